@@ -1,0 +1,29 @@
+# Each subsystem folder is one static library made of every .cpp in it
+# (sub-folders included), so adding a source file needs no CMake edit.
+function(sorvex_library name)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    # A subsystem not written yet is still a static library, so the links
+    # between subsystems (some of them mutual) stay the same as it grows.
+    set(_sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${_sources} "// no sources yet\n")
+  endif()
+  add_library(${name} STATIC ${_sources})
+endfunction()
+
+# The data files that sit next to the program (message file, layout, icons,
+# templates, help) are copied into the program folder on every build.
+function(sorvex_copy_data target)
+  file(GLOB_RECURSE _data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(FILTER _data EXCLUDE REGEX "CMakeLists\\.txt$")
+  set(_outputs)
+  foreach(_f ${_data})
+    file(RELATIVE_PATH _rel ${CMAKE_CURRENT_SOURCE_DIR} ${_f})
+    set(_out ${SORVEX_PROGRAM_DIR}/${_rel})
+    add_custom_command(OUTPUT ${_out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_f} ${_out}
+      DEPENDS ${_f} VERBATIM)
+    list(APPEND _outputs ${_out})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${_outputs})
+endfunction()
