@@ -15,7 +15,7 @@ std::FILE* gBinSourceFile = nullptr;
 namespace {
 
 // The pending new file behind gBinFile while it is open by BinOpenWrite.
-AtomicFileWriter gBinWriter;
+AtomicFileStream gBinWriter;
 
 constexpr std::size_t kCopyBlock = 1024;
 constexpr std::size_t kChunkBytes = 512;
@@ -250,19 +250,18 @@ int BinCopyRange(std::int64_t from, std::int64_t to)
 int BinCopyFile(const std::string& source, const std::string& destination)
 {
     std::FILE* in = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
-    AtomicFileWriter out;
+    AtomicFileStream out;
     int ok = in && out.Open(destination);
     if (ok) {
         std::array<unsigned char, kCopyBlock> block;
         std::size_t got;
-        while (ok && (got = std::fread(block.data(), 1, block.size(), in)) > 0) ok = out.Write(block.data(), got);
+        while (ok && (got = std::fread(block.data(), 1, block.size(), in)) > 0)
+            ok = std::fwrite(block.data(), 1, got, out.File()) == got;
         ok = ok && !std::ferror(in);
+        if (!ok) out.MarkFailed();
     }
     if (in) std::fclose(in);
-    ok = ok && out.Commit();
-    if (!ok) {
-        out.Discard();
-        ShowErrorMsg(344);
-    }
+    ok = out.Commit() && ok;
+    if (!ok) ShowErrorMsg(344);
     return ok;
 }

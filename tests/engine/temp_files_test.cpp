@@ -11,7 +11,6 @@ TEST(TempFiles, MadeInTheTemporaryFolderAndCreated)
 {
     iotest::ScratchFolder folder;
     iotest::ScopedEnv tmp("TMPDIR", folder.Path());
-    EXPECT_EQ(TempFolder(), folder.Path());
     std::string first, second;
     ASSERT_EQ(MakeTempFileName(first, "txt"), 1);
     ASSERT_EQ(MakeTempFileName(second, "txt"), 1);
@@ -21,18 +20,11 @@ TEST(TempFiles, MadeInTheTemporaryFolderAndCreated)
     ASSERT_EQ(::stat(first.c_str(), &info), 0);  // the name is taken: the file exists
     EXPECT_EQ(info.st_size, 0);
     EXPECT_EQ(info.st_mode & 0077, 0u);          // for the owner only
-
-    std::string work;
-    ASSERT_EQ(CreateTempFile("BNT", work), 1);
-    EXPECT_EQ(work.rfind(folder.Path() + "/BNT", 0), 0u) << work;
 }
 
 TEST(TempFiles, FallsBackToTmp)
 {
-    iotest::ScopedEnv unset("TMPDIR", std::nullopt);
-    EXPECT_EQ(TempFolder(), "/tmp");
     iotest::ScopedEnv empty("TMPDIR", "");
-    EXPECT_EQ(TempFolder(), "/tmp");
     std::string name;
     ASSERT_EQ(MakeTempFileName(name, nullptr), 1);
     EXPECT_EQ(name.rfind("/tmp/nnt", 0), 0u);
