@@ -19,7 +19,7 @@ enum class ClipboardFormat { Text, Bitmap, EnhMetafile };
 struct ClipboardBitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // rows from the top, 0xAARRGGBB
+    std::vector<std::uint32_t> pixels;  // rows from the top, 0x00RRGGBB like the layer's colours
 };
 
 struct ClipboardMetafile {

@@ -2,6 +2,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "platform/services/environment.h"
+#include "platform/services/paths.h"
 #include "platform/services/registry_format.h"
 
 #include <cerrno>
@@ -102,8 +103,19 @@ bool save_store(const RegistryLines& lines) {
 }  // namespace
 
 std::string registry_store_path() {
-    std::string path = env_value("SORVEX_REGISTRY");
-    if (!path.empty()) return path;
+    // A relative name is taken from the folder that was current when the name
+    // was first seen, so the store stays where it is when the program changes
+    // its folder (the start-up folder is restored after the settings are read).
+    static std::string named, absolute;
+    const std::string path = env_value("SORVEX_REGISTRY");
+    if (!path.empty()) {
+        if (path != named) {
+            named = path;
+            absolute = path;
+            make_absolute(absolute);
+        }
+        return absolute;
+    }
     const std::string folder = default_store_folder();
     return folder.empty() ? std::string() : folder + "/" + kStoreName;
 }

@@ -11,7 +11,8 @@ namespace plat {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser };
 
-// The store file: $SORVEX_REGISTRY when set and not empty, else "registry" in
+// The store file: $SORVEX_REGISTRY when set and not empty (a relative name
+// taken from the folder current when it is first seen), else "registry" in
 // the "sorvex" folder of $XDG_CONFIG_HOME (when absolute) or of ~/.config.
 // Empty when there is no home folder.
 std::string registry_store_path();

@@ -1,6 +1,7 @@
 #include "platform/services/temp_files.h"
 
 #include "platform/services/environment.h"
+#include "platform/services/paths.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -12,6 +13,11 @@ namespace plat {
 bool temp_folder(std::string& folder) {
     folder = env_value("TMPDIR");
     if (folder.empty()) folder = "/tmp";
+    // Names made now must stay valid when the program later changes its folder.
+    if (!make_absolute(folder)) {
+        folder.clear();
+        return false;
+    }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

@@ -5,7 +5,8 @@
 namespace plat {
 
 // The system's temporary folder: $TMPDIR when set and not empty, else /tmp,
-// without a trailing slash. False when that is not an existing folder.
+// as an absolute name without a trailing slash. False when that is not an
+// existing folder.
 bool temp_folder(std::string& folder);
 
 // Creates a new, empty file of a unique name beginning with prefix in the

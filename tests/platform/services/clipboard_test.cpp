@@ -14,7 +14,7 @@ protected:
         plat::clipboard_disconnect_desktop();
         plat::clipboard_reset();
     }
-    static plat::ClipboardBitmap two_by_one() { return {2, 1, {0xFF000000u, 0xFFFFFFFFu}}; }
+    static plat::ClipboardBitmap two_by_one() { return {2, 1, {0x000000u, 0xFFFFFFu}}; }
 };
 
 TEST_F(ClipboardTest, HoldsTextBitmapAndMetafileTogether) {

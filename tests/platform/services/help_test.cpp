@@ -114,3 +114,15 @@ TEST_F(HelpCallTest, HelpCannotStartWithoutItsFileOrAViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HelpFile, TheShippedHelpFileIsReadable) {
+    plat::HelpFile file;
+    ASSERT_TRUE(plat::help_read_file(std::string(SORVEX_SOURCE_DIR) + "/resources/qnn.hlp", file));
+    EXPECT_EQ(plat::help_contents_topic(file).title, "Contents");
+    EXPECT_NE(plat::help_find_topic(file, 88), nullptr);  // the Help menu's glossary
+    EXPECT_NE(plat::help_on_help_topic(file).number, plat::help_contents_topic(file).number);
+}
+
+}  // namespace

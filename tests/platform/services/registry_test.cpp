@@ -165,6 +165,19 @@ TEST(RegistryPath, DefaultsToTheUsersConfigurationFolder) {
     EXPECT_EQ(plat::registry_store_path(), folder / ".config/sorvex/registry");
 }
 
+TEST(RegistryPath, ARelativeStoreStaysPutWhenTheCurrentFolderChanges) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "elsewhere");
+    plat_test::ScopedCurrentFolder here(folder.path());
+    ScopedEnv env("SORVEX_REGISTRY", "relative-store");
+    ASSERT_TRUE(plat::registry_write_string(kUser, "Software\\Sorvex\\StartupDir", "elsewhere"));
+    plat_test::ScopedCurrentFolder moved(folder / "elsewhere");
+    EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\StartupDir"), "elsewhere");
+    ASSERT_TRUE(plat::registry_write_string(kUser, "Software\\Sorvex\\StartupDir", "back"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere/relative-store"));
+    EXPECT_NE(plat_test::read_file(folder / "relative-store").find("\tback\n"), std::string::npos);
+}
+
 TEST(RegistryPath, AStoreInAMissingFolderCannotBeWritten) {
     ScratchFolder folder;
     ScopedEnv env("SORVEX_REGISTRY", folder / "no/such/registry");

@@ -48,6 +48,16 @@ TEST(TempFiles, FailuresAreReported) {
     EXPECT_FALSE(plat::make_temp_file("BNT", path));
 }
 
+TEST(TempFiles, ARelativeTmpdirGivesAbsoluteNames) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "tmp");
+    plat_test::ScopedCurrentFolder here(folder.path());
+    ScopedEnv tmp("TMPDIR", "tmp");
+    std::string path;
+    ASSERT_TRUE(plat::make_temp_file("nnt", path));
+    EXPECT_EQ(path.rfind(std::filesystem::current_path().string() + "/tmp/nnt", 0), 0u) << path;
+}
+
 TEST(TempFiles, WithoutTmpdirTheSystemFolderIsUsed) {
     ScopedEnv tmp("TMPDIR", nullptr);
     std::string dir;
