@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/display_names.h"
+
 int gCurrentNetworkType = 0;
 
 const char* const gNetTypeKeywords[kNetTypeCount] = {
@@ -12,6 +14,12 @@ const char* NetTypeKeyword(int type)
 {
     if (type < 0 || type >= kNetTypeCount) return "";
     return gNetTypeKeywords[type];
+}
+
+const char* NetTypeDisplayName(int type)
+{
+    if (type < 0 || type >= static_cast<int>(gNetTypeDisplayNames.size())) return "";
+    return gNetTypeDisplayNames[type].c_str();
 }
 
 int NetTypeFromKeyword(const char* text)

@@ -16,6 +16,9 @@ extern const char* const gNetTypeKeywords[kNetTypeCount];
 
 // The keyword of a type code; "" for a code outside the table.
 const char* NetTypeKeyword(int type);
+// The display name of a type code (message 4083's list); "" for a code
+// outside the table or before the lists are loaded.
+const char* NetTypeDisplayName(int type);
 // The type code whose keyword equals the text exactly (case-sensitive), or
 // kNetTypeUnknown when none does, so that a reader can refuse the word.
 int NetTypeFromKeyword(const char* text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/case_pipeline.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/network_copy.h"
@@ -150,6 +151,23 @@ TEST(NetDuplicate, SameRecordsAndNoSharedBlock)
     for (const void* p : b) EXPECT_EQ(a.count(p), 0u) << p;
     // The output parts point into the copy's own arrays.
     EXPECT_EQ(copy->io.OutputScale(), copy->io.scale.data() + copy->io.inputs);
+}
+
+TEST(NetDuplicate, RunsToTheSameOutputs)
+{
+    auto source = Sample();
+    auto copy = NetDuplicate(source.get());
+    ASSERT_NE(copy, nullptr);
+    // Cases of Age at two steps, Colour at two steps, then the Class target;
+    // run in turn, so the context units carry the earlier cases along.
+    const double cases[][5] = {{0.3, 0.9, 1, 3, 1}, {-0.4, 0.2, 2, 2, 2}, {1.5, -0.7, 3, 1, 1}};
+    for (const auto& c : cases) {
+        double a = 0.0, b = 0.0;
+        EXPECT_EQ(NetRunCase(*source, c, &a), 1);
+        EXPECT_EQ(NetRunCase(*copy, c, &b), 1);
+        EXPECT_EQ(a, b);
+        for (int l = 0; l < source->LayerCount(); ++l) EXPECT_EQ(source->layers[l].outputs, copy->layers[l].outputs) << l;
+    }
 }
 
 TEST(NetDuplicate, ChangingOrFreeingOneLeavesTheOther)
