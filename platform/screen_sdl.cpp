@@ -86,6 +86,15 @@ public:
             error = SDL_GetError();
             return false;
         }
+        // SDL falls back to drivers that show nothing; those count as no display
+        // unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcmp(asked, driver) == 0)) {
+            error = "no X11 or Wayland display was found";
+            return false;
+        }
         window_ = SDL_CreateWindow("Sorvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_) {
