@@ -1,0 +1,3 @@
+#pragma once
+// One recorder serves every test program.
+#include "tests/support/sink_recorder.h"
