@@ -6,6 +6,8 @@
 
 #include "platform/message.h"
 #include "platform/screen.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/clipboard_sdl.h"
 
 namespace plat {
 
@@ -77,6 +79,8 @@ public:
             SDL_DestroyRenderer(renderer_);
         if (window_)
             SDL_DestroyWindow(window_);
+        if (clipboard_connected_)
+            clipboard_disconnect_desktop();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -110,6 +114,9 @@ public:
         }
         size_ = size;
         SDL_StartTextInput();
+        // the clipboard's text is the desktop's while this screen is open
+        clipboard_connect_sdl();
+        clipboard_connected_ = true;
         return true;
     }
 
@@ -244,6 +251,7 @@ private:
     Size size_;
     std::map<int, SDL_Cursor*> cursors_;
     SDL_Cursor* custom_ = nullptr;
+    bool clipboard_connected_ = false;
 };
 
 }  // namespace
