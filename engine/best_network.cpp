@@ -2,7 +2,14 @@
 #include <new>
 
 #include "analysis/analysis_services.h"
+#include <memory>
+#include "engine/network.h"
+#if __has_include("engine/network_copy.h")
 #include "engine/network_copy.h"
+#else
+#define TEMP_NO_COPY 1
+std::unique_ptr<Network> NetDuplicate(const Network* n) { return std::make_unique<Network>(*n); }
+#endif
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
