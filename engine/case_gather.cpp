@@ -12,7 +12,7 @@ int NextFlagged(const std::vector<int>& flags, int col)
 int Gather(const PatternSet& set, int c, double* destination, const IoRecord& io, bool withTargets)
 {
     const int lead = io.Lead();
-    if (c < lead || c >= set.cases) return 0;
+    if (io.steps < 1 || io.lookahead < 0 || c < lead || c >= set.cases) return 0;
     const int first = c - lead;
     const int steps = io.steps;
     int col = 0;

@@ -47,20 +47,14 @@ const StringList* Labels(int number) { return &Lists()[number]; }
 
 void Choose(ChoiceStorage& choice, int number) { choice.labels = Labels(number); }
 
-void SetGraphLabels(GraphModel& graph, int number)
+// A graph's or bar chart's three label texts, in message order.
+template <typename Model>
+void SetLabels(Model& model, int number)
 {
     const StringList& items = Lists()[number];
-    graph.fileHeader = items[0];
-    graph.yLabel = items[1];
-    graph.xLabel = items[2];
-}
-
-void SetBarLabels(BarChartModel& chart, int number)
-{
-    const StringList& items = Lists()[number];
-    chart.fileHeader = items[0];
-    chart.yLabel = items[1];
-    chart.xLabel = items[2];
+    model.fileHeader = items[0];
+    model.yLabel = items[1];
+    model.xLabel = items[2];
 }
 
 StringList Pick(const StringList& from, std::initializer_list<int> indices)
@@ -184,13 +178,13 @@ void LoadOptionLists()
     gMatrixMenuTexts = list(4051);
 
     // Texts of graphs, bar charts and the scatter plot.
-    SetGraphLabels(gTrainingGraph, 4053);
-    SetGraphLabels(gTimeSeriesGraph, 4054);
-    SetGraphLabels(gRocGraph, 4055);
-    SetGraphLabels(gResponseGraph, 4056);
-    SetBarLabels(gNetActivationsBar, 4065);
-    SetBarLabels(gPatternBar, 4066);
-    SetBarLabels(gWeightBar, 4067);
+    SetLabels(gTrainingGraph, 4053);
+    SetLabels(gTimeSeriesGraph, 4054);
+    SetLabels(gRocGraph, 4055);
+    SetLabels(gResponseGraph, 4056);
+    SetLabels(gNetActivationsBar, 4065);
+    SetLabels(gPatternBar, 4066);
+    SetLabels(gWeightBar, 4067);
     gPatternScatter.name = MsgText(4068);
 
     // Other lists.

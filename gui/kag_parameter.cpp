@@ -54,6 +54,14 @@ void KagRunMenuCommand(const char* location)
     KagOpenWindowByName(location);
 }
 
+int KagCloseCommand()
+{
+    // Only a window can be closed, and none exists until the window layer makes one.
+    return 0;
+}
+
+void KagCloseRecordWindow(KagParameter*) {}
+
 int SetNamedWindowTitle(KagParameter*, const char*)
 {
     // No record has a window until the window layer makes one.

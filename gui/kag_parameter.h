@@ -52,5 +52,9 @@ void KagRefreshAllControls();
 void KagOpenWindowByName(const char* location);
 // Runs the menu command at a menu path; message 340 when the path is unknown.
 void KagRunMenuCommand(const char* location);
+// Closes the window holding the control clicked last; 0.
+int KagCloseCommand();
+// Closes the window holding the record's control.
+void KagCloseRecordWindow(KagParameter* record);
 // Sets the title of the window holding the record's control; 0 when it has none.
 int SetNamedWindowTitle(KagParameter* record, const char* text);

@@ -15,6 +15,11 @@ void BarChartRefresh(KagParameter* record)
     if (!record || !record->view) return;
 }
 
+void BarChartRedrawPlot(KagParameter* control)
+{
+    if (!control || !control->view) return;
+}
+
 void CanvasRedraw(KagParameter* control)
 {
     if (!control || !control->view) return;

@@ -55,5 +55,7 @@ extern BarChartModel* gExportBarModel;
 // Lays out and repaints the bar chart of the record; a null record, or one
 // without an open chart, is ignored.
 void BarChartRefresh(KagParameter* record);
+// Repaints the plot of an open bar chart.
+void BarChartRedrawPlot(KagParameter* control);
 // Invalidates and repaints a canvas view; nothing when it has no window.
 void CanvasRedraw(KagParameter* control);

@@ -142,6 +142,14 @@ void GraphRefresh(KagParameter* control)
     if (!control || !control->view) return;
 }
 
+// The hold flag, the layout and the painting belong to an open graph's view
+// state; a graph without a window has none of them.
+void GraphSetHold(KagParameter*) {}
+void GraphClearHold(KagParameter*) {}
+void GraphDrawAll(KagParameter*, int) {}
+void GraphDrawAxes(KagParameter*) {}
+void GraphDrawGrid(KagParameter*) {}
+
 void GraphAutoRescale(KagParameter* control)
 {
     // Scaling needs the plot's size in pixels, which only an open graph has.

@@ -64,5 +64,13 @@ double GraphXTickStep(const GraphModel* model);
 double GraphYTickStep(const GraphModel* model);
 // Recomputes and repaints the whole graph; nothing while it is not open.
 void GraphRefresh(KagParameter* control);
+// Suspend and resume the automatic scaling of an open graph.
+void GraphSetHold(KagParameter* control);
+void GraphClearHold(KagParameter* control);
+// Relayouts an open graph for an x range reaching xExtent.
+void GraphDrawAll(KagParameter* control, int xExtent);
+// Repaint the axes or the grid of an open graph.
+void GraphDrawAxes(KagParameter* control);
+void GraphDrawGrid(KagParameter* control);
 // Rescales an autoscaling open graph; nothing while it is not open.
 void GraphAutoRescale(KagParameter* control);

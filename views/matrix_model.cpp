@@ -7,12 +7,43 @@
 #include "gui/kag_parameter.h"
 
 std::vector<std::string> gMatrixMenuTexts;
+int gMatrixRowSelAnchor = -1;
+int gMatrixRowSelEnd = -1;
+int gMatrixColSelAnchor = -1;
+int gMatrixColSelEnd = -1;
+int gMatrixSelAnchorColumn = 0;
+int gMatrixSelAnchorRow = 0;
+int gMatrixSelEndColumn = 0;
+int gMatrixSelEndRow = 0;
+KagParameter* gMatrixFocusControl = nullptr;
+const char* gClipboardText = nullptr;
+MatrixModel* gExportMatrixControl = nullptr;
 
 void MatrixRefresh(KagParameter* control)
 {
     // The control's window is made by the matrix view; until one exists there
     // is nothing to lay out.
     if (!control || !control->view) return;
+}
+
+void MatrixCommitEdit(KagParameter* record)
+{
+    // A cell is edited only inside a matrix window.
+    if (!record || !record->view) return;
+}
+
+void MatrixResumeEdit()
+{
+    if (!gMatrixFocusControl || !gMatrixFocusControl->view) return;
+}
+
+void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow)
+{
+    MatrixCommitEdit(record);
+    gMatrixSelAnchorColumn = anchorColumn;
+    gMatrixSelAnchorRow = anchorRow;
+    gMatrixSelEndColumn = endColumn;
+    gMatrixSelEndRow = endRow;
 }
 
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text)

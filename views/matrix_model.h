@@ -52,12 +52,36 @@ struct MatrixModel {
     int (*columnWidth)(int column) = nullptr;
 };
 
+// The selection of the active matrix: whole rows and columns chosen on the
+// headers (anchor = clicked first, end = clicked last; -1 none) and the cells.
+extern int gMatrixRowSelAnchor;
+extern int gMatrixRowSelEnd;
+extern int gMatrixColSelAnchor;
+extern int gMatrixColSelEnd;
+extern int gMatrixSelAnchorColumn;
+extern int gMatrixSelAnchorRow;
+extern int gMatrixSelEndColumn;
+extern int gMatrixSelEndRow;
+// The matrix control that has the keyboard focus.
+extern KagParameter* gMatrixFocusControl;
+// The clipboard text while a matrix copy or paste runs, else null.
+extern const char* gClipboardText;
+// The model of the matrix being exported.
+extern MatrixModel* gExportMatrixControl;
+
 // The edit items of every matrix pop-up menu: cut, copy, paste, clear.
 extern std::vector<std::string> gMatrixMenuTexts;
 
 // Lays out and repaints a matrix control after its model changed; nothing for
 // a null control or one whose view is not created.
 void MatrixRefresh(KagParameter* control);
+// Stores the text being edited in the current cell and ends editing; nothing
+// while no cell is edited.
+void MatrixCommitEdit(KagParameter* record);
+// Restarts editing of the focused matrix's current cell after it moved.
+void MatrixResumeEdit();
+// Sets the cell selection (commits any edit first, then edits the anchor cell).
+void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow);
 // The default cell text: "?" for the missing value, otherwise the short number form.
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
 // The default parser: empty, "?" or a text that is not wholly a number gives

@@ -339,3 +339,72 @@ TEST(NetRunCase, KohonenErrorReadsTheMap)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CasePipeline, SetUpGatherEncodeRunAndDecodeOnASmallSet)
+{
+    // Columns: Price (numeric input), Colour (nominal input: red, green,
+    // blue), Good (two-state output: no, yes). Case 4 is a verification case.
+    PatternSet set;
+    set.variables = 3;
+    set.cases = 5;
+    ASSERT_EQ(PatAllocArrays(set), 1);
+    set.names = {"Price", "Colour", "Good"};
+    set.inputFlags = {1, 1, 0};
+    set.outputFlags = {0, 0, 1};
+    set.nominalLists[1] = {"red", "green", "blue"};
+    set.nominalLists[2] = {"no", "yes"};
+    const double rows[5][3] = {{2, 1, 1}, {4, 2, 2}, {M, 2, 2}, {6, M, 1}, {100, 3, 2}};
+    for (int c = 0; c < 5; ++c)
+        for (int v = 0; v < 3; ++v) set.rows[c][v] = rows[c][v];
+    set.subsetCodes = {0, 0, 0, 0, 1};
+
+    Network net = BuildChain({{4}, {1, kPspLinear, kActLogistic}});
+    IoRecord& io = net.io;
+    io = Record(2, 1, {kConvMinimax, kConvOneOfN, kConvTwoState}, {0, 3, 2});
+    io.missingPolicy = {kMissMean, kMissMax, kMissMean};
+    io.accept = 0.7;
+    io.reject = 0.3;
+    const int column[] = {0, 1, 2};
+    for (int v = 0; v < 3; ++v) {
+        gConversionTable[io.ConversionOf(v)].setup(io, v, set, column[v]);
+        MissingFunctionFor(io.ConversionOf(v), static_cast<int>(io.missingPolicy[v]))(
+            io.substitutes.data() + io.SubstituteOffset(v), set, column[v]);
+    }
+    EXPECT_DOUBLE_EQ(io.scale[0], 0.25);  // 2..6 onto 0..1
+    EXPECT_DOUBLE_EQ(io.shift[0], -0.5);
+    EXPECT_EQ(io.substitutes, (std::vector<double>{4.0, 0.0, 1.0, 0.0, 0.5}));
+
+    std::vector<double> caseVector(3), values(1);
+    ASSERT_EQ(CaseGatherLagged(set, 2, caseVector.data(), io), 1);
+    EXPECT_EQ(caseVector, (std::vector<double>{M, 2, 2}));
+    SetRows(net, 1, {{4.0, 0.0, 1.0, 2.0}});
+    double e = 0;
+    ASSERT_EQ(NetRunCaseError(net, caseVector.data(), values.data(), &e), 1);
+    // Price is missing: its mean 4 codes as 0.5; green is unit 1.
+    EXPECT_EQ(net.layers[0].outputs, (std::vector<double>{0.5, 0.0, 1.0, 0.0}));
+    const double y = 1.0 / (1.0 + std::exp(-3.0));
+    EXPECT_DOUBLE_EQ(net.layers[1].outputs[0], y);
+    EXPECT_EQ(values[0], 2.0);  // above accept: yes
+    EXPECT_DOUBLE_EQ(e, (1.0 - y) * (1.0 - y));
+
+    ASSERT_EQ(CaseGatherLagged(set, 3, caseVector.data(), io), 1);
+    ASSERT_EQ(NetRunCase(net, caseVector.data(), values.data()), 1);
+    // Colour missing: the most frequent training colour (green).
+    EXPECT_EQ(net.layers[0].outputs, (std::vector<double>{1.0, 0.0, 1.0, 0.0}));
+}
+
+TEST(NetRunCase, MapMeasuredByAnErrorOfUnitsStaysInsideItsTargets)
+{
+    KohonenFixture k({0.9, 0.2, 0.3, 0.4, 1, 1}, {1, 3, 2, 1, 1, 1}, 1.0, 0.0);
+    SetRows(k.net, 1, {{0.0}, {0.5}, {1.0}, {2.0}, {3.0}, {4.0}});
+    k.net.layers[1].thresholds.assign(6, 1.0);
+    const double row[] = {0.5, 0.0};
+    double value = 0, e = -1;
+    ASSERT_EQ(NetRunCaseError(k.net, row, &value, &e), 1);
+    const double s = 0.25 + 0.0 + 0.25 + 2.25 + 6.25 + 12.25;  // outputs sqrt(d^2) vs targets 0
+    EXPECT_DOUBLE_EQ(e, s / 6);
+}
+
+} // namespace

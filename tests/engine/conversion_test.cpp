@@ -85,6 +85,10 @@ TEST(ConversionTables, NamesAndTheExtraOutputEntries)
     EXPECT_EQ(InputVecNormAt(2), &gVecNormTable[kVecNormUnitSum]);
     EXPECT_EQ(InputVecNormAt(3), nullptr);
     EXPECT_EQ(MissingPolicyByName("Median"), &gMissingPolicyTable[kMissMedian]);
+    EXPECT_EQ(MissingFunctionFor(kConvOneOfN, kMissMax), &MissNominalMax);
+    EXPECT_EQ(MissingFunctionFor(kConvTwoState, kMissMin), &MissTwoStateMin);
+    EXPECT_EQ(MissingFunctionFor(kConvMeanSd, kMissMedian), &MissNumericMedian);
+    EXPECT_EQ(MissingFunctionFor(kConvMinimax, kMissingPolicyCount), nullptr);
 }
 
 TEST(MissingPolicies, NumericSubstitutes)
