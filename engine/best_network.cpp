@@ -1,15 +1,8 @@
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "analysis/analysis_services.h"
-#include <memory>
-#include "engine/network.h"
-#if __has_include("engine/network_copy.h")
-#include "engine/network_copy.h"
-#else
-#define TEMP_NO_COPY 1
-std::unique_ptr<Network> NetDuplicate(const Network* n) { return std::make_unique<Network>(*n); }
-#endif
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
@@ -26,20 +19,18 @@ namespace {
 // its arrays instead of building a new network at every better epoch.
 std::unique_ptr<Network> gBestSpare;
 
+// The copy is deep: every array of the records is a value member. Assigning
+// into the kept network reuses its arrays when the shape is the same.
 void KeepCopyOf(const Network& net)
 {
     if (!gBestNetwork) gBestNetwork = std::move(gBestSpare);
-    if (gBestNetwork) {
-        try {
-            *gBestNetwork = net;  // reuses the kept arrays where they are big enough
-            return;
-        } catch (const std::bad_alloc&) {
-            gBestNetwork.reset();
-            ShowFatalMsg(20);
-            return;
-        }
+    try {
+        if (!gBestNetwork) gBestNetwork = std::make_unique<Network>();
+        *gBestNetwork = net;
+    } catch (const std::bad_alloc&) {
+        gBestNetwork.reset();
+        ShowFatalMsg(20);
     }
-    gBestNetwork = NetDuplicate(&net);
 }
 
 void ClearBestErrors()

@@ -1,5 +1,6 @@
 #include "engine/training_driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/analysis_services.h"
@@ -308,7 +309,14 @@ void TrnEndAlgorithm(Network* net)
 void TrnGraphUpdate(KagParameter* control)
 {
     // Only an open graph has anything to extend and repaint.
-    if (control && control->view) GraphRefresh(control);
+    if (!control || !control->view) return;
+    GraphSetHold(control);
+    const double xScale = gTrainingGraph.xScale;
+    GraphDrawAll(control, std::min(gTargetEpoch, kGraphMaxPoints));
+    GraphDrawAxes(control);
+    if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
+    else GraphRefresh(control);
+    GraphClearHold(control);
 }
 
 int OnClearTrainingGraph(KaParameter*)

@@ -10,6 +10,7 @@
 #include "analysis/analysis_services.h"
 #include "engine/messages.h"
 #include "engine/network.h"
+#include "engine/display_names.h"
 #include "engine/option_lists.h"
 #include "engine/pattern_cache.h"
 #include "engine/random.h"
@@ -81,7 +82,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
-        LoadOptionLists();
+        MsgSplitList(gTrainAlgorithmNames, 4084);
+        MsgSplitList(gTrainingGraphLabels, 4021);
         gInteractive = 1;
         ResetSettings();
     }
