@@ -54,7 +54,7 @@ void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
         return;
     }
     if (*value == kMissingValue) {
-        text = "?";
+        text.assign(1, '?');
         return;
     }
     text = FormatShortNumber(*value);
