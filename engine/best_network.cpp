@@ -3,6 +3,7 @@
 #include <new>
 
 #include "analysis/analysis_services.h"
+#include "engine/network_copy.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
@@ -19,13 +20,16 @@ namespace {
 // its arrays instead of building a new network at every better epoch.
 std::unique_ptr<Network> gBestSpare;
 
-// The copy is deep: every array of the records is a value member. Assigning
-// into the kept network reuses its arrays when the shape is the same.
+// The first copy is a new network; later ones are assigned into the kept
+// network, which reuses its arrays when the shape is the same.
 void KeepCopyOf(const Network& net)
 {
     if (!gBestNetwork) gBestNetwork = std::move(gBestSpare);
+    if (!gBestNetwork) {
+        gBestNetwork = NetDuplicate(&net);
+        return;
+    }
     try {
-        if (!gBestNetwork) gBestNetwork = std::make_unique<Network>();
         *gBestNetwork = net;
     } catch (const std::bad_alloc&) {
         gBestNetwork.reset();
