@@ -100,8 +100,7 @@ void VecNormMinimum(double* v, int n);
 void VecNormStep(double* v, int n);
 
 // Missing-value substitutes. They count only training cases whose value is
-// present; MissNumericMedian copies those values to sort them and throws
-// std::bad_alloc when it cannot.
+// present, and allocate nothing.
 void MissNumericMean(double* d, const PatternSet& set, int column);
 void MissNumericMedian(double* d, const PatternSet& set, int column);
 void MissNumericZero(double* d, const PatternSet& set, int column);

@@ -1,7 +1,8 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "engine/conversion_tables.h"
 #include "engine/pattern_set.h"
@@ -25,19 +26,51 @@ void MissNumericMean(double* d, const PatternSet& set, int column)
     *d = n ? sum / n : 0.0;
 }
 
+namespace {
+
+// Doubles mapped onto unsigned integers of the same order, so the k-th
+// smallest value can be found by bisection over the integers.
+std::uint64_t OrderKey(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    return (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+double FromOrderKey(std::uint64_t key)
+{
+    return std::bit_cast<double>((key >> 63) ? key & ~(std::uint64_t{1} << 63) : ~key);
+}
+
+} // namespace
+
 // The smallest value m with at least half of the values (rounded up) <= m.
-// Throws std::bad_alloc when the values cannot be copied for sorting.
+// Found by bisection over the ordered keys, a pass over the column per
+// step, so it needs no copy of the values and cannot run out of memory.
 void MissNumericMedian(double* d, const PatternSet& set, int column)
 {
-    std::vector<double> values;
-    PatForEachTrainingValue(set, column, [&](double x) { values.push_back(x); });
-    if (values.empty()) {
+    std::uint64_t lo = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t hi = 0;
+    std::size_t n = 0;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        const std::uint64_t key = OrderKey(x);
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+        ++n;
+    });
+    if (n == 0) {
         *d = 0.0;
         return;
     }
-    const std::size_t k = (values.size() + 1) / 2 - 1;
-    std::nth_element(values.begin(), values.begin() + k, values.end());
-    *d = values[k];
+    const std::size_t k = (n + 1) / 2;
+    // Invariant: fewer than k values lie below lo, at least k at or below hi.
+    while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        std::size_t atOrBelow = 0;
+        PatForEachTrainingValue(set, column, [&](double x) { atOrBelow += OrderKey(x) <= mid; });
+        if (atOrBelow >= k) hi = mid;
+        else lo = mid + 1;
+    }
+    *d = FromOrderKey(lo);
 }
 
 void MissNumericZero(double* d, const PatternSet&, int) { *d = 0.0; }

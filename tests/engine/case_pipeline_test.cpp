@@ -7,6 +7,7 @@
 #include "engine/forward_pass.h"
 #include "net_builder.h"
 #include "sink_recorder.h"
+#include "tests/engine/alloc_probe.h"
 
 namespace {
 
@@ -321,6 +322,33 @@ TEST(NetRunCase, NonFiniteOutputOrErrorFailsWithMessage128)
     const double fine[] = {0.5, 0.5, 1.0, 0.0};
     EXPECT_EQ(NetRunCaseError(net, fine, values.data(), &e), 1);
     EXPECT_EQ(rec.shown.size(), 3u);
+}
+
+// Every trainer and analysis runs these once per case: after the first case
+// has sized the work arrays, a case needs nothing from the heap.
+TEST(NetRunCase, NoHeapPerCaseAfterTheFirst)
+{
+    Network net = PassThrough();
+    KohonenFixture k({0.9, 0.1, 0.2, 0.3, 1, 1}, {1, 2, 2, 1, 1, 1}, 3.0, 0.0);
+    const double row[] = {0.25, 0.5, 1.0, 0.0};
+    std::vector<double> values(2);
+    double e = 0, vote = 0;
+    ASSERT_EQ(NetRunCaseError(net, row, values.data(), &e), 1);
+    gDecodeNetwork = &k.net;
+    ASSERT_EQ(k.Decode(), 2);
+    long allocations = -1;
+    {
+        allocprobe::Probe probe;
+        for (int i = 0; i < 3; ++i) {
+            NetRunCaseError(net, row, values.data(), &e);
+            NetRunCase(net, row, values.data());
+            gDecodeNetwork = &k.net;
+            vote = k.Decode();
+        }
+        allocations = probe.Allocations();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(vote, 2);
 }
 
 TEST(NetRunCase, KohonenErrorReadsTheMap)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "engine/conversion_tables.h"
 #include "engine/io_record.h"
 #include "engine/pattern_set.h"
+#include "tests/engine/alloc_probe.h"
 
 namespace {
 
@@ -112,6 +114,49 @@ TEST(MissingPolicies, NumericSubstitutes)
         gMissingPolicyTable[c.policy].numeric(&d, set, 0);
         EXPECT_DOUBLE_EQ(d, c.expected) << gMissingPolicyTable[c.policy].name;
     }
+}
+
+TEST(MissingPolicies, MedianOfSignedAndRepeatedValues)
+{
+    const struct {
+        std::vector<double> values;
+        double expected;
+    } cases[] = {
+        {{-3, -1, -2}, -2.0},
+        {{-0.5, 0.25, -0.75, 4}, -0.5},
+        {{1e300, -1e300}, -1e300},
+        {{7, 7, 7, 7, 7}, 7.0},
+        {{2, 9, 9, 1, 9, 3}, 3.0},
+        {{0.1, 0.3, 0.2}, 0.2},
+    };
+    for (const auto& c : cases) {
+        const PatternSet set = ColumnSet(c.values);
+        double d = -99.0;
+        MissNumericMedian(&d, set, 0);
+        EXPECT_EQ(d, c.expected);
+    }
+}
+
+// The substitutes are filled when training starts, inside an operation that
+// has no use for an exception: the median must not need the heap.
+TEST(MissingPolicies, MedianNeedsNoHeap)
+{
+    const PatternSet set = ColumnSet({5, 1, 4, 2, 3});
+    double d = -99.0;
+    bool threw = false;
+    long allocations = 0;
+    {
+        allocprobe::Probe probe(true);
+        try {
+            MissNumericMedian(&d, set, 0);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        allocations = probe.Allocations();
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(d, 3.0);
 }
 
 TEST(MissingPolicies, ManyStateSubstitutes)

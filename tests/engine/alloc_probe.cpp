@@ -1,0 +1,57 @@
+#include "tests/engine/alloc_probe.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+bool gWatching = false;
+bool gFailing = false;
+long gAllocations = 0;
+
+void* Allocate(std::size_t size)
+{
+    if (gWatching) {
+        ++gAllocations;
+        if (gFailing) return nullptr;
+    }
+    return std::malloc(size ? size : 1);
+}
+
+} // namespace
+
+namespace allocprobe {
+
+Probe::Probe(bool failEveryAllocation)
+{
+    gAllocations = 0;
+    gFailing = failEveryAllocation;
+    gWatching = true;
+}
+
+Probe::~Probe()
+{
+    gWatching = false;
+    gFailing = false;
+}
+
+long Probe::Allocations() const { return gAllocations; }
+
+} // namespace allocprobe
+
+// Every plain and nothrow form goes through Allocate and malloc, and every
+// delete through free, so the forms always pair up.
+void* operator new(std::size_t size)
+{
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
