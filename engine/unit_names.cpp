@@ -7,10 +7,20 @@ namespace {
 
 std::string First3(const std::string& s) { return s.substr(0, 3); }
 
+// A prefix and a number ("a2", "C1", "-3"); formatted in place, since joining
+// a literal and a temporary string trips a false warning of some compilers
+// at -O3.
+std::string Numbered(const char* prefix, int number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%d", prefix, number);
+    return text;
+}
+
 // "-k" counting back from the target (oldest step of three is -3); empty for one step.
 std::string LagSuffix(int steps, int stepFromOldest)
 {
-    return steps > 1 ? "-" + std::to_string(steps - stepFromOldest) : std::string();
+    return steps > 1 ? Numbered("-", steps - stepFromOldest) : std::string();
 }
 
 std::string ValueName(const IoRecord& io, int v, int j)
@@ -42,7 +52,7 @@ std::string OutputName(const Network& net, int unit)
         const int n = io.VariableUnits(v);
         if (unit < first + n) {
             if (io.ConversionOf(v) == kConvOneOfN) return OneOfNName(io, v, unit - first);
-            return io.names[v].empty() ? "a" + std::to_string(j + 1) : io.names[v];
+            return io.names[v].empty() ? Numbered("a", j + 1) : io.names[v];
         }
         first += n;
     }
@@ -53,7 +63,7 @@ std::string InputName(const Network& net, int unit)
 {
     const IoRecord& io = net.io;
     const int steps = io.steps;
-    if (unit >= io.inputUnits * steps) return "C" + std::to_string(unit - io.inputUnits * steps + 1);
+    if (unit >= io.inputUnits * steps) return Numbered("C", unit - io.inputUnits * steps + 1);
     int first = 0;
     for (int v = 0; v < io.inputs; ++v) {
         const int perStep = io.VariableUnits(v);
@@ -63,7 +73,7 @@ std::string InputName(const Network& net, int unit)
             if (io.ConversionOf(v) == kConvOneOfN)
                 return OneOfNName(io, v, r % perStep) + LagSuffix(steps, r / perStep);
             const std::string suffix = LagSuffix(steps, r % steps);
-            return io.names[v].empty() ? "a" + std::to_string(v + 1) + suffix : io.names[v] + suffix;
+            return (io.names[v].empty() ? Numbered("a", v + 1) : io.names[v]) + suffix;
         }
         first += owned;
     }
@@ -82,7 +92,9 @@ std::string NetUnitName(const Network* net, int layer, int unit)
     if (layer > 0 && layer < last) return HiddenName(layer, unit);
     if (layer == last && net->type == kNetKohonen) {
         const int width = std::max(1, l.width);
-        return "o(" + std::to_string(unit % width + 1) + "," + std::to_string(unit / width + 1) + ")";
+        char text[32];
+        std::snprintf(text, sizeof text, "o(%d,%d)", unit % width + 1, unit / width + 1);
+        return text;
     }
     if (layer == last) return OutputName(*net, unit);
     return InputName(*net, unit);

@@ -99,9 +99,11 @@ TEST(ForwardPass, HoistedLoopsMatchTheTableFunctions)
 {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> u(-1.5, 1.5);
+    constexpr int kUnits = 7;
     for (int p = 0; p < kPspCount; ++p) {
         for (int a = 0; a < kActivationCount; ++a) {
-            Network net = BuildChain({{4}, {3, p, a}});
+            // Seven units: rows computed four at a time and the rows left over.
+            Network net = BuildChain({{5}, {kUnits, p, a}});
             LayerConnection& c = net.layers[1].connections[0];
             for (double& w : c.weights) w = u(gen);
             c.Row(0)[0] = 1.0;  // give the division PSP something to divide
@@ -109,12 +111,12 @@ TEST(ForwardPass, HoistedLoopsMatchTheTableFunctions)
             for (double& t : net.layers[1].thresholds) t = u(gen);
             for (double& x : net.layers[0].outputs) x = u(gen);
             ASSERT_EQ(NetForward(net), 1);
-            std::vector<double> expected(3);
-            for (int j = 0; j < 3; ++j)
+            std::vector<double> expected(kUnits);
+            for (int j = 0; j < kUnits; ++j)
                 expected[j] = gActivationTable[a].function(gPspTable[p].function(
-                    c.Row(j), net.layers[0].outputs.data(), 4, net.layers[1].thresholds[j]));
-            if (gActivationTable[a].layerFunction) gActivationTable[a].layerFunction(3, expected.data());
-            for (int j = 0; j < 3; ++j) {
+                    c.Row(j), net.layers[0].outputs.data(), 5, net.layers[1].thresholds[j]));
+            if (gActivationTable[a].layerFunction) gActivationTable[a].layerFunction(kUnits, expected.data());
+            for (int j = 0; j < kUnits; ++j) {
                 if (a == kActSoftmax) EXPECT_NEAR(net.layers[1].outputs[j], expected[j], 1e-15);
                 else EXPECT_EQ(net.layers[1].outputs[j], expected[j]) << gPspTable[p].name << "/" << gActivationTable[a].name;
             }
