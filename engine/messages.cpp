@@ -1,0 +1,108 @@
+#include "engine/messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/report.h"
+#include "engine/text_helpers.h"
+#include "engine/text_lines.h"
+#include "gui/shell_globals.h"
+
+std::vector<MessageEntry> gMessages;
+int gMessageCount = 0;
+bool gMessagesLoaded = false;
+
+namespace {
+
+const char kNoMemoryText[] =
+    "Not enough memory to load message file; cannot run program. Close some other programs and retry.";
+const char kNoFileText[] = "Cannot find Message file, program aborting. Please reinstall.";
+const char kTooManyText[] = "Internal error: too many messages in Message file. Reinstall or contact vendor.";
+
+std::string gPlaceholder;
+
+// A number word that does not start with digits counts as 0.
+int NumberOfWord(const std::string& word)
+{
+    return static_cast<int>(std::strtol(word.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+int MsgLoadFile()
+{
+    std::string path = gProgramDir.empty() ? std::string("qnn.msg") : gProgramDir + "/qnn.msg";
+    return MsgLoadFileFrom(path);
+}
+
+int MsgLoadFileFrom(const std::string& path)
+{
+    try {
+        gMessages.clear();
+        gMessages.reserve(kMaxMessages);
+        gMessageCount = 0;
+        gMessagesLoaded = false;
+
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (!file) {
+            ShowErrorMessage(kNoFileText);
+            return 0;
+        }
+        std::FILE* savedInput = gInputFile;
+        gInputFile = file;
+        int result = 1;
+        std::string name, value;
+        while (NetReadLine()) {
+            if (gTextBuffer.empty() || gTextBuffer == "\n") continue;
+            if (gMessageCount >= kMaxMessages) {
+                ShowErrorMessage(kTooManyText);
+                result = 0;
+                break;
+            }
+            if (!KaSplitNameValue(gTextBuffer.c_str(), name, value)) continue;
+            gMessages.push_back({NumberOfWord(name), value});
+            ++gMessageCount;
+        }
+        std::fclose(file);
+        gInputFile = savedInput;
+        NetClearLine();
+        if (!result) {
+            gMessages.clear();
+            gMessageCount = 0;
+            return 0;
+        }
+        gMessagesLoaded = true;
+        return 1;
+    } catch (const std::bad_alloc&) {
+        gMessages.clear();
+        gMessageCount = 0;
+        ShowErrorMessage(kNoMemoryText);
+        return 0;
+    }
+}
+
+const char* MsgText(int number)
+{
+    if (!gMessagesLoaded) {
+        gPlaceholder = "Message " + std::to_string(number) + " (message file not loaded)";
+        return gPlaceholder.c_str();
+    }
+    if (std::string* slot = MsgTextSlot(number)) return slot->c_str();
+    gPlaceholder = "Message " + std::to_string(number) + " (not found in message file)";
+    return gPlaceholder.c_str();
+}
+
+std::string* MsgTextSlot(int number)
+{
+    for (auto& entry : gMessages)
+        if (entry.number == number) return &entry.text;
+    return nullptr;
+}
+
+void MsgFreeFile()
+{
+    gMessages.clear();
+    gMessages.shrink_to_fit();
+    gMessagesLoaded = false;
+}

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/conversion_tables.h"
+#include "engine/pattern_set.h"
+
+const MissingPolicyEntry gMissingPolicyTable[kMissingPolicyCount] = {
+    {"Mean", MissNumericMean, MissNominalMean, MissTwoStateMean},
+    {"Median", MissNumericMedian, MissNominalMedian, MissTwoStateMedian},
+    {"Zero", MissNumericZero, MissNominalZero, MissTwoStateZero},
+    {"Min", MissNumericMin, MissNominalMin, MissTwoStateMin},
+    {"Max", MissNumericMax, MissNominalMax, MissTwoStateMax},
+};
+
+void MissNumericMean(double* d, const PatternSet& set, int column)
+{
+    double sum = 0.0;
+    int n = 0;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        sum += x;
+        ++n;
+    });
+    *d = n ? sum / n : 0.0;
+}
+
+// The smallest value m with at least half of the values (rounded up) <= m.
+// Throws std::bad_alloc when the values cannot be copied for sorting.
+void MissNumericMedian(double* d, const PatternSet& set, int column)
+{
+    std::vector<double> values;
+    PatForEachTrainingValue(set, column, [&](double x) { values.push_back(x); });
+    if (values.empty()) {
+        *d = 0.0;
+        return;
+    }
+    const std::size_t k = (values.size() + 1) / 2 - 1;
+    std::nth_element(values.begin(), values.begin() + k, values.end());
+    *d = values[k];
+}
+
+void MissNumericZero(double* d, const PatternSet&, int) { *d = 0.0; }
+
+void MissNumericMin(double* d, const PatternSet& set, int column)
+{
+    double m = std::numeric_limits<double>::infinity();
+    bool any = false;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        m = std::min(m, x);
+        any = true;
+    });
+    *d = any ? m : 0.0;
+}
+
+void MissNumericMax(double* d, const PatternSet& set, int column)
+{
+    double m = -std::numeric_limits<double>::infinity();
+    bool any = false;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        m = std::max(m, x);
+        any = true;
+    });
+    *d = any ? m : 0.0;
+}
+
+namespace {
+
+// Counts each state 1..n of the column into d[0..n-1]; returns the number of
+// present values.
+int CountStates(double* d, const PatternSet& set, int column)
+{
+    const int n = set.NominalCount(column);
+    std::fill(d, d + n, 0.0);
+    int present = 0;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        ++present;
+        if (x >= 1.0 && x < n + 1.0) d[static_cast<int>(x) - 1] += 1.0;
+    });
+    return present;
+}
+
+// One-hot at the state chosen by `better` over the counts (lowest state on ties).
+template <class Better>
+void MarkState(double* d, const PatternSet& set, int column, Better better)
+{
+    const int n = set.NominalCount(column);
+    if (CountStates(d, set, column) == 0) return;  // all 0.0 already
+    int best = 0;
+    for (int i = 1; i < n; ++i)
+        if (better(d[i], d[best])) best = i;
+    for (int i = 0; i < n; ++i) d[i] = i == best ? 1.0 : 0.0;
+}
+
+} // namespace
+
+void MissNominalMean(double* d, const PatternSet& set, int column)
+{
+    const int present = CountStates(d, set, column);
+    if (present == 0) return;
+    for (int i = 0; i < set.NominalCount(column); ++i) d[i] /= present;
+}
+
+void MissNominalMedian(double* d, const PatternSet& set, int column) { MissNominalMean(d, set, column); }
+
+void MissNominalZero(double* d, const PatternSet& set, int column)
+{
+    std::fill(d, d + set.NominalCount(column), 0.0);
+}
+
+void MissNominalMin(double* d, const PatternSet& set, int column)
+{
+    MarkState(d, set, column, [](double a, double b) { return a < b; });
+}
+
+void MissNominalMax(double* d, const PatternSet& set, int column)
+{
+    MarkState(d, set, column, [](double a, double b) { return a > b; });
+}
+
+void MissTwoStateMean(double* d, const PatternSet& set, int column)
+{
+    int n = 0;
+    int on = 0;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        ++n;
+        if (x == 2.0) ++on;
+    });
+    *d = n ? static_cast<double>(on) / n : 0.0;
+}
+
+void MissTwoStateMedian(double* d, const PatternSet& set, int column) { MissTwoStateMean(d, set, column); }
+
+void MissTwoStateZero(double* d, const PatternSet&, int) { *d = 0.0; }
+
+namespace {
+
+// c1: present values whose whole part is 1; c2: every other present value.
+void CountTwoStates(const PatternSet& set, int column, int& c1, int& c2)
+{
+    c1 = c2 = 0;
+    PatForEachTrainingValue(set, column, [&](double x) {
+        if (std::trunc(x) == 1.0) ++c1;
+        else ++c2;
+    });
+}
+
+} // namespace
+
+// The substitute codes the less frequent state.
+void MissTwoStateMin(double* d, const PatternSet& set, int column)
+{
+    int c1, c2;
+    CountTwoStates(set, column, c1, c2);
+    *d = c1 == c2 ? 0.5 : (c1 > c2 ? 1.0 : 0.0);
+}
+
+// The substitute codes the more frequent state.
+void MissTwoStateMax(double* d, const PatternSet& set, int column)
+{
+    int c1, c2;
+    CountTwoStates(set, column, c1, c2);
+    *d = c1 == c2 ? 0.5 : (c1 > c2 ? 0.0 : 1.0);
+}

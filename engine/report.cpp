@@ -1,0 +1,68 @@
+#include "engine/report.h"
+
+#include <string>
+
+#include "gui/kag_boxes.h"
+
+int gInteractive = 1;
+int gSuppressErrorBoxes = 0;
+int gErrorOccurred = 0;
+int gShownMessageNumber = 0;
+
+void ShowInfoMessage(const char* text)
+{
+    if (gInteractive) KagStatusMessage("", text);
+}
+
+void ShowErrorMessage(const char* text)
+{
+    gErrorOccurred = 1;
+    if (!gInteractive) return;
+    if (gSuppressErrorBoxes) KagStatusMessage("", text);
+    else KagErrorBox(text);
+}
+
+void ShowWarningMessage(const char* text)
+{
+    if (gInteractive) KagWarningBox(text);
+}
+
+void ShowFatalMessage(const char* text)
+{
+    if (gInteractive) KagStopBox(text);
+}
+
+void ShowMessageAlways(const char* text) { KagFatalBox(text); }
+
+void ReportError(const char* text) { ShowErrorMessage(text); }
+void ReportInfo(const char* text) { ShowInfoMessage(text); }
+
+namespace {
+
+// Shows a numbered message through one of the plain reporters, with the
+// number visible to whoever receives it.
+void ShowNumbered(void (*show)(const char*), int number, std::initializer_list<MsgArg> args)
+{
+    const std::string text = MsgFormat(number, args);
+    const int saved = gShownMessageNumber;
+    gShownMessageNumber = number;
+    show(text.c_str());
+    gShownMessageNumber = saved;
+}
+
+} // namespace
+
+void ShowInfoMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowInfoMessage, number, args); }
+void ShowErrorMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowErrorMessage, number, args); }
+void ShowWarningMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowWarningMessage, number, args); }
+void ShowFatalMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowFatalMessage, number, args); }
+
+void ReportOutOfMemory() { ShowFatalMsg(20); }
+
+int StubClearPair(void*, double* result)
+{
+    if (result) *result = 0.0;
+    return 0;
+}
+
+int StubReturnZero() { return 0; }

@@ -1,0 +1,43 @@
+#pragma once
+// Reporting: every Part shows its numbered messages through these. Information
+// goes to the status line, errors, warnings and fatal conditions to boxes; all
+// stay silent while gInteractive is 0, and every error marks the running
+// command as failed through gErrorOccurred.
+#include <initializer_list>
+
+#include "engine/messages.h"
+
+// 0 while the automatic designers train candidates silently.
+extern int gInteractive;
+// While set, errors go to the status line instead of a box.
+extern int gSuppressErrorBoxes;
+// Set by every error report, shown or not.
+extern int gErrorOccurred;
+// The number of the message being shown through the numbered reporters
+// below, 0 for a text shown by the plain ones; lets the views and tests tell
+// which message a text is.
+extern int gShownMessageNumber;
+
+void ShowInfoMessage(const char* text);
+void ShowErrorMessage(const char* text);
+void ShowWarningMessage(const char* text);
+void ShowFatalMessage(const char* text);
+// A fatal box whatever gInteractive says; the process then ends with code 1.
+[[noreturn]] void ShowMessageAlways(const char* text);
+void ReportError(const char* text);
+void ReportInfo(const char* text);
+
+// The same by message number, with the message's conversions filled from the
+// arguments (see MsgFormatText).
+void ShowInfoMsg(int number, std::initializer_list<MsgArg> args = {});
+void ShowErrorMsg(int number, std::initializer_list<MsgArg> args = {});
+void ShowWarningMsg(int number, std::initializer_list<MsgArg> args = {});
+void ShowFatalMsg(int number, std::initializer_list<MsgArg> args = {});
+
+// Shows message 20 as a fatal box: the report of running out of memory.
+void ReportOutOfMemory();
+
+// Callback stubs that the genetic-algorithm engine and math-error hooks
+// install by default.
+int StubClearPair(void* member, double* result);
+int StubReturnZero();

@@ -1,0 +1,118 @@
+#include "engine/text_lines.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+std::string gTextBuffer;
+std::FILE* gInputFile = nullptr;
+std::FILE* gOutputFile = nullptr;
+
+namespace {
+
+// Position of the next unread character of gTextBuffer for NetReadNumbers.
+std::size_t gReadPos = 0;
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Reads one physical line (any length) into gTextBuffer; false at end of file.
+bool ReadPhysicalLine()
+{
+    gTextBuffer.clear();
+    if (!gInputFile) return false;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(gInputFile)) != EOF) {
+        any = true;
+        if (c == '\n') {
+            if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') gTextBuffer.pop_back();
+            gTextBuffer.push_back('\n');
+            return true;
+        }
+        gTextBuffer.push_back(static_cast<char>(c));
+    }
+    if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') gTextBuffer.pop_back();
+    return any;
+}
+
+} // namespace
+
+int NetReadLine()
+{
+    gReadPos = 0;
+    while (ReadPhysicalLine()) {
+        if (gTextBuffer.empty() || gTextBuffer[0] != '#') return 1;
+    }
+    gTextBuffer.clear();
+    return 0;
+}
+
+void NetClearLine()
+{
+    gTextBuffer.clear();
+    gReadPos = 0;
+}
+
+int NetReadNumbers(double* values, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        for (;;) {
+            while (gReadPos < gTextBuffer.size() && IsBlankChar(gTextBuffer[gReadPos])) ++gReadPos;
+            if (gReadPos < gTextBuffer.size() && gTextBuffer[gReadPos] != '#') break;
+            if (!NetReadLine()) return 0;
+        }
+        const char* start = gTextBuffer.c_str() + gReadPos;
+        if (*start == '?') {
+            values[i] = kMissingValue;
+            ++gReadPos;
+            continue;
+        }
+        char* end = nullptr;
+        values[i] = std::strtod(start, &end);
+        // A token that is not a number is not consumed; it reads as 0.
+        gReadPos += static_cast<std::size_t>(end - start);
+    }
+    return 1;
+}
+
+void WriteCurrentOutput(const char* text)
+{
+    if (!text) return;
+    std::fputs(text, gOutputFile ? gOutputFile : stdout);
+}
+
+int ReadSectionHeader(const char* line, int* major, int* minor)
+{
+    static const char kPrefix[] = "# Sorvex v";
+    *major = 0;
+    *minor = 0;
+    if (!line || std::strncmp(line, kPrefix, sizeof kPrefix - 1) != 0) return -1;
+    const char* p = line + sizeof kPrefix - 1;
+    char* end = nullptr;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return 0;
+    long mj = std::strtol(p, &end, 10);
+    if (*end != '.') return 0;
+    p = end + 1;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return 0;
+    long mn = std::strtol(p, &end, 10);
+    *major = static_cast<int>(mj);
+    *minor = static_cast<int>(mn);
+    p = end;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    std::string kind;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) kind.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p++))));
+    if (kind.empty() || kind.size() > 83) return 0;
+    if (kind == "network") return 1;
+    if (kind == "patterns") return 2;
+    if (kind == "normalisation") return 3;
+    return 0;
+}
+
+void WriteSectionHeader(const char* kind)
+{
+    WriteCurrentOutput("# Sorvex v1.0 ");
+    WriteCurrentOutput(kind);
+    WriteCurrentOutput("\n\n");
+}
+
+int SectionVersionAccepted(int major, int minor) { return major <= 2 && minor <= 1 ? 1 : 0; }

@@ -1,0 +1,3 @@
+#include "gui/shell_globals.h"
+
+std::string gProgramDir;

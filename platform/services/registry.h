@@ -1,0 +1,36 @@
+#pragma once
+// The registry stand-in: a tree of keys under two roots, each key holding at
+// most one unnamed (default) string value, kept in one small text file. Key
+// paths are written as the system writes them, with backslashes
+// ("Software\Sorvex\LongVarMess"); names match without regard to ASCII case.
+// A key exists when it was created or has a created key below it.
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+enum class RegistryRoot { ClassesRoot, CurrentUser };
+
+// The store file: $SORVEX_REGISTRY when set and not empty (a relative name
+// taken from the folder current when it is first seen), else "registry" in
+// the "sorvex" folder of $XDG_CONFIG_HOME (when absolute) or of ~/.config.
+// Empty when there is no home folder.
+std::string registry_store_path();
+
+// The key's unnamed value into value. False, with value empty, when the key
+// does not exist, the path is not a valid key path or the store cannot be
+// read; a key without a value gives true and an empty text.
+bool registry_read_default(RegistryRoot root, std::string_view key, std::string& value);
+
+// The key's unnamed value; empty when it is missing or cannot be read.
+std::string registry_read_string(RegistryRoot root, std::string_view key);
+
+// Creates the key when it does not exist yet. True when it exists afterwards.
+bool registry_create_key(RegistryRoot root, std::string_view key);
+
+// Creates the key when needed and sets its unnamed value. False, leaving the
+// store as it was, when the path is invalid or the store cannot be read or
+// written.
+bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value);
+
+}  // namespace plat
