@@ -144,7 +144,7 @@ void button(Point p, int b, bool down)
     if (!w)
         return;
     bool captured = st.capture == w->id;
-    if (down && !captured) {
+    if (down && !captured && !(top_record(w)->ex_style & ex_no_activate)) {
         std::uint32_t id = w->id;
         WindowRecord* top = top_record(w);
         if (st.active != top->id || (st.focus != top->id && !is_child(Window{top->id}, Window{st.focus})))
@@ -156,8 +156,14 @@ void button(Point p, int b, bool down)
             return;
     }
     if (!captured && !in_client(*w, p)) {
-        if (down)
-            nonclient_press(*w, p, b);
+        if (down) {
+            // a press on a child's frame (an MDI child's caption) is told to its parents too
+            std::uint32_t id = w->id;
+            if (w->is_child())
+                notify_parents(*w, b == 2 ? msg::right_down : msg::left_down, p);
+            if (auto* still = find(id))
+                nonclient_press(*still, p, b);
+        }
         return;
     }
     Point c = screen_to_client(Window{w->id}, p);
@@ -454,7 +460,10 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
             post_message(top_level_of(w), msg::close);
             return 0;
         }
-        return 0;
+        return menu_bar_key(w, message, wparam, lparam);
+    case msg::system_key_up:
+    case msg::system_character:
+        return menu_bar_key(w, message, wparam, lparam);
     default:
         return 0;
     }

@@ -101,6 +101,8 @@ Window create_window(const WindowSpec& spec)
 {
     auto& st = state();
     auto cls = st.classes.find(spec.class_name);
+    if (cls == st.classes.end() && register_builtin_class(spec.class_name))
+        cls = st.classes.find(spec.class_name);
     if (cls == st.classes.end())
         return {};
     bool child = (spec.style & style_child) != 0;
@@ -333,6 +335,7 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
+        call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
 
@@ -464,15 +467,18 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
-        if (r->is_child() || r->minimised)
+        if (r->minimised)
             break;
         r->visible = true;
         r->minimised = true;
+        if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
+            set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
         mark_screen_dirty();
         break;
     case Show::normal:
-    case Show::restore: {
+    case Show::restore:
+    case Show::no_activate: {
         bool was_min = r->minimised;
         r->minimised = false;
         if (r->visible && !was_min)
@@ -484,8 +490,10 @@ bool show_window(Window w, Show how)
             r->client_size_sent = {-1, -1};
             send_size_if_changed(*r);
         }
-        if (!r->is_child() && find(w))
+        if (!r->is_child() && find(w) && how != Show::no_activate)
             set_active_window(w);
+        else if (!r->is_child() && find(w))
+            raise_top_level(w.id);
         mark_screen_dirty();
         break;
     }
