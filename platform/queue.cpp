@@ -407,8 +407,10 @@ int translate_message(const Message& m)
     unsigned ch = unsigned(m.lparam & 0x1fffff);
     if (ch == 0)
         return 0;
-    queue_message(m.window.id, m.message == msg::key_down ? msg::character : msg::system_character, ch - 1,
-                  m.lparam & (LParam(1) << 29));
+    // the character comes next, before any later input, as a posted message does
+    auto& st = state();
+    st.queue.push_front(Message{m.window, m.message == msg::key_down ? msg::character : msg::system_character,
+                                ch - 1, m.lparam & (LParam(1) << 29), tick_count(), st.pointer});
     return 1;
 }
 

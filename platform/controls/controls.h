@@ -24,18 +24,16 @@ inline constexpr const char* scroll_bar_class = "SCROLLBAR";
 inline constexpr const char* tooltip_class = "TOOLTIP";
 
 // Control styles (bits above the window styles; each class reads its own).
-enum : std::uint32_t {
-    edit_multiline = 1u << 16,     // lines split at line feeds; with style_vscroll a vertical bar
-    edit_read_only = 1u << 17,     // the text can be selected and copied, not changed
-    edit_auto_hscroll = 1u << 18,  // a single line scrolls sideways to follow the caret; without it
-                                   // typing stops at the right edge
-    button_owner_draw = 1u << 16,  // the parent draws the button (button::draw_item)
-    list_extended = 1u << 16,      // extended multiple selection (Shift ranges, Ctrl toggles)
-    list_multi_column = 1u << 17,  // items fill columns of list::set_column_width, scrolled sideways
-    list_notify = 1u << 18,        // selection changes are told to the parent
-    scroll_bar_vertical = 1u << 16,  // else horizontal
-    static_centre = 1u << 16
-};
+inline constexpr std::uint32_t edit_multiline = 1u << 16;  // lines split at line feeds; with style_vscroll a vertical bar
+inline constexpr std::uint32_t edit_read_only = 1u << 17;  // the text can be selected and copied, not changed
+inline constexpr std::uint32_t edit_auto_hscroll = 1u << 18;  // a single line scrolls sideways to follow the caret; without it
+                                  // typing stops at the right edge
+inline constexpr std::uint32_t button_owner_draw = 1u << 16;  // the parent draws the button (button::draw_item)
+inline constexpr std::uint32_t list_extended = 1u << 16;  // extended multiple selection (Shift ranges, Ctrl toggles)
+inline constexpr std::uint32_t list_multi_column = 1u << 17;  // items fill columns of list::set_column_width, scrolled sideways
+inline constexpr std::uint32_t list_notify = 1u << 18;  // selection changes are told to the parent
+inline constexpr std::uint32_t scroll_bar_vertical = 1u << 16;  // else horizontal
+inline constexpr std::uint32_t static_centre = 1u << 16;
 
 // Notification codes (high half of the command's wparam).
 enum : unsigned {

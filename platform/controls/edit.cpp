@@ -204,14 +204,15 @@ bool replace(Window w, EditState& s, const std::string& with)
     return true;
 }
 
-void copy_selection(EditState& s)
+// True when the selected text is on the clipboard.
+bool copy_selection(EditState& s)
 {
     auto [a, b] = selection(s);
     if (a == b || !clipboard_open())
-        return;
-    if (clipboard_empty())
-        clipboard_set_text(s.text.substr(a, b - a));
+        return false;
+    bool ok = clipboard_empty() && clipboard_set_text(s.text.substr(a, b - a));
     clipboard_close();
+    return ok;
 }
 
 void paste(Window w, EditState& s)
@@ -447,10 +448,9 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     case msg::cut:
-        if (!s.read_only) {
-            copy_selection(s);
+        // the text only goes once it is safe on the clipboard
+        if (!s.read_only && copy_selection(s))
             replace(w, s, "");
-        }
         return 0;
     case msg::copy: copy_selection(s); return 0;
     case msg::paste: paste(w, s); return 0;
