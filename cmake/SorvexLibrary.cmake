@@ -9,6 +9,9 @@ function(sorvex_library name)
     file(WRITE ${_sources} "// no sources yet\n")
   endif()
   add_library(${name} STATIC ${_sources})
+  # The subsystems call each other both ways (the engine calls up into the
+  # GUI side by name), so the linker must scan the group more than twice.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # The data files that sit next to the program (message file, layout, icons,

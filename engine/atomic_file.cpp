@@ -1,21 +1,11 @@
 #include "engine/atomic_file.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/services/atomic_file.h"
-
 namespace {
-
-// The permissions a freshly created file would have had.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 std::string FolderOf(const std::string& path)
 {
@@ -34,14 +24,42 @@ bool CanReplace(const std::string& path)
     return ::access(FolderOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
+// The permissions of the file being replaced, or those a freshly created
+// file would have had.
+mode_t ModeFor(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the rename itself durable; the data is safe whatever this gives.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 int AtomicFileStream::Open(const std::string& path)
 {
     if (file_ || path.empty() || path.back() == '/' || !CanReplace(path)) return 0;
-    file_ = ::open_memstream(&buffer_, &size_);
-    if (!file_) return 0;
+    std::string pattern = FolderOf(path) + "/.sorvex-save-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return 0;
+    file_ = ::fdopen(fd, "w+b");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return 0;
+    }
     path_ = path;
+    tempPath_ = pattern;
     failed_ = false;
     return 1;
 }
@@ -49,14 +67,17 @@ int AtomicFileStream::Open(const std::string& path)
 int AtomicFileStream::Commit()
 {
     if (!file_) return 0;
-    const bool written = !failed_ && std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
+    const int fd = ::fileno(file_);
+    bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
+    // Permissions are kept where the folder's file system allows it.
+    if (ok) static_cast<void>(::fchmod(fd, ModeFor(path_)));
+    ok = ok && ::fsync(fd) == 0;
+    ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    const bool ok = written && closed &&
-                    plat::write_file_atomically(path_, std::string_view(buffer_, size_), NewFileMode());
-    std::free(buffer_);
-    buffer_ = nullptr;
-    size_ = 0;
+    ok = ok && ::rename(tempPath_.c_str(), path_.c_str()) == 0;
+    if (ok) SyncFolder(FolderOf(path_));
+    else ::unlink(tempPath_.c_str());
+    tempPath_.clear();
     failed_ = false;
     return ok ? 1 : 0;
 }
@@ -66,8 +87,7 @@ void AtomicFileStream::Discard()
     if (!file_) return;
     std::fclose(file_);
     file_ = nullptr;
-    std::free(buffer_);
-    buffer_ = nullptr;
-    size_ = 0;
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
     failed_ = false;
 }

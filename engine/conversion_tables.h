@@ -69,6 +69,19 @@ inline const MissingPolicyEntry* MissingPolicyByName(const char* name)
     return TableFindByName(gMissingPolicyTable, name);
 }
 
+// The substitute function of a policy for a variable of the given
+// conversion: One-of-N variables take the many-state one, Two-state
+// variables the two-state one, all others the numeric one. Null for a
+// policy index outside the table.
+inline MissingFn MissingFunctionFor(int conversion, int policy)
+{
+    const MissingPolicyEntry* e = TableEntryAt(gMissingPolicyTable, policy);
+    if (!e) return nullptr;
+    if (conversion == kConvOneOfN) return e->nominal;
+    if (conversion == kConvTwoState) return e->twoState;
+    return e->numeric;
+}
+
 // Set-up functions.
 void ConvMinimaxSetup(IoRecord& io, int v, const PatternSet& set, int column);
 void ConvOneOfNSetup(IoRecord& io, int v, const PatternSet& set, int column);
@@ -86,7 +99,9 @@ void VecNormMaximum(double* v, int n);
 void VecNormMinimum(double* v, int n);
 void VecNormStep(double* v, int n);
 
-// Missing-value substitutes.
+// Missing-value substitutes. They count only training cases whose value is
+// present; MissNumericMedian copies those values to sort them and throws
+// std::bad_alloc when it cannot.
 void MissNumericMean(double* d, const PatternSet& set, int column);
 void MissNumericMedian(double* d, const PatternSet& set, int column);
 void MissNumericZero(double* d, const PatternSet& set, int column);

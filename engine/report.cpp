@@ -66,3 +66,15 @@ int StubClearPair(void*, double* result)
 }
 
 int StubReturnZero() { return 0; }
+
+int gMathFaultReported = 0;
+
+int StubReportFault(MathFaultRecord* record)
+{
+    if (!gMathFaultReported) {
+        gMathFaultReported = 1;
+        ShowErrorMsg(128);
+    }
+    if (record) record->retval = 0.0;
+    return 1;
+}

@@ -41,3 +41,18 @@ void ReportOutOfMemory();
 // install by default.
 int StubClearPair(void* member, double* result);
 int StubReturnZero();
+
+// The record a math-error callback receives: the fault kind, the function's
+// name, its arguments and the result the callback supplies.
+struct MathFaultRecord {
+    int type = 0;
+    const char* name = nullptr;
+    double arg1 = 0.0;
+    double arg2 = 0.0;
+    double retval = 0.0;
+};
+// Set once message 128 has been shown by StubReportFault in this run.
+extern int gMathFaultReported;
+// Reports message 128 as an error on its first call only; every call stores
+// 0.0 as the record's result. Returns 1.
+int StubReportFault(MathFaultRecord* record);

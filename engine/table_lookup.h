@@ -4,6 +4,7 @@
 // the binary files store).
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 // The entry whose name equals the text, or null.
 template <class Entry, std::size_t N>
@@ -19,9 +20,10 @@ const Entry* TableFindByName(const Entry (&table)[N], const char* name, std::siz
 template <class Entry, std::size_t N>
 int TableIndexOf(const Entry (&table)[N], const Entry* entry)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        if (&table[i] == entry) return static_cast<int>(i);
-    return -1;
+    // std::less orders any two pointers, so an entry from elsewhere gives -1.
+    const std::less<const Entry*> before;
+    if (!entry || before(entry, &table[0]) || !before(entry, &table[0] + N)) return -1;
+    return static_cast<int>(entry - &table[0]);
 }
 
 // The entry at an index, or null when the index is outside the first count entries.

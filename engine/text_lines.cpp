@@ -78,7 +78,20 @@ int NetReadNumbers(double* values, int n)
 void WriteCurrentOutput(const char* text)
 {
     if (!text) return;
-    std::fputs(text, gOutputFile ? gOutputFile : stdout);
+    if (!gOutputFile) {
+        std::fputs(text, stdout);
+        return;
+    }
+    // The system's text files end their lines with CR LF on disk; the C
+    // library here does not translate, so the writer does.
+    const char* run = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n' || (p > text && p[-1] == '\r')) continue;
+        std::fwrite(run, 1, static_cast<std::size_t>(p - run), gOutputFile);
+        std::fputs("\r\n", gOutputFile);
+        run = p + 1;
+    }
+    std::fputs(run, gOutputFile);
 }
 
 int ReadSectionHeader(const char* line, int* major, int* minor)

@@ -27,7 +27,9 @@ void NetClearLine();
 // a token starting with '#' ends its line. Returns 1 when all n were read.
 int NetReadNumbers(double* values, int n);
 
-// Writes the text unchanged (never as a format) to gOutputFile or stdout.
+// Writes the text unchanged (never as a format) to gOutputFile or stdout; in
+// a file each line feed is written as CR LF, the line end of the system's
+// text files on disk.
 void WriteCurrentOutput(const char* text);
 inline void WriteCurrentOutput(const std::string& text) { WriteCurrentOutput(text.c_str()); }
 

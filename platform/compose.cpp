@@ -6,8 +6,6 @@
 
 #include "platform/detail/state.h"
 #include "platform/screen.h"
-#include "platform/services/clipboard.h"
-#include "platform/services/clipboard_sdl.h"
 
 namespace plat {
 namespace detail {
@@ -77,7 +75,6 @@ int open_screen()
         return 0;
     }
     state().screen = std::move(s);
-    clipboard_connect_sdl();
     mark_screen_dirty();
     return 1;
 }
@@ -91,8 +88,6 @@ int open_headless_screen(Size size)
 
 void close_screen()
 {
-    if (state().screen && std::strcmp(state().screen->name(), "sdl") == 0)
-        clipboard_disconnect_desktop();
     state().screen.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/detail/objects.h"
+#include "platform/services/text_utf8.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -579,7 +580,7 @@ void text_out(Dc dc, Point p, const std::string& text)
     Colour c = r->text_colour;
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
     cairo_move_to(cr, x + t.origin.x, top + f->metrics.ascent + t.origin.y);
-    cairo_show_text(cr, valid_utf8(text).c_str());
+    cairo_show_text(cr, utf8_from_bytes(text).c_str());
     cairo_destroy(cr);
     mark_screen_dirty();
 }

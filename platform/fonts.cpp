@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/detail/objects.h"
+#include "platform/services/text_utf8.h"
 
 namespace plat::detail {
 
@@ -63,37 +64,12 @@ int round_int(double v)
 
 }  // namespace
 
-std::string valid_utf8(const std::string& text)
-{
-    // Bytes that do not form UTF-8 are taken as Latin-1 characters.
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
-        bool ok = extra >= 0 && i + std::size_t(extra) < text.size() + 0;
-        for (int k = 1; ok && k <= extra; ++k)
-            ok = i + std::size_t(k) < text.size() && (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0xc0) == 0x80;
-        if (ok && c != 0) {
-            out.append(text, i, std::size_t(extra) + 1);
-            i += std::size_t(extra) + 1;
-        } else {
-            if (c == 0)
-                break;
-            out.push_back(char(0xc0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3f)));
-            ++i;
-        }
-    }
-    return out;
-}
-
 int text_width(cairo_scaled_font_t* f, const std::string& text)
 {
     if (!f || text.empty())
         return 0;
     cairo_text_extents_t e;
-    cairo_scaled_font_text_extents(f, valid_utf8(text).c_str(), &e);
+    cairo_scaled_font_text_extents(f, utf8_from_bytes(text).c_str(), &e);
     return round_int(e.x_advance);
 }
 

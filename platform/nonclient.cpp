@@ -307,6 +307,8 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
             queue_message(w.id, msg::close, 0, 0);
         else if (kind == 2)
             show_window(Window{w.id}, Show::minimise);
+        else if (kind == 3)
+            state().help_mode = true;
         return 1;
     }
     if (l.caption.contains(p)) {

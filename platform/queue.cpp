@@ -29,9 +29,16 @@ void queue_message(std::uint32_t window, unsigned message, WParam wparam, LParam
 void drop_messages_of(std::uint32_t window)
 {
     std::erase_if(state().queue, [&](const Message& m) { return m.window.id == window; });
+    std::erase_if(state().input_queue, [&](const Message& m) { return m.window.id == window; });
 }
 
 namespace {
+
+void queue_input(std::uint32_t window, unsigned message, WParam wparam, LParam lparam)
+{
+    auto& st = state();
+    st.input_queue.push_back(Message{Window{window}, message, wparam, lparam, tick_count(), st.pointer});
+}
 
 constexpr LParam alt_bit = LParam(1) << 29;
 constexpr LParam released_bit = LParam(1) << 31;
@@ -108,9 +115,10 @@ void mouse_move(Point p)
         apply_cursor(w->cursor);
     // consecutive moves to one window are merged, as only the latest position matters
     Point c = screen_to_client(Window{w->id}, p);
-    if (!st.queue.empty() && st.queue.back().message == msg::mouse_move && st.queue.back().window.id == w->id)
-        st.queue.pop_back();
-    queue_message(w->id, msg::mouse_move, mouse_flags(), point_param(c));
+    if (!st.input_queue.empty() && st.input_queue.back().message == msg::mouse_move &&
+        st.input_queue.back().window.id == w->id)
+        st.input_queue.pop_back();
+    queue_input(w->id, msg::mouse_move, mouse_flags(), point_param(c));
 }
 
 void notify_parents(WindowRecord& w, unsigned message, Point screen)
@@ -144,6 +152,18 @@ void button(Point p, int b, bool down)
     if (!w)
         return;
     bool captured = st.capture == w->id;
+    if (down && st.help_mode) {
+        // after the caption's "?" button, a click asks for help about the window under it
+        st.help_mode = false;
+        HelpInfo info{HelpContext::window, w->control_id, Window{w->id}, p};
+        call_proc(w->id, msg::help, 0, LParam(&info));
+        st.swallow_release = true;
+        return;
+    }
+    if (!down && st.swallow_release) {
+        st.swallow_release = false;
+        return;
+    }
     if (down && !captured && !(top_record(w)->ex_style & ex_no_activate)) {
         std::uint32_t id = w->id;
         WindowRecord* top = top_record(w);
@@ -185,7 +205,7 @@ void button(Point p, int b, bool down)
         if (!find(id))
             return;
     }
-    queue_message(w->id, message, mouse_flags(), point_param(c));
+    queue_input(w->id, message, mouse_flags(), point_param(c));
 }
 
 std::uint32_t key_target()
@@ -211,7 +231,7 @@ void key(unsigned k, unsigned character, bool down)
         lp |= alt_bit;
     if (!down)
         lp |= released_bit;
-    queue_message(target, message, k, lp);
+    queue_input(target, message, k, lp);
 }
 
 void text(const std::string& utf8)
@@ -228,7 +248,7 @@ void text(const std::string& utf8)
         ++i;
         for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3f);
-        queue_message(target, msg::character, cp, 0);
+        queue_input(target, msg::character, cp, 0);
     }
 }
 
@@ -275,11 +295,17 @@ void pump_input(std::uint32_t timeout_ms)
             first = false;
         }
     }
-    while (!st.input.empty()) {
-        InputEvent e = std::move(st.input.front());
-        st.input.pop_front();
-        handle(e);
-    }
+}
+
+bool route_next_input()
+{
+    auto& st = state();
+    if (st.input.empty())
+        return false;
+    InputEvent e = std::move(st.input.front());
+    st.input.pop_front();
+    handle(e);
+    return true;
 }
 
 }  // namespace detail
@@ -324,9 +350,8 @@ void took(const Message& m)
     }
 }
 
-bool take_queued(Message& out, Peek mode, bool key_downs_only)
+bool take_from(std::deque<Message>& q, Message& out, Peek mode, bool key_downs_only)
 {
-    auto& q = state().queue;
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (key_downs_only && it->message != msg::key_down && it->message != msg::system_key_down)
             continue;
@@ -338,6 +363,23 @@ bool take_queued(Message& out, Peek mode, bool key_downs_only)
         return true;
     }
     return false;
+}
+
+// Posted messages first, then input. Input events are routed one at a time as
+// they are reached, so that each goes to the focus and capture the messages
+// before it have left behind.
+bool take_queued(Message& out, Peek mode, bool key_downs_only)
+{
+    auto& st = state();
+    for (;;) {
+        // routing an event may post messages (a close from the caption, a menu's choice)
+        if (take_from(st.queue, out, mode, key_downs_only))
+            return true;
+        if (take_from(st.input_queue, out, mode, key_downs_only))
+            return true;
+        if (!route_next_input())
+            return false;
+    }
 }
 
 bool take_other(Message& out, Peek mode)
@@ -366,7 +408,6 @@ bool take_other(Message& out, Peek mode)
 
 int get_message(Message& out)
 {
-    auto& st = state();
     for (;;) {
         pump_input(0);
         if (take_queued(out, Peek::remove, false) || take_other(out, Peek::remove))
@@ -381,8 +422,6 @@ int get_message(Message& out)
                 continue;
             }
             pump_input(10);
-            if (st.input.empty() && !st.screen)
-                sleep_ms(10);
             continue;
         }
         std::uint32_t wait = any ? (due > now ? std::min<std::uint32_t>(due - now, 100) : 0) : 100;
@@ -407,10 +446,10 @@ int translate_message(const Message& m)
     unsigned ch = unsigned(m.lparam & 0x1fffff);
     if (ch == 0)
         return 0;
-    // the character comes next, before any later input, as a posted message does
+    // the character comes next, before anything else waiting
     auto& st = state();
-    st.queue.push_front(Message{m.window, m.message == msg::key_down ? msg::character : msg::system_character,
-                                ch - 1, m.lparam & (LParam(1) << 29), tick_count(), st.pointer});
+    st.queue.push_front(Message{m.window, m.message == msg::key_down ? msg::character : msg::system_character, ch - 1,
+                                m.lparam & (LParam(1) << 29), m.time, m.pointer});
     return 1;
 }
 
@@ -457,6 +496,12 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
         Window up = get_parent(w);
         return up ? send_message(up, msg::help, wparam, lparam) : 0;
     }
+    case msg::key_down:
+        if (wparam == key::f1) {
+            HelpInfo info{HelpContext::window, r->control_id, w, state().pointer};
+            send_message(w, msg::help, 0, LParam(&info));
+        }
+        return 0;
     case msg::system_key_down:
         if (wparam == key::f4) {
             post_message(top_level_of(w), msg::close);

@@ -6,6 +6,8 @@
 
 #include "platform/message.h"
 #include "platform/screen.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/clipboard_sdl.h"
 
 namespace plat {
 
@@ -77,6 +79,8 @@ public:
             SDL_DestroyRenderer(renderer_);
         if (window_)
             SDL_DestroyWindow(window_);
+        if (clipboard_connected_)
+            clipboard_disconnect_desktop();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -84,6 +88,15 @@ public:
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
+            return false;
+        }
+        // SDL falls back to drivers that show nothing; those count as no display
+        // unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcmp(asked, driver) == 0)) {
+            error = "no X11 or Wayland display was found";
             return false;
         }
         window_ = SDL_CreateWindow("Sorvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
@@ -101,6 +114,9 @@ public:
         }
         size_ = size;
         SDL_StartTextInput();
+        // the clipboard's text is the desktop's while this screen is open
+        clipboard_connect_sdl();
+        clipboard_connected_ = true;
         return true;
     }
 
@@ -235,6 +251,7 @@ private:
     Size size_;
     std::map<int, SDL_Cursor*> cursors_;
     SDL_Cursor* custom_ = nullptr;
+    bool clipboard_connected_ = false;
 };
 
 }  // namespace

@@ -77,6 +77,5 @@ Dc make_nonclient_dc(WindowRecord& w);
 // Fonts (fonts.cpp): a scaled font for the spec, owned by the caller.
 cairo_scaled_font_t* make_scaled_font(const FontSpec& spec, TextMetrics& metrics);
 int text_width(cairo_scaled_font_t* f, const std::string& text);
-std::string valid_utf8(const std::string& text);
 
 }  // namespace plat::detail

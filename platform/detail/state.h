@@ -107,8 +107,9 @@ struct State {
     std::vector<std::uint32_t> top_levels;  // topmost first
     std::uint32_t next_window_id = 1;
 
-    std::deque<Message> queue;
-    std::deque<InputEvent> input;  // from the screen or injected, not yet turned into messages
+    std::deque<Message> queue;     // posted messages
+    std::deque<Message> input_queue;  // messages made from input events, taken after the posted ones
+    std::deque<InputEvent> input;  // from the screen or injected: routed one at a time, when taken
     bool quit_pending = false;
     int quit_code = 0;
 
@@ -133,6 +134,8 @@ struct State {
     bool last_was_double = false;
 
     NonClientDrag drag;
+    bool help_mode = false;        // the caption's "?" was pressed: the next click asks for help
+    bool swallow_release = false;  // the release of that click is not delivered
 };
 
 State& state();
@@ -167,6 +170,8 @@ void nonclient_drag_release(Point screen);
 void queue_message(std::uint32_t window, unsigned message, WParam wparam, LParam lparam);
 void drop_messages_of(std::uint32_t window);
 void pump_input(std::uint32_t timeout_ms);
+// Routes the next input event into input_queue; false when there was none.
+bool route_next_input();
 Result call_proc(std::uint32_t window, unsigned message, WParam wparam, LParam lparam);
 
 // Focus internals (focus.cpp).

@@ -208,6 +208,21 @@ TEST_F(BinFile, SavingKeepsTheOldFileUntilTheNewOneIsComplete)
     EXPECT_EQ(std::system(("test $(ls -A '" + folder.Path() + "' | wc -l) -eq 1").c_str()), 0);
 }
 
+TEST_F(BinFile, AWriterMaySeekBackAndPatch)
+{
+    ASSERT_EQ(BinOpenWrite(path), 1);
+    const std::int32_t placeholder[2] = {-1, -1};
+    const std::int32_t body[3] = {7, 8, 9};
+    EXPECT_EQ(BinWriteInts(placeholder, 2), 1);
+    EXPECT_EQ(BinWriteInts(body, 3), 1);
+    const std::int32_t end = static_cast<std::int32_t>(BinTell());
+    EXPECT_EQ(end, 20);
+    ASSERT_EQ(BinSeek(4), 1);
+    EXPECT_EQ(BinWriteInts(&end, 1), 1);
+    ASSERT_EQ(BinClose(), 1);
+    EXPECT_EQ(ReadFile(path), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0}));
+}
+
 TEST_F(BinFile, UpdateSeekAndTell)
 {
     WriteFile(path, Bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
@@ -269,6 +284,8 @@ TEST_F(BinCopy, WholeFileCopy)
 {
     iotest::ShownNumbers shown;
     EXPECT_EQ(BinCopyFile(source, path), 1);
+    EXPECT_EQ(ReadFile(path), pattern);
+    EXPECT_EQ(BinCopyFile(path, path), 1);  // onto itself: nothing is lost
     EXPECT_EQ(ReadFile(path), pattern);
     WriteFile(source, "");
     EXPECT_EQ(BinCopyFile(source, path), 1);

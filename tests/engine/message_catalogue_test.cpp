@@ -6,25 +6,11 @@
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "gui/message_sink.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 
 std::string Fixture(const char* name) { return std::string(SORVEX_FIXTURES) + "/messages/" + name; }
-
-// Collects what would have been shown, and answers questions with `answer`.
-struct SinkRecorder {
-    std::vector<ShownMessage> shown;
-    int answer = 1;
-    MessageSink old;
-    SinkRecorder()
-    {
-        old = SetMessageSink([this](const ShownMessage& m) {
-            shown.push_back(m);
-            return answer;
-        });
-    }
-    ~SinkRecorder() { SetMessageSink(std::move(old)); }
-};
 
 TEST(MessageCatalogue, PlaceholdersBeforeAndAfterLoading)
 {

@@ -87,9 +87,9 @@ TEST_F(Combo, ArrowKeysChangeTheSelectionAndLeavingTellsTheParent)
     EXPECT_EQ(count_code(notify_combo_kill_focus), 1);
 }
 
-class ScrollBars : public ControlTest {};
+class ScrollBarControls : public ControlTest {};
 
-TEST_F(ScrollBars, ArrowsTrackAndThumbAreToldToTheParent)
+TEST_F(ScrollBarControls, ArrowsTrackAndThumbAreToldToTheParent)
 {
     Window bar = make(scroll_bar_class, 40, {10, 10, 26, 210}, scroll_bar_vertical);
     send_message(bar, scroll_bar::set_range, 0, 100);

@@ -80,7 +80,7 @@ TEST_F(Menus, ClickingTheBarAndAnItemSendsItsCommand)
     answer_click(0, 0);
     click_screen(centre(menu_bar_item_rect(frame, 0)));
     pt::run_until_idle();
-    EXPECT_EQ(commands(), (std::vector<int>{open_id}));
+    ASSERT_EQ(commands(), (std::vector<int>{open_id}));
     EXPECT_TRUE(open_menu_windows().empty());
     EXPECT_EQ(heard_of(msg::command).front().lparam, 0);
 }
@@ -195,7 +195,7 @@ TEST_F(Menus, APopUpTrackedAtAPointIsChosenWithEitherButton)
     EXPECT_EQ(track_popup_menu(pop, at, canvas), 101);
     EXPECT_TRUE(open_menu_windows().empty());
     pt::run_until_idle();
-    EXPECT_EQ(commands(), (std::vector<int>{101}));
+    ASSERT_EQ(commands(), (std::vector<int>{101}));
     EXPECT_EQ(heard_of(msg::command).front().window, canvas);
     // a click outside leaves the menu without a choice
     pt::answer_modal([&](Window) { pt::click(frame, {500, 300}); });

@@ -1,0 +1,32 @@
+#include "analysis/analysis_services.h"
+
+double gTrainingError = 0.0;
+double gVerificationError = 0.0;
+double gTestError = 0.0;
+std::vector<double> gTrainSdRatio;
+std::vector<double> gVerifySdRatio;
+std::vector<double> gTestSdRatio;
+std::vector<double> gRunAllCaseErrors;
+std::vector<double> gClassPriors;
+
+int gNetLayer = 1;
+int gAttUnitMatch = 0;
+int gRunonePattern = 1;
+
+std::vector<std::string>* gAttributeNames = nullptr;
+std::vector<std::vector<std::string>>* gAttributeLists = nullptr;
+int gAttributeVariableCount = 0;
+void (*gAttributeApply)() = nullptr;
+void (*gAttributeRefresh)() = nullptr;
+
+std::vector<std::vector<double>> gResponseSurface;
+int gResponseOutput = 1;
+int gResponseLayer = 1;
+int gResponseX = 1;
+int gResponseY = 2;
+double gResponseXmin = 0.0;
+double gResponseXmax = 1.0;
+double gResponseYmin = 0.0;
+double gResponseYmax = 1.0;
+int gResponseXsteps = 10;
+int gResponseYsteps = 10;

@@ -1,0 +1,46 @@
+#include "analysis/analysis_views.h"
+
+MatrixModel gNewnetPrepostMatrix;
+MatrixModel gPcaMatrix;
+MatrixModel gNetActivationsMatrix;
+MatrixModel gNetWeightsMatrix;
+MatrixModel gRunoneInputsMatrix;
+MatrixModel gOneoffInputsMatrix;
+MatrixModel gProbabilisticPriorsMatrix;
+MatrixModel gClassMatrix;
+MatrixModel gSensitivityMatrix;
+MatrixModel gNormFactorsMatrix;
+MatrixModel gRegFactorsMatrix;
+MatrixModel gWinFrequencyMatrix;
+MatrixMenu gNewnetPrepostRowMenu(1);
+MatrixMenu gNormFactorsRowMenu(1);
+std::vector<std::string> gConversionChoiceLists[5];
+
+ChoiceStorage gClassifyBy;
+ChoiceStorage gTimeSeriesStart;
+ChoiceStorage gResponseType;
+ChoiceStorage gNetWeightsShown;
+ChoiceStorage gWinFrequencyContents;
+ChoiceStorage gClusterXtype;
+ChoiceStorage gClusterYtype;
+ChoiceStorage gClusterGrouptype;
+ChoiceStorage gOutputsShown;
+ChoiceStorage gRunoneOutputsShown;
+ChoiceStorage gOneoffOutputsShown;
+ChoiceStorage gNetLayerActFn;
+ChoiceStorage gNetLayerPspFn;
+ChoiceStorage gNetErrorFn;
+ChoiceStorage gNormInput;
+ChoiceStorage gNormOutput;
+
+std::vector<std::string> gResultWords;
+std::vector<std::string> gTimeSeriesNames;
+std::vector<std::string> gResponseWords;
+std::vector<std::string> gRunOutputRowNames;
+std::vector<std::string> gClassFactorsRowNames;
+std::vector<std::string> gRunallColumnPrefixes;
+std::vector<std::string> gRegSubsetNames;
+std::string gThresholdRowText;
+std::string gWinnerColumnText;
+std::string gCaseErrorColumnText;
+std::string gPcaColumnText;

@@ -1,0 +1,16 @@
+#include "design/design_services.h"
+
+int gSuppressRedraw = 0;
+int gAndBudgetStop = 0;
+std::vector<std::uint8_t> gInputSelMask;
+MatrixModel gInputgaMaskMatrix;
+std::vector<std::string> gInputgaMaskWords;
+ChoiceStorage gFeatureAlgorithm;
+std::vector<std::string> gKryRatingWords;
+std::vector<std::string> gKryTypeNames;
+
+int GaBitGet(const std::vector<std::uint8_t>& bits, int p)
+{
+    if (p < 0 || static_cast<std::size_t>(p / 8) >= bits.size()) return 0;
+    return (bits[static_cast<std::size_t>(p / 8)] >> (7 - p % 8)) & 1;  // first bit = most significant
+}

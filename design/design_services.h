@@ -1,0 +1,31 @@
+#pragma once
+// What the automatic network design shares with the rest of the system.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/choice_storage.h"
+#include "views/matrix_model.h"
+
+// 1 while the automatic designer or the wizard runs: views are not redrawn.
+extern int gSuppressRedraw;
+// Set to 0 when a user stop ended a run; the designer tells a user stop from
+// a used-up trial budget by it.
+extern int gAndBudgetStop;
+// The input mask found by input selection; bit p (most significant first)
+// belongs to input variable p.
+// Empty when none was found.
+extern std::vector<std::uint8_t> gInputSelMask;
+int GaBitGet(const std::vector<std::uint8_t>& bits, int p);
+
+// The mask view (one row) and its cell words: off, on, missing.
+extern MatrixModel gInputgaMaskMatrix;
+extern std::vector<std::string> gInputgaMaskWords;
+// Search of input selection: 0 genetic algorithm, 1 stepwise removal, 2 stepwise addition.
+extern ChoiceStorage gFeatureAlgorithm;
+// The wizard's seven rating words and the display names of its network kinds.
+extern std::vector<std::string> gKryRatingWords;
+extern std::vector<std::string> gKryTypeNames;
+
+// Starts the network designer wizard at its first page (with the wizard).
+int KryLaunch(int unused);

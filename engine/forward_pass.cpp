@@ -1,0 +1,133 @@
+#include "engine/forward_pass.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "engine/report.h"
+#include "engine/unit_functions.h"
+
+namespace {
+
+template <int P>
+inline double Psp(const double* w, const double* x, int n, double threshold)
+{
+    if constexpr (P == kPspLinear) return PspLinearValue(w, x, n, threshold);
+    else if constexpr (P == kPspRadial) return PspRadialValue(w, x, n, threshold);
+    else return PspDivisionValue(w, x, n, threshold);
+}
+
+template <int A>
+inline double Activate(double x)
+{
+    if constexpr (A == kActLinear) return ActLinear(x);
+    else if constexpr (A == kActLogistic) return ActLogistic(x);
+    else if constexpr (A == kActHyperbolic) return ActHyperbolic(x);
+    else if constexpr (A == kActNegExponential) return ActNegExponential(x);
+    else if constexpr (A == kActSoftmax) return ActSoftmax(x);
+    else if constexpr (A == kActUnitsum) return ActUnitsum(x);
+    else if constexpr (A == kActSquareRoot) return ActSquareRoot(x);
+    else if constexpr (A == kActSine) return ActSine(x);
+    else if constexpr (A == kActRamp) return ActRamp(x);
+    else return ActStep(x);
+}
+
+// Computes the units of one layer whose PSP and activation are fixed at
+// compile time, so the per-unit loop makes no indirect calls.
+template <int P, int A>
+void RunLayer(Layer& layer, const LayerConnection& conn, const double* in)
+{
+    const int n = conn.sourceUnits;
+    const int units = layer.units;
+    const double* w = conn.weights.data();
+    const double* threshold = layer.thresholds.data();
+    double* out = layer.outputs.data();
+    if constexpr (A == kActSoftmax) {
+        // e^(x - max) / sum: the same ratios as e^x / sum, without overflow.
+        double largest = -INFINITY;
+        for (int j = 0; j < units; ++j, w += n) {
+            out[j] = Psp<P>(w, in, n, threshold[j]);
+            if (out[j] > largest) largest = out[j];
+        }
+        for (int j = 0; j < units; ++j) out[j] = std::exp(out[j] - largest);
+    } else {
+        for (int j = 0; j < units; ++j, w += n) out[j] = Activate<A>(Psp<P>(w, in, n, threshold[j]));
+    }
+}
+
+// Any other pairing (none exists today): through the table's functions.
+void RunLayerThroughTables(Layer& layer, const LayerConnection& conn, const double* in)
+{
+    const PspFn psp = layer.psp->function;
+    const ActivationFn act = layer.activation->function;
+    for (int j = 0; j < layer.units; ++j)
+        layer.outputs[j] = act(psp(conn.Row(j), in, conn.sourceUnits, layer.thresholds[j]));
+}
+
+using LayerRunner = void (*)(Layer&, const LayerConnection&, const double*);
+
+template <int P, std::size_t... A>
+constexpr std::array<LayerRunner, kActivationCount> RunnersOfPsp(std::index_sequence<A...>)
+{
+    return {&RunLayer<P, static_cast<int>(A)>...};
+}
+
+constexpr std::array<std::array<LayerRunner, kActivationCount>, kPspCount> kRunners = {
+    RunnersOfPsp<kPspLinear>(std::make_index_sequence<kActivationCount>{}),
+    RunnersOfPsp<kPspRadial>(std::make_index_sequence<kActivationCount>{}),
+    RunnersOfPsp<kPspDivision>(std::make_index_sequence<kActivationCount>{}),
+};
+
+LayerRunner RunnerOf(const Layer& layer)
+{
+    const int p = PspIndexOf(layer.psp);
+    const int a = ActivationIndexOf(layer.activation);
+    if (p < 0 || a < 0) return RunLayerThroughTables;
+    return kRunners[p][a];
+}
+
+// 0 when every value is finite; infinity or not-a-number times 0 is NaN.
+inline double NonFiniteMark(const double* v, int n)
+{
+    double mark = 0.0;
+    for (int i = 0; i < n; ++i) mark += v[i] * 0.0;
+    return mark;
+}
+
+// The context units of a simple recurrent network copy their hidden units'
+// outputs of the previous pass when those are positive.
+void UpdateContextUnits(Network& net)
+{
+    Layer& input = net.layers[0];
+    if (net.LayerCount() < 2 || input.connections.size() < 2) return;
+    const LayerConnection& context = input.connections[1];
+    if (!context.Connected()) return;
+    const double* hidden = net.layers[1].outputs.data();
+    for (int k = 0; k < input.units; ++k) {
+        const double v = input.psp->function(context.Row(k), hidden, context.sourceUnits, 0.0);
+        if (v > 0.0) input.outputs[k] = v;
+    }
+}
+
+} // namespace
+
+int NetForward(Network& net)
+{
+    if (net.layers.empty()) return 1;
+    UpdateContextUnits(net);
+    double mark = NonFiniteMark(net.layers[0].outputs.data(), net.layers[0].units);
+    for (int l = 1; l < net.LayerCount(); ++l) {
+        Layer& layer = net.layers[l];
+        const LayerConnection& conn = layer.connections[l - 1];
+        RunnerOf(layer)(layer, conn, net.layers[l - 1].outputs.data());
+        if (const LayerFn f = layer.LayerFunction()) f(layer.units, layer.outputs.data());
+        mark += NonFiniteMark(layer.outputs.data(), layer.units);
+    }
+    return mark == 0.0 ? 1 : 0;
+}
+
+int ReportNonFiniteValue()
+{
+    ShowErrorMsg(128);
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include "gui/progress.h"
+
+#include <cstdio>
+
+#include "engine/report.h"
+#include "gui/tick_clock.h"
+
+int gStopFlag = 0;
+int gProgressShown = 0;
+std::uint32_t gProgressStartTicks = 0;
+std::uint32_t gProgressElapsedMs = 0;
+std::uint32_t gProgressLimitMs = 0;
+int gTimeReadoutMode = 0;
+int gTimeReadoutSeconds = 0;
+int gProgressStage = 0;
+int gProgressStageCount = 0;
+int gProgressSubStage = 0;
+int gProgressSubStageCount = 0;
+
+namespace {
+
+// Recomputes the seconds the readout shows: elapsed, or remaining (rounded
+// up) while a limit is set.
+void UpdateTimeReadout()
+{
+    if (gTimeReadoutMode != 2) return;
+    std::uint32_t t = gProgressElapsedMs;
+    if (gProgressLimitMs > 0)
+        t = gProgressElapsedMs >= gProgressLimitMs ? 0 : gProgressLimitMs - gProgressElapsedMs + 999;
+    gTimeReadoutSeconds = static_cast<int>(t / 1000);
+}
+
+} // namespace
+
+void ProgressStart(int seconds)
+{
+    gProgressShown = 0;
+    if (!gInteractive) return;
+    gProgressLimitMs = seconds > 0 ? static_cast<std::uint32_t>(seconds) * 1000u : 0u;
+    gProgressStartTicks = KagTickCount();
+    gProgressElapsedMs = 0;
+    gStopFlag = 0;
+    gTimeReadoutMode = 2;
+    UpdateTimeReadout();
+}
+
+void ProgressUpdate(int percent)
+{
+    double p = percent > 100 ? 100 : percent;
+    if (gProgressStageCount != 0) {
+        if (gProgressSubStageCount > 0) p = (gProgressSubStage + 0.01 * p) * 100.0 / gProgressSubStageCount;
+        p = (gProgressStage + 0.01 * p) * 100.0 / gProgressStageCount;
+    }
+    gProgressElapsedMs = KagTickCount() - gProgressStartTicks;  // unsigned: survives a wrap
+    if (gProgressLimitMs > 0) {
+        if (gProgressElapsedMs > gProgressLimitMs) {
+            gStopFlag = 2;
+            p = 100;
+        } else {
+            p = static_cast<double>(gProgressElapsedMs) / gProgressLimitMs * 100.0;
+        }
+    }
+    gProgressShown = static_cast<int>(p);
+    UpdateTimeReadout();
+}
+
+void ProgressEnd()
+{
+    gProgressShown = 0;
+    if (!gInteractive) return;
+    gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
+    gProgressLimitMs = 0;
+    gProgressElapsedMs = 0;
+    gProgressStartTicks = 0;
+    gTimeReadoutMode = 1;
+}
+
+void ProgressReset()
+{
+    gProgressShown = 0;
+    if (!gInteractive) return;
+    gProgressLimitMs = 0;
+    gProgressElapsedMs = 0;
+    gProgressStartTicks = 0;
+    gTimeReadoutSeconds = 0;
+    gTimeReadoutMode = 0;
+}
+
+void ProgressSweep()
+{
+    ProgressStart(0);
+    for (int p = 0; p <= 98; p += 2) ProgressUpdate(p);
+    ProgressEnd();
+}
+
+std::string FormatElapsedTime()
+{
+    if (gTimeReadoutMode == 0) return std::string();
+    const int s = gTimeReadoutSeconds;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Progress of long operations in the status bar, its time readout and the
+// time limit. The state is kept whether or not the bar is on the screen, so
+// the time limit works the same with and without a window.
+#include <cstdint>
+#include <string>
+
+// Stop state of the running long operation: 0 running, 1 stopped by the
+// user, 2 time limit reached.
+extern int gStopFlag;
+
+extern int gProgressShown;               // percentage drawn, 0 to 100
+extern std::uint32_t gProgressStartTicks;
+extern std::uint32_t gProgressElapsedMs;
+extern std::uint32_t gProgressLimitMs;   // 0 = no limit
+extern int gTimeReadoutMode;             // 0 idle, 1 finished, 2 running
+extern int gTimeReadoutSeconds;
+// Nested stages set by the network designer wizard's search: outer stage and
+// count (count 0 = no staging), inner stage and count (<= 0 = none).
+extern int gProgressStage;
+extern int gProgressStageCount;
+extern int gProgressSubStage;
+extern int gProgressSubStageCount;
+
+// Starts the display and the clock with a limit in seconds (0 none). With
+// gInteractive clear only the shown percentage is reset, so the limit of an
+// enclosing run goes on counting.
+void ProgressStart(int seconds);
+// Shows a percentage, mapped into the current stage; with a limit it shows
+// the share of the time used and, once the limit has passed, sets gStopFlag
+// to 2 and shows 100.
+void ProgressUpdate(int percent);
+// Ends the display; the readout keeps the elapsed whole seconds.
+void ProgressEnd();
+// Clears the display and the readout.
+void ProgressReset();
+// A short run of the bar: start, 0, 2, ... 98, end.
+void ProgressSweep();
+// The readout text: empty when idle, else "h:mm:ss".
+std::string FormatElapsedTime();

@@ -1,0 +1,20 @@
+#include "gui/registry_settings.h"
+
+void RegReadString(const char* keyPath, std::string& buffer, plat::RegistryRoot root)
+{
+    buffer.clear();
+    if (!keyPath) return;
+    buffer = plat::registry_read_string(root, keyPath);
+    if (buffer.size() > 259) buffer.resize(259);  // 260 bytes with the terminator
+}
+
+int QvaPackageInstalled()
+{
+    static int installed = -1;
+    if (installed < 0) {
+        std::string dir;
+        RegReadString("QUANTIVERA\\IniDir", dir, plat::RegistryRoot::ClassesRoot);
+        installed = dir.empty() ? 0 : 1;
+    }
+    return installed;
+}

@@ -1,0 +1,157 @@
+#include "views/graph_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/report.h"
+#include "gui/kag_parameter.h"
+
+GraphModel gTrainingGraph{{}, {}, {}, 0.5, 0.01, 1, 1, 1, {}, nullptr};
+GraphModel gTimeSeriesGraph{{}, {}, {}, 0.5, 0.01, 1, 0, 0, {}, nullptr};
+GraphModel gRocGraph{{}, {}, {}, 0.1, 0.005, 1, 1, 1, {}, nullptr};
+GraphModel gResponseGraph{{}, {}, {}, 0.1, 0.1, 1, 0, 0, {}, nullptr};
+GraphModel* gExportGraphModel = nullptr;
+std::string gGraphTextCornerTitle;
+
+namespace {
+
+GraphModel* ModelOf(KagParameter* control)
+{
+    if (!control || !control->binding || control->binding->type != kKaGraph) return nullptr;
+    return static_cast<GraphModel*>(control->binding->storage);
+}
+
+} // namespace
+
+GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int capacity)
+{
+    if (!model) return nullptr;  // a series always belongs to a graph, which frees it
+    try {
+        const int room = std::max({count, capacity, 20});
+        auto series = std::make_unique<GraphSeries>();
+        series->x.resize(static_cast<std::size_t>(room));
+        series->y.resize(static_cast<std::size_t>(room));
+        series->count = count;
+        series->capacity = room;
+        if (name) series->name = name;
+        GraphSeries* made = series.get();
+        const bool unnamed = !name || !*name;
+        int matched = -1, highest = -1;
+        for (const auto& earlier : model->series) {
+            // An unnamed series matches only an unnamed one; a new unnamed
+            // series matches every earlier one (the last match wins).
+            const bool match = unnamed || (!earlier->name.empty() && earlier->name == name);
+            if (match) matched = earlier->colour;
+            highest = std::max(highest, earlier->colour);
+        }
+        made->colour = matched >= 0 ? matched : highest + 1;
+        model->series.push_back(std::move(series));
+        return made;
+    } catch (const std::bad_alloc&) {
+        ShowInfoMsg(20);
+        return nullptr;
+    }
+}
+
+void GraphAddPoint(KagParameter*, GraphSeries* series, double x, double y)
+{
+    if (!series) return;
+    if (series->count == series->capacity) {
+        if (series->capacity >= kGraphMaxPoints) {
+            ShowInfoMsg(20);
+            return;
+        }
+        const int grown = std::min(series->capacity + 64, kGraphMaxPoints);
+        try {
+            series->x.resize(static_cast<std::size_t>(grown));
+            series->y.resize(static_cast<std::size_t>(grown));
+            series->capacity = grown;
+        } catch (const std::bad_alloc&) {
+            series->x.resize(static_cast<std::size_t>(series->capacity));
+            ShowInfoMsg(20);
+            return;
+        }
+    }
+    // The new segment is drawn by the graph's window once graphs can be opened.
+    series->x[static_cast<std::size_t>(series->count)] = x;
+    series->y[static_cast<std::size_t>(series->count)] = y;
+    ++series->count;
+}
+
+void GraphClearModelSeries(GraphModel* model)
+{
+    if (model) model->series.clear();
+}
+
+void GraphClearSeries(KagParameter* control)
+{
+    GraphClearModelSeries(ModelOf(control));
+    GraphRefresh(control);
+}
+
+void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, double* yMin, double* yMax)
+{
+    bool any = false;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (model) {
+        for (const auto& s : model->series) {
+            for (int i = 0; i < s->count; ++i) {
+                const double x = s->x[static_cast<std::size_t>(i)], y = s->y[static_cast<std::size_t>(i)];
+                if (!any) {
+                    x0 = x1 = x;
+                    y0 = y1 = y;
+                    any = true;
+                    continue;
+                }
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    *xMin = x0;
+    *xMax = x1;
+    *yMin = y0;
+    *yMax = y1;
+}
+
+double GraphNiceStep(double r)
+{
+    if (r <= 0) return 1.0;
+    int k = 0;
+    while (r <= 0.1) {
+        r *= 10;
+        --k;
+    }
+    while (r > 1.0) {
+        r *= 0.1;
+        ++k;
+    }
+    const double mantissa = r <= 0.2 ? 0.2 : r <= 0.5 ? 0.5 : 1.0;
+    return mantissa * std::pow(10.0, k);
+}
+
+double GraphXTickStep(const GraphModel* model) { return GraphNiceStep(45 * model->xScale); }
+double GraphYTickStep(const GraphModel* model) { return GraphNiceStep(24 * model->yScale); }
+
+void GraphRefresh(KagParameter* control)
+{
+    // Only an open graph is repainted; graphs get windows with the view layer.
+    if (!control || !control->view) return;
+}
+
+// The hold flag, the layout and the painting belong to an open graph's view
+// state; a graph without a window has none of them.
+void GraphSetHold(KagParameter*) {}
+void GraphClearHold(KagParameter*) {}
+void GraphDrawAll(KagParameter*, int) {}
+void GraphDrawAxes(KagParameter*) {}
+void GraphDrawGrid(KagParameter*) {}
+
+void GraphAutoRescale(KagParameter* control)
+{
+    // Scaling needs the plot's size in pixels, which only an open graph has.
+    if (!control || !control->view) return;
+}

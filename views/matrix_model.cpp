@@ -1,0 +1,72 @@
+#include "views/matrix_model.h"
+
+#include <cstdlib>
+
+#include "engine/string_helpers.h"
+#include "engine/text_lines.h"
+#include "gui/kag_parameter.h"
+
+std::vector<std::string> gMatrixMenuTexts;
+int gMatrixRowSelAnchor = -1;
+int gMatrixRowSelEnd = -1;
+int gMatrixColSelAnchor = -1;
+int gMatrixColSelEnd = -1;
+int gMatrixSelAnchorColumn = 0;
+int gMatrixSelAnchorRow = 0;
+int gMatrixSelEndColumn = 0;
+int gMatrixSelEndRow = 0;
+KagParameter* gMatrixFocusControl = nullptr;
+const char* gClipboardText = nullptr;
+MatrixModel* gExportMatrixControl = nullptr;
+
+void MatrixRefresh(KagParameter* control)
+{
+    // The control's window is made by the matrix view; until one exists there
+    // is nothing to lay out.
+    if (!control || !control->view) return;
+}
+
+void MatrixCommitEdit(KagParameter* record)
+{
+    // A cell is edited only inside a matrix window.
+    if (!record || !record->view) return;
+}
+
+void MatrixResumeEdit()
+{
+    if (!gMatrixFocusControl || !gMatrixFocusControl->view) return;
+}
+
+void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow)
+{
+    MatrixCommitEdit(record);
+    gMatrixSelAnchorColumn = anchorColumn;
+    gMatrixSelAnchorRow = anchorRow;
+    gMatrixSelEndColumn = endColumn;
+    gMatrixSelEndRow = endRow;
+}
+
+void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
+{
+    const double* value = model && model->cell ? model->cell(model, index) : nullptr;
+    if (!value) {
+        text.clear();
+        return;
+    }
+    if (*value == kMissingValue) {
+        text.assign(1, '?');
+        return;
+    }
+    text = FormatShortNumber(*value);
+    const auto first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+double MatrixParseCell(MatrixModel*, int, const char* text)
+{
+    if (!text || !*text || (text[0] == '?' && !text[1])) return kMissingValue;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end) return kMissingValue;
+    return value;
+}

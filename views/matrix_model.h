@@ -1,0 +1,89 @@
+#pragma once
+// The static data model behind one matrix view. The subsystem that owns the
+// data shown writes the callbacks; the matrix control reads them.
+#include <string>
+#include <vector>
+
+struct KagParameter;
+struct MatrixModel;
+
+// One entry of a header pop-up menu: its text (from the message file) and the
+// action it runs, called with the whole item list; null until the owner of
+// the data binds it.
+struct MatrixMenuItem {
+    std::string text;
+    int (*action)(const std::vector<MatrixMenuItem>& items) = nullptr;
+};
+using MatrixMenu = std::vector<MatrixMenuItem>;
+
+struct MatrixModel {
+    int columns = 0;
+    int rows = 0;
+    double* data = nullptr;  // block for the generic cell callbacks
+    // Fixed labels; without a list a row or column is labelled "%02d" by
+    // its index plus one.
+    const std::vector<std::string>* rowLabels = nullptr;
+    const std::vector<std::string>* columnLabels = nullptr;
+    // Insert n rows (columns) before at, or delete -n when n < 0; 0 refuses.
+    int (*insertRows)(KagParameter* control, int at, int n) = nullptr;
+    int (*insertColumns)(KagParameter* control, int at, int n) = nullptr;
+    double* (*cell)(MatrixModel* model, int index) = nullptr;  // index = row * columns + column
+    const char* (*columnName)(MatrixModel* model, int column) = nullptr;
+    const char* (*rowName)(MatrixModel* model, int row) = nullptr;
+    std::string* (*editableRowName)(MatrixModel* model, int row) = nullptr;
+    std::string* (*editableColumnName)(MatrixModel* model, int column) = nullptr;
+    int editable = 0;
+    // Asked only for index >= 1: a separator line above that row / left of that column.
+    int (*rowSeparator)(MatrixModel* model, int row) = nullptr;
+    int (*columnSeparator)(MatrixModel* model, int column) = nullptr;
+    void (*afterCellEdit)(int unused) = nullptr;
+    void (*afterRowsChanged)(int unused) = nullptr;
+    void (*afterColumnsChanged)(int unused) = nullptr;
+    MatrixMenu* rowHeaderMenu = nullptr;
+    MatrixMenu* columnHeaderMenu = nullptr;
+    // (row, column, 0) -> colour index of the 16-colour palette; -1 for a header's own index.
+    int (*colour)(int row, int column, int unused) = nullptr;
+    void (*formatCell)(MatrixModel* model, int index, std::string& text) = nullptr;
+    double (*parseCell)(MatrixModel* model, int index, const char* text) = nullptr;
+    const std::vector<std::string>* (*cellChoices)(MatrixModel* model, int index) = nullptr;
+    // The k-th value label of a column and its code, or null after the last.
+    const char* (*valueLabel)(int column, int k, double* value) = nullptr;
+    // Null: every column one cell wide.
+    int (*columnWidth)(int column) = nullptr;
+};
+
+// The selection of the active matrix: whole rows and columns chosen on the
+// headers (anchor = clicked first, end = clicked last; -1 none) and the cells.
+extern int gMatrixRowSelAnchor;
+extern int gMatrixRowSelEnd;
+extern int gMatrixColSelAnchor;
+extern int gMatrixColSelEnd;
+extern int gMatrixSelAnchorColumn;
+extern int gMatrixSelAnchorRow;
+extern int gMatrixSelEndColumn;
+extern int gMatrixSelEndRow;
+// The matrix control that has the keyboard focus.
+extern KagParameter* gMatrixFocusControl;
+// The clipboard text while a matrix copy or paste runs, else null.
+extern const char* gClipboardText;
+// The model of the matrix being exported.
+extern MatrixModel* gExportMatrixControl;
+
+// The edit items of every matrix pop-up menu: cut, copy, paste, clear.
+extern std::vector<std::string> gMatrixMenuTexts;
+
+// Lays out and repaints a matrix control after its model changed; nothing for
+// a null control or one whose view is not created.
+void MatrixRefresh(KagParameter* control);
+// Stores the text being edited in the current cell and ends editing; nothing
+// while no cell is edited.
+void MatrixCommitEdit(KagParameter* record);
+// Restarts editing of the focused matrix's current cell after it moved.
+void MatrixResumeEdit();
+// Sets the cell selection (commits any edit first, then edits the anchor cell).
+void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow);
+// The default cell text: "?" for the missing value, otherwise the short number form.
+void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
+// The default parser: empty, "?" or a text that is not wholly a number gives
+// the missing value.
+double MatrixParseCell(MatrixModel* model, int index, const char* text);
