@@ -126,7 +126,8 @@ enum : unsigned {
 
 // Tooltips: one tooltip window holds the tools. It shows the tip of the tool under
 // the pointer a moment after the pointer rests there, whether or not the tool's
-// window is active. The text is asked of the tool's parent through msg::notify.
+// window is active. It watches each tool's own mouse messages; a parent relays
+// its own ones. The text is asked of the tool's parent through msg::notify.
 namespace tooltip {
 enum : unsigned {
     add_tool = 0x180,  // lparam const ToolInfo*

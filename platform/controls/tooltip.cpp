@@ -1,7 +1,9 @@
 // Tooltips: a pop-up that shows the tip of the tool under the pointer once the
-// pointer has rested on it, active window or not. The mouse messages reach it by
-// relay; the text is asked of the tool's parent each time the tip appears.
+// pointer has rested on it, active window or not. It hears the tools' own mouse
+// messages and those their parents relay; the text is asked of the tool's parent
+// each time the tip appears.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/controls/control_kit.h"
@@ -27,6 +29,54 @@ kit::Records<TipState>& tips()
 {
     static kit::Records<TipState> r;
     return r;
+}
+
+// The tools' own procedures: a tool's mouse messages reach its tooltip before them.
+struct Watched {
+    WindowProc original = nullptr;
+    Window tip;
+};
+
+std::map<std::uint32_t, Watched>& watched()
+{
+    static std::map<std::uint32_t, Watched> w;
+    return w;
+}
+
+void relay(Window tip, TipState& s, const Message& m);
+
+Result watching_proc(Window w, unsigned m, WParam wp, LParam lp)
+{
+    auto it = watched().find(w.id);
+    if (it == watched().end())
+        return default_window_proc(w, m, wp, lp);
+    Watched entry = it->second;
+    if (m == msg::mouse_move || m == msg::left_down || m == msg::right_down || m == msg::left_double)
+        if (TipState* s = tips().get(entry.tip)) {
+            Message relayed{w, m, wp, lp, message_time(), message_pointer()};
+            relay(entry.tip, *s, relayed);
+        }
+    if (m == msg::destroy)
+        watched().erase(w.id);
+    return entry.original ? entry.original(w, m, wp, lp) : default_window_proc(w, m, wp, lp);
+}
+
+void watch(Window tool, Window tip)
+{
+    if (watched().count(tool.id))
+        return;
+    WindowProc old = set_window_proc(tool, watching_proc);
+    watched()[tool.id] = {old, tip};
+}
+
+void unwatch(Window tool)
+{
+    auto it = watched().find(tool.id);
+    if (it == watched().end())
+        return;
+    if (get_window_proc(tool) == watching_proc && it->second.original)
+        set_window_proc(tool, it->second.original);
+    watched().erase(it);
 }
 
 void hide(Window tip, TipState& s)
@@ -118,7 +168,11 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         return default_window_proc(tip, m, wp, lp);
     TipState& s = *sp;
     switch (m) {
-    case msg::destroy: tips().drop(tip); return 0;
+    case msg::destroy:
+        for (auto& t : s.tools)
+            unwatch(t.tool);
+        tips().drop(tip);
+        return 0;
     case msg::paint: {
         PaintInfo pi;
         Dc dc = begin_paint(tip, pi);
@@ -151,11 +205,13 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
             return 0;
         std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == info->tool; });
         s.tools.push_back(*info);
+        watch(info->tool, tip);
         return 1;
     }
     case tooltip::remove_tool: {
         Window tool = param_window(wp);
         std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == tool; });
+        unwatch(tool);
         if (s.hover == tool) {
             s.hover = {};
             kill_timer(tip, delay_timer);
@@ -178,7 +234,11 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
 
 namespace controls_detail {
 WindowProc tooltip_procedure() { return tip_proc; }
-void reset_tooltips() { tips().clear(); }
+void reset_tooltips()
+{
+    tips().clear();
+    watched().clear();
+}
 }  // namespace controls_detail
 
 }  // namespace plat

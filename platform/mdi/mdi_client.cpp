@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
 #include "platform/metrics.h"
+#include "platform/scrollbar.h"
 
 namespace plat {
 namespace {
@@ -276,6 +277,9 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
             c.menu = mi->window_menu;
             c.first_id = mi->first_child_id;
         }
+        // its scroll bars stay hidden: children are kept inside the client
+        set_scroll_range(w, Bar::horizontal, 0, 0, false);
+        set_scroll_range(w, Bar::vertical, 0, 0, false);
         return 0;
     }
     Client* cp = clients().get(w);

@@ -60,10 +60,9 @@ Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam)
         return 0;
     }
     if (message == msg::system_key_up) {
+        // Alt pressed and released with no key between enters the bar
         bool enter = alt_alone && wparam == key::alt;
-        if (wparam != key::alt)
-            alt_alone = false;
-        alt_alone = alt_alone && wparam != key::alt;
+        alt_alone = false;
         if (enter && r && !r->items.empty() && is_enabled(top))
             track_bar(top, 0, false, true);
         return 0;

@@ -499,7 +499,8 @@ void track_bar(Window w, int position, bool select_first, bool keyboard)
     } else {
         switch_bar(position, select_first);
         auto* bar = bar_record();
-        // a plain item on the bar pressed with the mouse: chosen when released on it
+        // a plain item on the bar named by its mnemonic is chosen at once (pressed with
+        // the mouse, it is chosen when the button is released on it)
         if (keyboard && bar && !bar->items[std::size_t(position)].popup) {
             if (!bar->items[std::size_t(position)].greyed)
                 finish(bar->items[std::size_t(position)].id);

@@ -183,4 +183,27 @@ TEST_F(Tooltips, ATipAsksItsTextShowsAndGoes)
     EXPECT_EQ(send_message(tip, tooltip::tool_count), 0);
 }
 
+TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
+{
+    Window tip = tips();
+    Window tool = make(button_class, 50, {100, 100, 124, 124});
+    ToolInfo info{tool, frame};
+    send_message(tip, tooltip::add_tool, 0, LParam(&info));
+    relay_from_frame(tip);
+    pt::move_pointer(tool, {5, 5});
+    pt::advance(tooltip::initial_delay_ms + 50);
+    EXPECT_TRUE(is_visible(tip));
+    // a click on the tool hides the tip and still clicks the button
+    pt::click(tool, {5, 5});
+    pt::run_until_idle();
+    EXPECT_FALSE(is_visible(tip));
+    EXPECT_EQ(count_code(notify_click), 1);
+    pt::advance(tooltip::shown_ms);
+    // once removed, its messages are its own again
+    send_message(tip, tooltip::remove_tool, WParam(tool.id));
+    pt::move_pointer(tool, {6, 6});
+    pt::advance(tooltip::initial_delay_ms + 50);
+    EXPECT_FALSE(is_visible(tip));
+}
+
 }  // namespace
