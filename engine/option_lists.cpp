@@ -1,5 +1,6 @@
 #include "engine/option_lists.h"
 
+#include <initializer_list>
 #include <map>
 
 #include "analysis/analysis_views.h"
@@ -85,13 +86,6 @@ void MsgSplitIntoTable(MatrixMenu& menu, int number)
     StringList items;
     MsgSplitList(items, number);
     for (std::size_t i = 0; i < menu.size(); ++i) menu[i].text = i < items.size() ? items[i] : std::string();
-}
-
-const StringList& OptionList(int number)
-{
-    static const StringList kNone;
-    const auto found = Lists().find(number);
-    return found == Lists().end() ? kNone : found->second;
 }
 
 void LoadOptionLists()

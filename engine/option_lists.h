@@ -19,5 +19,3 @@ void MsgSplitIntoTable(MatrixMenu& menu, int number);
 // message file. A list whose message has fewer items than its consumers use
 // is padded with empty items. Called once at start-up, after MsgLoadFile.
 void LoadOptionLists();
-// The list LoadOptionLists cut from message `number`; empty when it cut none.
-const std::vector<std::string>& OptionList(int number);

@@ -61,7 +61,9 @@ void KagFatalBox(const char* text)
 
 int AskYesNoCancel(const char* caption, const char* text)
 {
-    return DeliverToSink(MessageKind::YesNoCancel, Text(caption), Text(text));
+    // Any answer other than yes or no (a box closed without one) is cancel.
+    const int answer = DeliverToSink(MessageKind::YesNoCancel, Text(caption), Text(text));
+    return answer == 3 || answer == 2 ? answer : 1;
 }
 
 int AskOkCancel(const char* caption, const char* text)

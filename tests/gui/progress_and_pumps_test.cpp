@@ -163,6 +163,8 @@ TEST(Boxes, CaptionsPrefixesAndFieldValidation)
     EXPECT_EQ(AskOkCancel("c", "q"), 1);  // OK/Cancel knows no "no"
     rec.answer = 3;
     EXPECT_EQ(AskOkCancel("c", "q"), 3);
+    rec.answer = 0;  // closed without an answer
+    EXPECT_EQ(AskYesNoCancel("c", "q"), 1);
     gMessageBoxCaptions.clear();
     gStatusPrefixes.clear();
 }

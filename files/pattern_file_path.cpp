@@ -1,0 +1,3 @@
+#include "files/pattern_file_path.h"
+
+std::string gPatternFilePath;

@@ -1,0 +1,160 @@
+#include "files/text_file_support.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <sys/stat.h>
+
+#include "engine/atomic_file.h"
+#include "engine/report.h"
+#include "engine/text_lines.h"
+
+int ReadRawLine(std::size_t limit)
+{
+    gTextBuffer.clear();
+    if (!gInputFile) return 0;
+    int c;
+    bool any = false;
+    while ((limit == 0 || gTextBuffer.size() < limit) && (c = std::fgetc(gInputFile)) != EOF) {
+        any = true;
+        if (c == '\n') {
+            if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') gTextBuffer.pop_back();
+            gTextBuffer.push_back('\n');
+            return 1;
+        }
+        gTextBuffer.push_back(static_cast<char>(c));
+    }
+    if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') {
+        // A carriage return cut off by the limit may still end the line.
+        c = std::fgetc(gInputFile);
+        if (c == '\n') gTextBuffer.back() = '\n';
+        else if (c != EOF) std::ungetc(c, gInputFile);
+    }
+    return any ? 1 : 0;
+}
+
+long long InputFileSize()
+{
+    struct stat info {};
+    if (!gInputFile || ::fstat(::fileno(gInputFile), &info) != 0 || !S_ISREG(info.st_mode)) return LLONG_MAX;
+    return static_cast<long long>(info.st_size);
+}
+
+int ParseCount(const char* text)
+{
+    if (!text) return 0;
+    errno = 0;
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+} // namespace
+
+ValueStreamResult ReadValueStream(double* values, std::size_t n, bool allowMissing)
+{
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (;;) {
+            while (pos < gTextBuffer.size() && IsBlank(gTextBuffer[pos])) ++pos;
+            if (pos < gTextBuffer.size() && gTextBuffer[pos] != '#') break;
+            if (!NetReadLine()) return kValuesEnded;
+            pos = 0;
+        }
+        const char* start = gTextBuffer.c_str() + pos;
+        if (allowMissing && *start == '?') {
+            values[i] = kMissingValue;
+            ++pos;
+            continue;
+        }
+        char* end = nullptr;
+        values[i] = std::strtod(start, &end);
+        if (end == start) return kValueNotANumber;
+        pos += static_cast<std::size_t>(end - start);
+    }
+    return kValuesRead;
+}
+
+void WriteNumber(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%lg", value);
+    WriteCurrentOutput(text);
+}
+
+void WriteValueRows(const double* values, int n, bool markMissing)
+{
+    for (int i = 0; i < n; ++i) {
+        if (markMissing && values[i] == kMissingValue) WriteCurrentOutput("?");
+        else WriteNumber(values[i]);
+        WriteCurrentOutput((i + 1) % 8 == 0 || i + 1 == n ? "\t\n" : "\t");
+    }
+}
+
+void WriteNominalList(const std::vector<std::string>& values)
+{
+    if (values.empty()) {
+        WriteCurrentOutput("\n");
+        return;
+    }
+    WriteCurrentOutput("={");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) WriteCurrentOutput(",");
+        WriteCurrentOutput(values[i]);
+    }
+    WriteCurrentOutput("}\n");
+}
+
+int NetReadAttributesLine(const std::string& line, std::string& name, std::vector<std::string>& values)
+{
+    try {
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        values.clear();
+        const std::size_t open = text.size() > 3 ? text.find("={") : std::string::npos;
+        if (open == std::string::npos) {
+            name = text;
+            return 1;
+        }
+        name = text.substr(0, open);
+        // The values run to the closing brace (or the end of the line).
+        std::size_t start = open + 2;
+        for (;;) {
+            const std::size_t stop = text.find_first_of(",}", start);
+            values.push_back(text.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+            if (stop == std::string::npos || text[stop] == '}') break;
+            start = stop + 1;
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return 0;
+    }
+}
+
+int SaveTextFile(const std::string& path, const std::function<void()>& write)
+{
+    AtomicFileStream out;
+    int ok = out.Open(path);
+    if (ok) {
+        std::FILE* const saved = gOutputFile;
+        gOutputFile = out.File();
+        try {
+            write();
+        } catch (const std::bad_alloc&) {
+            out.MarkFailed();
+        }
+        gOutputFile = saved;
+        ok = out.Commit();
+    }
+    if (!ok) ShowErrorMsg(144);
+    return ok;
+}
