@@ -1,0 +1,226 @@
+#include "engine/net_design.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/conversion_tables.h"
+#include "engine/pattern_set.h"
+#include "engine/report.h"
+
+int gNewnetType = kDesignMlp;
+int gNewnetNoLayers = 3;
+int gNewnetInputs = 0;
+int gNewnetOutputs = 0;
+int gNewnetVarCount = 0;
+int gNewnetSteps = 1;
+int gNewnetLookahead = 0;
+
+std::vector<std::string> gNewnetVarNames;
+std::vector<std::vector<std::string>> gNewnetVarNominals;
+std::vector<double> gNewnetVarConversion;
+std::vector<double> gNewnetVarSetting1;
+std::vector<double> gNewnetVarSetting2;
+std::vector<double> gNewnetVarSetting3;
+
+int gNewnetInputUnits = 0;
+int gNewnetOutputUnits = 0;
+
+std::vector<double> gNewnetLayerUnits;
+std::vector<double> gNewnetLayerWidths;
+
+int gCreateLayerCount = 0;
+
+namespace {
+
+template <class T>
+void Release(std::vector<T>& v) { std::vector<T>().swap(v); }
+
+bool KohonenOrProbabilistic() { return gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic; }
+
+// The two values a Kohonen or probabilistic design's first output gets when
+// no data gives it classes.
+std::vector<std::string> PlaceholderValues()
+{
+    if (gNewnetType == kDesignKohonen) return {"Known", "Unused"};
+    return {"A", "B"};
+}
+
+void ReleaseVariableLists()
+{
+    NetDesignFreeNominals();
+    NetDesignFreeNames();
+    Release(gNewnetVarConversion);
+    Release(gNewnetVarSetting1);
+    Release(gNewnetVarSetting2);
+    Release(gNewnetVarSetting3);
+}
+
+// Sizes the six lists for gNewnetVarCount variables: no names, numeric,
+// conversion Minimax, settings 0, 0, 1.0.
+void AllocVariableLists()
+{
+    const std::size_t n = static_cast<std::size_t>(gNewnetVarCount);
+    gNewnetVarNames.assign(n, std::string());
+    gNewnetVarNominals.assign(n, std::vector<std::string>());
+    gNewnetVarConversion.assign(n, static_cast<double>(kConvMinimax));
+    gNewnetVarSetting1.assign(n, 0.0);
+    gNewnetVarSetting2.assign(n, 0.0);
+    gNewnetVarSetting3.assign(n, 1.0);
+}
+
+void TakeVariable(int entry, const PatternSet& set, int column, double conversion)
+{
+    gNewnetVarNames[entry] = set.names[column];
+    gNewnetVarNominals[entry] = set.nominalLists[column];
+    gNewnetVarConversion[entry] = conversion;
+    gNewnetVarSetting1[entry] = 0.0;
+    gNewnetVarSetting2[entry] = 0.0;
+    gNewnetVarSetting3[entry] = 1.0;
+}
+
+double InputConversionFor(int values)
+{
+    if (values >= 3) return kConvOneOfN;
+    if (values >= 1) return kConvTwoState;
+    return kConvMinimax;
+}
+
+double OutputConversionFor(int values)
+{
+    if (values >= 3 || (values >= 1 && gNewnetType == kDesignProbabilistic)) return kConvOneOfN;
+    if (values >= 1) return kConvTwoState;
+    if (gNewnetType == kDesignMlp || gNewnetType == kDesignLinear) return kConvMinimax;
+    return kConvMeanSd;
+}
+
+double PlaceholderOutputConversion()
+{
+    switch (gNewnetType) {
+    case kDesignKohonen: return kConvKohonen;
+    case kDesignRbf:
+    case kDesignRegression: return kConvMeanSd;
+    case kDesignProbabilistic: return kConvOneOfN;
+    default: return kConvMinimax;
+    }
+}
+
+void FillFromPatternSet(const PatternSet& set)
+{
+    int nextInput = 0;
+    int nextOutput = gNewnetInputs;
+    bool outputTaken = false;
+    for (int v = 0; v < set.variables; ++v) {
+        const int values = set.NominalCount(v);
+        if (set.inputFlags[v] && nextInput < gNewnetInputs)
+            TakeVariable(nextInput++, set, v, InputConversionFor(values));
+        if (!set.outputFlags[v] || nextOutput >= gNewnetVarCount) continue;
+        // A Kohonen or probabilistic network classifies by one nominal output.
+        if (KohonenOrProbabilistic() && values == 0) continue;
+        TakeVariable(nextOutput++, set, v, OutputConversionFor(values));
+        outputTaken = true;
+    }
+    if (outputTaken) return;
+    const int o = gNewnetInputs;
+    gNewnetVarNames[o].clear();
+    gNewnetVarConversion[o] = PlaceholderOutputConversion();
+    gNewnetVarSetting1[o] = 0.0;
+    gNewnetVarSetting2[o] = 0.0;
+    gNewnetVarSetting3[o] = 1.0;
+    if (KohonenOrProbabilistic()) gNewnetVarNominals[o] = PlaceholderValues();
+    else gNewnetVarNominals[o].clear();
+}
+
+// Whole part of a layer-table value, as the creators read it.
+int Whole(double x) { return static_cast<int>(x); }
+
+} // namespace
+
+void NetDesignAllocLayerTables()
+{
+    if (!gNewnetLayerUnits.empty() && !gNewnetLayerWidths.empty()) return;
+    try {
+        gNewnetLayerUnits.assign(kDesignMaxLayers, 0.0);
+        gNewnetLayerWidths.assign(kDesignMaxLayers, 1.0);
+    } catch (const std::bad_alloc&) {
+        Release(gNewnetLayerUnits);
+        Release(gNewnetLayerWidths);
+        ShowInfoMsg(20);
+    }
+}
+
+void NetDesignSetupVars(const PatternSet* set)
+{
+    if (!set || set->inputs <= 0) {
+        if (!KohonenOrProbabilistic()) return;
+        const auto o = static_cast<std::size_t>(gNewnetInputs);
+        if (o < gNewnetVarNominals.size() && gNewnetVarNominals[o].empty())
+            gNewnetVarNominals[o] = PlaceholderValues();
+        return;
+    }
+    ReleaseVariableLists();
+    gNewnetInputUnits = 0;
+    gNewnetOutputUnits = 0;
+    gNewnetInputs = set->inputs;
+    gNewnetOutputs = (KohonenOrProbabilistic() || set->outputs <= 0) ? 1 : set->outputs;
+    gNewnetVarCount = gNewnetInputs + gNewnetOutputs;
+    try {
+        AllocVariableLists();
+        FillFromPatternSet(*set);
+    } catch (const std::bad_alloc&) {
+        // An incomplete design is emptied, so nothing reads lists shorter
+        // than the counts; the build then refuses it for want of variables.
+        ReleaseVariableLists();
+        gNewnetInputs = 0;
+        gNewnetOutputs = 0;
+        gNewnetVarCount = 0;
+        ShowErrorMsg(20);
+    }
+}
+
+void NetDesignUnitCounts()
+{
+    if (gNewnetLayerUnits.size() < kDesignMaxLayers || gNewnetLayerWidths.size() < kDesignMaxLayers) return;
+    const int rows = gNewnetNoLayers < 1 ? 1 : (gNewnetNoLayers > kDesignMaxLayers ? kDesignMaxLayers : gNewnetNoLayers);
+    const int variables = static_cast<int>(std::min(gNewnetVarConversion.size(), gNewnetVarNominals.size()));
+    auto oneOfNValues = [](int v) {
+        const int n = static_cast<int>(gNewnetVarNominals[v].size());
+        return (n > 1 && gNewnetVarConversion[v] == static_cast<double>(kConvOneOfN)) ? n : 0;
+    };
+
+    int inputUnits = 0;
+    for (int v = 0; v < gNewnetInputs && v < variables; ++v) {
+        const int n = oneOfNValues(v);
+        inputUnits += (n ? n : 1) * gNewnetSteps;
+    }
+    // The context units of a simple recurrent network follow the inputs,
+    // one per hidden unit; counted as the hidden layer will be after the
+    // repair below, so that the wiring finds every input in place.
+    if (gNewnetType == kDesignRecurrent) {
+        const int hidden = Whole(gNewnetLayerUnits[1]);
+        inputUnits += hidden < 1 ? 1 : hidden;
+    }
+    gNewnetInputUnits = inputUnits;
+    gNewnetLayerUnits[0] = inputUnits;
+
+    if (gNewnetType != kDesignKohonen) {
+        int outputUnits = 0;
+        for (int v = gNewnetInputs; v < gNewnetVarCount && v < variables; ++v) {
+            const int n = oneOfNValues(v);
+            outputUnits += n ? n : 1;
+        }
+        gNewnetOutputUnits = outputUnits;
+        gNewnetLayerUnits[rows - 1] = outputUnits;
+    }
+
+    for (int r = 0; r < rows; ++r) {
+        if (gNewnetLayerUnits[r] < 1.0) gNewnetLayerUnits[r] = 1.0;
+        if (gNewnetLayerWidths[r] < 1.0) gNewnetLayerWidths[r] = 1.0;
+    }
+
+    if (gNewnetType == kDesignProbabilistic && rows == 4) gNewnetLayerUnits[2] = gNewnetLayerUnits[3];
+    if (gNewnetType == kDesignRegression) gNewnetLayerUnits[2] = gNewnetLayerUnits[3] + 1.0;
+}
+
+void NetDesignFreeNominals() { Release(gNewnetVarNominals); }
+
+void NetDesignFreeNames() { Release(gNewnetVarNames); }

@@ -1,0 +1,681 @@
+// Device contexts and the pixel-exact drawing on them (conventions in dc.h).
+#include "platform/dc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/detail/objects.h"
+#include "platform/services/text_utf8.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace detail {
+
+DcRecord* dc_record(Dc dc)
+{
+    auto& m = objects().dcs;
+    auto it = m.find(dc.id);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+void reset_dcs_of(std::uint32_t window)
+{
+    // a context of a destroyed window stays a handle that draws nothing
+    for (auto& [id, dc] : objects().dcs)
+        if (dc.window == window)
+            dc.base_clip.clear();
+}
+
+namespace {
+
+// Where a context draws: the surface, the offset of its (0, 0) and what may be touched.
+struct Target {
+    cairo_surface_t* surface = nullptr;
+    Point origin;
+    Region clip;  // surface coordinates
+};
+
+bool resolve(const DcRecord& dc, Target& t)
+{
+    if (dc.memory) {
+        if (dc.bitmap) {
+            auto it = objects().bitmaps.find(dc.bitmap);
+            if (it == objects().bitmaps.end())
+                return false;
+            t.surface = it->second.surface.s;
+        } else {
+            t.surface = objects().one_pixel.s;
+        }
+        Size s{cairo_image_surface_get_width(t.surface), cairo_image_surface_get_height(t.surface)};
+        t.origin = {0, 0};
+        t.clip = Region(Rect{0, 0, s.width, s.height});
+    } else {
+        WindowRecord* w = find(dc.window);
+        if (!w)
+            return false;
+        WindowRecord* top = top_record(w);
+        t.surface = top->surface.s;
+        if (!t.surface)
+            return false;
+        t.origin = dc.whole_window ? window_origin_in_top(*w) : client_origin_in_top(*w);
+        t.clip = dc.base_clip;
+    }
+    if (dc.user_clip)
+        t.clip.intersect(dc.user_clip->offset(t.origin.x, t.origin.y));
+    return !t.clip.empty();
+}
+
+// Fills rectangles given in context coordinates with one colour, clipped.
+void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
+{
+    Target t;
+    if (rects.empty() || !resolve(dc, t))
+        return;
+    cairo_t* cr = cairo_create(t.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (const Rect& r : t.clip.rects())
+        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+    for (const Rect& r : rects)
+        if (!r.empty())
+            cairo_rectangle(cr, r.left + t.origin.x, r.top + t.origin.y, r.width(), r.height());
+    cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    mark_screen_dirty();
+}
+
+// The pixels of a line from a to b, b excluded (Bresenham).
+std::vector<Point> line_pixels(Point a, Point b)
+{
+    std::vector<Point> out;
+    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    Point p = a;
+    while (!(p == b)) {
+        out.push_back(p);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.y += sy;
+        }
+    }
+    return out;
+}
+
+// Squares of the pen's width at the pixels; dotted pens keep every second one.
+void stroke_pixels(const DcRecord& dc, const std::vector<Point>& pixels)
+{
+    const PenRecord* pen = pen_record(dc.pen);
+    if (!pen || pen->style == PenStyle::null)
+        return;
+    int w = pen->width, half = (w - 1) / 2;
+    std::vector<Rect> rects;
+    rects.reserve(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (pen->style == PenStyle::dotted && i % 2 == 1)
+            continue;
+        Point p = pixels[i];
+        rects.push_back({p.x - half, p.y - half, p.x - half + w, p.y - half + w});
+    }
+    fill_rects(dc, rects, pen->colour);
+}
+
+void fill_with_brush(const DcRecord& dc, const std::vector<Rect>& rects)
+{
+    const BrushRecord* b = brush_record(dc.brush);
+    if (b && !b->null)
+        fill_rects(dc, rects, b->colour);
+}
+
+int pen_width(const DcRecord& dc)
+{
+    const PenRecord* pen = pen_record(dc.pen);
+    return !pen || pen->style == PenStyle::null ? 0 : pen->width;
+}
+
+Dc new_dc(DcRecord rec)
+{
+    ensure_stock_objects();
+    rec.pen = stock_pen(StockObject::black).id;
+    rec.brush = stock_brush(StockObject::white).id;
+    rec.font = stock_font(StockFont::system).id;
+    std::uint32_t id = objects().next++;
+    objects().dcs.emplace(id, std::move(rec));
+    return Dc{id};
+}
+
+}  // namespace
+
+Dc make_nonclient_dc(WindowRecord& w)
+{
+    DcRecord rec;
+    rec.window = w.id;
+    rec.whole_window = true;
+    rec.base_clip = visible_region(w, false);
+    Region client = visible_region(w, true);
+    for (const Rect& r : client.rects())
+        rec.base_clip.subtract(r);
+    return new_dc(std::move(rec));
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+Dc begin_paint(Window w, PaintInfo& info)
+{
+    info = PaintInfo{};
+    WindowRecord* r = find(w);
+    if (!r)
+        return {};
+    DcRecord rec;
+    rec.window = w.id;
+    rec.paint = true;
+    rec.base_clip = visible_region(*r, true);
+    Region update = r->update;
+    Point o = client_origin_in_top(*r);
+    update.translate(o.x, o.y);
+    rec.base_clip.intersect(update);
+    info.area = r->update.bounds();
+    bool erase = r->erase;
+    r->update.clear();
+    r->erase = false;
+    info.dc = new_dc(std::move(rec));
+    if (erase)
+        info.erased = send_message(w, msg::erase_background, WParam(info.dc.id), 0) != 0;
+    return info.dc;
+}
+
+void end_paint(Window, const PaintInfo& info)
+{
+    objects().dcs.erase(info.dc.id);
+}
+
+Dc get_dc(Window w)
+{
+    WindowRecord* r = find(w);
+    if (!r)
+        return {};
+    DcRecord rec;
+    rec.window = w.id;
+    rec.base_clip = visible_region(*r, true);
+    return new_dc(std::move(rec));
+}
+
+int release_dc(Window, Dc dc)
+{
+    auto* r = dc_record(dc);
+    if (!r || r->memory)
+        return 0;
+    objects().dcs.erase(dc.id);
+    return 1;
+}
+
+Dc create_memory_dc()
+{
+    DcRecord rec;
+    rec.memory = true;
+    return new_dc(std::move(rec));
+}
+
+int delete_dc(Dc dc)
+{
+    auto* r = dc_record(dc);
+    if (!r || !r->memory)
+        return 0;
+    objects().dcs.erase(dc.id);
+    return 1;
+}
+
+Pen select_pen(Dc dc, Pen p)
+{
+    auto* r = dc_record(dc);
+    if (!r || !pen_record(p.id))
+        return {};
+    return Pen{std::exchange(r->pen, p.id)};
+}
+
+Brush select_brush(Dc dc, Brush b)
+{
+    auto* r = dc_record(dc);
+    if (!r || !brush_record(b.id))
+        return {};
+    return Brush{std::exchange(r->brush, b.id)};
+}
+
+Font select_font(Dc dc, Font f)
+{
+    auto* r = dc_record(dc);
+    if (!r || !font_record(f.id))
+        return {};
+    return Font{std::exchange(r->font, f.id)};
+}
+
+Bitmap select_bitmap(Dc dc, Bitmap b)
+{
+    auto* r = dc_record(dc);
+    if (!r || !r->memory || (b && !objects().bitmaps.count(b.id)))
+        return {};
+    return Bitmap{std::exchange(r->bitmap, b.id)};
+}
+
+Palette select_palette(Dc dc, Palette p)
+{
+    auto* r = dc_record(dc);
+    if (!r)
+        return {};
+    return Palette{std::exchange(r->palette, p.id)};
+}
+
+int realize_palette(Dc)
+{
+    return 0;
+}
+
+Colour set_text_colour(Dc dc, Colour c)
+{
+    auto* r = dc_record(dc);
+    return r ? std::exchange(r->text_colour, c & 0xffffff) : 0;
+}
+
+Colour set_background_colour(Dc dc, Colour c)
+{
+    auto* r = dc_record(dc);
+    return r ? std::exchange(r->background_colour, c & 0xffffff) : 0;
+}
+
+BackgroundMode set_background_mode(Dc dc, BackgroundMode m)
+{
+    auto* r = dc_record(dc);
+    return r ? std::exchange(r->mode, m) : BackgroundMode::opaque;
+}
+
+unsigned set_text_align(Dc dc, unsigned flags)
+{
+    auto* r = dc_record(dc);
+    return r ? std::exchange(r->align, flags) : 0;
+}
+
+int set_clip_rect(Dc dc, const Rect& rect)
+{
+    auto* r = dc_record(dc);
+    if (!r)
+        return 0;
+    r->user_clip = rect;
+    return 1;
+}
+
+int intersect_clip_rect(Dc dc, const Rect& rect)
+{
+    auto* r = dc_record(dc);
+    if (!r)
+        return 0;
+    r->user_clip = r->user_clip ? intersect(*r->user_clip, rect) : rect;
+    return 1;
+}
+
+int remove_clip(Dc dc)
+{
+    auto* r = dc_record(dc);
+    if (!r)
+        return 0;
+    r->user_clip.reset();
+    return 1;
+}
+
+Point move_to(Dc dc, Point p)
+{
+    auto* r = dc_record(dc);
+    return r ? std::exchange(r->position, p) : Point{};
+}
+
+void line_to(Dc dc, Point p)
+{
+    auto* r = dc_record(dc);
+    if (!r)
+        return;
+    stroke_pixels(*r, line_pixels(r->position, p));
+    r->position = p;
+}
+
+void fill_rect(Dc dc, const Rect& rect, Brush b)
+{
+    auto* r = dc_record(dc);
+    const BrushRecord* br = brush_record(b.id);
+    if (!r || !br || br->null)
+        return;
+    fill_rects(*r, {rect}, br->colour);
+}
+
+void draw_rectangle(Dc dc, const Rect& rect)
+{
+    auto* r = dc_record(dc);
+    if (!r || rect.empty())
+        return;
+    int w = pen_width(*r);
+    Rect inner{rect.left + w, rect.top + w, rect.right - w, rect.bottom - w};
+    if (!inner.empty())
+        fill_with_brush(*r, {inner});
+    if (w == 0)
+        return;
+    const PenRecord* pen = pen_record(r->pen);
+    if (pen->style == PenStyle::dotted) {
+        // a dotted outline walks the edge pixels
+        std::vector<Point> edge;
+        for (int x = rect.left; x < rect.right; ++x)
+            edge.push_back({x, rect.top});
+        for (int y = rect.top + 1; y < rect.bottom; ++y)
+            edge.push_back({rect.right - 1, y});
+        for (int x = rect.right - 2; x >= rect.left; --x)
+            edge.push_back({x, rect.bottom - 1});
+        for (int y = rect.bottom - 2; y > rect.top; --y)
+            edge.push_back({rect.left, y});
+        stroke_pixels(*r, edge);
+        return;
+    }
+    fill_rects(*r,
+               {{rect.left, rect.top, rect.right, std::min(rect.bottom, rect.top + w)},
+                {rect.left, std::max(rect.top, rect.bottom - w), rect.right, rect.bottom},
+                {rect.left, rect.top, std::min(rect.right, rect.left + w), rect.bottom},
+                {std::max(rect.left, rect.right - w), rect.top, rect.right, rect.bottom}},
+               pen->colour);
+}
+
+namespace {
+
+// Row spans [first, last] of the ellipse inscribed in the rectangle (empty: first > last).
+std::vector<std::pair<int, int>> ellipse_spans(const Rect& r)
+{
+    std::vector<std::pair<int, int>> spans;
+    double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
+    double rx = r.width() / 2.0, ry = r.height() / 2.0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        double dy = (y - cy) / ry;
+        double h = 1.0 - dy * dy;
+        if (h < 0) {
+            spans.push_back({1, 0});
+            continue;
+        }
+        double half = rx * std::sqrt(h) + 1e-9;
+        int a = int(std::ceil(cx - half)), b = int(std::floor(cx + half));
+        spans.push_back({std::max(a, r.left), std::min(b, r.right - 1)});
+    }
+    return spans;
+}
+
+}  // namespace
+
+void draw_ellipse(Dc dc, const Rect& rect)
+{
+    auto* r = dc_record(dc);
+    if (!r || rect.empty())
+        return;
+    auto spans = ellipse_spans(rect);
+    int n = int(spans.size());
+    bool outline = pen_width(*r) > 0;
+    std::vector<Rect> inside;
+    std::vector<Point> edge;
+    for (int i = 0; i < n; ++i) {
+        auto [a, b] = spans[std::size_t(i)];
+        if (a > b)
+            continue;
+        int y = rect.top + i;
+        if (!outline) {
+            inside.push_back({a, y, b + 1, y + 1});
+            continue;
+        }
+        // inside: pixels whose four neighbours are all in the ellipse
+        int ia = a + 1, ib = b - 1;
+        for (int k : {i - 1, i + 1}) {
+            if (k < 0 || k >= n) {
+                ia = 1, ib = 0;
+                break;
+            }
+            ia = std::max(ia, spans[std::size_t(k)].first);
+            ib = std::min(ib, spans[std::size_t(k)].second);
+        }
+        if (ia <= ib) {
+            inside.push_back({ia, y, ib + 1, y + 1});
+            for (int x = a; x < ia; ++x)
+                edge.push_back({x, y});
+            for (int x = ib + 1; x <= b; ++x)
+                edge.push_back({x, y});
+        } else {
+            for (int x = a; x <= b; ++x)
+                edge.push_back({x, y});
+        }
+    }
+    fill_with_brush(*r, inside);
+    if (outline)
+        stroke_pixels(*r, edge);
+}
+
+void draw_polygon(Dc dc, const std::vector<Point>& points)
+{
+    auto* r = dc_record(dc);
+    if (!r || points.size() < 2)
+        return;
+    int top = points[0].y, bottom = points[0].y;
+    for (auto p : points)
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    std::vector<Rect> rows;
+    std::vector<double> xs;
+    for (int y = top; y <= bottom; ++y) {
+        xs.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Point a = points[i], b = points[(i + 1) % points.size()];
+            if (a.y == b.y)
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            if (y < a.y || y >= b.y)
+                continue;
+            xs.push_back(a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            int a = int(std::ceil(xs[i] - 1e-9)), b = int(std::floor(xs[i + 1] + 1e-9));
+            if (a <= b)
+                rows.push_back({a, y, b + 1, y + 1});
+        }
+    }
+    fill_with_brush(*r, rows);
+    std::vector<Point> edge;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        auto seg = line_pixels(points[i], points[(i + 1) % points.size()]);
+        edge.insert(edge.end(), seg.begin(), seg.end());
+    }
+    stroke_pixels(*r, edge);
+}
+
+void set_pixel(Dc dc, Point p, Colour c)
+{
+    if (auto* r = dc_record(dc))
+        fill_rects(*r, {{p.x, p.y, p.x + 1, p.y + 1}}, c & 0xffffff);
+}
+
+Colour get_pixel(Dc dc, Point p)
+{
+    auto* r = dc_record(dc);
+    Target t;
+    if (!r || !resolve(*r, t))
+        return 0xffffffff;
+    Point s{p.x + t.origin.x, p.y + t.origin.y};
+    if (!t.clip.contains(s))
+        return 0xffffffff;
+    cairo_surface_flush(t.surface);
+    auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(t.surface) +
+                                                       std::ptrdiff_t(s.y) * cairo_image_surface_get_stride(t.surface));
+    return row[s.x] & 0xffffff;
+}
+
+void draw_icon(Dc dc, Point p, Icon icon)
+{
+    auto* r = dc_record(dc);
+    ensure_stock_objects();
+    auto it = objects().icons.find(icon.id);
+    Target t;
+    if (!r || it == objects().icons.end() || !resolve(*r, t))
+        return;
+    cairo_t* cr = cairo_create(t.surface);
+    for (const Rect& c : t.clip.rects())
+        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, it->second.surface.s, p.x + t.origin.x, p.y + t.origin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    mark_screen_dirty();
+}
+
+TextMetrics get_text_metrics(Dc dc)
+{
+    auto* r = dc_record(dc);
+    auto* f = r ? font_record(r->font) : nullptr;
+    return f ? f->metrics : TextMetrics{};
+}
+
+Size text_extent(Dc dc, const std::string& text)
+{
+    auto* r = dc_record(dc);
+    auto* f = r ? font_record(r->font) : nullptr;
+    if (!f)
+        return {};
+    return {text_width(f->scaled, text), f->metrics.height};
+}
+
+void text_out(Dc dc, Point p, const std::string& text)
+{
+    auto* r = dc_record(dc);
+    auto* f = r ? font_record(r->font) : nullptr;
+    if (!f || !f->scaled || text.empty())
+        return;
+    int w = text_width(f->scaled, text);
+    int x = p.x;
+    if (r->align & align_centre)
+        x -= w / 2;
+    else if (r->align & align_right)
+        x -= w;
+    int top = p.y;
+    if (r->align & align_baseline)
+        top -= f->metrics.ascent;
+    else if (r->align & align_bottom)
+        top -= f->metrics.height;
+    if (r->mode == BackgroundMode::opaque)
+        fill_rects(*r, {{x, top, x + w, top + f->metrics.height}}, r->background_colour);
+    Target t;
+    if (!resolve(*r, t))
+        return;
+    cairo_t* cr = cairo_create(t.surface);
+    for (const Rect& c : t.clip.rects())
+        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    cairo_clip(cr);
+    cairo_set_scaled_font(cr, f->scaled);
+    Colour c = r->text_colour;
+    cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
+    cairo_move_to(cr, x + t.origin.x, top + f->metrics.ascent + t.origin.y);
+    cairo_show_text(cr, utf8_from_bytes(text).c_str());
+    cairo_destroy(cr);
+    mark_screen_dirty();
+}
+
+int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
+{
+    auto* r = dc_record(dc);
+    auto* f = r ? font_record(r->font) : nullptr;
+    if (!f)
+        return 0;
+    std::vector<std::string> lines;
+    if (flags & text_single_line) {
+        std::string one;
+        for (char c : text)
+            if (c != '\r' && c != '\n')
+                one.push_back(c);
+        lines.push_back(one);
+    } else {
+        std::string cur;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(cur);
+                cur.clear();
+            } else if (c != '\r') {
+                cur.push_back(c);
+            }
+        }
+        lines.push_back(cur);
+    }
+    int lh = f->metrics.height;
+    int tab = 8 * std::max(1, f->metrics.average_width);
+    auto saved_clip = r->user_clip;
+    unsigned saved_align = r->align;
+    if (!(flags & text_no_clip))
+        intersect_clip_rect(dc, rect);
+    r->align = align_left | align_top;
+    int y = rect.top;
+    if ((flags & text_single_line) && (flags & text_vcentre))
+        y = rect.top + (rect.height() - lh) / 2;
+    for (const std::string& line : lines) {
+        // pieces between tabs, each placed at its x
+        std::vector<std::pair<int, std::string>> pieces;
+        int x = 0;
+        std::string piece;
+        for (char c : line) {
+            if (c == '\t' && (flags & text_expand_tabs)) {
+                pieces.push_back({x, piece});
+                x += text_width(f->scaled, piece);
+                x = (x / tab + 1) * tab;
+                piece.clear();
+            } else {
+                piece.push_back(c);
+            }
+        }
+        pieces.push_back({x, piece});
+        int width = x + text_width(f->scaled, piece);
+        int left = rect.left;
+        if (flags & text_centre)
+            left = rect.left + (rect.width() - width) / 2;
+        else if (flags & text_right)
+            left = rect.right - width;
+        for (auto& [px, s] : pieces)
+            text_out(dc, {left + px, y}, s);
+        y += lh;
+    }
+    r = dc_record(dc);
+    r->user_clip = saved_clip;
+    r->align = saved_align;
+    return int(lines.size()) * lh;
+}
+
+int bit_blt(Dc dest, int x, int y, int width, int height, Dc source, int source_x, int source_y)
+{
+    auto* d = dc_record(dest);
+    auto* s = dc_record(source);
+    Target td, ts;
+    if (!d || !s || width <= 0 || height <= 0 || !resolve(*d, td) || !resolve(*s, ts))
+        return 0;
+    // take a copy first: source and destination may be one surface
+    Surface copy(Size{width, height});
+    cairo_t* cc = cairo_create(copy.s);
+    cairo_set_source_surface(cc, ts.surface, -(source_x + ts.origin.x), -(source_y + ts.origin.y));
+    cairo_paint(cc);
+    cairo_destroy(cc);
+    cairo_t* cr = cairo_create(td.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (const Rect& c : td.clip.rects())
+        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, copy.s, x + td.origin.x, y + td.origin.y);
+    cairo_rectangle(cr, x + td.origin.x, y + td.origin.y, width, height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    mark_screen_dirty();
+    return 1;
+}
+
+}  // namespace plat

@@ -1,0 +1,359 @@
+// The parts of a window outside its client area, drawn and operated by the layer:
+// frame, caption with its buttons, edges and the window scroll bars.
+#include <algorithm>
+
+#include "platform/dc.h"
+#include "platform/detail/objects.h"
+#include "platform/detail/state.h"
+#include "platform/window.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr int button_size = 14;
+constexpr Colour light_grey = rgb(192, 192, 192);
+constexpr Colour grey = rgb(128, 128, 128);
+constexpr Colour white = rgb(255, 255, 255);
+constexpr Colour black = rgb(0, 0, 0);
+
+// Where the parts lie, in window coordinates.
+struct Layout {
+    int frame = 0;
+    Rect caption;   // empty when none
+    Rect vbar, hbar, corner;
+    std::vector<std::pair<Rect, int>> buttons;  // caption buttons: 0 close, 1 maximise, 2 minimise, 3 help
+};
+
+Layout layout_of(const WindowRecord& w)
+{
+    Layout l;
+    Insets base = frame_insets(w.style, w.ex_style);
+    Insets in = insets_of(w);
+    int W = w.rect.width(), H = w.rect.height();
+    l.frame = (w.style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
+              : ((w.style & (style_border | style_caption | style_modal_frame)) || (w.ex_style & ex_dialog_frame))
+                  ? system_metric(Metric::border_width)
+                  : 0;
+    if (w.style & style_caption) {
+        l.caption = {l.frame, l.frame, W - l.frame, l.frame + system_metric(Metric::caption_height)};
+        int x = l.caption.right - 2;
+        int y = l.caption.top + (l.caption.height() - button_size) / 2;
+        auto add = [&](int kind) {
+            l.buttons.push_back({{x - button_size, y, x, y + button_size}, kind});
+            x -= button_size + 2;
+        };
+        if (w.style & style_system_menu)
+            add(0);
+        if (w.style & style_maximise_box)
+            add(1);
+        if (w.style & style_minimise_box)
+            add(2);
+        if (w.ex_style & ex_context_help)
+            add(3);
+    }
+    int sb = system_metric(Metric::scroll_bar_thickness);
+    bool v = in.right > base.right, h = in.bottom > base.bottom;
+    int client_bottom = H - in.bottom, client_right = W - in.right;
+    if (v)
+        l.vbar = {client_right, in.top, client_right + sb, client_bottom};
+    if (h)
+        l.hbar = {in.left, client_bottom, client_right, client_bottom + sb};
+    if (v && h)
+        l.corner = {client_right, client_bottom, client_right + sb, client_bottom + sb};
+    return l;
+}
+
+struct Painter {
+    Dc dc;
+    void fill(const Rect& r, Colour c)
+    {
+        Brush b = create_solid_brush(c);
+        fill_rect(dc, r, b);
+        delete_object(b);
+    }
+    void line(Point a, Point b, Colour c)
+    {
+        Pen p = create_pen(PenStyle::solid, 1, c);
+        Pen old = select_pen(dc, p);
+        move_to(dc, a);
+        line_to(dc, b);
+        select_pen(dc, old);
+        delete_object(p);
+    }
+    // A raised button face.
+    void raised(const Rect& r)
+    {
+        fill(r, light_grey);
+        line({r.left, r.top}, {r.right - 1, r.top}, white);
+        line({r.left, r.top}, {r.left, r.bottom - 1}, white);
+        line({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, black);
+        line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, black);
+    }
+    void frame(const Rect& r, Colour c)
+    {
+        line({r.left, r.top}, {r.right - 1, r.top}, c);
+        line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, c);
+        line({r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, c);
+        line({r.left, r.bottom - 1}, {r.left, r.top}, c);
+    }
+};
+
+// A small arrow pointing in a direction (0 up, 1 down, 2 left, 3 right) inside r.
+void arrow(Painter& p, const Rect& r, int dir)
+{
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        switch (dir) {
+        case 0: p.line({cx - i, cy - 2 + i}, {cx + i + 1, cy - 2 + i}, black); break;
+        case 1: p.line({cx - i, cy + 1 - i}, {cx + i + 1, cy + 1 - i}, black); break;
+        case 2: p.line({cx - 2 + i, cy - i}, {cx - 2 + i, cy + i + 1}, black); break;
+        default: p.line({cx + 1 - i, cy - i}, {cx + 1 - i, cy + i + 1}, black); break;
+        }
+    }
+}
+
+// Thumb rectangle of a bar: the track between the arrows, the thumb square placed by position.
+Rect thumb_of(const Rect& bar, const ScrollState& s, bool vertical)
+{
+    int sb = system_metric(Metric::scroll_bar_thickness);
+    int len = vertical ? bar.height() : bar.width();
+    int track = len - 2 * sb;
+    if (track < sb)
+        return {};
+    int span = s.max - s.min;
+    int off = span > 0 ? int((long long)(s.pos - s.min) * (track - sb) / span) : 0;
+    if (vertical)
+        return {bar.left, bar.top + sb + off, bar.right, bar.top + sb + off + sb};
+    return {bar.left + sb + off, bar.top, bar.left + sb + off + sb, bar.bottom};
+}
+
+void draw_bar(Painter& p, const Rect& bar, const ScrollState& s, bool vertical)
+{
+    if (bar.empty())
+        return;
+    int sb = system_metric(Metric::scroll_bar_thickness);
+    p.fill(bar, rgb(224, 224, 224));
+    Rect a = vertical ? Rect{bar.left, bar.top, bar.right, bar.top + sb} : Rect{bar.left, bar.top, bar.left + sb, bar.bottom};
+    Rect b = vertical ? Rect{bar.left, bar.bottom - sb, bar.right, bar.bottom}
+                      : Rect{bar.right - sb, bar.top, bar.right, bar.bottom};
+    p.raised(a);
+    p.raised(b);
+    arrow(p, a, vertical ? 0 : 2);
+    arrow(p, b, vertical ? 1 : 3);
+    Rect t = thumb_of(bar, s, vertical);
+    if (!t.empty())
+        p.raised(t);
+}
+
+}  // namespace
+
+void draw_nonclient(WindowRecord& w)
+{
+    w.nc_dirty = false;
+    Layout l = layout_of(w);
+    Dc dc = make_nonclient_dc(w);
+    Painter p{dc};
+    int W = w.rect.width(), H = w.rect.height();
+    if (l.frame > 0) {
+        if (l.frame == 1) {
+            p.frame({0, 0, W, H}, black);
+        } else {
+            p.fill({0, 0, W, H}, light_grey);
+            p.frame({0, 0, W, H}, grey);
+        }
+    }
+    if (!l.caption.empty()) {
+        bool active = state().active == top_record(&w)->id;
+        p.fill(l.caption, active ? rgb(0, 0, 128) : grey);
+        Font bold = create_font(FontSpec{"Helv", -11, 700});
+        Font old = select_font(dc, bold);
+        set_background_mode(dc, BackgroundMode::transparent);
+        set_text_colour(dc, white);
+        set_text_align(dc, align_left | align_top);
+        int th = font_metrics(bold).height;
+        Rect text_box{l.caption.left + 4, l.caption.top, l.buttons.empty() ? l.caption.right : l.buttons.back().first.left,
+                      l.caption.bottom};
+        intersect_clip_rect(dc, text_box);
+        text_out(dc, {text_box.left, l.caption.top + (l.caption.height() - th) / 2}, w.text);
+        remove_clip(dc);
+        select_font(dc, old);
+        delete_object(bold);
+        for (auto& [r, kind] : l.buttons) {
+            p.raised(r);
+            int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
+            switch (kind) {
+            case 0:
+                p.line({r.left + 3, r.top + 3}, {r.right - 3, r.bottom - 3}, black);
+                p.line({r.right - 4, r.top + 3}, {r.left + 2, r.bottom - 3}, black);
+                break;
+            case 1: p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black); break;
+            case 2: p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black); break;
+            default:
+                set_text_colour(dc, black);
+                set_text_align(dc, align_centre | align_top);
+                text_out(dc, {cx, cy - th / 2}, "?");
+                break;
+            }
+        }
+    }
+    Insets base = frame_insets(w.style, w.ex_style);
+    int top = l.caption.empty() ? l.frame : l.caption.bottom;
+    if (w.ex_style & ex_client_edge) {
+        Rect e{l.frame, top, W - l.frame, H - l.frame};
+        p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
+        p.line({e.left, e.top}, {e.right - 1, e.top}, grey);
+        p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
+        p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
+        Rect i{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1};
+        p.line({i.left, i.bottom - 1}, {i.left, i.top}, black);
+        p.line({i.left, i.top}, {i.right - 1, i.top}, black);
+        p.line({i.right - 1, i.top}, {i.right - 1, i.bottom - 1}, light_grey);
+        p.line({i.right - 1, i.bottom - 1}, {i.left, i.bottom - 1}, light_grey);
+    }
+    if (w.ex_style & ex_static_edge) {
+        int d = (w.ex_style & ex_client_edge) ? system_metric(Metric::client_edge_width) : 0;
+        Rect e{l.frame + d, top + d, W - l.frame - d, H - l.frame - d};
+        p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
+        p.line({e.left, e.top}, {e.right - 1, e.top}, grey);
+        p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
+        p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
+    }
+    (void)base;
+    draw_bar(p, l.vbar, w.vbar, true);
+    draw_bar(p, l.hbar, w.hbar, false);
+    if (!l.corner.empty())
+        p.fill(l.corner, light_grey);
+    release_dc(Window{w.id}, dc);
+}
+
+namespace {
+
+Point to_window(const WindowRecord& w, Point screen)
+{
+    Rect r = get_window_rect(Window{w.id});
+    return {screen.x - r.left, screen.y - r.top};
+}
+
+void send_scroll(std::uint32_t window, bool vertical, unsigned code, int pos)
+{
+    call_proc(window, vertical ? msg::vscroll : msg::hscroll, make_param(code, unsigned(pos)), 0);
+}
+
+int pos_from_pointer(const WindowRecord& w, bool vertical, Point screen, int grab)
+{
+    Layout l = layout_of(w);
+    Rect bar = vertical ? l.vbar : l.hbar;
+    const ScrollState& s = vertical ? w.vbar : w.hbar;
+    int sb = system_metric(Metric::scroll_bar_thickness);
+    Point p = to_window(w, screen);
+    int track = (vertical ? bar.height() : bar.width()) - 3 * sb;
+    if (track <= 0 || s.max <= s.min)
+        return s.min;
+    int at = (vertical ? p.y - bar.top : p.x - bar.left) - sb - grab;
+    at = std::clamp(at, 0, track);
+    return s.min + int(((long long)at * (s.max - s.min) + track / 2) / track);
+}
+
+}  // namespace
+
+int nonclient_press(WindowRecord& w, Point screen, int button)
+{
+    if (button != 1)
+        return 0;
+    Layout l = layout_of(w);
+    Point p = to_window(w, screen);
+    auto& st = state();
+    int sb = system_metric(Metric::scroll_bar_thickness);
+    for (bool vertical : {true, false}) {
+        Rect bar = vertical ? l.vbar : l.hbar;
+        if (!bar.contains(p))
+            continue;
+        const ScrollState& s = vertical ? w.vbar : w.hbar;
+        int along = vertical ? p.y - bar.top : p.x - bar.left;
+        int len = vertical ? bar.height() : bar.width();
+        Rect thumb = thumb_of(bar, s, vertical);
+        NonClientDrag d;
+        d.kind = NonClientDrag::Kind::scroll;
+        d.window = w.id;
+        d.vertical = vertical;
+        if (thumb.contains(p)) {
+            d.code = scroll::thumb_track;
+            d.grab = vertical ? p.y - thumb.top : p.x - thumb.left;
+            d.track_pos = s.pos;
+            st.drag = d;
+            return 1;
+        }
+        int thumb_at = vertical ? thumb.top - bar.top : thumb.left - bar.left;
+        d.code = along < sb ? scroll::line_up
+                 : along >= len - sb ? scroll::line_down
+                 : along < thumb_at ? scroll::page_up
+                                    : scroll::page_down;
+        st.drag = d;
+        send_scroll(w.id, vertical, d.code, 0);
+        return 1;
+    }
+    for (auto& [r, kind] : l.buttons) {
+        if (!r.contains(p))
+            continue;
+        if (kind == 0)
+            queue_message(w.id, msg::close, 0, 0);
+        else if (kind == 2)
+            show_window(Window{w.id}, Show::minimise);
+        else if (kind == 3)
+            state().help_mode = true;
+        return 1;
+    }
+    if (l.caption.contains(p)) {
+        NonClientDrag d;
+        d.kind = NonClientDrag::Kind::caption;
+        d.window = w.id;
+        d.grab_point = p;
+        st.drag = d;
+        return 1;
+    }
+    return 0;
+}
+
+void nonclient_drag_move(Point screen)
+{
+    auto& d = state().drag;
+    auto* w = find(d.window);
+    if (!w) {
+        d = NonClientDrag{};
+        return;
+    }
+    if (d.kind == NonClientDrag::Kind::caption) {
+        Point parent_origin{0, 0};
+        if (w->is_child())
+            if (auto* par = find(w->parent))
+                parent_origin = client_origin_on_screen(*par);
+        int x = screen.x - parent_origin.x - d.grab_point.x, y = screen.y - parent_origin.y - d.grab_point.y;
+        move_window(Window{w->id}, x, y, w->rect.width(), w->rect.height(), true);
+        return;
+    }
+    if (d.code == scroll::thumb_track) {
+        int pos = pos_from_pointer(*w, d.vertical, screen, d.grab);
+        if (pos != d.track_pos) {
+            d.track_pos = pos;
+            send_scroll(w->id, d.vertical, scroll::thumb_track, pos);
+        }
+    }
+}
+
+void nonclient_drag_release(Point screen)
+{
+    NonClientDrag d = state().drag;
+    state().drag = NonClientDrag{};
+    if (!find(d.window) || d.kind != NonClientDrag::Kind::scroll)
+        return;
+    if (d.code == scroll::thumb_track) {
+        int pos = pos_from_pointer(*find(d.window), d.vertical, screen, d.grab);
+        send_scroll(d.window, d.vertical, scroll::thumb_position, pos);
+    }
+    if (find(d.window))
+        send_scroll(d.window, d.vertical, scroll::end, 0);
+}
+
+
+}  // namespace plat::detail

@@ -1,0 +1,66 @@
+// The screen the windows are shown on. Two back ends share one interface:
+// "sdl" (a desktop window through SDL2) and "headless" (in memory, input injected
+// by tests). SORVEX_SCREEN=headless selects the second; sdl is the default.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cursor.h"
+#include "platform/geometry.h"
+
+namespace plat {
+
+// What a back end reports.
+struct InputEvent {
+    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close } kind = Kind::mouse_move;
+    Point point;           // screen position (mouse), new size (resize: x width, y height)
+    int button = 0;        // 1 left, 2 right
+    unsigned key = 0;      // key code (key::*)
+    unsigned character = 0;  // the character a key down produces, when the back end knows it
+    std::string text;      // UTF-8 (text)
+};
+
+// What a cursor looks like, for the back end that shows it.
+struct CursorImage {
+    bool stock = true;
+    StockCursor shape = StockCursor::arrow;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    Point hot_spot;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual const char* name() const = 0;
+    virtual Size size() const = 0;
+    // Shows the composed picture (xRGB, stride width * 4).
+    virtual void present(const std::uint32_t* pixels, Size size) = 0;
+    // Takes the next event, waiting at most timeout_ms (0: no wait).
+    virtual bool next_event(InputEvent& out, std::uint32_t timeout_ms) = 0;
+    virtual void show_cursor(const CursorImage& c) = 0;
+    virtual void warp_pointer(Point p) = 0;
+};
+
+// Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard
+// error (plainly, e.g. that no display is available) and answers 0.
+int open_screen();
+// Opens a headless screen of that size (tests).
+int open_headless_screen(Size size);
+void close_screen();
+bool screen_is_open();
+const char* screen_name();
+
+// Composes every visible window into the screen picture and shows it.
+void present_screen();
+// The picture of the screen (x 0x00RRGGBB, row by row).
+std::vector<std::uint32_t> screen_pixels(Size& size);
+
+std::unique_ptr<Screen> make_headless_screen(Size size);
+// None when SDL cannot open a window (the reason in error).
+std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,267 @@
+// The desktop screen: an SDL2 window that shows the composed picture and turns
+// mouse, keyboard and text input into the layer's input events.
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/message.h"
+#include "platform/screen.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/clipboard_sdl.h"
+
+namespace plat {
+
+namespace {
+
+unsigned key_code(SDL_Keycode k)
+{
+    if (k >= SDLK_a && k <= SDLK_z)
+        return unsigned('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return unsigned('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return key::f1 + unsigned(k - SDLK_F1);
+    switch (k) {
+    case SDLK_BACKSPACE: return key::back;
+    case SDLK_TAB: return key::tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return key::enter;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return key::shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return key::control;
+    case SDLK_LALT:
+    case SDLK_RALT: return key::alt;
+    case SDLK_ESCAPE: return key::escape;
+    case SDLK_SPACE: return key::space;
+    case SDLK_PAGEUP: return key::page_up;
+    case SDLK_PAGEDOWN: return key::page_down;
+    case SDLK_END: return key::end;
+    case SDLK_HOME: return key::home;
+    case SDLK_LEFT: return key::left;
+    case SDLK_UP: return key::up;
+    case SDLK_RIGHT: return key::right;
+    case SDLK_DOWN: return key::down;
+    case SDLK_INSERT: return key::insert;
+    case SDLK_DELETE: return key::del;
+    default: return 0;
+    }
+}
+
+// The character of a key that text input does not report: control keys, and
+// letters typed with Ctrl or Alt.
+unsigned key_character(unsigned code, Uint16 mod)
+{
+    switch (code) {
+    case key::back:
+    case key::tab:
+    case key::enter:
+    case key::escape: return code;
+    default: break;
+    }
+    bool letter = code >= 'A' && code <= 'Z', digit = code >= '0' && code <= '9';
+    if ((mod & KMOD_CTRL) && letter)
+        return code - 'A' + 1;
+    if ((mod & KMOD_ALT) && (letter || digit))
+        return letter ? code - 'A' + 'a' : code;
+    return 0;
+}
+
+class SdlScreen : public Screen {
+public:
+    ~SdlScreen() override
+    {
+        for (auto& [k, c] : cursors_)
+            SDL_FreeCursor(c);
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (clipboard_connected_)
+            clipboard_disconnect_desktop();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(Size size, std::string& error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        // SDL falls back to drivers that show nothing; those count as no display
+        // unless asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcmp(asked, driver) == 0)) {
+            error = "no X11 or Wayland display was found";
+            return false;
+        }
+        window_ = SDL_CreateWindow("Sorvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        size_ = size;
+        SDL_StartTextInput();
+        // the clipboard's text is the desktop's while this screen is open
+        clipboard_connect_sdl();
+        clipboard_connected_ = true;
+        return true;
+    }
+
+    const char* name() const override { return "sdl"; }
+    Size size() const override { return size_; }
+
+    void present(const std::uint32_t* pixels, Size size) override
+    {
+        if (!texture_ || size.width != texture_size_.width || size.height != texture_size_.height) {
+            if (texture_)
+                SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                                         size.height);
+            texture_size_ = size;
+        }
+        if (!texture_)
+            return;
+        SDL_UpdateTexture(texture_, nullptr, pixels, size.width * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool next_event(InputEvent& out, std::uint32_t timeout_ms) override
+    {
+        SDL_Event e;
+        for (;;) {
+            int got = timeout_ms ? SDL_WaitEventTimeout(&e, int(timeout_ms)) : SDL_PollEvent(&e);
+            if (!got)
+                return false;
+            timeout_ms = 0;
+            if (translate(e, out))
+                return true;
+        }
+    }
+
+    void show_cursor(const CursorImage& c) override
+    {
+        SDL_Cursor* cur = nullptr;
+        if (c.stock) {
+            auto key = int(c.shape);
+            auto it = cursors_.find(key);
+            if (it == cursors_.end()) {
+                static const SDL_SystemCursor map[] = {SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,
+                                                       SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_CROSSHAIR,
+                                                       SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
+                                                       SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
+                                                       SDL_SYSTEM_CURSOR_SIZEALL};
+                cur = SDL_CreateSystemCursor(map[key]);
+                cursors_[key] = cur;
+            } else {
+                cur = it->second;
+            }
+        } else {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(c.argb.data()), c.width,
+                                                                c.height, 32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (s) {
+                cur = SDL_CreateColorCursor(s, c.hot_spot.x, c.hot_spot.y);
+                SDL_FreeSurface(s);
+                if (custom_)
+                    SDL_FreeCursor(custom_);
+                custom_ = cur;
+            }
+        }
+        if (cur)
+            SDL_SetCursor(cur);
+    }
+
+    void warp_pointer(Point p) override { SDL_WarpMouseInWindow(window_, p.x, p.y); }
+
+private:
+    bool translate(const SDL_Event& e, InputEvent& out)
+    {
+        using K = InputEvent::Kind;
+        switch (e.type) {
+        case SDL_QUIT:
+            out.kind = K::close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                size_ = {e.window.data1, e.window.data2};
+                out.kind = K::resize;
+                out.point = {size_.width, size_.height};
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                // shown again: the same size, so that the picture is presented anew
+                out.kind = K::resize;
+                out.point = {size_.width, size_.height};
+                return true;
+            }
+            return false;
+        case SDL_MOUSEMOTION:
+            out.kind = K::mouse_move;
+            out.point = {e.motion.x, e.motion.y};
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                return false;
+            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::button_down : K::button_up;
+            out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+            out.point = {e.button.x, e.button.y};
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            unsigned code = key_code(e.key.keysym.sym);
+            if (!code)
+                return false;
+            out.kind = e.type == SDL_KEYDOWN ? K::key_down : K::key_up;
+            out.key = code;
+            out.character = e.type == SDL_KEYDOWN ? key_character(code, e.key.keysym.mod) : 0;
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            // typed with Ctrl or Alt, the key itself carries the character
+            if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))
+                return false;
+            out.kind = K::text;
+            out.text = e.text.text;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Size texture_size_;
+    Size size_;
+    std::map<int, SDL_Cursor*> cursors_;
+    SDL_Cursor* custom_ = nullptr;
+    bool clipboard_connected_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error)
+{
+    auto s = std::make_unique<SdlScreen>();
+    if (!s->open(size, error))
+        return nullptr;
+    return s;
+}
+
+}  // namespace plat
