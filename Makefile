@@ -4,6 +4,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make test`.
 FUZZ_TIME  ?= 60
+# Scratch files of the fuzz targets: memory-backed where there is such a folder.
+FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
 JOBS       ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/sorvex-ccache
 
@@ -49,7 +51,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	mkdir -p $(FUZZ_BUILD)/artifacts
 	set -e; for seeds in tests/fuzz/corpus/*/; do \
 	  target=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
-	  ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -max_total_time=$(FUZZ_TIME) -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done
