@@ -1,0 +1,206 @@
+// One epoch of on-line back propagation over 10,000 cases with a 10-20-1
+// multilayer perceptron of logistic units, timed per case; in the same run
+// the same network and data trained by FANN's incremental training (when
+// the library was found), and the ratio of the two per-case times.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backprop.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network.h"
+#include "engine/pattern_cache.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+
+#ifdef SORVEX_HAVE_FANN
+#include <doublefann.h>
+#endif
+
+namespace {
+
+constexpr int kCases = 10000;
+constexpr int kInputs = 10;
+constexpr int kHidden = 20;
+
+// Inputs uniform in [0, 1); the target a smooth function of them in (0, 1).
+std::unique_ptr<PatternSet> MakeProblem()
+{
+    auto set = std::make_unique<PatternSet>();
+    set->variables = kInputs + 1;
+    set->cases = kCases;
+    PatAllocArrays(*set);
+    set->inputs = kInputs;
+    set->outputs = 1;
+    set->training = kCases;
+    for (int v = 0; v < set->variables; ++v) {
+        set->inputFlags[v] = v < kInputs;
+        set->outputFlags[v] = v == kInputs;
+    }
+    SeedRandomFrom(12345);
+    for (int c = 0; c < kCases; ++c) {
+        double s = 0.0;
+        for (int v = 0; v < kInputs; ++v) {
+            set->rows[c][v] = RandomUniform();
+            s += (v % 2 ? 1.0 : -1.0) * set->rows[c][v] * (v + 1) / kInputs;
+        }
+        set->rows[c][kInputs] = 1.0 / (1.0 + std::exp(-2.0 * s));
+        set->subsetCodes[c] = kSubsetTraining;
+    }
+    return set;
+}
+
+std::unique_ptr<Network> MakeNetwork()
+{
+    auto net = std::make_unique<Network>();
+    const int units[3] = {kInputs, kHidden, 1};
+    net->layers.resize(3);
+    for (int l = 0; l < 3; ++l) {
+        LayerSetUnits(net->layers[l], units[l], 1, 3);
+        if (l == 0) continue;
+        net->layers[l].activation = &gActivationTable[kActLogistic];
+        ConnSetBlock(net->layers[l].connections[l - 1], units[l - 1], units[l]);
+    }
+    IoRecord& io = net->io;
+    io.inputs = io.inputUnits = kInputs;
+    io.outputs = io.outputUnits = 1;
+    NetIoAllocArrays(io);
+    for (int v = 0; v <= kInputs; ++v) io.scale[v] = 1.0;  // identity: the raw rows serve
+    SeedRandomFrom(777);
+    for (int l = 1; l < 3; ++l) {
+        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-0.3, 0.3);
+        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-0.3, 0.3);
+    }
+    return net;
+}
+
+// The state the driver sets up before its epochs, without its start path.
+void PrepareEpochs(Network& net, PatternSet& set)
+{
+    gInteractive = 0;
+    gShuffle = 0;
+    gCrossVerification = 0;
+    gStartEta = gEndEta = 0.1;
+    gStartMomentum = gEndMomentum = 0.3;
+    gEpochs = 1000000;
+    gCaseTrainHook = &TrnBackpropCaseStep;
+    gCaseVerifyHook = &TrnVerifyCase;
+    gEpochEndHook = nullptr;
+    gPreEpochHook = nullptr;
+    TrnSetupBackprop(&net);
+    PatCacheBuild(&net.io, &set);
+    ResetCaseErrors();
+}
+
+std::unique_ptr<Network> gOriginal;
+
+void BM_BackpropEpoch(benchmark::State& state)
+{
+    gCurrentPatternSet = MakeProblem();
+    gOriginal = MakeNetwork();
+    gCurrentNetwork = std::make_unique<Network>(*gOriginal);
+    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    state.counters["rms"] = gTrainRmsError;
+    state.SetItemsProcessed(state.iterations() * kCases);
+    PatCacheFree();
+    TrnFreeBackprop(gCurrentNetwork.get());
+}
+BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
+
+#ifdef SORVEX_HAVE_FANN
+// FANN numbers the neurons layer by layer, each layer followed by its bias
+// neuron; a bias weight is our threshold with the opposite sign.
+void CopyWeights(const Network& net, struct fann* ann)
+{
+    const int layerStart[3] = {0, kInputs + 1, kInputs + 1 + kHidden + 1};
+    for (int l = 1; l < 3; ++l) {
+        const Layer& layer = net.layers[l];
+        const LayerConnection& conn = layer.connections[l - 1];
+        const int bias = layerStart[l] - 1;
+        for (int j = 0; j < layer.units; ++j) {
+            const int to = layerStart[l] + j;
+            for (int i = 0; i < conn.sourceUnits; ++i) fann_set_weight(ann, layerStart[l - 1] + i, to, conn.Row(j)[i]);
+            fann_set_weight(ann, bias, to, -layer.thresholds[j]);
+        }
+    }
+}
+
+void BM_FannIncrementalEpoch(benchmark::State& state)
+{
+    auto set = MakeProblem();
+    auto net = MakeNetwork();
+    struct fann* ann = fann_create_standard(3, kInputs, kHidden, 1);
+    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
+    fann_set_activation_function_output(ann, FANN_SIGMOID);
+    // FANN's sigmoid is 1 / (1 + e^(-2 s x)): steepness 0.5 is the logistic.
+    fann_set_activation_steepness_hidden(ann, 0.5);
+    fann_set_activation_steepness_output(ann, 0.5);
+    fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
+    fann_set_train_error_function(ann, FANN_ERRORFUNC_LINEAR);
+    fann_set_learning_rate(ann, 0.1f);
+    fann_set_learning_momentum(ann, 0.3f);
+    CopyWeights(*net, ann);
+    struct fann_train_data* data = fann_create_train(kCases, kInputs, 1);
+    for (int c = 0; c < kCases; ++c) {
+        for (int v = 0; v < kInputs; ++v) data->input[c][v] = set->rows[c][v];
+        data->output[c][0] = set->rows[c][kInputs];
+    }
+    float mse = 0.0f;
+    for (auto _ : state) {
+        mse = fann_train_epoch(ann, data);
+        benchmark::DoNotOptimize(mse);
+    }
+    state.counters["rms"] = std::sqrt(mse);
+    state.SetItemsProcessed(state.iterations() * kCases);
+    fann_destroy_train(data);
+    fann_destroy(ann);
+}
+BENCHMARK(BM_FannIncrementalEpoch)->Unit(benchmark::kMillisecond);
+#endif
+
+// Keeps each benchmark's time per iteration, to compare the two at the end.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.seconds.find("BM_BackpropEpoch");
+    if (ours == reporter.seconds.end()) return 0;
+    std::printf("back propagation: %.1f ns per case\n", ours->second / kCases * 1e9);
+#ifdef SORVEX_HAVE_FANN
+    const auto peer = reporter.seconds.find("BM_FannIncrementalEpoch");
+    if (peer != reporter.seconds.end()) {
+        std::printf("FANN incremental: %.1f ns per case\n", peer->second / kCases * 1e9);
+        std::printf("per-case time ratio (ours / FANN): %.3f\n", ours->second / peer->second);
+    }
+#else
+    std::printf("FANN was not found when this program was built: no peer comparison\n");
+#endif
+    benchmark::Shutdown();
+    return 0;
+}

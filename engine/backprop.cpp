@@ -1,0 +1,201 @@
+#include "engine/backprop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display_names.h"
+#include "engine/forward_pass.h"
+#include "engine/pattern_cache.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/train_arrays.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "engine/unit_functions.h"
+
+namespace {
+
+constexpr double kDeltaLimit = 1e12;
+
+bool Diverged(double delta) { return !(delta <= kDeltaLimit && delta >= -kDeltaLimit); }
+
+void LoadInputs(Network& net, const double* row)
+{
+    Layer& input = net.layers[0];
+    const int n = std::min(RowInputCount(net), input.units);
+    std::copy(row, row + n, input.outputs.begin());
+}
+
+// The activation slope from the unit outputs, without a call per unit for
+// the usual activations.
+void ScaleBySlope(const Layer& layer, double* delta)
+{
+    const double* y = layer.outputs.data();
+    const int n = layer.units;
+    if (layer.activation == &gActivationTable[kActLogistic]) {
+        for (int j = 0; j < n; ++j) delta[j] *= DerivLogistic(y[j]);
+    } else if (layer.activation == &gActivationTable[kActHyperbolic]) {
+        for (int j = 0; j < n; ++j) delta[j] *= DerivHyperbolic(y[j]);
+    } else if (layer.activation != &gActivationTable[kActLinear]) {
+        const DerivativeFn slope = layer.ActivationDerivative();
+        for (int j = 0; j < n; ++j) delta[j] *= slope(y[j]);
+    }
+}
+
+// change = mu x previous change + eta x delta x input, for n weights. The
+// arrays never overlap; each weight is independent, so four at a time give
+// the same values as one at a time.
+inline void MoveWeights(double* __restrict w, double* __restrict p, const double* __restrict x, int n, double mu,
+                        double step)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double c0 = mu * p[i] + step * x[i];
+        const double c1 = mu * p[i + 1] + step * x[i + 1];
+        const double c2 = mu * p[i + 2] + step * x[i + 2];
+        const double c3 = mu * p[i + 3] + step * x[i + 3];
+        p[i] = c0, p[i + 1] = c1, p[i + 2] = c2, p[i + 3] = c3;
+        w[i] += c0, w[i + 1] += c1, w[i + 2] += c2, w[i + 3] += c3;
+    }
+    for (; i < n; ++i) {
+        const double c = mu * p[i] + step * x[i];
+        p[i] = c;
+        w[i] += c;
+    }
+}
+
+// The same with the weight-elimination term, which pulls every weight
+// towards 0 whatever its input: eta x (delta x input - decay(w)).
+inline void MoveWeightsWithDecay(double* __restrict w, double* __restrict p, const double* __restrict x, int n,
+                                 double mu, double eta, double d, double lambda, double s)
+{
+    for (int i = 0; i < n; ++i) {
+        const double c = mu * p[i] + eta * (d * x[i] - WeightDecayTerm(w[i], lambda, s));
+        p[i] = c;
+        w[i] += c;
+    }
+}
+
+// Moves the weights from layer l-1 and the thresholds of layer l down the deltas.
+void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, double eta, double mu,
+                 double lambda, double s)
+{
+    LayerConnection& conn = layer.connections[l - 1];
+    const int n = conn.sourceUnits;
+    const double* x = source.outputs.data();
+    double* threshold = layer.thresholds.data();
+    for (int j = 0; j < layer.units; ++j) {
+        double* w = conn.Row(j);
+        double* p = gPrevChange.Row(l, j);
+        const double d = delta[j];
+        if (lambda == 0.0) MoveWeights(w, p, x, n, mu, eta * d);
+        else MoveWeightsWithDecay(w, p, x, n, mu, eta, d, lambda, s);
+        // The PSP subtracts the threshold, so it moves against the delta.
+        const double change = mu * p[n] - eta * d;
+        p[n] = change;
+        threshold[j] += change;
+    }
+}
+
+bool LinearPsp(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }
+
+} // namespace
+
+int TrnBackpropCase(Network* net, double* row)
+{
+    Network& nw = *net;
+    const double eta = gStartEta, mu = gStartMomentum, noise = gTrainingNoise;
+    const double lambda = gWeigendLambda, s = gWeigendScale;
+    LoadInputs(nw, row);
+    if (noise != 0.0) {
+        for (double& x : nw.layers[0].outputs) x += (2.0 * RandomUniform() - 1.0) * noise;
+    }
+    NetForward(nw);
+    const int last = nw.LayerCount() - 1;
+    Layer& out = nw.layers[last];
+    if (!LinearPsp(out)) return 1;
+
+    const double* target = row + RowInputCount(nw);
+    double* delta = gDeltas.Layer(last);
+    const double* y = out.outputs.data();
+    if (nw.outputDelta) {
+        for (int j = 0; j < out.units; ++j) delta[j] = nw.outputDelta(y[j], target[j]);
+    } else {
+        const ErrorDerivFn derivative = nw.errorDerivative;
+        for (int j = 0; j < out.units; ++j) delta[j] = derivative(y[j], target[j]);
+        ScaleBySlope(out, delta);
+    }
+    for (int j = 0; j < out.units; ++j)
+        if (Diverged(delta[j])) return 0;
+    UpdateLayer(out, nw.layers[last - 1], last, delta, eta, mu, lambda, s);
+
+    for (int l = last - 1; l >= 1 && LinearPsp(nw.layers[l]); --l) {
+        Layer& layer = nw.layers[l];
+        const Layer& above = nw.layers[l + 1];
+        const LayerConnection& conn = above.connections[l];
+        const double* upper = gDeltas.Layer(l + 1);
+        double* d = gDeltas.Layer(l);
+        std::fill(d, d + layer.units, 0.0);
+        // Row k of the layer above holds the weights from every unit j here:
+        // sum over k of delta_k x w_kj, taken after those weights moved.
+        for (int k = 0; k < above.units; ++k) {
+            const double dk = upper[k];
+            const double* w = conn.Row(k);
+            for (int j = 0; j < layer.units; ++j) d[j] += dk * w[j];
+        }
+        ScaleBySlope(layer, d);
+        for (int j = 0; j < layer.units; ++j)
+            if (Diverged(d[j])) return 0;
+        UpdateLayer(layer, nw.layers[l - 1], l, d, eta, mu, lambda, s);
+    }
+    return 1;
+}
+
+double TrnBackpropCaseStep(Network* net, double* row)
+{
+    if (!TrnBackpropCase(net, row)) {
+        gTrainingAborted = 1;
+        ShowErrorMsg(3);
+        return 0.0;
+    }
+    return net->errorFunction->function(*net, row + RowInputCount(*net));
+}
+
+double TrnVerifyCase(Network* net, double* row)
+{
+    LoadInputs(*net, row);
+    NetForward(*net);
+    return net->errorFunction->function(*net, row + RowInputCount(*net));
+}
+
+int TrnSetupBackprop(Network* net)
+{
+    if (gDeltas.Empty()) TrnAllocDeltas(*net);
+    if (gPrevChange.Empty()) TrnAllocPrevChange(*net);
+    if (!gDeltas.Empty() && !gPrevChange.Empty()) return 1;
+    TrnFreeBackprop(net);
+    return 0;
+}
+
+void TrnFreeBackprop(Network*)
+{
+    TrnFreeDeltas();
+    TrnFreePrevChange();
+}
+
+int OnBackpropTrain(KaParameter*)
+{
+    if (!gCurrentNetwork) {
+        ShowErrorMsg(1);
+        return 0;
+    }
+    if (gCurrentNetwork->LayerCount() < 2) {
+        ShowErrorMsg(4);
+        return 0;
+    }
+    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnBackpropCaseStep, &TrnVerifyCase,
+                           nullptr, nullptr, nullptr, &TrnSetupBackprop, &TrnFreeBackprop);
+    if (ran) TrnHistoryAppendRun(gTrainAlgorithmNames.size() > 0 ? gTrainAlgorithmNames[0].c_str() : "");
+    return ran;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// On-line back propagation with momentum, additive input noise and weight
+// elimination, and the case-verify callback every supervised trainer shares.
+#include "engine/network.h"
+
+struct KaParameter;
+
+// Handler of "backprop_train".
+int OnBackpropTrain(KaParameter* row);
+// The case step the driver calls: the case error before the weights
+// changed; on divergence 0 after message 3, with gTrainingAborted set.
+double TrnBackpropCaseStep(Network* net, double* row);
+// Runs the case's inputs through the network; the case error.
+double TrnVerifyCase(Network* net, double* row);
+// One on-line step; 1, or 0 on divergence (a delta beyond 1e12 or not a number).
+int TrnBackpropCase(Network* net, double* row);
+// The deltas and the previous changes (momentum memory, zeroed); 1, or 0
+// after message 20 with both freed.
+int TrnSetupBackprop(Network* net);
+void TrnFreeBackprop(Network* net);
+
+// The input units of a row: input units per step times steps.
+inline int RowInputCount(const Network& net) { return net.io.inputUnits * net.io.steps; }

@@ -1,0 +1,161 @@
+#include "engine/net_pattern_match.h"
+
+#include <new>
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "design/design_services.h"
+#include "engine/network.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "gui/kag_parameter.h"
+#include "views/chart_models.h"
+#include "views/matrix_model.h"
+
+namespace {
+
+// Walks the network's variables of one role beside their columns: f(variable, column).
+template <class F>
+void ForEachPair(const std::vector<int>& flags, int count, int firstVariable, F&& f)
+{
+    int k = 0;
+    for (int c = 0; c < static_cast<int>(flags.size()) && k < count; ++c)
+        if (flags[c]) f(firstVariable + k++, c);
+}
+
+int RoleMatches(const IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
+                int firstVariable)
+{
+    int same = 1;
+    ForEachPair(flags, count, firstVariable, [&](int v, int c) {
+        if (io.NominalCount(v) != set.NominalCount(c)) same = 0;
+    });
+    return same;
+}
+
+void SetUpConversions(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
+                      int firstVariable)
+{
+    ForEachPair(flags, count, firstVariable, [&](int v, int c) {
+        const ConversionEntry* entry = TableEntryAt(gConversionTable, io.ConversionOf(v));
+        if (entry && entry->setup) entry->setup(io, v, set, c);
+    });
+}
+
+// Writes the substitutes of the variables of one role from unit u on; returns the next unit.
+int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
+                    int firstVariable, int u)
+{
+    ForEachPair(flags, count, firstVariable, [&](int v, int c) {
+        const MissingPolicyEntry* policy = TableEntryAt(gMissingPolicyTable, static_cast<int>(io.missingPolicy[v]));
+        const int conversion = io.ConversionOf(v);
+        MissingFn fill = nullptr;
+        int k = 1;
+        if (conversion == kConvOneOfN) {
+            k = io.NominalCount(v);
+            if (policy) fill = policy->nominal;
+        } else if (conversion == kConvTwoState) {
+            if (policy) fill = policy->twoState;
+        } else if (policy) {
+            fill = policy->numeric;
+        }
+        if (fill && u + k <= static_cast<int>(io.substitutes.size())) fill(io.substitutes.data() + u, set, c);
+        u += k;
+    });
+    return u;
+}
+
+void RefreshFactorsMatrix()
+{
+    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("norm_factors_matrix"));
+}
+
+// The chart reads the live array, so the driver's per-epoch errors show
+// without copying.
+double CaseErrorBar(BarChartModel*, int bar)
+{
+    return bar >= 0 && bar < static_cast<int>(gRunAllCaseErrors.size()) ? gRunAllCaseErrors[bar] : 0.0;
+}
+
+void PointPatternBarAtCaseErrors(int count)
+{
+    gPatternBar.count = count;
+    std::vector<double>().swap(gPatternBar.values);
+    gPatternBar.value = &CaseErrorBar;
+    BarChartRefresh(KagFindParameter("pattern_bar"));
+}
+
+} // namespace
+
+int PatFlaggedColumn(const std::vector<int>& flags, int k)
+{
+    for (int c = 0; c < static_cast<int>(flags.size()); ++c)
+        if (flags[c] && k-- == 0) return c;
+    return -1;
+}
+
+int NetInputsMatchPatterns()
+{
+    if (!gCurrentNetwork || !gCurrentPatternSet) return 0;
+    const IoRecord& io = gCurrentNetwork->io;
+    const PatternSet& set = *gCurrentPatternSet;
+    if (io.inputs != set.inputs) return 0;
+    return RoleMatches(io, set, set.inputFlags, io.inputs, 0);
+}
+
+int NetMatchesPatterns()
+{
+    if (!NetInputsMatchPatterns()) return 0;
+    const IoRecord& io = gCurrentNetwork->io;
+    const PatternSet& set = *gCurrentPatternSet;
+    if (io.outputs != set.outputs) return 0;
+    return RoleMatches(io, set, set.outputFlags, io.outputs, io.inputs);
+}
+
+void ShowScalingFactors(IoRecord* io, PatternSet* set)
+{
+    SetUpConversions(*io, *set, set->inputFlags, io->inputs, 0);
+    SetUpConversions(*io, *set, set->outputFlags, io->outputs, io->inputs);
+    RefreshFactorsMatrix();
+    FillMissingSubstitutes(io, set);
+}
+
+void ShowScalingFactorsInputs(IoRecord* io, PatternSet* set)
+{
+    SetUpConversions(*io, *set, set->inputFlags, io->inputs, 0);
+    RefreshFactorsMatrix();
+    FillInputMissingSubstitutes(io, set);
+}
+
+void FillMissingSubstitutes(IoRecord* io, PatternSet* set)
+{
+    const int u = FillSubstitutes(*io, *set, set->inputFlags, io->inputs, 0, 0);
+    FillSubstitutes(*io, *set, set->outputFlags, io->outputs, io->inputs, u);
+}
+
+void FillInputMissingSubstitutes(IoRecord* io, PatternSet* set)
+{
+    FillSubstitutes(*io, *set, set->inputFlags, io->inputs, 0, 0);
+}
+
+int ResetCaseErrors()
+{
+    const int cases = gCurrentPatternSet ? gCurrentPatternSet->cases : 0;
+    try {
+        std::vector<double>().swap(gRunAllCaseErrors);
+        gRunAllCaseErrors.assign(static_cast<std::size_t>(cases), 0.0);
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        gPatternBar.count = 0;
+        std::vector<double>().swap(gPatternBar.values);
+        gPatternBar.value = nullptr;
+        BarChartRefresh(KagFindParameter("pattern_bar"));
+        return 0;
+    }
+    if (!gSuppressRedraw) PointPatternBarAtCaseErrors(cases);
+    gTrainRmsError = 0.0;
+    gVerifyRmsError = 0.0;
+    gTrainingError = 0.0;
+    gVerificationError = 0.0;
+    return 1;
+}

@@ -1,0 +1,330 @@
+#include "engine/training_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_services.h"
+#include "design/design_services.h"
+#include "engine/display_names.h"
+#include "engine/net_pattern_match.h"
+#include "engine/pattern_cache.h"
+#include "engine/report.h"
+#include "engine/shuffled_order.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "engine/unit_names.h"
+#include "gui/kag_parameter.h"
+#include "gui/progress.h"
+#include "gui/pumps.h"
+#include "views/chart_models.h"
+#include "views/graph_model.h"
+#include "views/matrix_model.h"
+
+int gEpochCount = 0;
+int gTargetEpoch = 0;
+double gEtaStep = 0.0, gMomentumStep = 0.0, gNeighbourhoodStep = 0.0;
+
+CaseTrainFn gCaseTrainHook = nullptr;
+CaseVerifyFn gCaseVerifyHook = nullptr;
+EpochEndFn gEpochEndHook = nullptr;
+PreEpochFn gPreEpochHook = nullptr;
+TrainEndFn gTrainEndHook = nullptr;
+TearDownFn gCleanupHook = nullptr;
+
+double gTrainRmsError = 0.0, gVerifyRmsError = 0.0, gTestRmsError = 0.0;
+double gErrorSum = 0.0;
+GraphSeries* gTrainSeries = nullptr;
+GraphSeries* gVerifySeries = nullptr;
+int gTrainingAborted = 0;
+int gConvergedFlag = 0;
+int gNetworkModified = 0;
+int gCurrentCase = 0;
+
+namespace {
+
+bool Shuffled() { return gShuffle && !gEpochEndHook; }
+
+bool VerificationUsed(const PatternSet& set) { return gCrossVerification && set.verification > 0; }
+
+KagParameter* TrainingGraphControl() { return KagFindParameter("training_graph"); }
+
+void AddGraphPoint(GraphSeries* series, double x, double y)
+{
+    if (gInteractive && series) GraphAddPoint(TrainingGraphControl(), series, x, y);
+}
+
+bool OnGraphInterval(int epoch) { return epoch % gTrainingGraphInterval == 0; }
+
+// Names the series of a fresh start: by the subset labels, or by the
+// user's label (prefixed with the subsets' initials when both exist).
+void AddTrainingSeries(const PatternSet& set)
+{
+    const bool verify = VerificationUsed(set);
+    const std::string trainLabel = gTrainingGraphLabels.size() > 0 ? gTrainingGraphLabels[0] : std::string();
+    const std::string verifyLabel = gTrainingGraphLabels.size() > 1 ? gTrainingGraphLabels[1] : std::string();
+    std::string trainName = trainLabel, verifyName = verifyLabel;
+    if (!gTrainingGraphLabel.empty()) {
+        if (verify) {
+            trainName = std::string(trainLabel.empty() ? "" : trainLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
+            verifyName = std::string(verifyLabel.empty() ? "" : verifyLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
+        } else {
+            trainName = gTrainingGraphLabel;
+        }
+    }
+    gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
+    gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
+}
+
+// The error of a pass over one subset in index order without training:
+// sum of the case errors, each case's root kept for the bar chart.
+double VerifySubset(Network* net, PatternSet* set, int subset)
+{
+    double sum = 0.0;
+    for (int c = 0; c < set->cases; ++c) {
+        if (set->subsetCodes[c] != subset) continue;
+        gCurrentCase = c;
+        double* row = gCaseRowAccessor(&net->io, set, c);
+        if (!row) continue;  // inside the lead of a time series: no full window
+        const double e = gCaseVerifyHook(net, row);
+        gRunAllCaseErrors[c] = std::sqrt(e);
+        sum += e;
+    }
+    return sum;
+}
+
+void MeasureStartingErrors(Network* net, PatternSet* set)
+{
+    gErrorSum = VerifySubset(net, set, kSubsetTraining);
+    gTrainRmsError = std::sqrt(gErrorSum / set->training);
+    gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
+    AddGraphPoint(gTrainSeries, 0.0, gTrainRmsError);
+    if (VerificationUsed(*set)) {
+        gErrorSum = VerifySubset(net, set, kSubsetVerification);
+        gVerifyRmsError = std::sqrt(gErrorSum / set->verification);
+        gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
+        AddGraphPoint(gVerifySeries, 0.0, gVerifyRmsError);
+    }
+}
+
+// Ends a run that could not start its epochs.
+int AbandonRun()
+{
+    ProgressEnd();
+    PatCacheFree();
+    if (Shuffled()) EndShuffledOrder();
+    return 0;
+}
+
+int CheckRequest(const Network* net, int supervised)
+{
+    int message = 0;
+    if (!gCurrentNetwork) message = 1;
+    else if (!gCurrentPatternSet) message = 2;
+    else if (gCurrentPatternSet->training <= 0) message = 198;
+    else if (supervised && !NetMatchesPatterns()) message = 6;
+    else if (!supervised && !NetInputsMatchPatterns()) message = 17;
+    else if (net->LayerCount() < 2) message = 4;
+    else if (net->OutputLayer().units > 1 && net->errorFunction == &gErrorTable[kErrEntropySingle]) message = 127;
+    else if (net->OutputLayer().units == 1 && net->errorFunction == &gErrorTable[kErrEntropyMultiple]) message = 201;
+    if (message) ShowErrorMsg(message);
+    return message == 0;
+}
+
+int SwitchAlgorithm(Network* net, SetUpFn setUp, TearDownFn tearDown)
+{
+    if (gCleanupHook == tearDown && tearDown) return 1;
+    if (gCleanupHook) {
+        gCleanupHook(net);
+        gCleanupHook = nullptr;
+    }
+    if (!setUp) return 1;
+    if (!setUp(net)) return 0;
+    gCleanupHook = tearDown;
+    return 1;
+}
+
+// The next training case of the epoch: in index order after the previous
+// one, or through the shuffled order.
+int NextTrainingCase(const PatternSet& set, int previous)
+{
+    if (Shuffled()) {
+        while (gShuffledPosition < gShuffledLength) {
+            const int c = NextShuffledIndex();
+            if (set.subsetCodes[c] == kSubsetTraining) return c;
+        }
+        return -1;
+    }
+    for (int c = previous + 1; c < set.cases; ++c)
+        if (set.subsetCodes[c] == kSubsetTraining) return c;
+    return -1;
+}
+
+} // namespace
+
+int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain, CaseVerifyFn caseVerify,
+           EpochEndFn epochEnd, PreEpochFn preEpoch, TrainEndFn trainEnd, SetUpFn setUp, TearDownFn tearDown)
+{
+    gStoppedByTest = 0;
+    gConvergedFlag = 0;
+    if (gEpochCount == 0) gHistorySegmentStart = static_cast<int>(gTrainingHistory.size());
+    if (!CheckRequest(net, supervised)) return 0;
+    if (!SwitchAlgorithm(net, setUp, tearDown)) return 0;
+
+    gTrainingAborted = 0;
+    gCaseTrainHook = caseTrain;
+    gCaseVerifyHook = caseVerify;
+    gEpochEndHook = epochEnd;
+    gPreEpochHook = preEpoch;
+    gTrainEndHook = trainEnd;
+    if (Shuffled() && !StartShuffledOrder(set->cases)) return 0;
+
+    gTargetEpoch = gEpochCount + gEpochs;
+    if (gTargetEpoch > gEpochCount) {
+        gNeighbourhoodStep = (gEndNeighbourhood - gStartNeighbourhood) / gEpochs;
+        gEtaStep = (gEndEta - gStartEta) / gEpochs;
+        gMomentumStep = (gEndMomentum - gStartMomentum) / gEpochs;
+    }
+    gNetworkModified = 1;
+    ProgressStart(0);
+
+    if (gEpochCount == 0) {
+        if (supervised) ShowScalingFactors(&net->io, set);
+        else ShowScalingFactorsInputs(&net->io, set);
+    }
+    const int built = supervised ? PatCacheBuild(&net->io, set) : PatInputCacheBuild(&net->io, set);
+    if (!built) {
+        ProgressEnd();
+        if (Shuffled()) EndShuffledOrder();
+        return 0;
+    }
+    if (gEpochCount == 0) {
+        if (gInteractive) AddTrainingSeries(*set);
+        if (!ResetCaseErrors()) return AbandonRun();
+        MeasureStartingErrors(net, set);
+    }
+    if (!gBestRemember) {
+        TrnBestDiscard();
+    } else {
+        if (gEpochCount == 0) TrnBestDiscard();
+        TrnBestUpdate();
+    }
+    if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrors()) return AbandonRun();
+    if (gInteractive) TrnGraphUpdate(TrainingGraphControl());
+    return TrainUntilStop(net, set);
+}
+
+int TrainUntilStop(Network* net, PatternSet* set)
+{
+    const int runStart = gEpochCount;
+    gRunStartEpoch = runStart;
+    gStopFlag = 0;
+    ProgressStart(0);
+    for (;;) {
+        if (TrnShouldStop()) break;
+        if (PumpMessages()) {
+            gAndBudgetStop = 0;
+            break;
+        }
+        TrnEpoch(net, set, runStart);
+        ++gEpochCount;
+    }
+    TrnFinish();
+    return 1;
+}
+
+void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
+{
+    const int n = set->training;
+    gErrorSum = 0.0;
+    if (Shuffled()) ShuffleOrder();
+    NetZeroOutputs(*net);
+    if (gPreEpochHook) gPreEpochHook(net);
+
+    const IoRecord* io = &net->io;
+    const CaseRowAccessor row = gCaseRowAccessor;
+    const CaseTrainFn train = gCaseTrainHook;
+    double* errors = gRunAllCaseErrors.data();
+    int c = -1;
+    for (int k = 0; k < n; ++k) {
+        c = NextTrainingCase(*set, c);
+        if (c < 0) break;
+        gCurrentCase = c;
+        double* values = row(io, set, c);
+        if (!values) continue;  // inside the lead of a time series: no full window
+        const double e = train(net, values);
+        if (gTrainingAborted) break;
+        errors[c] = std::sqrt(e);
+        gErrorSum += e;
+    }
+    gErrorSum += NetWeightDecayPenalty(net) * n;
+    if (gEpochEndHook && !gTrainingAborted) gEpochEndHook(net);
+    if (gTrainingAborted) return;
+
+    const int epoch = gEpochCount + 1;
+    gTrainRmsError = std::sqrt(gErrorSum / n);
+    gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
+    if (OnGraphInterval(epoch)) AddGraphPoint(gTrainSeries, epoch, gTrainRmsError);
+    if (VerificationUsed(*set)) {
+        const int m = set->verification;
+        gErrorSum = VerifySubset(net, set, kSubsetVerification) + NetWeightDecayPenalty(net) * m;
+        gVerifyRmsError = std::sqrt(gErrorSum / m);
+        gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
+        if (OnGraphInterval(epoch)) AddGraphPoint(gVerifySeries, epoch, gVerifyRmsError);
+    }
+    if (gPatternErrorRealTime && gInteractive && !gSuppressRedraw) BarChartRedrawPlot(KagFindParameter("pattern_bar"));
+    if (gWeightBarRealTime) UpdateWeightHistogram();
+    gStartEta += gEtaStep;
+    gStartMomentum += gMomentumStep;
+    gStartNeighbourhood += gNeighbourhoodStep;
+    ProgressUpdate(100 * (gEpochCount - runStartEpoch) / gEpochs);
+    TrnBestUpdateAt(epoch);
+}
+
+void TrnFinish()
+{
+    ProgressEnd();
+    PatCacheFree();
+    if (Shuffled()) EndShuffledOrder();
+    gStartEta = gEndEta;
+    gStartMomentum = gEndMomentum;
+    gStartNeighbourhood = gEndNeighbourhood;
+    if (gInteractive) GraphAutoRescale(TrainingGraphControl());
+    MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    if (gTrainEndHook) gTrainEndHook();
+    if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
+    if (gInteractive && !gSuppressRedraw) BarChartRedrawPlot(KagFindParameter("pattern_bar"));
+    ShowInfoMsg(14);
+}
+
+void TrnEndAlgorithm(Network* net)
+{
+    if (gCleanupHook) {
+        const TearDownFn tearDown = gCleanupHook;
+        gCleanupHook = nullptr;
+        tearDown(net);
+    }
+    TrnBestDiscard();
+}
+
+void TrnGraphUpdate(KagParameter* control)
+{
+    // Only an open graph has anything to extend and repaint.
+    if (!control || !control->view) return;
+    GraphSetHold(control);
+    const double xScale = gTrainingGraph.xScale;
+    GraphDrawAll(control, std::min(gTargetEpoch, kGraphMaxPoints));
+    GraphDrawAxes(control);
+    if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
+    else GraphRefresh(control);
+    GraphClearHold(control);
+}
+
+int OnClearTrainingGraph(KaParameter*)
+{
+    GraphClearSeries(TrainingGraphControl());
+    GraphClearModelSeries(&gTrainingGraph);
+    gTrainSeries = gVerifySeries = nullptr;
+    gEpochCount = 0;
+    gTrainRmsError = gVerifyRmsError = 0.0;
+    return 0;
+}

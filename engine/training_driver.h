@@ -1,0 +1,66 @@
+#pragma once
+// The driver of every iterative training algorithm: checks the network
+// against the data, switches the algorithm's work arrays, sets up a fresh
+// network, then runs epochs until the stop test holds or the user stops,
+// keeping the error graph, the per-case errors, the schedules and the best
+// network up to date.
+#include "engine/network.h"
+#include "engine/pattern_set.h"
+
+struct GraphSeries;
+struct KagParameter;
+struct KaParameter;
+
+using CaseTrainFn = double (*)(Network* net, double* row);
+using CaseVerifyFn = double (*)(Network* net, double* row);
+using EpochEndFn = void (*)(Network* net);
+using PreEpochFn = void (*)(Network* net);
+using TrainEndFn = void (*)();
+using SetUpFn = int (*)(Network* net);
+using TearDownFn = void (*)(Network* net);
+
+// Epochs trained on the current network since it was built, loaded or
+// restructured; 0 marks an untrained network.
+extern int gEpochCount;
+// The epoch count at which the current run ends.
+extern int gTargetEpoch;
+// Per-epoch steps of the three schedules, set when a run starts.
+extern double gEtaStep, gMomentumStep, gNeighbourhoodStep;
+
+extern CaseTrainFn gCaseTrainHook;
+extern CaseVerifyFn gCaseVerifyHook;
+extern EpochEndFn gEpochEndHook;
+extern PreEpochFn gPreEpochHook;
+extern TrainEndFn gTrainEndHook;
+// The tear-down of the algorithm whose work arrays are allocated, or null.
+extern TearDownFn gCleanupHook;
+
+// RMS errors of the last pass over the training and verification cases, in
+// unit space (the divided ones are gTrainingError and gVerificationError).
+extern double gTrainRmsError, gVerifyRmsError, gTestRmsError;
+extern double gErrorSum;
+
+extern GraphSeries* gTrainSeries;
+extern GraphSeries* gVerifySeries;
+
+extern int gTrainingAborted;  // a callback ends the run at once (divergence)
+extern int gConvergedFlag;    // the algorithm has converged
+extern int gNetworkModified;  // the network changed since it was saved
+// The case being trained or verified.
+extern int gCurrentCase;
+
+// Runs one training request. 1 after a run, 0 when refused or a resource
+// failed (after its message).
+int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain, CaseVerifyFn caseVerify,
+           EpochEndFn epochEnd, PreEpochFn preEpoch, TrainEndFn trainEnd, SetUpFn setUp, TearDownFn tearDown);
+// The epoch loop; returns 1.
+int TrainUntilStop(Network* net, PatternSet* set);
+void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch);
+void TrnFinish();
+// Frees the work arrays of the current algorithm and the remembered best
+// network: before the network goes away or changes shape.
+void TrnEndAlgorithm(Network* net);
+// Extends the training graph's x range to the run's end and repaints it.
+void TrnGraphUpdate(KagParameter* control);
+// Handler of "clear_training_graph". Returns 0.
+int OnClearTrainingGraph(KaParameter* row);

@@ -1,0 +1,121 @@
+#pragma once
+// A current multilayer perceptron and pattern set for the training tests,
+// with every training setting at its initial value and the messages loaded.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "engine/messages.h"
+#include "engine/network.h"
+#include "engine/display_names.h"
+#include "engine/option_lists.h"
+#include "engine/pattern_cache.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "gui/progress.h"
+#include "gui/pumps.h"
+#include "net_builder.h"
+#include "sink_recorder.h"
+
+// Numeric Minimax variables, one unit each; layers of the given sizes,
+// logistic hidden and output units, weights uniform in [-0.5, 0.5) from the seed.
+inline std::unique_ptr<Network> MakeMlp(const std::vector<int>& units, unsigned seed)
+{
+    std::vector<LayerSpec> specs;
+    for (std::size_t l = 0; l < units.size(); ++l)
+        specs.push_back({units[l], kPspLinear, l == 0 ? kActLinear : kActLogistic});
+    auto net = std::make_unique<Network>(BuildChain(specs));
+    IoRecord& io = net->io;
+    io.inputs = io.inputUnits = units.front();
+    io.outputs = io.outputUnits = units.back();
+    EXPECT_EQ(NetIoAllocArrays(io), 1);
+    for (int v = 0; v < io.Variables(); ++v) {
+        io.scale[v] = 1.0;
+        io.parameter2[v] = 1.0;  // Minimax onto [0, 1]
+    }
+    SeedRandomFrom(seed);
+    for (int l = 1; l < net->LayerCount(); ++l) {
+        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-0.5, 0.5);
+        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-0.5, 0.5);
+    }
+    NetSetErrorFunction(*net, &gErrorTable[kErrSumSquared]);
+    return net;
+}
+
+// Inputs first, then outputs; codes per case (all training when empty).
+inline std::unique_ptr<PatternSet> MakeSet(int inputs, const std::vector<std::vector<double>>& rows,
+                                           const std::vector<int>& codes = {})
+{
+    auto set = std::make_unique<PatternSet>();
+    set->variables = static_cast<int>(rows[0].size());
+    set->cases = static_cast<int>(rows.size());
+    EXPECT_EQ(PatAllocArrays(*set), 1);
+    set->inputs = inputs;
+    set->outputs = set->variables - inputs;
+    for (int v = 0; v < set->variables; ++v) {
+        set->inputFlags[v] = v < inputs;
+        set->outputFlags[v] = v >= inputs;
+    }
+    for (int c = 0; c < set->cases; ++c) {
+        set->rows[c] = rows[c];
+        set->subsetCodes[c] = codes.empty() ? kSubsetTraining : codes[c];
+        if (set->subsetCodes[c] == kSubsetTraining) ++set->training;
+        if (set->subsetCodes[c] == kSubsetVerification) ++set->verification;
+        if (set->subsetCodes[c] == kSubsetTest) ++set->test;
+    }
+    return set;
+}
+
+inline std::vector<std::vector<double>> XorRows()
+{
+    return {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+}
+
+class TrainingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+        MsgSplitList(gTrainAlgorithmNames, 4084);
+        MsgSplitList(gTrainingGraphLabels, 4021);
+        gInteractive = 1;
+        ResetSettings();
+    }
+    void TearDown() override
+    {
+        if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
+        TrnBestRelease();
+        gCurrentNetwork.reset();
+        gCurrentPatternSet.reset();
+        PumpClearInput();
+        ResetSettings();
+    }
+    static void ResetSettings()
+    {
+        gStartEta = gEndEta = 0.1;
+        gStartMomentum = gEndMomentum = 0.3;
+        gTrainingNoise = 0.0;
+        gEpochs = 100;
+        gTrainingGraphInterval = 1;
+        gCrossVerification = 1;
+        gStopErrorWindow = 0;
+        gStopErrorThreshold = gStopVerificationThreshold = 0.0;
+        gStopErrorDelta = gStopVerificationDelta = 0.0;
+        gWeigendLambda = 0.0;
+        gWeigendScale = 1.0;
+        gShuffle = 1;
+        gBestRemember = 1;
+        gEpochCount = 0;
+        gStopFlag = 0;
+        TrnHistoryClear();
+        gHistorySegmentStart = 0;
+    }
+    std::vector<int> Messages() const { return sink.Numbers(); }
+    SinkRecorder sink;
+};
