@@ -55,17 +55,15 @@ void ReleaseVariableLists()
     Release(gNewnetVarSetting3);
 }
 
-// Sizes the six lists for gNewnetVarCount variables: no names, numeric,
-// conversion Minimax, settings 0, 0, 1.0.
-void AllocVariableLists()
+// An incomplete design is emptied, so nothing reads lists shorter than the
+// counts; the build then refuses it for want of variables.
+void EmptyDesign()
 {
-    const std::size_t n = static_cast<std::size_t>(gNewnetVarCount);
-    gNewnetVarNames.assign(n, std::string());
-    gNewnetVarNominals.assign(n, std::vector<std::string>());
-    gNewnetVarConversion.assign(n, static_cast<double>(kConvMinimax));
-    gNewnetVarSetting1.assign(n, 0.0);
-    gNewnetVarSetting2.assign(n, 0.0);
-    gNewnetVarSetting3.assign(n, 1.0);
+    ReleaseVariableLists();
+    gNewnetInputs = 0;
+    gNewnetOutputs = 0;
+    gNewnetVarCount = 0;
+    ShowErrorMsg(20);
 }
 
 void TakeVariable(int entry, const PatternSet& set, int column, double conversion)
@@ -157,24 +155,36 @@ void NetDesignSetupVars(const PatternSet* set)
             gNewnetVarNominals[o] = PlaceholderValues();
         return;
     }
-    ReleaseVariableLists();
     gNewnetInputUnits = 0;
     gNewnetOutputUnits = 0;
-    gNewnetInputs = set->inputs;
-    gNewnetOutputs = (KohonenOrProbabilistic() || set->outputs <= 0) ? 1 : set->outputs;
-    gNewnetVarCount = gNewnetInputs + gNewnetOutputs;
+    const int outputs = (KohonenOrProbabilistic() || set->outputs <= 0) ? 1 : set->outputs;
+    if (!NetDesignResetVars(set->inputs, outputs)) return;
     try {
-        AllocVariableLists();
         FillFromPatternSet(*set);
     } catch (const std::bad_alloc&) {
-        // An incomplete design is emptied, so nothing reads lists shorter
-        // than the counts; the build then refuses it for want of variables.
-        ReleaseVariableLists();
-        gNewnetInputs = 0;
-        gNewnetOutputs = 0;
-        gNewnetVarCount = 0;
-        ShowErrorMsg(20);
+        EmptyDesign();
     }
+}
+
+int NetDesignResetVars(int inputs, int outputs)
+{
+    ReleaseVariableLists();
+    gNewnetInputs = inputs;
+    gNewnetOutputs = outputs;
+    gNewnetVarCount = inputs + outputs;
+    const std::size_t n = static_cast<std::size_t>(gNewnetVarCount);
+    try {
+        gNewnetVarNames.assign(n, std::string());
+        gNewnetVarNominals.assign(n, std::vector<std::string>());
+        gNewnetVarConversion.assign(n, static_cast<double>(kConvMinimax));
+        gNewnetVarSetting1.assign(n, 0.0);
+        gNewnetVarSetting2.assign(n, 0.0);
+        gNewnetVarSetting3.assign(n, 1.0);
+    } catch (const std::bad_alloc&) {
+        EmptyDesign();
+        return 0;
+    }
+    return 1;
 }
 
 void NetDesignUnitCounts()

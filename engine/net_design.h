@@ -53,6 +53,10 @@ void NetDesignAllocLayerTables();
 // no pattern set, or one without inputs, only gives the first output of a
 // Kohonen or probabilistic design its two placeholder values.
 void NetDesignSetupVars(const PatternSet* set);
+// Replaces the variable lists by inputs + outputs variables without names or
+// values, converted Minimax, settings 0, 0 and 1.0. Returns 1, or 0 after
+// message 20 with the design emptied (no variables).
+int NetDesignResetVars(int inputs, int outputs);
 // Recomputes the input and output units, writes them into the first and the
 // last row in use and repairs the table.
 void NetDesignUnitCounts();

@@ -1,0 +1,23 @@
+// The new-network design's state from start-up to shutdown.
+#include "analysis/analysis_services.h"
+#include "engine/net_design.h"
+
+// One numeric input and one numeric output converted Minimax, and a layer
+// table of three one-unit layers.
+void NewnetSpecInit()
+{
+    NetDesignResetVars(1, 1);
+    NetDesignAllocLayerTables();
+    if (gNewnetLayerUnits.empty()) return;
+    for (int r = 0; r < 3; ++r) {
+        gNewnetLayerUnits[r] = 1.0;
+        gNewnetLayerWidths[r] = 1.0;
+    }
+}
+
+void NewnetSpecFree()
+{
+    NetDesignResetVars(0, 0);
+    std::vector<double>().swap(gNewnetLayerUnits);
+    std::vector<double>().swap(gNewnetLayerWidths);
+}
