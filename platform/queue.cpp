@@ -109,8 +109,10 @@ void mouse_move(Point p)
     if (!w)
         return;
     bool captured = st.capture == w->id;
-    if (!captured && !in_client(*w, p))
+    if (!captured && !in_client(*w, p)) {
+        apply_cursor(nonclient_cursor(*w, p));
         return;
+    }
     if (!captured && w->cursor)
         apply_cursor(w->cursor);
     // consecutive moves to one window are merged, as only the latest position matters
@@ -384,6 +386,7 @@ bool take_other(Message& out, Peek mode)
             st.quit_pending = false;
         return true;
     }
+    nonclient_repeat();
     flush_nonclient();
     if (auto* w = window_needing_paint()) {
         out = Message{Window{w->id}, msg::paint, 0, 0, tick_count(), st.pointer};
@@ -418,6 +421,8 @@ int get_message(Message& out)
             continue;
         }
         std::uint32_t wait = any ? (due > now ? std::min<std::uint32_t>(due - now, 100) : 0) : 100;
+        if (state().drag.kind == NonClientDrag::Kind::scroll)
+            wait = std::min<std::uint32_t>(wait, 10);  // a held scroll-bar press repeats
         pump_input(wait);
     }
 }

@@ -142,6 +142,12 @@ void key(Window w, unsigned key_code)
     key_up(key_code);
 }
 
+void resize_screen(Size size)
+{
+    if (state().screen)
+        state().screen->resize(size);
+}
+
 void type_text(Window w, const std::string& text)
 {
     if (w)

@@ -52,7 +52,7 @@ namespace {
 // cascading from the top-left corner, three quarters of the screen in size.
 Rect default_top_level_rect(const WindowSpec& spec)
 {
-    static int cascade = 0;
+    int& cascade = state().cascade;
     int sw = system_metric(Metric::screen_width), sh = system_metric(Metric::screen_height);
     int x = spec.x, y = spec.y;
     if (x == use_default || y == use_default) {
@@ -132,6 +132,15 @@ Window create_window(const WindowSpec& spec)
             rec->owner = top_record(parent)->id;
         rec->rect = default_top_level_rect(spec);
         st.top_levels.insert(st.top_levels.begin(), rec->id);  // above its owner too
+        bool overlapped = !(spec.style & style_popup) && !rec->owner;
+        if (overlapped && !st.frame) {
+            // the main frame: on a desktop screen it is the window the user sees
+            st.frame = rec->id;
+            if (st.screen && st.screen->frame_fills_screen()) {
+                st.screen->resize({rec->rect.width(), rec->rect.height()});
+                rec->rect = {0, 0, rec->rect.width(), rec->rect.height()};
+            }
+        }
     }
     std::uint32_t id = rec->id;
     st.windows.emplace(id, rec);

@@ -180,7 +180,7 @@ void send_size_if_changed(WindowRecord& w)
     if (s == w.client_size_sent || w.minimised)
         return;
     w.client_size_sent = s;
-    call_proc(w.id, msg::size, size_restored, LParam(make_param(unsigned(s.width), unsigned(s.height))));
+    call_proc(w.id, msg::size, w.maximised ? size_maximised : size_restored, LParam(make_param(unsigned(s.width), unsigned(s.height))));
 }
 
 void ensure_surface(WindowRecord& top)
