@@ -199,7 +199,6 @@ void draw_nonclient(WindowRecord& w)
             }
         }
     }
-    Insets base = frame_insets(w.style, w.ex_style);
     int top = l.caption.empty() ? l.frame : l.caption.bottom;
     if (w.ex_style & ex_client_edge) {
         Rect e{l.frame, top, W - l.frame, H - l.frame};
@@ -221,7 +220,6 @@ void draw_nonclient(WindowRecord& w)
         p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
         p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
     }
-    (void)base;
     draw_bar(p, l.vbar, w.vbar, true);
     draw_bar(p, l.hbar, w.hbar, false);
     if (!l.corner.empty())

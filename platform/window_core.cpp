@@ -493,7 +493,8 @@ bool show_window(Window w, Show how)
             r->client_size_sent = {-1, -1};
             send_size_if_changed(*r);
         }
-        if (!r->is_child() && find(w))
+        // the size message may have destroyed the window
+        if (find(w) && !find(w)->is_child())
             set_active_window(w);
         mark_screen_dirty();
         break;
