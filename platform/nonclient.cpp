@@ -199,7 +199,6 @@ void draw_nonclient(WindowRecord& w)
             }
         }
     }
-    Insets base = frame_insets(w.style, w.ex_style);
     int top = l.caption.empty() ? l.frame : l.caption.bottom;
     if (w.menu && !w.is_child()) {
         int mh = system_metric(Metric::menu_bar_height);
@@ -226,7 +225,6 @@ void draw_nonclient(WindowRecord& w)
         p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
         p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
     }
-    (void)base;
     draw_bar(p, l.vbar, w.vbar, true);
     draw_bar(p, l.hbar, w.hbar, false);
     if (!l.corner.empty())

@@ -499,9 +499,10 @@ bool show_window(Window w, Show how)
             r->client_size_sent = {-1, -1};
             send_size_if_changed(*r);
         }
-        if (!r->is_child() && find(w) && how != Show::no_activate)
+        // the size message may have destroyed the window
+        if (find(w) && !find(w)->is_child() && how != Show::no_activate)
             set_active_window(w);
-        else if (!r->is_child() && find(w))
+        else if (find(w) && !find(w)->is_child())
             raise_top_level(w.id);
         mark_screen_dirty();
         break;
