@@ -1,15 +1,20 @@
 # Two commands for a fresh Debian machine: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make test`.
+FUZZ_TIME  ?= 60
+# Scratch files of the fuzz targets: memory-backed where there is such a folder.
+FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
 JOBS       ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/sorvex-ccache
 
-.PHONY: run test deps build build-asan test-main test-asan clean
+.PHONY: run test deps build build-asan test-main test-asan fuzz clean
 
 run: build
 	cd $(BUILD)/bin && ./sorvex
 
-test: test-main test-asan
+test: test-main test-asan fuzz
 
 deps:
 	./scripts/install-deps
@@ -33,5 +38,23 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The file readers' fuzz targets (clang, libFuzzer), each run for FUZZ_TIME
+# seconds from the seed inputs in tests/fuzz/corpus/<target>; the inputs it
+# grows stay in the build folder, and any failing input is left in
+# $(FUZZ_BUILD)/artifacts and stops the run.
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEX_FUZZ=ON -DSORVEX_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sorvex_fuzz_targets
+	mkdir -p $(FUZZ_BUILD)/artifacts
+	set -e; for seeds in tests/fuzz/corpus/*/; do \
+	  target=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target $$seeds; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 #include "engine/training_params.h"
 
+#include "engine/network.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 
@@ -257,4 +258,16 @@ int OnAndIterations(KaParameter*)
 {
     RaiseTo(gAndIterations, 1);
     return 0;
+}
+
+int IsGradientNetwork()
+{
+    return gCurrentNetwork && gCurrentNetwork->LayerCount() > 0 &&
+           gCurrentNetwork->OutputLayer().psp == &gPspTable[kPspLinear];
+}
+
+int IsRadialNetwork()
+{
+    return gCurrentNetwork && gCurrentNetwork->LayerCount() > 1 &&
+           gCurrentNetwork->layers[1].psp == &gPspTable[kPspRadial];
 }

@@ -70,3 +70,9 @@ int OnGaCrossoverRate(KaParameter* row);
 int OnGaSamplingRate(KaParameter* row);
 int OnGaReplacementRate(KaParameter* row);
 int OnAndIterations(KaParameter* row);
+
+// Enable predicates of the training commands: a current network whose output
+// layer uses the Linear PSP (the gradient trainers), or whose layer 1 uses
+// the Radial PSP (Kohonen and LVQ training).
+int IsGradientNetwork();
+int IsRadialNetwork();

@@ -115,7 +115,8 @@ void WriteNominalList(const std::vector<std::string>& values)
 int NetReadAttributesLine(const std::string& line, std::string& name, std::vector<std::string>& values)
 {
     try {
-        std::string text = line;
+        // Names are texts up to a NUL byte, as everywhere else.
+        std::string text = line.c_str();
         if (!text.empty() && text.back() == '\n') text.pop_back();
         if (!text.empty() && text.back() == '\r') text.pop_back();
         values.clear();

@@ -74,7 +74,7 @@ int ReadAttributesKeyword()
 // characters, then the name with its nominal values.
 int ReadRoleLine(PatternSet& set, int v)
 {
-    std::string line = gTextBuffer;
+    std::string line = gTextBuffer.c_str();  // up to a NUL byte, like every name
     if (!line.empty() && line.back() == '\n') line.pop_back();
     const char first = line.empty() ? '\0' : line[0];
     const char second = line.size() > 1 ? line[1] : '\0';
@@ -169,7 +169,7 @@ void PatReadCaseMarker(PatternSet& set, int c)
         ++set.training;
         return;
     }
-    std::string line = gTextBuffer;
+    std::string line = gTextBuffer.c_str();
     if (!line.empty() && line.back() == '\n') line.pop_back();
     auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
     std::size_t p = 0;

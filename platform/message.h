@@ -25,7 +25,7 @@ enum : unsigned {
     none = 0,
     create = 1,             // lparam: const CreateInfo*; answer -1 to refuse the window
     destroy = 2,            // sent to the window, then to its children
-    size = 3,               // wparam: size_restored/size_minimised; lparam: make_param(client width, height)
+    size = 3,               // wparam: size_restored, size_minimised or size_maximised; lparam: make_param(client width, height)
     paint = 4,              // call begin_paint / end_paint
     erase_background = 5,   // wparam: the Dc (its id) to erase; answer 1 when erased
     set_focus = 6,          // wparam: the window that lost the focus (id, 0 for none)
@@ -61,12 +61,13 @@ enum : unsigned {
     undo = 54,
     set_font = 55,          // wparam: Font id; lparam: 1 to repaint
     get_font = 56,          // answers the Font id last set (default processing remembers it)
+    text_changed = 57,      // set_window_text has replaced the window's text
     user = 0x400            // first message id free for the system's own messages
 };
 }  // namespace msg
 
 // Size types of msg::size.
-enum : WParam { size_restored = 0, size_minimised = 1 };
+enum : WParam { size_restored = 0, size_minimised = 1, size_maximised = 2 };
 
 // Button and key flags of mouse messages.
 enum : WParam { mouse_left = 1, mouse_right = 2, mouse_shift = 4, mouse_control = 8 };

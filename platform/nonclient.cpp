@@ -2,6 +2,8 @@
 // frame, caption with its buttons, edges and the window scroll bars.
 #include <algorithm>
 
+#include "platform/clock.h"
+
 #include "platform/dc.h"
 #include "platform/detail/objects.h"
 #include "platform/detail/state.h"
@@ -197,8 +199,12 @@ void draw_nonclient(WindowRecord& w)
             }
         }
     }
-    Insets base = frame_insets(w.style, w.ex_style);
     int top = l.caption.empty() ? l.frame : l.caption.bottom;
+    if (w.menu && !w.is_child()) {
+        int mh = system_metric(Metric::menu_bar_height);
+        draw_menu_bar(w, dc, {l.frame, top, W - l.frame, top + mh});
+        top += mh;
+    }
     if (w.ex_style & ex_client_edge) {
         Rect e{l.frame, top, W - l.frame, H - l.frame};
         p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
@@ -219,7 +225,6 @@ void draw_nonclient(WindowRecord& w)
         p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
         p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
     }
-    (void)base;
     draw_bar(p, l.vbar, w.vbar, true);
     draw_bar(p, l.hbar, w.hbar, false);
     if (!l.corner.empty())
@@ -257,12 +262,83 @@ int pos_from_pointer(const WindowRecord& w, bool vertical, Point screen, int gra
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint32_t repeat_delay_ms = 400;
+constexpr std::uint32_t repeat_interval_ms = 50;
+
+// Maximised, a window fills its parent's client area (or the screen); again, it goes back.
+void toggle_maximised(WindowRecord& w)
+{
+    std::uint32_t id = w.id;
+    Rect target;
+    if (w.maximised) {
+        target = w.restore_rect;
+    } else {
+        w.restore_rect = w.rect;
+        Size area = w.is_child() && find(w.parent) ? client_size_of(*find(w.parent))
+                                                   : Size{system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
+        target = {0, 0, area.width, area.height};
+    }
+    w.maximised = !w.maximised;
+    move_window(Window{id}, target.left, target.top, target.width(), target.height(), true);
+}
+
+// Which edges of a sizing frame a window point lies on (0: none); near a corner both.
+unsigned sizing_edges(const WindowRecord& w, Point p)
+{
+    if (!(w.style & style_sizing_frame))
+        return 0;
+    auto& st = state();
+    if (w.id == st.frame && st.screen && st.screen->frame_fills_screen())
+        return 0;  // the desktop sizes this one
+    int f = system_metric(Metric::sizing_frame_width), corner = 16;
+    int W = w.rect.width(), H = w.rect.height();
+    bool in_band = p.x < f || p.y < f || p.x >= W - f || p.y >= H - f;
+    if (!in_band || p.x < 0 || p.y < 0 || p.x >= W || p.y >= H)
+        return 0;
+    unsigned e = 0;
+    if (p.x < corner)
+        e |= 1;
+    if (p.x >= W - corner)
+        e |= 4;
+    if (p.y < corner)
+        e |= 2;
+    if (p.y >= H - corner)
+        e |= 8;
+    // along a side, away from the corners, only that side moves
+    if (p.x >= f && p.x < W - f)
+        e &= ~5u;
+    if (p.y >= f && p.y < H - f)
+        e &= ~10u;
+    return e;
+}
+
+}  // namespace
+
+Cursor nonclient_cursor(const WindowRecord& w, Point screen)
+{
+    switch (sizing_edges(w, to_window(w, screen))) {
+    case 1:
+    case 4: return stock_cursor(StockCursor::size_we);
+    case 2:
+    case 8: return stock_cursor(StockCursor::size_ns);
+    case 3:
+    case 12: return stock_cursor(StockCursor::size_nwse);
+    case 6:
+    case 9: return stock_cursor(StockCursor::size_nesw);
+    default: return stock_cursor(StockCursor::arrow);
+    }
+}
+
 int nonclient_press(WindowRecord& w, Point screen, int button)
 {
     if (button != 1)
         return 0;
     Layout l = layout_of(w);
     Point p = to_window(w, screen);
+    if (w.menu && !w.is_child() && menu_bar_press(w, p))
+        return 1;
     auto& st = state();
     int sb = system_metric(Metric::scroll_bar_thickness);
     for (bool vertical : {true, false}) {
@@ -289,6 +365,7 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
                  : along >= len - sb ? scroll::line_down
                  : along < thumb_at ? scroll::page_up
                                     : scroll::page_down;
+        d.next_repeat = tick_count() + repeat_delay_ms;
         st.drag = d;
         send_scroll(w.id, vertical, d.code, 0);
         return 1;
@@ -300,8 +377,20 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
             queue_message(w.id, msg::close, 0, 0);
         else if (kind == 2)
             show_window(Window{w.id}, Show::minimise);
+        else if (kind == 1)
+            toggle_maximised(w);
         else if (kind == 3)
             state().help_mode = true;
+        return 1;
+    }
+    if (unsigned edges = sizing_edges(w, p)) {
+        NonClientDrag d;
+        d.kind = NonClientDrag::Kind::size;
+        d.window = w.id;
+        d.edges = edges;
+        d.start_rect = w.rect;
+        d.start_pointer = screen;
+        st.drag = d;
         return 1;
     }
     if (l.caption.contains(p)) {
@@ -323,6 +412,23 @@ void nonclient_drag_move(Point screen)
         d = NonClientDrag{};
         return;
     }
+    if (d.kind == NonClientDrag::Kind::size) {
+        int dx = screen.x - d.start_pointer.x, dy = screen.y - d.start_pointer.y;
+        Rect r = d.start_rect;
+        Insets in = frame_insets(w->style, w->ex_style);
+        int min_w = in.left + in.right + 2 * system_metric(Metric::caption_height);
+        int min_h = in.top + in.bottom;
+        if (d.edges & 1)
+            r.left = std::min(r.left + dx, r.right - min_w);
+        if (d.edges & 4)
+            r.right = std::max(r.right + dx, r.left + min_w);
+        if (d.edges & 2)
+            r.top = std::min(r.top + dy, r.bottom - min_h);
+        if (d.edges & 8)
+            r.bottom = std::max(r.bottom + dy, r.top + min_h);
+        move_window(Window{w->id}, r.left, r.top, r.width(), r.height(), true);
+        return;
+    }
     if (d.kind == NonClientDrag::Kind::caption) {
         Point parent_origin{0, 0};
         if (w->is_child())
@@ -341,8 +447,23 @@ void nonclient_drag_move(Point screen)
     }
 }
 
+void nonclient_repeat()
+{
+    auto& d = state().drag;
+    if (d.kind != NonClientDrag::Kind::scroll || d.code == scroll::thumb_track || !find(d.window))
+        return;
+    std::uint32_t now = tick_count();
+    if (std::int32_t(now - d.next_repeat) < 0)
+        return;
+    d.next_repeat = now + repeat_interval_ms;
+    send_scroll(d.window, d.vertical, d.code, 0);
+}
+
 void nonclient_drag_release(Point screen)
 {
+    // the release point counts as the drag's last position
+    if (state().drag.kind != NonClientDrag::Kind::scroll)
+        nonclient_drag_move(screen);
     NonClientDrag d = state().drag;
     state().drag = NonClientDrag{};
     if (!find(d.window) || d.kind != NonClientDrag::Kind::scroll)
@@ -354,6 +475,5 @@ void nonclient_drag_release(Point screen)
     if (find(d.window))
         send_scroll(d.window, d.vertical, scroll::end, 0);
 }
-
 
 }  // namespace plat::detail

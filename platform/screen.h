@@ -43,6 +43,12 @@ public:
     virtual bool next_event(InputEvent& out, std::uint32_t timeout_ms) = 0;
     virtual void show_cursor(const CursorImage& c) = 0;
     virtual void warp_pointer(Point p) = 0;
+    // Whether the main frame (the first overlapped top-level window) fills the screen:
+    // on a desktop the frame is the window the user sees and resizes.
+    virtual bool frame_fills_screen() const = 0;
+    // Changes the screen's size (the desktop window's, or the in-memory picture's);
+    // the frame follows through a resize event.
+    virtual void resize(Size size) = 0;
 };
 
 // Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard

@@ -186,6 +186,12 @@ public:
     }
 
     void warp_pointer(Point p) override { SDL_WarpMouseInWindow(window_, p.x, p.y); }
+    bool frame_fills_screen() const override { return true; }
+    void resize(Size size) override
+    {
+        SDL_SetWindowSize(window_, size.width, size.height);
+        size_ = size;
+    }
 
 private:
     bool translate(const SDL_Event& e, InputEvent& out)

@@ -77,6 +77,7 @@ int write_png(const std::vector<std::uint32_t>& pixels, Size size, const Rect& p
 
 void reset(Size screen)
 {
+    reset_extensions();
     state() = State{};
     reset_objects();
     g_quit = false;
@@ -140,6 +141,12 @@ void key(Window w, unsigned key_code)
         set_focus(w);
     key_down(key_code);
     key_up(key_code);
+}
+
+void resize_screen(Size size)
+{
+    if (state().screen)
+        state().screen->resize(size);
 }
 
 void type_text(Window w, const std::string& text)

@@ -23,6 +23,8 @@ void move_pointer(Window w, Point client);
 void key(Window w, unsigned key_code);
 void key_down(unsigned key_code);
 void key_up(unsigned key_code);
+// Changes the screen's size; the main frame then fills it (as on a desktop).
+void resize_screen(Size size);
 // Gives w the focus, then types every character (UTF-8).
 void type_text(Window w, const std::string& text);
 

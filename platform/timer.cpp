@@ -35,6 +35,13 @@ std::uint32_t next_timer_due(bool& any)
             best = t.due;
         any = true;
     }
+    // a held scroll-bar press repeats like a timer
+    const auto& d = state().drag;
+    if (d.kind == NonClientDrag::Kind::scroll && d.code != scroll::thumb_track) {
+        if (!any || std::int32_t(d.next_repeat - best) < 0)
+            best = d.next_repeat;
+        any = true;
+    }
     if (any && std::int32_t(best - now) < 0)
         best = now;
     return best;

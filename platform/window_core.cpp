@@ -52,7 +52,7 @@ namespace {
 // cascading from the top-left corner, three quarters of the screen in size.
 Rect default_top_level_rect(const WindowSpec& spec)
 {
-    static int cascade = 0;
+    int& cascade = state().cascade;
     int sw = system_metric(Metric::screen_width), sh = system_metric(Metric::screen_height);
     int x = spec.x, y = spec.y;
     if (x == use_default || y == use_default) {
@@ -101,6 +101,8 @@ Window create_window(const WindowSpec& spec)
 {
     auto& st = state();
     auto cls = st.classes.find(spec.class_name);
+    if (cls == st.classes.end() && register_builtin_class(spec.class_name))
+        cls = st.classes.find(spec.class_name);
     if (cls == st.classes.end())
         return {};
     bool child = (spec.style & style_child) != 0;
@@ -132,6 +134,15 @@ Window create_window(const WindowSpec& spec)
             rec->owner = top_record(parent)->id;
         rec->rect = default_top_level_rect(spec);
         st.top_levels.insert(st.top_levels.begin(), rec->id);  // above its owner too
+        bool overlapped = !(spec.style & style_popup) && !rec->owner;
+        if (overlapped && !st.frame) {
+            // the main frame: on a desktop screen it is the window the user sees
+            st.frame = rec->id;
+            if (st.screen && st.screen->frame_fills_screen()) {
+                st.screen->resize({rec->rect.width(), rec->rect.height()});
+                rec->rect = {0, 0, rec->rect.width(), rec->rect.height()};
+            }
+        }
     }
     std::uint32_t id = rec->id;
     st.windows.emplace(id, rec);
@@ -333,6 +344,7 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
+        call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
 
@@ -464,15 +476,18 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
-        if (r->is_child() || r->minimised)
+        if (r->minimised)
             break;
         r->visible = true;
         r->minimised = true;
+        if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
+            set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
         mark_screen_dirty();
         break;
     case Show::normal:
-    case Show::restore: {
+    case Show::restore:
+    case Show::no_activate: {
         bool was_min = r->minimised;
         r->minimised = false;
         if (r->visible && !was_min)
@@ -484,8 +499,11 @@ bool show_window(Window w, Show how)
             r->client_size_sent = {-1, -1};
             send_size_if_changed(*r);
         }
-        if (!r->is_child() && find(w))
+        // the size message may have destroyed the window
+        if (find(w) && !find(w)->is_child() && how != Show::no_activate)
             set_active_window(w);
+        else if (find(w) && !find(w)->is_child())
+            raise_top_level(w.id);
         mark_screen_dirty();
         break;
     }

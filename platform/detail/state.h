@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/caret.h"
+#include "platform/cursor.h"
 #include "platform/message.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
@@ -68,9 +69,12 @@ struct WindowRecord {
     bool nc_dirty = true;
     ScrollState hbar, vbar;
     std::uint32_t font = 0;
+    std::uint32_t menu = 0;          // top-level windows: the menu bar (menus/menu.h)
     Surface surface;                 // top-level windows: their retained picture
     bool destroying = false;
     Size client_size_sent{-1, -1};
+    bool maximised = false;
+    Rect restore_rect;               // the rectangle to go back to from maximised
 
     bool is_child() const { return (style & style_child) != 0; }
 };
@@ -91,13 +95,17 @@ struct CaretState {
 
 // A press on a scroll bar or a caption being followed until release.
 struct NonClientDrag {
-    enum class Kind { none, scroll, caption } kind = Kind::none;
+    enum class Kind { none, scroll, caption, size } kind = Kind::none;
     std::uint32_t window = 0;
     bool vertical = false;
     unsigned code = 0;      // scroll code repeated by the press
     int grab = 0;           // pointer offset inside the thumb, or inside the caption
     Point grab_point;
     int track_pos = 0;
+    unsigned edges = 0;     // sizing: 1 left, 2 top, 4 right, 8 bottom
+    Rect start_rect;        // sizing: the window's rectangle when the drag began
+    Point start_pointer;
+    std::uint32_t next_repeat = 0;  // arrows and track: when the held press steps again
 };
 
 struct State {
@@ -133,6 +141,7 @@ struct State {
     bool last_was_double = false;
 
     NonClientDrag drag;
+    int cascade = 0;               // default positions given so far
     bool help_mode = false;        // the caption's "?" was pressed: the next click asks for help
     bool swallow_release = false;  // the release of that click is not delivered
 };
@@ -163,7 +172,11 @@ void flush_nonclient();
 // 1 when a press at that screen point fell on the window's non-client part (and was handled).
 int nonclient_press(WindowRecord& w, Point screen, int button);
 void nonclient_drag_move(Point screen);
+// The cursor over a non-client point: the sizing shapes over a sizing frame, else the arrow.
+Cursor nonclient_cursor(const WindowRecord& w, Point screen);
 void nonclient_drag_release(Point screen);
+// Repeats the scroll code of a held arrow or track press when its time has come.
+void nonclient_repeat();
 
 // Queue internals (queue.cpp).
 void queue_message(std::uint32_t window, unsigned message, WParam wparam, LParam lparam);
@@ -191,6 +204,18 @@ void reset_paint_state();
 // Composition (compose.cpp).
 std::vector<std::uint32_t> compose(Size& size);
 void mark_screen_dirty();
+
+// What the controls, menus and dialogs add to the core (platform/controls, menus, mdi, dialogs).
+// Registers a standard class (edit, button, ...) the first time a window of it is made.
+bool register_builtin_class(const std::string& name);
+// The menu bar in the non-client part: drawn into a window context at bar (window coordinates);
+// a press at a window point on it is handled (1) or not (0).
+void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar);
+int menu_bar_press(WindowRecord& w, Point window_point);
+// Alt keys reaching default processing: the menu bar's mnemonics and keyboard mode.
+Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam);
+// Forgets the menus, tables, tips and scripts of the extensions (testing::reset).
+void reset_extensions();
 
 // Objects (gdi_objects.cpp, dc.cpp).
 void reset_objects();

@@ -5,6 +5,7 @@
 
 #include "engine/backprop.h"
 #include "engine/forward_pass.h"
+#include "engine/pattern_ops.h"
 #include "engine/train_arrays.h"
 #include "gui/tick_clock.h"
 #include "design/design_services.h"
@@ -333,6 +334,33 @@ TEST_F(TrainingTest, SwitchingAlgorithmsRenewsTheWorkArrays)
     TrnEndAlgorithm(gCurrentNetwork.get());
     EXPECT_EQ(gCleanupHook, nullptr);
     EXPECT_TRUE(gPrevChange.Empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrainingTest, TimeSeriesNetworkTrainsAfterItsLead)
+{
+    std::vector<std::vector<double>> rows;
+    for (int c = 0; c < 30; ++c) rows.push_back({std::sin(c * 0.3), std::sin((c + 1) * 0.3)});
+    gCurrentNetwork = MakeMlp({2, 4, 1}, 8);
+    IoRecord& io = gCurrentNetwork->io;
+    io.inputs = io.inputUnits = 1;  // one variable over two steps
+    io.outputs = io.outputUnits = 1;
+    io.steps = 2;
+    ASSERT_EQ(NetIoAllocArrays(io), 1);
+    io.parameter2 = {1.0, 1.0};
+    gCurrentPatternSet = MakeSet(1, rows);
+    PatIgnoreTimeSeriesLead();
+    ASSERT_EQ(gCurrentPatternSet->subsetCodes[0], kSubsetIgnored);
+    ASSERT_EQ(gCurrentPatternSet->training, 29);
+    gEpochs = 50;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    EXPECT_EQ(gEpochCount, 50);
+    EXPECT_TRUE(std::isfinite(gTrainRmsError));
+    EXPECT_EQ(gRunAllCaseErrors[0], 0.0);  // the lead case is never visited
+    EXPECT_GT(gRunAllCaseErrors[1], 0.0);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/network.h"
+#include "net_builder.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
@@ -113,6 +115,19 @@ TEST_F(TrainingParams, ClampMessagesAreInformationAndNoiseIsAnError)
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Status);
     EXPECT_EQ(sink.shown[1].kind, MessageKind::Error);
     gStartMomentum = gEndMomentum = 0.3;
+}
+
+TEST_F(TrainingParams, TrainingCommandsAreEnabledByTheNetworksPsps)
+{
+    EXPECT_EQ(IsGradientNetwork(), 0);
+    EXPECT_EQ(IsRadialNetwork(), 0);
+    gCurrentNetwork = std::make_unique<Network>(BuildChain({{2}, {3, kPspRadial, kActNegExponential}, {1}}));
+    EXPECT_EQ(IsGradientNetwork(), 1);
+    EXPECT_EQ(IsRadialNetwork(), 1);
+    gCurrentNetwork = std::make_unique<Network>(BuildChain({{2}, {3}, {1, kPspRadial}}));
+    EXPECT_EQ(IsGradientNetwork(), 0);
+    EXPECT_EQ(IsRadialNetwork(), 0);
+    gCurrentNetwork.reset();
 }
 
 } // namespace

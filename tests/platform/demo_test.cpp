@@ -52,7 +52,8 @@ Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_e
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string err_path = ::testing::TempDir() + "platform_demo_err.txt";
+    // tests may run side by side: each run has files of its own
+    std::string err_path = ::testing::TempDir() + "platform_demo_err_" + std::to_string(getpid()) + ".txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -78,6 +79,7 @@ Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_e
     std::stringstream ss;
     ss << in.rdbuf();
     r.err = ss.str();
+    std::remove(err_path.c_str());
     return r;
 }
 
@@ -133,11 +135,12 @@ void check_picture(const Picture& p)
 
 TEST(Demonstration, HeadlessPictureShowsTheFrameAndItsPaintingChild)
 {
-    std::string png = ::testing::TempDir() + "platform_demo_headless.png";
+    std::string png = ::testing::TempDir() + "platform_demo_headless_" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
     Outcome r = run({demo(), "--once", "--save", png}, {"SORVEX_SCREEN=headless"}, {});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     check_picture(load(png));
+    std::remove(png.c_str());
 }
 
 TEST(Demonstration, WithoutADisplayItSaysSoAndFails)
@@ -154,13 +157,14 @@ TEST(Demonstration, OpensOnAnXServerThroughSdl)
 {
     if (access("/usr/bin/xvfb-run", X_OK) != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
-    std::string png = ::testing::TempDir() + "platform_demo_sdl.png";
+    std::string png = ::testing::TempDir() + "platform_demo_sdl_" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
     Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", demo(), "--once", "--save", png},
                 // the desktop's own libraries (D-Bus, X) keep memory to the end; not ours to check
                 {"SORVEX_SCREEN=sdl", "ASAN_OPTIONS=detect_leaks=0"}, {"SDL_VIDEODRIVER"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     check_picture(load(png));
+    std::remove(png.c_str());
 }
 
 }  // namespace

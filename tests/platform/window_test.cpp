@@ -277,6 +277,22 @@ TEST_F(Windows, ShowHideMinimiseAndRestore)
     EXPECT_EQ(heard_of(msg::size).back().wparam, size_restored);
 }
 
+TEST_F(Windows, AWindowDestroyedByItsOwnSizeMessageStaysGone)
+{
+    Window frame = top(0, 0, 300, 200);
+    show_window(frame, Show::minimise);
+    hook() = [&](Window w, unsigned m, WParam wp, LParam) -> Result {
+        if (m == msg::size && wp == size_restored)
+            destroy_window(w);
+        return -2;
+    };
+    show_window(frame, Show::restore);
+    EXPECT_FALSE(is_window(frame));
+    EXPECT_FALSE(active_window());
+    move_window(frame, 0, 0, 10, 10, true);
+    EXPECT_EQ(get_window_rect(frame), (Rect{}));
+}
+
 TEST_F(Windows, MovingSendsTheNewSizeAndRepaintsWhenAsked)
 {
     Window frame = top(0, 0, 300, 200, style_popup | style_visible);

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/pattern_file_path.h"
+#include "files/text_pattern_file.h"
+#include "tests/files/text_file_test_support.h"
+#include "tests/fuzz/reload_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every input that a fuzz target once failed on: it is read or refused
+// without a fault, and what is read saves and reads back alike.
+std::vector<fs::path> FoundInputs(const std::string& extension)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(textfile::Fixture("fuzz_found")))
+        if (entry.path().extension() == extension) found.push_back(entry.path());
+    return found;
+}
+
+TEST(FuzzFound, PatternInputs)
+{
+    iotest::ScratchFolder folder;
+    iotest::ShownNumbers shown;
+    for (const fs::path& input : FoundInputs(".pat")) {
+        gPatternFilePath = input.string();
+        PatternSet set;
+        if (!PatLoadTextFile(set)) continue;
+        gPatternFilePath = folder / "saved.pat";
+        ASSERT_EQ(PatWriteText(&set), 1) << input;
+        PatternSet again;
+        ASSERT_EQ(PatLoadTextFile(again), 1) << input;
+        EXPECT_TRUE(reload::SameShape(again, set)) << input;
+    }
+}
+
+} // namespace

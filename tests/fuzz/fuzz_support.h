@@ -1,0 +1,49 @@
+#pragma once
+// What the fuzz targets share: a scratch file per target that each input is
+// written to, and silence for the messages the readers show.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "gui/message_sink.h"
+
+namespace fuzz {
+
+// A file of its own under the temporary folder, made once per process.
+inline std::string ScratchFile(const char* stem)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/sorvex-fuzz-" + stem + "-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) std::abort();
+    ::close(fd);
+    return pattern;
+}
+
+inline void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+// Messages are formatted as for the user, then dropped.
+inline void SilenceMessages()
+{
+    static const bool done = [] {
+        SetMessageSink([](const ShownMessage&) { return 1; });
+        return true;
+    }();
+    (void)done;
+}
+
+// A property of the readers that must hold for every input.
+inline void Require(bool holds)
+{
+    if (!holds) std::abort();
+}
+
+} // namespace fuzz
