@@ -243,6 +243,28 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     case msg::key_down: key(w, s, unsigned(wp)); return 0;
+    case msg::character: {
+        // a letter chooses the next item that begins with it
+        unsigned c = unsigned(wp);
+        if (c < 32 || c > 126 || s.items.empty())
+            return 0;
+        int n = int(s.items.size());
+        int from = s.list ? s.hover : s.current;
+        for (int k = 1; k <= n; ++k) {
+            int at = ((from < 0 ? -1 : from) + k) % n;
+            const std::string& t = s.items[std::size_t(at)];
+            if (!t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == std::tolower(int(c))) {
+                if (s.list) {
+                    s.hover = at;
+                    keep_hover_in_view(w, s);
+                } else {
+                    choose(w, s, at);
+                }
+                break;
+            }
+        }
+        return 0;
+    }
     case msg::system_key_down:
         if (wp == key::down || wp == key::up) {
             if (s.list)

@@ -301,6 +301,18 @@ bool run_dialog(FileDialog& d, bool save)
                 st->done = true;
                 return true;
             }
+            if (m.wparam == key::tab) {
+                // Tab and Shift+Tab go round the dialog's parts
+                const int order[] = {file_dialog_name, file_dialog_types, file_dialog_list, file_dialog_ok,
+                                     file_dialog_cancel};
+                int at = 0;
+                for (int i = 0; i < 5; ++i)
+                    if (child_by_id(dlg, order[i]) == get_focus())
+                        at = i;
+                int next = (at + (key_is_down(key::shift) ? 4 : 1)) % 5;
+                set_focus(child_by_id(dlg, order[next]));
+                return true;
+            }
             if (m.wparam == key::enter) {
                 if (get_class_name(m.window) == list_class)
                     list_chosen(dlg, *st, true);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/controls/control_kit.h"
+#include "platform/detail/state.h"
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
 #include "platform/metrics.h"
@@ -122,12 +123,23 @@ void arrange_icons(Window client, Client& c)
         }
 }
 
+// The core's own maximised state, which the caption's button toggles.
+void mark_maximised(Window w, bool on, const Rect& normal)
+{
+    if (auto* r = detail::find(w)) {
+        r->maximised = on;
+        if (on)
+            r->restore_rect = normal;
+    }
+}
+
 void restore(Window client, Client& c, Child& ch)
 {
     if (ch.kind == Kind::normal)
         return;
     Kind was = ch.kind;
     ch.kind = Kind::normal;
+    mark_maximised(ch.window, false, {});
     if (was == Kind::minimised)
         show_window(ch.window, Show::restore);
     place(ch.window, ch.normal);
@@ -143,6 +155,7 @@ void maximise(Window client, Client& c, Child& ch)
         restore(client, c, ch);
     ch.normal = rect_in_client(ch.window);
     ch.kind = Kind::maximised;
+    mark_maximised(ch.window, true, ch.normal);
     place(ch.window, get_client_rect(client));
 }
 
@@ -397,6 +410,23 @@ Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LP
     return default_window_proc(frame, m, wp, lp);
 }
 
+// A child maximised or restored by its caption's button: the client follows.
+void note_child_size(Window client, Window child, WParam how)
+{
+    Client* c = clients().get(client);
+    Child* ch = c ? child_of(*c, child) : nullptr;
+    if (!ch)
+        return;
+    if (how == size_maximised && ch->kind == Kind::normal) {
+        auto* r = detail::find(child);
+        ch->normal = r ? r->restore_rect : rect_in_client(child);
+        ch->kind = Kind::maximised;
+        activate(client, *c, child);
+    } else if (how == size_restored && ch->kind == Kind::maximised && !detail::find(child)->maximised) {
+        ch->kind = Kind::normal;
+    }
+}
+
 Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
 {
     Window client = get_parent(child);
@@ -407,6 +437,8 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
     case msg::size:
         if (wp == size_minimised)
             send_message(client, mdi::minimise, WParam(child.id));
+        else
+            note_child_size(client, child, wp);
         return 0;
     default: return default_window_proc(child, m, wp, lp);
     }

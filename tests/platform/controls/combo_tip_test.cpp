@@ -87,6 +87,21 @@ TEST_F(Combo, ArrowKeysChangeTheSelectionAndLeavingTellsTheParent)
     EXPECT_EQ(count_code(notify_combo_kill_focus), 1);
 }
 
+TEST_F(Combo, ALetterChoosesTheNextItemBeginningWithIt)
+{
+    Window c = combo_with({"Linear", "Logistic", "Tanh", "Lorentz"});
+    pt::type_text(c, "l");
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(c), "Linear");
+    pt::type_text(c, "ll");
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(c), "Lorentz");
+    pt::type_text(c, "x");
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(c), "Lorentz");
+    EXPECT_EQ(count_code(notify_selection_change), 3);
+}
+
 class ScrollBarControls : public ControlTest {};
 
 TEST_F(ScrollBarControls, ArrowsTrackAndThumbAreToldToTheParent)

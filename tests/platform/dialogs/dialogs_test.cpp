@@ -268,6 +268,29 @@ TEST_F(FileDialogs, ASaveDialogTakesANewNameWithTheFiltersExtension)
     EXPECT_FALSE(save_file_dialog(d));
 }
 
+TEST_F(FileDialogs, TabGoesRoundTheDialogsParts)
+{
+    std::vector<int> focus;
+    for (int i = 0; i < 5; ++i)
+        pt::answer_modal([&](Window) {
+            focus.push_back(get_control_id(get_focus()));
+            pt::key(Window{}, key::tab);
+        });
+    pt::answer_modal([&](Window) {
+        focus.push_back(get_control_id(get_focus()));
+        pt::key_down(key::shift);
+        pt::key(Window{}, key::tab);
+        pt::key_up(key::shift);
+    });
+    pt::answer_modal([&](Window dlg) {
+        focus.push_back(get_control_id(get_focus()));
+        pt::click(dialog_item(dlg, file_dialog_cancel), {5, 5});
+    });
+    EXPECT_FALSE(open_file_dialog(d));
+    EXPECT_EQ(focus, (std::vector<int>{file_dialog_name, file_dialog_types, file_dialog_list, file_dialog_ok,
+                                       file_dialog_cancel, file_dialog_name, file_dialog_cancel}));
+}
+
 TEST_F(FileDialogs, FilterListsAndFileTitles)
 {
     auto f = parse_filter_list("A|*.a;*.b|B|*.*|");

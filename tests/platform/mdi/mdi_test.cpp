@@ -162,6 +162,28 @@ TEST_F(Mdi, MaximiseRestoreMinimiseAndIcons)
     EXPECT_EQ(in_client(b).left, 0);
 }
 
+TEST_F(Mdi, TheCaptionsMaximiseButtonAndTheClientAgree)
+{
+    Window a = make("A");
+    move_window(a, 10, 10, 300, 200, true);
+    Rect before = in_client(a);
+    Rect wr = get_window_rect(a);
+    Point max_button = screen_to_client(a, {wr.right - 4 - 14 - 2 - 7, wr.top + 4 + 9});
+    pt::click(a, max_button);
+    pt::run_until_idle();
+    EXPECT_EQ(in_client(a), get_client_rect(client));
+    EXPECT_EQ(send_message(client, mdi::is_maximised, WParam(a.id)), 1);
+    send_message(client, mdi::restore, WParam(a.id));
+    EXPECT_EQ(in_client(a), before);
+    // maximised by the client, the caption's button brings it back
+    send_message(client, mdi::maximise, WParam(a.id));
+    wr = get_window_rect(a);
+    pt::click(a, screen_to_client(a, {wr.right - 4 - 14 - 2 - 7, wr.top + 4 + 9}));
+    pt::run_until_idle();
+    EXPECT_EQ(in_client(a), before);
+    EXPECT_EQ(send_message(client, mdi::is_maximised, WParam(a.id)), 0);
+}
+
 TEST_F(Mdi, CtrlF6ActivatesTheNextChildAndCtrlF4ClosesTheActiveOne)
 {
     Window a = make("A"), b = make("B"), c = make("C");
