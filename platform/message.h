@@ -61,6 +61,7 @@ enum : unsigned {
     undo = 54,
     set_font = 55,          // wparam: Font id; lparam: 1 to repaint
     get_font = 56,          // answers the Font id last set (default processing remembers it)
+    text_changed = 57,      // set_window_text has replaced the window's text
     user = 0x400            // first message id free for the system's own messages
 };
 }  // namespace msg

@@ -200,6 +200,11 @@ void draw_nonclient(WindowRecord& w)
         }
     }
     int top = l.caption.empty() ? l.frame : l.caption.bottom;
+    if (w.menu && !w.is_child()) {
+        int mh = system_metric(Metric::menu_bar_height);
+        draw_menu_bar(w, dc, {l.frame, top, W - l.frame, top + mh});
+        top += mh;
+    }
     if (w.ex_style & ex_client_edge) {
         Rect e{l.frame, top, W - l.frame, H - l.frame};
         p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
@@ -332,6 +337,8 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
         return 0;
     Layout l = layout_of(w);
     Point p = to_window(w, screen);
+    if (w.menu && !w.is_child() && menu_bar_press(w, p))
+        return 1;
     auto& st = state();
     int sb = system_metric(Metric::scroll_bar_thickness);
     for (bool vertical : {true, false}) {

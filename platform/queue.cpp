@@ -166,7 +166,7 @@ void button(Point p, int b, bool down)
         st.swallow_release = false;
         return;
     }
-    if (down && !captured) {
+    if (down && !captured && !(top_record(w)->ex_style & ex_no_activate)) {
         std::uint32_t id = w->id;
         WindowRecord* top = top_record(w);
         if (st.active != top->id || (st.focus != top->id && !is_child(Window{top->id}, Window{st.focus})))
@@ -178,8 +178,14 @@ void button(Point p, int b, bool down)
             return;
     }
     if (!captured && !in_client(*w, p)) {
-        if (down)
-            nonclient_press(*w, p, b);
+        if (down) {
+            // a press on a child's frame (an MDI child's caption) is told to its parents too
+            std::uint32_t id = w->id;
+            if (w->is_child())
+                notify_parents(*w, b == 2 ? msg::right_down : msg::left_down, p);
+            if (auto* still = find(id))
+                nonclient_press(*still, p, b);
+        }
         return;
     }
     Point c = screen_to_client(Window{w->id}, p);
@@ -367,9 +373,10 @@ bool take_from(std::deque<Message>& q, Message& out, Peek mode, bool key_downs_o
 bool take_queued(Message& out, Peek mode, bool key_downs_only)
 {
     auto& st = state();
-    if (take_from(st.queue, out, mode, key_downs_only))
-        return true;
     for (;;) {
+        // routing an event may post messages (a close from the caption, a menu's choice)
+        if (take_from(st.queue, out, mode, key_downs_only))
+            return true;
         if (take_from(st.input_queue, out, mode, key_downs_only))
             return true;
         if (!route_next_input())
@@ -505,7 +512,10 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
             post_message(top_level_of(w), msg::close);
             return 0;
         }
-        return 0;
+        return menu_bar_key(w, message, wparam, lparam);
+    case msg::system_key_up:
+    case msg::system_character:
+        return menu_bar_key(w, message, wparam, lparam);
     default:
         return 0;
     }

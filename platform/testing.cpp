@@ -77,6 +77,7 @@ int write_png(const std::vector<std::uint32_t>& pixels, Size size, const Rect& p
 
 void reset(Size screen)
 {
+    reset_extensions();
     state() = State{};
     reset_objects();
     g_quit = false;

@@ -61,7 +61,8 @@ enum : std::uint32_t {
     ex_client_edge = 1u << 0,   // sunken edge inside the frame
     ex_static_edge = 1u << 1,   // one-pixel edge inside the frame
     ex_context_help = 1u << 2,  // a "?" button on the caption
-    ex_dialog_frame = 1u << 3   // a dialog's frame
+    ex_dialog_frame = 1u << 3,  // a dialog's frame
+    ex_no_activate = 1u << 4    // a pop-up that never takes activation or focus from a click (menus, lists, tips)
 };
 
 // Position or size chosen by the layer.
@@ -116,7 +117,9 @@ std::intptr_t remove_property(Window w, const std::string& name);
 // Answers whether the window was disabled before; disabling the focus window takes the focus away.
 bool enable_window(Window w, bool enable);
 bool is_enabled(Window w);
-enum class Show { hide, normal, minimise, restore };
+// no_activate shows a top-level window without activating it. A child is minimised
+// by its parent (the MDI client), which places it; the flag and msg::size follow.
+enum class Show { hide, normal, minimise, restore, no_activate };
 // Answers whether the window was visible before.
 bool show_window(Window w, Show how);
 bool is_visible(Window w);  // its own and every ancestor's visible flag

@@ -101,6 +101,8 @@ Window create_window(const WindowSpec& spec)
 {
     auto& st = state();
     auto cls = st.classes.find(spec.class_name);
+    if (cls == st.classes.end() && register_builtin_class(spec.class_name))
+        cls = st.classes.find(spec.class_name);
     if (cls == st.classes.end())
         return {};
     bool child = (spec.style & style_child) != 0;
@@ -342,6 +344,7 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
+        call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
 
@@ -473,15 +476,18 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
-        if (r->is_child() || r->minimised)
+        if (r->minimised)
             break;
         r->visible = true;
         r->minimised = true;
+        if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
+            set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
         mark_screen_dirty();
         break;
     case Show::normal:
-    case Show::restore: {
+    case Show::restore:
+    case Show::no_activate: {
         bool was_min = r->minimised;
         r->minimised = false;
         if (r->visible && !was_min)
@@ -494,8 +500,10 @@ bool show_window(Window w, Show how)
             send_size_if_changed(*r);
         }
         // the size message may have destroyed the window
-        if (find(w) && !find(w)->is_child())
+        if (find(w) && !find(w)->is_child() && how != Show::no_activate)
             set_active_window(w);
+        else if (find(w) && !find(w)->is_child())
+            raise_top_level(w.id);
         mark_screen_dirty();
         break;
     }

@@ -15,6 +15,7 @@ constexpr int sizing_frame_width = 4;
 constexpr int scroll_bar_thickness = 16;
 constexpr int client_edge_width = 2;
 constexpr int static_edge_width = 1;
+constexpr int menu_bar_height = 19;
 }  // namespace
 
 int system_metric(Metric m)
@@ -26,6 +27,7 @@ int system_metric(Metric m)
     case Metric::scroll_bar_thickness: return scroll_bar_thickness;
     case Metric::client_edge_width: return client_edge_width;
     case Metric::static_edge_width: return static_edge_width;
+    case Metric::menu_bar_height: return menu_bar_height;
     case Metric::screen_width:
         return detail::state().screen ? detail::state().screen->size().width : 0;
     case Metric::screen_height:
@@ -69,6 +71,8 @@ namespace detail {
 Insets insets_of(const WindowRecord& w)
 {
     Insets in = frame_insets(w.style, w.ex_style);
+    if (w.menu && !w.is_child())
+        in.top += menu_bar_height;
     Size outer{w.rect.width(), w.rect.height()};
     // a bar is only shown while there is room for it
     if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness)

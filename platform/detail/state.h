@@ -69,6 +69,7 @@ struct WindowRecord {
     bool nc_dirty = true;
     ScrollState hbar, vbar;
     std::uint32_t font = 0;
+    std::uint32_t menu = 0;          // top-level windows: the menu bar (menus/menu.h)
     Surface surface;                 // top-level windows: their retained picture
     bool destroying = false;
     Size client_size_sent{-1, -1};
@@ -203,6 +204,18 @@ void reset_paint_state();
 // Composition (compose.cpp).
 std::vector<std::uint32_t> compose(Size& size);
 void mark_screen_dirty();
+
+// What the controls, menus and dialogs add to the core (platform/controls, menus, mdi, dialogs).
+// Registers a standard class (edit, button, ...) the first time a window of it is made.
+bool register_builtin_class(const std::string& name);
+// The menu bar in the non-client part: drawn into a window context at bar (window coordinates);
+// a press at a window point on it is handled (1) or not (0).
+void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar);
+int menu_bar_press(WindowRecord& w, Point window_point);
+// Alt keys reaching default processing: the menu bar's mnemonics and keyboard mode.
+Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam);
+// Forgets the menus, tables, tips and scripts of the extensions (testing::reset).
+void reset_extensions();
 
 // Objects (gdi_objects.cpp, dc.cpp).
 void reset_objects();

@@ -1,0 +1,109 @@
+#include "platform/dialogs/help_window.h"
+
+#include "platform/controls/control_kit.h"
+#include "platform/controls/controls.h"
+#include "platform/services/help.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace dialogs_detail {
+namespace {
+
+inline constexpr const char* help_class = "#Help";
+constexpr int text_id = 1;
+
+struct HelpWindow {
+    Window owner;
+    Window window;
+};
+
+HelpWindow& viewer()
+{
+    static HelpWindow h;
+    return h;
+}
+
+Window text_of(Window w)
+{
+    for (Window c : child_windows(w))
+        if (get_control_id(c) == text_id)
+            return c;
+    return {};
+}
+
+void show_topic(const HelpTopic& topic)
+{
+    HelpWindow& h = viewer();
+    std::string caption = topic.title.empty() ? "Help" : "Help - " + topic.title;
+    if (!is_window(h.window)) {
+        WindowSpec spec;
+        spec.class_name = help_class;
+        spec.text = caption;
+        spec.style = style_overlapped_window | style_popup;
+        spec.x = 60, spec.y = 60, spec.width = 480, spec.height = 360;
+        spec.parent = h.owner;
+        h.window = create_window(spec);
+        if (!h.window)
+            return;
+        Rect c = get_client_rect(h.window);
+        WindowSpec t;
+        t.class_name = edit_class;
+        t.style = style_child | style_visible | style_vscroll | edit_multiline | edit_read_only;
+        t.ex_style = ex_client_edge;
+        t.width = c.width(), t.height = c.height();
+        t.x = 0, t.y = 0;
+        t.parent = h.window;
+        t.control_id = text_id;
+        create_window(t);
+    }
+    set_window_text(h.window, caption);
+    set_window_text(text_of(h.window), topic.text);
+    show_window(h.window, Show::normal);
+    invalidate(h.window, true);
+}
+
+void close_viewer()
+{
+    HelpWindow& h = viewer();
+    if (is_window(h.window))
+        destroy_window(h.window);
+    h.window = {};
+}
+
+Result help_proc(Window w, unsigned m, WParam wp, LParam lp)
+{
+    switch (m) {
+    case msg::size: {
+        Rect c = get_client_rect(w);
+        move_window(text_of(w), 0, 0, c.width(), c.height(), true);
+        return 0;
+    }
+    case msg::destroy:
+        if (viewer().window == w)
+            viewer().window = {};
+        return 0;
+    default: return default_window_proc(w, m, wp, lp);
+    }
+}
+
+}  // namespace
+
+WindowProc help_window_procedure() { return help_proc; }
+const char* help_window_class_name() { return help_class; }
+void reset_help_window() { viewer() = HelpWindow{}; }
+
+}  // namespace dialogs_detail
+
+void help_window_connect(Window owner)
+{
+    dialogs_detail::viewer().owner = owner;
+    help_connect_viewer({dialogs_detail::show_topic, dialogs_detail::close_viewer});
+}
+
+Window help_window()
+{
+    Window w = dialogs_detail::viewer().window;
+    return is_window(w) ? w : Window{};
+}
+
+}  // namespace plat

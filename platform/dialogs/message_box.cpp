@@ -1,0 +1,276 @@
+// The message box window: its layout, icons, buttons and keys.
+#include "platform/dialogs/message_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/controls/control_kit.h"
+#include "platform/controls/controls.h"
+#include "platform/dialogs/modal.h"
+#include "platform/input.h"
+#include "platform/metrics.h"
+
+namespace plat {
+namespace dialogs_detail {
+namespace {
+
+inline constexpr const char* box_class = "#MessageBox";
+
+struct BoxState {
+    std::string text;
+    unsigned flags = 0;
+    int answer = 0;
+};
+
+kit::Records<BoxState>& boxes()
+{
+    static kit::Records<BoxState> r;
+    return r;
+}
+
+constexpr int button_width = 75, button_height = 23, gap = 8, pad = 12, icon_side = 32;
+
+unsigned icon_of(unsigned flags) { return flags & 0xf0; }
+bool has_cancel(unsigned flags) { return (flags & 0x0f) != box_ok; }
+
+struct ButtonDef {
+    int answer;
+    const char* text;
+};
+
+std::vector<ButtonDef> buttons_of(unsigned flags)
+{
+    switch (flags & 0x0f) {
+    case box_ok_cancel: return {{answer_ok, "OK"}, {answer_cancel, "Cancel"}};
+    case box_yes_no_cancel: return {{answer_yes, "&Yes"}, {answer_no, "&No"}, {answer_cancel, "Cancel"}};
+    default: return {{answer_ok, "OK"}};
+    }
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n')
+            out.emplace_back();
+        else if (c != '\r')
+            out.back().push_back(c);
+    }
+    return out;
+}
+
+void draw_box_icon(Dc dc, unsigned icon, Point at)
+{
+    Rect r{at.x, at.y, at.x + icon_side, at.y + icon_side};
+    if (icon == box_icon_exclamation) {
+        draw_icon(dc, at, stock_icon(StockIcon::exclamation));
+        return;
+    }
+    Colour fillc = icon == box_icon_stop ? rgb(255, 0, 0) : rgb(255, 255, 255);
+    Brush b = create_solid_brush(fillc);
+    Pen p = create_pen(PenStyle::solid, 1, icon == box_icon_stop ? rgb(128, 0, 0) : rgb(0, 0, 255));
+    Brush oldb = select_brush(dc, b);
+    Pen oldp = select_pen(dc, p);
+    draw_ellipse(dc, r);
+    select_pen(dc, oldp);
+    select_brush(dc, oldb);
+    delete_object(p);
+    delete_object(b);
+    if (icon == box_icon_stop) {
+        for (int d = -1; d <= 1; ++d) {
+            kit::line(dc, {r.left + 9 + d, r.top + 9}, {r.right - 9 + d, r.bottom - 9}, kit::white);
+            kit::line(dc, {r.right - 10 + d, r.top + 9}, {r.left + 8 + d, r.bottom - 9}, kit::white);
+        }
+        return;
+    }
+    Font f = create_font({"Helv", -22, 700});
+    Font old = select_font(dc, f);
+    set_background_mode(dc, BackgroundMode::transparent);
+    set_text_colour(dc, rgb(0, 0, 255));
+    set_text_align(dc, align_centre | align_top);
+    text_out(dc, {r.left + icon_side / 2, r.top + 4}, "?");
+    select_font(dc, old);
+    delete_object(f);
+}
+
+Result box_proc(Window w, unsigned m, WParam wp, LParam lp)
+{
+    BoxState* s = boxes().get(w);
+    switch (m) {
+    case msg::destroy: boxes().drop(w); return 0;
+    case msg::paint: {
+        PaintInfo pi;
+        Dc dc = begin_paint(w, pi);
+        if (s) {
+            int x = pad;
+            if (icon_of(s->flags)) {
+                draw_box_icon(dc, icon_of(s->flags), {pad, pad});
+                x += icon_side + pad;
+            }
+            Font f = kit::font_of(w);
+            select_font(dc, f);
+            set_background_mode(dc, BackgroundMode::transparent);
+            set_text_colour(dc, kit::black);
+            set_text_align(dc, align_left | align_top);
+            int y = pad + (icon_of(s->flags) ? 4 : 0);
+            for (auto& l : lines_of(s->text)) {
+                text_out(dc, {x, y}, l);
+                y += kit::line_height(f);
+            }
+        }
+        end_paint(w, pi);
+        return 0;
+    }
+    case msg::command:
+        if (s && high_half(wp) == notify_click)
+            s->answer = int(low_half(wp));
+        return 0;
+    case msg::close:
+        if (s)
+            s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok;
+        return 0;
+    case msg::set_focus:
+        if (Window b = child_by_id(w, buttons_of(s ? s->flags : 0).front().answer))
+            set_focus(b);
+        return 0;
+    default: return default_window_proc(w, m, wp, lp);
+    }
+}
+
+// Keys of the box and its buttons, taken before the buttons see them.
+bool box_keys(Window box, const Message& m)
+{
+    BoxState* s = boxes().get(box);
+    if (!s || (m.window != box && !is_child(box, m.window)))
+        return false;
+    if (m.message != msg::key_down && m.message != msg::character)
+        return false;
+    auto defs = buttons_of(s->flags);
+    if (m.message == msg::key_down) {
+        switch (m.wparam) {
+        case key::enter: {
+            Window f = get_focus();
+            int id = is_child(box, f) ? get_control_id(f) : defs.front().answer;
+            s->answer = id;
+            return true;
+        }
+        case key::escape: s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok; return true;
+        case key::tab:
+        case key::left:
+        case key::right: {
+            Window f = get_focus();
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                if (child_by_id(box, defs[i].answer) == f)
+                    at = i;
+            bool back = m.wparam == key::left || (m.wparam == key::tab && key_is_down(key::shift));
+            std::size_t next = (at + (back ? defs.size() - 1 : 1)) % defs.size();
+            set_focus(child_by_id(box, defs[next].answer));
+            return true;
+        }
+        case 'Y':
+        case 'N':
+            if ((s->flags & 0x0f) == box_yes_no_cancel) {
+                s->answer = m.wparam == 'Y' ? answer_yes : answer_no;
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    }
+    unsigned c = unsigned(m.wparam);
+    return c == key::enter || c == key::escape || c == key::tab || c == 'y' || c == 'n';
+}
+
+}  // namespace
+
+Window child_by_id(Window parent, int id)
+{
+    for (Window c : child_windows(parent))
+        if (get_control_id(c) == id)
+            return c;
+    return {};
+}
+
+WindowProc message_box_procedure() { return box_proc; }
+const char* message_box_class_name() { return box_class; }
+
+}  // namespace dialogs_detail
+
+using namespace dialogs_detail;
+
+int message_box(Window owner, const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (owner && !is_window(owner))
+        owner = {};
+    Font f = stock_font(StockFont::system);
+    int tw = 0;
+    auto lines = lines_of(text);
+    for (auto& l : lines)
+        tw = std::max(tw, kit::text_width(f, l));
+    int th = int(lines.size()) * kit::line_height(f);
+    auto defs = buttons_of(flags);
+    int buttons_w = int(defs.size()) * button_width + int(defs.size() - 1) * gap;
+    bool icon = icon_of(flags) != 0;
+    int cw = std::max(buttons_w + 2 * pad, (icon ? icon_side + pad : 0) + tw + 2 * pad);
+    cw = std::max(cw, kit::text_width(f, caption) + 60);
+    int ch = pad + std::max(th + (icon ? 4 : 0), icon ? icon_side : 0) + pad + button_height + pad;
+    std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
+    Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);
+    Rect centre_on = owner ? get_window_rect(top_level_of(owner))
+                           : Rect{0, 0, system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
+    int x = centre_on.left + (centre_on.width() - wr.width()) / 2;
+    int y = centre_on.top + (centre_on.height() - wr.height()) / 2;
+    bool whole = (flags & (box_task_modal | box_system_modal)) != 0 || !owner;
+    std::vector<Window> disabled = disable_for_modal(owner, whole);
+    Window focus_before = get_focus();
+
+    WindowSpec spec;
+    spec.class_name = box_class;
+    spec.text = caption;
+    spec.style = style;
+    spec.ex_style = ex_dialog_frame;
+    spec.x = std::max(0, x), spec.y = std::max(0, y), spec.width = wr.width(), spec.height = wr.height();
+    spec.parent = owner;
+    Window box = create_window(spec);
+    if (!box) {
+        enable_after_modal(disabled, owner);
+        return 0;
+    }
+    BoxState& s = boxes().make(box);
+    s.text = text;
+    s.flags = flags;
+    int bx = (cw - buttons_w) / 2, by = ch - pad - button_height;
+    for (auto& d : defs) {
+        WindowSpec b;
+        b.class_name = button_class;
+        b.text = d.text;
+        b.style = style_child | style_visible;
+        b.x = bx, b.y = by, b.width = button_width, b.height = button_height;
+        b.parent = box;
+        b.control_id = d.answer;
+        create_window(b);
+        bx += button_width + gap;
+    }
+    show_window(box, Show::normal);
+    set_focus(child_by_id(box, defs.front().answer));
+    run_modal_loop(box, [&] { BoxState* st = boxes().get(box); return !st || st->answer != 0; },
+                   [&](const Message& m) { return box_keys(box, m); });
+    BoxState* done = boxes().get(box);
+    int answer = done ? done->answer : 0;
+    destroy_window(box);
+    enable_after_modal(disabled, owner);
+    if (is_window(focus_before))
+        set_focus(focus_before);
+    return answer;
+}
+
+Window message_box_button(Window box, int answer) { return child_by_id(box, answer); }
+
+std::string message_box_text(Window box)
+{
+    BoxState* s = boxes().get(box);
+    return s ? s->text : std::string();
+}
+
+}  // namespace plat

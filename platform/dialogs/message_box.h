@@ -1,0 +1,42 @@
+// Message boxes: a text with an icon and OK, OK and Cancel, or Yes, No and
+// Cancel, shown over their owner until answered. The answers are numbered as
+// the system's question boxes number them.
+#pragma once
+
+#include <string>
+
+#include "platform/handles.h"
+#include "platform/message.h"
+
+namespace plat {
+
+enum : unsigned {
+    box_ok = 0,
+    box_ok_cancel = 1,
+    box_yes_no_cancel = 2,
+    box_icon_exclamation = 0x10,
+    box_icon_stop = 0x20,
+    box_icon_question = 0x30,
+    box_task_modal = 0x100,   // every window of the program waits, not only the owner
+    box_system_modal = 0x200  // the same, the box kept above every other window
+};
+enum : int { answer_cancel = 1, answer_no = 2, answer_yes = 3, answer_ok = 3 };
+
+// Shows the box and waits for the answer. Closing the box (its close button or
+// Esc) answers Cancel, or OK when the box has no Cancel. Enter presses the button
+// with the focus (the first at the start), Y and N answer Yes and No. Answers 0
+// when no answer could come (the headless screen with no answer queued by a test).
+int message_box(Window owner, const std::string& text, const std::string& caption, unsigned flags);
+
+// For tests: the button of an answer in an open box, and the box's text.
+Window message_box_button(Window box, int answer);
+std::string message_box_text(Window box);
+
+}  // namespace plat
+
+namespace plat::dialogs_detail {
+WindowProc message_box_procedure();
+const char* message_box_class_name();
+// A child of the window with that control id, or none.
+Window child_by_id(Window parent, int id);
+}  // namespace plat::dialogs_detail

@@ -1,0 +1,43 @@
+// Modal loops: message boxes, dialogs and menus take the messages themselves
+// until they are answered. On the headless screen nobody can answer, so a
+// loop runs the answers tests queued (as injected input) and gives up when
+// none is left rather than wait for ever.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/handles.h"
+#include "platform/message.h"
+
+namespace plat {
+
+// Takes, translates and dispatches messages until done() or the window is gone.
+// A filter answering true has handled the message itself. Answers false when the
+// loop gave up (a quit message came, or the headless screen has no answer queued).
+bool run_modal_loop(Window modal, const std::function<bool()>& done,
+                    const std::function<bool(const Message&)>& filter = {});
+
+// Disables the windows a modal window keeps from input: the owner's top-level
+// window, or every top-level window when the whole program is to wait (or when
+// there is no owner); answers those it disabled, for enable_after_modal.
+std::vector<Window> disable_for_modal(Window owner, bool whole_program);
+void enable_after_modal(const std::vector<Window>& disabled, Window activate);
+
+}  // namespace plat
+
+namespace plat::testing {
+
+// Queues an answer for a modal loop: called with the modal window (the message box,
+// the dialog, or the outermost menu pop-up) once the loop has nothing left to do.
+// It answers as a user would, with injected clicks and keys.
+void answer_modal(std::function<void(Window modal)> answer);
+int modal_answers_left();
+// How many modal loops gave up for want of an answer since the last reset.
+int modal_loops_abandoned();
+
+}  // namespace plat::testing
+
+namespace plat::modal_detail {
+void reset_modal();
+}

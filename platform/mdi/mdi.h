@@ -1,0 +1,73 @@
+// The MDI client: a child of the frame holding the documents' windows (MDI
+// children) with their window menu, arrangement and the default frame and child
+// behaviour. Children are numbered from the client's first id (1000) in the
+// order they were made; the window menu lists them with those command ids and
+// checks the active one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/menus/menu.h"
+#include "platform/message.h"
+#include "platform/window.h"
+
+namespace plat {
+
+inline constexpr const char* mdi_client_class = "MDICLIENT";
+
+// The create_param of an MDI client window.
+struct MdiClientInfo {
+    Menu window_menu;        // where the children are listed (none: nowhere)
+    int first_child_id = 1000;
+};
+
+// What mdi::create makes: a child of the class with caption, sizing frame and
+// the caption buttons, at a cascading position when none is given.
+struct MdiCreate {
+    std::string class_name;
+    std::string title;
+    int x = use_default, y = use_default, width = use_default, height = use_default;
+    std::uint32_t style = 0;  // added to the child's styles
+    void* create_param = nullptr;
+};
+
+namespace mdi {
+enum : unsigned {
+    create = 0x200,  // lparam const MdiCreate*; answers the new child's window id (0 on failure)
+    destroy,         // wparam the child
+    activate,        // wparam the child
+    get_active,      // answers the active child's id, or 0
+    next,            // wparam the child (0: the active one); lparam 1 for the previous one
+    restore,         // wparam the child
+    maximise,        // wparam the child
+    minimise,        // wparam the child
+    tile,            // wparam tile_horizontal or tile_vertical
+    cascade,
+    arrange_icons,
+    minimise_all,
+    restore_all,
+    set_window_menu,  // wparam the Menu id
+    is_maximised      // wparam the child: 1 or 0
+};
+// Horizontal tiling stacks the children one above the other, each the full width;
+// vertical tiling puts them side by side, each the full height.
+enum : WParam { tile_horizontal = 0, tile_vertical = 1 };
+}  // namespace mdi
+
+// Default processing of the frame: commands from the first child id up activate
+// that child; a size change fills the frame's client area with the MDI client.
+Result default_frame_proc(Window frame, Window client, unsigned message, WParam wparam, LParam lparam);
+// Default processing of an MDI child: close destroys it through the client, the
+// caption's minimise button leaves it as an icon.
+Result default_mdi_child_proc(Window child, unsigned message, WParam wparam, LParam lparam);
+// Ctrl+F4 closes the active child, Ctrl+F6 activates the next one (with Shift the
+// previous one). Answers 1 when it took the message.
+int translate_mdi_accelerator(Window client, const Message& m);
+
+}  // namespace plat
+
+namespace plat::mdi_detail {
+WindowProc client_procedure();
+void reset_mdi();
+}

@@ -1,0 +1,469 @@
+// The MDI client's procedure: making, activating, arranging and listing children.
+#include <algorithm>
+#include <vector>
+
+#include "platform/controls/control_kit.h"
+#include "platform/detail/state.h"
+#include "platform/input.h"
+#include "platform/mdi/mdi.h"
+#include "platform/metrics.h"
+#include "platform/scrollbar.h"
+
+namespace plat {
+namespace {
+
+enum class Kind { normal, minimised, maximised };
+
+struct Child {
+    Window window;
+    Kind kind = Kind::normal;
+    Rect normal;  // where it was before it was minimised or maximised
+};
+
+struct Client {
+    std::vector<Child> children;  // in the order they were made
+    Window active;
+    Menu menu;
+    int first_id = 1000;
+    bool listed_separator = false;
+    int cascade_next = 0;
+};
+
+kit::Records<Client>& clients()
+{
+    static kit::Records<Client> r;
+    return r;
+}
+
+constexpr int icon_width = 160;
+int icon_height() { return system_metric(Metric::caption_height) + 2 * system_metric(Metric::sizing_frame_width); }
+int cascade_step() { return system_metric(Metric::caption_height) + system_metric(Metric::sizing_frame_width); }
+
+Child* child_of(Client& c, Window w)
+{
+    for (auto& ch : c.children)
+        if (ch.window == w)
+            return &ch;
+    return nullptr;
+}
+
+Rect rect_in_client(Window w)
+{
+    Rect r = get_window_rect(w);
+    Point o = screen_to_client(get_parent(w), {r.left, r.top});
+    return {o.x, o.y, o.x + r.width(), o.y + r.height()};
+}
+
+void place(Window w, const Rect& r) { move_window(w, r.left, r.top, r.width(), r.height(), true); }
+
+void list_children(Client& c)
+{
+    if (!is_menu(c.menu))
+        return;
+    for (;;) {
+        int n = menu_item_count(c.menu);
+        MenuItem it;
+        if (n == 0 || !get_menu_item(c.menu, n - 1, it))
+            break;
+        if (!it.separator && !it.popup && it.id >= c.first_id) {
+            remove_menu_item(c.menu, n - 1);
+            continue;
+        }
+        if (it.separator && c.listed_separator) {
+            remove_menu_item(c.menu, n - 1);
+            c.listed_separator = false;
+        }
+        break;
+    }
+    c.listed_separator = false;
+    if (c.children.empty())
+        return;
+    append_separator(c.menu);
+    c.listed_separator = true;
+    for (std::size_t i = 0; i < c.children.size(); ++i) {
+        std::string title = get_window_text(c.children[i].window);
+        std::string text = i < 9 ? "&" + std::to_string(i + 1) + " " + title : std::to_string(i + 1) + " " + title;
+        append_menu_item(c.menu, c.first_id + int(i), text, c.children[i].window == c.active ? unsigned(item_checked) : 0u);
+    }
+}
+
+// Forgets children destroyed behind the client's back, and numbers the rest.
+void prune(Client& c)
+{
+    std::size_t before = c.children.size();
+    std::erase_if(c.children, [](const Child& ch) { return !is_window(ch.window); });
+    if (!is_window(c.active))
+        c.active = {};
+    for (std::size_t i = 0; i < c.children.size(); ++i)
+        set_control_id(c.children[i].window, c.first_id + int(i));
+    if (before != c.children.size())
+        list_children(c);
+}
+
+Rect work_area(Window client, const Client& c)
+{
+    Rect r = get_client_rect(client);
+    bool icons = std::any_of(c.children.begin(), c.children.end(), [](const Child& ch) { return ch.kind == Kind::minimised; });
+    if (icons)
+        r.bottom = std::max(r.top + 1, r.bottom - icon_height());
+    return r;
+}
+
+void arrange_icons(Window client, Client& c)
+{
+    Rect r = get_client_rect(client);
+    int per_row = std::max(1, r.width() / icon_width);
+    int k = 0;
+    for (auto& ch : c.children)
+        if (ch.kind == Kind::minimised) {
+            int row = k / per_row, col = k % per_row;
+            place(ch.window, {col * icon_width, r.bottom - (row + 1) * icon_height(), col * icon_width + icon_width,
+                              r.bottom - row * icon_height()});
+            ++k;
+        }
+}
+
+// The core's own maximised state, which the caption's button toggles.
+void mark_maximised(Window w, bool on, const Rect& normal)
+{
+    if (auto* r = detail::find(w)) {
+        r->maximised = on;
+        if (on)
+            r->restore_rect = normal;
+    }
+}
+
+void restore(Window client, Client& c, Child& ch)
+{
+    if (ch.kind == Kind::normal)
+        return;
+    Kind was = ch.kind;
+    ch.kind = Kind::normal;
+    mark_maximised(ch.window, false, {});
+    if (was == Kind::minimised)
+        show_window(ch.window, Show::restore);
+    place(ch.window, ch.normal);
+    if (was == Kind::minimised)
+        arrange_icons(client, c);
+}
+
+void maximise(Window client, Client& c, Child& ch)
+{
+    if (ch.kind == Kind::maximised)
+        return;
+    if (ch.kind == Kind::minimised)
+        restore(client, c, ch);
+    ch.normal = rect_in_client(ch.window);
+    ch.kind = Kind::maximised;
+    mark_maximised(ch.window, true, ch.normal);
+    place(ch.window, get_client_rect(client));
+}
+
+void minimise(Window client, Client& c, Child& ch)
+{
+    if (ch.kind == Kind::minimised) {
+        arrange_icons(client, c);
+        return;
+    }
+    if (ch.kind == Kind::normal)
+        ch.normal = rect_in_client(ch.window);
+    ch.kind = Kind::minimised;
+    if (!is_minimised(ch.window))
+        show_window(ch.window, Show::minimise);
+    arrange_icons(client, c);
+}
+
+void activate(Window client, Client& c, Window w)
+{
+    Child* ch = child_of(c, w);
+    if (!ch)
+        return;
+    Window old = c.active;
+    c.active = w;
+    if (Child* prev = child_of(c, old); prev && prev != ch && prev->kind == Kind::maximised) {
+        restore(client, c, *prev);
+        if ((ch = child_of(c, w)))
+            maximise(client, c, *ch);
+    }
+    raise_window(w);
+    if (get_focus() != w && !is_child(w, get_focus()))
+        set_focus(w);
+    list_children(c);
+}
+
+// The next (or previous) child after w, in z-order, that is not w.
+Window neighbour(Window client, Window w, bool previous)
+{
+    std::vector<Window> z = child_windows(client);
+    std::erase_if(z, [&](Window x) { return !is_visible(x); });
+    if (z.size() < 2)
+        return {};
+    if (!previous)
+        return z.back() == w ? z[z.size() - 2] : z.back();
+    auto it = std::find(z.begin(), z.end(), w);
+    return (it == z.end() || it + 1 == z.end()) ? z.front() : *(it + 1);
+}
+
+void tile(Window client, Client& c, bool vertical)
+{
+    std::vector<Child*> shown;
+    for (auto& ch : c.children)
+        if (ch.kind != Kind::minimised)
+            shown.push_back(&ch);
+    if (shown.empty())
+        return;
+    for (auto* ch : shown)
+        if (ch->kind == Kind::maximised)
+            ch->kind = Kind::normal;
+    Rect a = work_area(client, c);
+    int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+        Rect r = vertical ? Rect{a.left + a.width() * i / n, a.top, a.left + a.width() * (i + 1) / n, a.bottom}
+                          : Rect{a.left, a.top + a.height() * i / n, a.right, a.top + a.height() * (i + 1) / n};
+        place(shown[std::size_t(i)]->window, r);
+    }
+}
+
+void cascade(Window client, Client& c)
+{
+    Rect a = work_area(client, c);
+    int step = cascade_step();
+    int w = std::max(100, a.width() * 3 / 4), h = std::max(60, a.height() * 3 / 4);
+    int k = 0;
+    for (auto& ch : c.children) {
+        if (ch.kind == Kind::minimised)
+            continue;
+        ch.kind = Kind::normal;
+        int off = step * k;
+        if (off + h > a.height() || off + w > a.width()) {
+            k = 0;
+            off = 0;
+        }
+        place(ch.window, {a.left + off, a.top + off, a.left + off + w, a.top + off + h});
+        ++k;
+    }
+    if (is_window(c.active))
+        raise_window(c.active);
+}
+
+Window create_child(Window client, Client& c, const MdiCreate& mc)
+{
+    Rect a = get_client_rect(client);
+    int step = cascade_step();
+    int w = mc.width == use_default ? std::max(100, a.width() * 3 / 4) : mc.width;
+    int h = mc.height == use_default ? std::max(60, a.height() * 3 / 4) : mc.height;
+    int x = mc.x, y = mc.y;
+    if (x == use_default || y == use_default) {
+        int off = step * c.cascade_next;
+        if (off + h > a.height() || off + w > a.width()) {
+            c.cascade_next = 0;
+            off = 0;
+        }
+        ++c.cascade_next;
+        x = off;
+        y = off;
+    }
+    WindowSpec spec;
+    spec.class_name = mc.class_name;
+    spec.text = mc.title;
+    spec.style = style_child | style_clip_siblings | style_overlapped_window | mc.style;
+    spec.x = x, spec.y = y, spec.width = w, spec.height = h;
+    spec.parent = client;
+    spec.control_id = c.first_id + int(c.children.size());
+    spec.create_param = mc.create_param;
+    Window child = create_window(spec);
+    Client* again = clients().get(client);
+    if (!child || !again)
+        return {};
+    again->children.push_back({child, Kind::normal, {}});
+    show_window(child, Show::normal);
+    activate(client, *again, child);
+    return child;
+}
+
+Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
+{
+    if (m == msg::create) {
+        Client& c = clients().make(w);
+        auto* info = reinterpret_cast<const CreateInfo*>(lp);
+        if (auto* mi = static_cast<const MdiClientInfo*>(info->create_param)) {
+            c.menu = mi->window_menu;
+            c.first_id = mi->first_child_id;
+        }
+        // its scroll bars stay hidden: children are kept inside the client
+        set_scroll_range(w, Bar::horizontal, 0, 0, false);
+        set_scroll_range(w, Bar::vertical, 0, 0, false);
+        return 0;
+    }
+    Client* cp = clients().get(w);
+    if (!cp)
+        return default_window_proc(w, m, wp, lp);
+    prune(*cp);
+    Client& c = *cp;
+    Window target = param_window(wp);
+    if (m >= mdi::destroy && m <= mdi::minimise && m != mdi::get_active && m != mdi::next && !target)
+        target = c.active;
+    Child* ch = child_of(c, target);
+    switch (m) {
+    case msg::destroy: clients().drop(w); return 0;
+    case msg::size:
+        for (auto& x : c.children)
+            if (x.kind == Kind::maximised)
+                place(x.window, get_client_rect(w));
+        arrange_icons(w, c);
+        return 0;
+    case msg::parent_notify: {
+        unsigned what = low_half(wp);
+        if (what == msg::left_down || what == msg::right_down) {
+            Window hit = child_window_from_point(w, param_point(lp));
+            if (hit && hit != w && child_of(c, hit) && hit != c.active)
+                activate(w, c, hit);
+        }
+        return 0;
+    }
+    case mdi::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
+    case mdi::destroy: {
+        if (!ch)
+            return 0;
+        bool was_active = target == c.active;
+        destroy_window(target);
+        Client* again = clients().get(w);
+        if (!again)
+            return 1;
+        prune(*again);
+        if (was_active) {
+            again->active = {};
+            std::vector<Window> z = child_windows(w);
+            if (!z.empty())
+                activate(w, *again, z.front());
+            else
+                list_children(*again);
+        }
+        return 1;
+    }
+    case mdi::activate:
+        if (ch && ch->kind == Kind::minimised)
+            restore(w, c, *ch);
+        activate(w, c, target);
+        return 0;
+    case mdi::get_active: return Result(c.active.id);
+    case mdi::next: {
+        Window from = target ? target : c.active;
+        Window to = neighbour(w, from, lp != 0);
+        if (to)
+            activate(w, c, to);
+        return 0;
+    }
+    case mdi::restore:
+        if (ch)
+            restore(w, c, *ch);
+        return 0;
+    case mdi::maximise:
+        if (ch) {
+            maximise(w, c, *ch);
+            activate(w, c, target);
+        }
+        return 0;
+    case mdi::minimise:
+        if (ch)
+            minimise(w, c, *ch);
+        return 0;
+    case mdi::tile: tile(w, c, wp == mdi::tile_vertical); return 0;
+    case mdi::cascade: cascade(w, c); return 0;
+    case mdi::arrange_icons: arrange_icons(w, c); return 0;
+    case mdi::minimise_all:
+        for (std::size_t i = 0; i < c.children.size(); ++i)
+            minimise(w, c, c.children[i]);
+        return 0;
+    case mdi::restore_all:
+        for (std::size_t i = 0; i < c.children.size(); ++i)
+            restore(w, c, c.children[i]);
+        return 0;
+    case mdi::set_window_menu:
+        c.menu = Menu{std::uint32_t(wp)};
+        c.listed_separator = false;
+        list_children(c);
+        return 0;
+    case mdi::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
+    default: return default_window_proc(w, m, wp, lp);
+    }
+}
+
+}  // namespace
+
+Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LParam lp)
+{
+    Client* c = clients().get(client);
+    if (m == msg::command && c && lp == 0) {
+        int id = int(low_half(wp));
+        int k = id - c->first_id;
+        if (k >= 0 && k < int(c->children.size())) {
+            send_message(client, mdi::activate, WParam(c->children[std::size_t(k)].window.id));
+            return 0;
+        }
+    }
+    if (m == msg::size && wp != size_minimised && is_window(client)) {
+        Rect r = get_client_rect(frame);
+        move_window(client, 0, 0, r.width(), r.height(), true);
+        return 0;
+    }
+    return default_window_proc(frame, m, wp, lp);
+}
+
+// A child maximised or restored by its caption's button: the client follows.
+void note_child_size(Window client, Window child, WParam how)
+{
+    Client* c = clients().get(client);
+    Child* ch = c ? child_of(*c, child) : nullptr;
+    if (!ch)
+        return;
+    if (how == size_maximised && ch->kind == Kind::normal) {
+        auto* r = detail::find(child);
+        ch->normal = r ? r->restore_rect : rect_in_client(child);
+        ch->kind = Kind::maximised;
+        activate(client, *c, child);
+    } else if (how == size_restored && ch->kind == Kind::maximised && !detail::find(child)->maximised) {
+        ch->kind = Kind::normal;
+    }
+}
+
+Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
+{
+    Window client = get_parent(child);
+    switch (m) {
+    case msg::close:
+        send_message(client, mdi::destroy, WParam(child.id));
+        return 0;
+    case msg::size:
+        if (wp == size_minimised)
+            send_message(client, mdi::minimise, WParam(child.id));
+        else
+            note_child_size(client, child, wp);
+        return 0;
+    default: return default_window_proc(child, m, wp, lp);
+    }
+}
+
+int translate_mdi_accelerator(Window client, const Message& m)
+{
+    Client* c = clients().get(client);
+    if (!c || m.message != msg::key_down || !key_is_down(key::control))
+        return 0;
+    if (m.wparam == key::f4) {
+        if (is_window(c->active))
+            send_message(c->active, msg::close);
+        return 1;
+    }
+    if (m.wparam == key::f6) {
+        send_message(client, mdi::next, 0, key_is_down(key::shift) ? 1 : 0);
+        return 1;
+    }
+    return 0;
+}
+
+namespace mdi_detail {
+WindowProc client_procedure() { return client_proc; }
+void reset_mdi() { clients().clear(); }
+}  // namespace mdi_detail
+
+}  // namespace plat

@@ -1,0 +1,85 @@
+// The menu bar in a window's non-client part: drawing, presses and the Alt keys
+// that reach default processing.
+#include "platform/controls/control_kit.h"
+#include "platform/detail/state.h"
+#include "platform/menus/menu_store.h"
+
+namespace plat::detail {
+
+using namespace menu_detail;
+
+void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar)
+{
+    kit::fill(dc, bar, kit::light_grey);
+    kit::line(dc, {bar.left, bar.bottom - 1}, {bar.right, bar.bottom - 1}, kit::grey);
+    auto* r = find_menu(Menu{w.menu});
+    if (!r)
+        return;
+    select_font(dc, stock_font(StockFont::system));
+    int tracked = tracked_bar_position(Window{w.id});
+    auto rects = bar_item_rects(*r, bar);
+    for (std::size_t i = 0; i < r->items.size(); ++i) {
+        const Item& it = r->items[i];
+        if (it.separator)
+            continue;
+        bool hot = int(i) == tracked;
+        if (hot)
+            kit::fill(dc, rects[i], kit::navy);
+        Colour c = hot ? kit::white : it.greyed ? kit::grey : kit::black;
+        kit::draw_mnemonic_text(dc, {rects[i].left + 7, rects[i].top + 2}, it.text, c);
+    }
+}
+
+int menu_bar_press(WindowRecord& w, Point p)
+{
+    Rect bar = bar_rect_of(Window{w.id});
+    if (!bar.contains(p))
+        return 0;
+    auto* r = find_menu(Menu{w.menu});
+    if (!r)
+        return 1;
+    auto rects = bar_item_rects(*r, bar);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(p) && !r->items[i].separator) {
+            track_bar(Window{w.id}, int(i), false, false);
+            return 1;
+        }
+    return 1;
+}
+
+namespace {
+bool alt_alone = false;
+}
+
+Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam)
+{
+    Window top = top_level_of(w);
+    auto* r = find_menu(get_menu(top));
+    if (message == msg::system_key_down) {
+        alt_alone = wparam == key::alt;
+        return 0;
+    }
+    if (message == msg::system_key_up) {
+        // Alt pressed and released with no key between enters the bar
+        bool enter = alt_alone && wparam == key::alt;
+        alt_alone = false;
+        if (enter && r && !r->items.empty() && is_enabled(top))
+            track_bar(top, 0, false, true);
+        return 0;
+    }
+    // Alt with a character: the bar item with that mnemonic opens
+    alt_alone = false;
+    if (!r || !is_enabled(top))
+        return 0;
+    unsigned c = unsigned(wparam);
+    if (c >= 'A' && c <= 'Z')
+        c = c - 'A' + 'a';
+    for (std::size_t i = 0; i < r->items.size(); ++i)
+        if (!r->items[i].separator && kit::mnemonic_of(r->items[i].text) == c) {
+            track_bar(top, int(i), true, true);
+            return 0;
+        }
+    return 0;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,163 @@
+// Edit fields driven by typed keys and the mouse.
+#include "platform/caret.h"
+#include "platform/scrollbar.h"
+#include "tests/platform/controls/controls_fixture.h"
+
+using namespace plat;
+using namespace controls_test;
+
+namespace {
+
+class Edit : public ControlTest {
+protected:
+    std::pair<int, int> selection(Window e)
+    {
+        int a = -1, b = -1;
+        send_message(e, edit::get_selection, WParam(&a), LParam(&b));
+        return {a, b};
+    }
+};
+
+TEST_F(Edit, TypedTextScrollsSidewaysAndTheFocusIsToldToTheParent)
+{
+    Window e = make(edit_class, 7, {10, 10, 90, 34}, edit_auto_hscroll, "", frame);
+    pt::type_text(e, "a long value that is wider than the field");
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(e), "a long value that is wider than the field");
+    auto [a, b] = selection(e);
+    EXPECT_EQ(a, 41);
+    EXPECT_EQ(b, 41);
+    // the caret stays inside the field: the text scrolled to follow it
+    Point caret = get_caret_position();
+    EXPECT_GT(caret.x, 0);
+    EXPECT_LT(caret.x, get_client_rect(e).width());
+    Window other = make(edit_class, 8, {10, 50, 90, 74});
+    set_focus(other);
+    auto cmds = commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds.front().id, 7);
+    EXPECT_EQ(cmds.front().code, unsigned(notify_edit_set_focus));
+    EXPECT_EQ(cmds.front().from, e);
+    EXPECT_EQ(count_code(notify_edit_kill_focus), 1);
+}
+
+TEST_F(Edit, WithoutSidewaysScrollingTypingStopsAtTheRightEdge)
+{
+    Window e = make(edit_class, 7, {10, 10, 40, 34});
+    pt::type_text(e, "wwwwwwwwwwwwwwww");
+    pt::run_until_idle();
+    EXPECT_LT(get_window_text(e).size(), 16u);
+    EXPECT_GT(beep_count(), 0);
+}
+
+TEST_F(Edit, SelectCutPasteClearAndUndo)
+{
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "12.5");
+    set_focus(e);
+    send_message(e, edit::set_selection, 0, -1);
+    EXPECT_EQ(selection(e), (std::pair<int, int>{0, 4}));
+    send_message(e, msg::copy);
+    EXPECT_EQ(clipboard_text(), "12.5");
+    // Home, then Shift+Right twice selects "12"; Ctrl+X cuts it
+    pt::key(e, key::home);
+    pt::key_down(key::shift);
+    pt::key(e, key::right);
+    pt::key(e, key::right);
+    pt::key_up(key::shift);
+    pt::run_until_idle();
+    EXPECT_EQ(selection(e), (std::pair<int, int>{0, 2}));
+    pt::key_down(key::control);
+    pt::key(e, 'X');
+    pt::key_up(key::control);
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(e), ".5");
+    EXPECT_EQ(clipboard_text(), "12");
+    EXPECT_EQ(send_message(e, edit::can_undo), 1);
+    send_message(e, msg::undo);
+    EXPECT_EQ(get_window_text(e), "12.5");
+    send_message(e, edit::set_selection, 4, 4);
+    put_on_clipboard("7\r\n");
+    send_message(e, msg::paste);
+    EXPECT_EQ(get_window_text(e), "12.57");  // a single line takes no line ends
+    pt::key(e, key::back);
+    pt::key(e, key::home);
+    pt::key(e, key::del);
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(e), "2.5");
+    send_message(e, edit::set_selection, 0, -1);
+    send_message(e, msg::clear);
+    EXPECT_EQ(get_window_text(e), "");
+}
+
+TEST_F(Edit, TheMouseSetsTheCaretAndDragsASelection)
+{
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "abcdef");
+    pt::press(e, {2, 10});
+    pt::move_pointer(e, {180, 10});
+    pt::release(e, {180, 10});
+    pt::run_until_idle();
+    EXPECT_EQ(get_focus(), e);
+    EXPECT_EQ(selection(e), (std::pair<int, int>{0, 6}));
+    pt::click(e, {180, 10});
+    pt::run_until_idle();
+    EXPECT_EQ(selection(e), (std::pair<int, int>{6, 6}));
+}
+
+TEST_F(Edit, ANewWindowTextResetsTheSelectionAndUndo)
+{
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "old");
+    pt::type_text(e, "x");
+    pt::run_until_idle();
+    set_window_text(e, "new");
+    EXPECT_EQ(send_message(e, edit::can_undo), 0);
+    EXPECT_EQ(selection(e), (std::pair<int, int>{0, 0}));
+}
+
+TEST_F(Edit, AReadOnlyTextWindowScrollsByItsBarAndByLines)
+{
+    Window e = make(edit_class, 9, {10, 10, 210, 110}, style_vscroll | edit_multiline | edit_read_only);
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    set_window_text(e, text);
+    EXPECT_EQ(send_message(e, edit::line_count), 31);
+    ASSERT_TRUE(scroll_bar_shown(e, Bar::vertical));
+    int lo = 0, hi = 0;
+    get_scroll_range(e, Bar::vertical, lo, hi);
+    int visible = 31 - hi;
+    EXPECT_GT(visible, 3);
+    // the down arrow of the bar scrolls one line
+    Rect c = get_client_rect(e);
+    pt::click(e, {c.width() + 8, c.height() - 4});
+    pt::run_until_idle();
+    EXPECT_EQ(send_message(e, edit::first_visible_line), 1);
+    send_message(e, edit::line_scroll, 0, 32000);
+    EXPECT_EQ(send_message(e, edit::first_visible_line), hi);
+    EXPECT_EQ(get_scroll_position(e, Bar::vertical), hi);
+    // typing, cutting and clearing change nothing; copying works
+    pt::type_text(e, "zz");
+    send_message(e, edit::set_selection, 0, 6);
+    send_message(e, msg::cut);
+    send_message(e, msg::clear);
+    pt::run_until_idle();
+    EXPECT_EQ(get_window_text(e), text);
+    send_message(e, msg::copy);
+    EXPECT_EQ(clipboard_text(), "line 0");
+}
+
+TEST_F(Edit, ACutThatCannotReachTheClipboardKeepsTheText)
+{
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "abc");
+    send_message(e, edit::set_selection, 0, -1);
+    for (auto fault : {ClipboardFault::Open, ClipboardFault::Empty, ClipboardFault::SetText}) {
+        clipboard_inject_fault(fault);
+        send_message(e, msg::cut);
+        EXPECT_EQ(get_window_text(e), "abc");
+        clipboard_inject_fault(fault, false);
+    }
+    clipboard_inject_fault(ClipboardFault::GetText);
+    send_message(e, msg::paste);
+    EXPECT_EQ(get_window_text(e), "abc");
+}
+
+}  // namespace
