@@ -48,8 +48,10 @@ int menu_bar_press(WindowRecord& w, Point p)
 }
 
 namespace {
-bool alt_alone = false;
+bool alt_alone = false;  // Alt went down and no other key has come since
 }
+
+void reset_menu_bar_keys() { alt_alone = false; }
 
 Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam)
 {

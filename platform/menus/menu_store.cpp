@@ -71,6 +71,7 @@ void reset_menus()
 {
     store() = Store{};
     reset_tracking();
+    detail::reset_menu_bar_keys();
 }
 
 void bar_changed(const MenuRecord& r)

@@ -47,6 +47,10 @@ void reset_tracking();
 
 }  // namespace plat::menu_detail
 
+namespace plat::detail {
+void reset_menu_bar_keys();
+}
+
 namespace plat::menu_detail {
 WindowProc popup_procedure();
 const char* popup_class_name();
