@@ -115,10 +115,11 @@ void WriteNominalList(const std::vector<std::string>& values)
 int NetReadAttributesLine(const std::string& line, std::string& name, std::vector<std::string>& values)
 {
     try {
-        // Names are texts up to a NUL byte, as everywhere else.
+        // Names are texts up to a NUL byte, as everywhere else. The line
+        // reader has taken the carriage return of the line end away already;
+        // one left now belongs to the name.
         std::string text = line.c_str();
         if (!text.empty() && text.back() == '\n') text.pop_back();
-        if (!text.empty() && text.back() == '\r') text.pop_back();
         values.clear();
         const std::size_t open = text.size() > 3 ? text.find("={") : std::string::npos;
         if (open == std::string::npos) {

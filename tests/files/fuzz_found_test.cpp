@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/pattern_file_path.h"
+#include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
 #include "tests/files/text_file_test_support.h"
 #include "tests/fuzz/reload_checks.h"
@@ -35,6 +36,20 @@ TEST(FuzzFound, PatternInputs)
         PatternSet again;
         ASSERT_EQ(PatLoadTextFile(again), 1) << input;
         EXPECT_TRUE(reload::SameShape(again, set)) << input;
+    }
+}
+
+TEST(FuzzFound, NetworkInputs)
+{
+    iotest::ScratchFolder folder;
+    iotest::ShownNumbers shown;
+    for (const fs::path& input : FoundInputs(".net")) {
+        const std::unique_ptr<Network> net = NetLoadText(input.string());
+        if (!net) continue;
+        ASSERT_EQ(NetSaveTextFile(*net, folder / "saved.net"), 1) << input;
+        const std::unique_ptr<Network> again = NetLoadText(folder / "saved.net");
+        ASSERT_TRUE(again) << input;
+        EXPECT_TRUE(reload::SameShape(*again, *net)) << input;
     }
 }
 

@@ -111,10 +111,10 @@ TEST_F(PatternFiles, LayoutAsWritten)
     set.caseNames = {"first", ""};
     gPatternFilePath = folder / "layout.pat";
     ASSERT_EQ(PatWriteText(&set), 1);
-    const std::string onDisk = ReadFile(gPatternFilePath);
-    EXPECT_EQ(textfile::WithoutCarriageReturns(onDisk),
-              "# Sorvex v1.0 Patterns\n\nno_attributes 2\nno_patterns 2\nattributes\n"
-              "i  x\no  Class={A,B}\n!01 T first\n0.5\t2\t\n!02 V\n?\t1\t\n\n\n");
+    // On disk every line ends with a carriage return and a line feed.
+    EXPECT_EQ(ReadFile(gPatternFilePath),
+              textfile::WithCrLf("# Sorvex v1.0 Patterns\n\nno_attributes 2\nno_patterns 2\nattributes\n"
+                                 "i  x\no  Class={A,B}\n!01 T first\n0.5\t2\t\n!02 V\n?\t1\t\n\n\n"));
 }
 
 TEST_F(PatternFiles, LongCasesWrapAfterEveryEighthValue)
