@@ -3,7 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make test`.
-FUZZ_TIME  ?= 60
+FUZZ_RUNS  ?= 400000
+FUZZ_SEED  ?= 1
 # Scratch files of the fuzz targets: memory-backed where there is such a folder.
 FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
 JOBS       ?= $(shell nproc)
@@ -38,10 +39,13 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The file readers' fuzz targets (clang, libFuzzer), each run for FUZZ_TIME
-# seconds from the seed inputs in tests/fuzz/corpus/<target>; the inputs it
-# grows stay in the build folder, and any failing input is left in
-# $(FUZZ_BUILD)/artifacts and stops the run.
+# The file readers' fuzz targets (clang, libFuzzer), each run for FUZZ_RUNS
+# inputs from the seed inputs in tests/fuzz/corpus/<target>. A fixed seed and
+# a fixed number of runs (not a time limit) make a fresh checkout fuzz the
+# same inputs every time, so the test command gives the same answer on every
+# machine; longer runs with other seeds are for hunting (make fuzz
+# FUZZ_SEED=0 FUZZ_RUNS=-1). The inputs it grows stay in the build folder,
+# and any failing input is left in $(FUZZ_BUILD)/artifacts and stops the run.
 $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEX_FUZZ=ON -DSORVEX_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -51,7 +55,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	mkdir -p $(FUZZ_BUILD)/artifacts
 	set -e; for seeds in tests/fuzz/corpus/*/; do \
 	  target=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
-	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done
