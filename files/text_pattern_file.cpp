@@ -190,6 +190,20 @@ void PatReadCaseMarker(PatternSet& set, int c)
     NetClearLine();
 }
 
+// The "no_patterns" line that both layouts share: the number of cases, or 0
+// after message 89 when the line is missing or holds no positive count.
+static int ReadCaseCount()
+{
+    std::string keyword, value;
+    ReadKeywordLine(keyword, value);
+    const int cases = ParseCount(value);
+    if (keyword != "no_patterns" || cases < 1) {
+        ShowErrorMsg(89);
+        return 0;
+    }
+    return cases;
+}
+
 int PatReadText(PatternSet& set)
 {
     std::string keyword, value;
@@ -201,12 +215,8 @@ int PatReadText(PatternSet& set)
         ShowErrorMsg(87);
         return 0;
     }
-    ReadKeywordLine(keyword, value);
-    const int cases = ParseCount(value);
-    if (keyword != "no_patterns" || cases < 1) {
-        ShowErrorMsg(89);
-        return 0;
-    }
+    const int cases = ReadCaseCount();
+    if (cases < 1) return 0;
     if (!AllocateSet(set, variables, 0, 0, cases)) return 0;
     if (!ReadAttributesKeyword()) return 0;
     for (int v = 0; v < variables; ++v) {
@@ -232,12 +242,8 @@ int PatReadTextOld(PatternSet& set, int inputs)
         ShowErrorMsg(89);
         return 0;
     }
-    ReadKeywordLine(keyword, value);
-    const int cases = ParseCount(value);
-    if (keyword != "no_patterns" || cases < 1) {
-        ShowErrorMsg(89);
-        return 0;
-    }
+    const int cases = ReadCaseCount();
+    if (cases < 1) return 0;
     const int variables = inputs + outputs;
     if (!AllocateSet(set, variables, inputs, outputs, cases)) return 0;
     int verification = 0;

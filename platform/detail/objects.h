@@ -74,7 +74,7 @@ DcRecord* dc_record(Dc dc);
 // A context over the non-client part of a window (window coordinates); release with release_dc.
 Dc make_nonclient_dc(WindowRecord& w);
 
-// Fonts (fonts.cpp): a scaled font for the spec, owned by the caller.
+// Fonts (fonts.cpp): a scaled font for the description, owned by the caller.
 cairo_scaled_font_t* make_scaled_font(const FontSpec& spec, TextMetrics& metrics);
 int text_width(cairo_scaled_font_t* f, const std::string& text);
 
