@@ -1,5 +1,7 @@
 #include "gui/kag_parameter.h"
 
+#include <cstring>
+
 #include "engine/report.h"
 #include "gui/choice_storage.h"
 
@@ -9,8 +11,31 @@ KagParameter* KagFindParameter(const char* name)
 {
     if (!name) return nullptr;
     for (auto& record : gKagParameters)
-        if (record->name == name) return record.get();
+        if (record->binding && record->binding->name && std::strcmp(record->binding->name, name) == 0)
+            return record.get();
     return nullptr;
+}
+
+KagParameter* KagiAllocKagParameter()
+{
+    gKagParameters.push_back(std::make_unique<KagParameter>());
+    return gKagParameters.back().get();
+}
+
+void KagFreeAllParameters() { gKagParameters.clear(); }
+
+int KagControlId(const KagParameter* record)
+{
+    for (std::size_t i = 0; i < gKagParameters.size(); ++i)
+        if (gKagParameters[i].get() == record) return static_cast<int>(i) + 3;
+    return 0;
+}
+
+KagParameter* KagParameterById(int id)
+{
+    const long index = static_cast<long>(id) - 3;
+    if (index < 0 || index >= static_cast<long>(gKagParameters.size())) return nullptr;
+    return gKagParameters[static_cast<std::size_t>(index)].get();
 }
 
 KagParameter* KagFirstRecordOfWindow(const char* location)

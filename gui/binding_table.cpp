@@ -1,0 +1,138 @@
+#include "gui/binding_table.h"
+
+#include <cstring>
+
+#include "analysis/analysis_services.h"
+#include "engine/backprop.h"
+#include "engine/display_names.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "engine/weight_init.h"
+#include "views/graph_model.h"
+#include "views/view_settings.h"
+
+namespace {
+
+ListStorage gRandomiseTypeList{&gRandomiseType, &gRandomiseTypeNames, NetRandomiseSetType};
+ListStorage gRandomiseWhichList{&gRandomiseWhich, &gRandomiseWhichNames, NetRandomiseSetWhich};
+
+} // namespace
+
+// One row per parameter whose storage and handler exist; later features add
+// theirs. Rows are grouped by the window or menu that shows them.
+// clang-format off
+KaParameter gKaParameterTable[] = {
+    // name                          storage                        handler                  type               enabled
+    {"separator_marker",             nullptr,                       nullptr,                 kKaMarker,         nullptr},
+
+    // Back propagation.
+    {"backprop_train",               nullptr,                       OnBackpropTrain,         kKaButton,         IsGradientNetwork},
+    {"stop",                         nullptr,                       nullptr,                 kKaButton,         nullptr},
+    {"epochs",                       &gEpochs,                      OnEpochs,                kKaIntegerNoRange, nullptr},
+    {"start_eta",                    &gStartEta,                    OnStartEta,              kKaDouble,         nullptr},
+    {"end_eta",                      &gEndEta,                      OnEndEta,                kKaDouble,         nullptr},
+    {"start_momentum",               &gStartMomentum,               OnStartMomentum,         kKaDouble,         nullptr},
+    {"end_momentum",                 &gEndMomentum,                 OnEndMomentum,           kKaDouble,         nullptr},
+    {"training_noise",               &gTrainingNoise,               OnTrainingNoise,         kKaDouble,         nullptr},
+    {"shuffle",                      &gShuffle,                     nullptr,                 kKaSwitch,         nullptr},
+    {"cross_verification",           &gCrossVerification,           OnCrossVerification,     kKaSwitch,         nullptr},
+    {"pattern_error_real_time",      &gPatternErrorRealTime,        nullptr,                 kKaSwitch,         nullptr},
+    {"weight_bar_real_time",         &gWeightBarRealTime,           nullptr,                 kKaSwitch,         nullptr},
+
+    // Kohonen and LVQ settings (their trainers share the schedules above).
+    {"shuffle",                      &gShuffle,                     nullptr,                 kKaSwitch,         nullptr},
+    {"start_neighbourhood",          &gStartNeighbourhood,          OnStartNeighbourhood,    kKaDouble,         nullptr},
+    {"end_neighbourhood",            &gEndNeighbourhood,            OnEndNeighbourhood,      kKaDouble,         nullptr},
+    {"lvq_epsilon",                  &gLvqEpsilon,                  OnLvqEpsilon,            kKaDouble,         nullptr},
+    {"lvq_beta",                     &gLvqBeta,                     OnLvqEpsilon,            kKaDouble,         nullptr},
+    {"lvq_type",                     &gLvqType,                     nullptr,                 kKaChoice,         nullptr},
+
+    // Other trainers' settings.
+    {"quickprop_accel",              &gQuickpropAccel,              OnQuickpropAccel,        kKaDouble,         nullptr},
+    {"quickprop_nudge",              &gQuickpropNudge,              nullptr,                 kKaDouble,         nullptr},
+    {"dbd_increment",                &gDbdIncrement,                OnDbdIncrement,          kKaDouble,         nullptr},
+    {"dbd_decay",                    &gDbdDecay,                    OnDbdDecay,              kKaDouble,         nullptr},
+    {"dbd_smoothing",                &gDbdSmoothing,                OnDbdSmoothing,          kKaDouble,         nullptr},
+    {"weigend_lambda",               &gWeigendLambda,               OnWeigendLambda,         kKaDouble,         nullptr},
+    {"weigend_scale",                &gWeigendScale,                OnWeigendScale,          kKaDouble,         nullptr},
+    {"deviation",                    &gDeviation,                   OnDeviation,             kKaDouble,         nullptr},
+    {"knearest_neighbours",          &gKnearestNeighbours,          OnKnearestNeighbours,    kKaInteger,        nullptr},
+    {"probabilistic_smoothing",      &gProbabilisticSmoothing,      OnProbabilisticSmoothing, kKaDouble,        nullptr},
+
+    // Stopping conditions.
+    {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         nullptr},
+    {"stop_verification_threshold",  &gStopVerificationThreshold,   nullptr,                 kKaDouble,         nullptr},
+    {"stop_error_delta",             &gStopErrorDelta,              nullptr,                 kKaDouble,         nullptr},
+    {"stop_verification_delta",      &gStopVerificationDelta,       nullptr,                 kKaDouble,         nullptr},
+    {"stop_error_window",            &gStopErrorWindow,             OnStopErrorWindow,       kKaInteger,        nullptr},
+
+    // Best network.
+    {"best_remember",                &gBestRemember,                nullptr,                 kKaSwitch,         nullptr},
+    {"best_training_error",          &gBestTrainingErrorShown,      nullptr,                 kKaDouble,         nullptr},
+    {"best_verification_error",      &gBestVerificationErrorShown,  nullptr,                 kKaDouble,         nullptr},
+    {"best_restore",                 nullptr,                       OnBestRestore,           kKaButton,         nullptr},
+    {"best_discard",                 nullptr,                       OnBestDiscard,           kKaButton,         nullptr},
+    {"best_unit_penalty",            &gBestUnitPenalty,             OnBestUnitPenalty,       kKaDouble,         nullptr},
+
+    // Training graph and errors.
+    {"training_graph",               &gTrainingGraph,               nullptr,                 kKaGraph,          nullptr},
+    {"training_graph_interval",      &gTrainingGraphInterval,       OnTrainingGraphInterval, kKaInteger,        nullptr},
+    {"training_graph_label",         &gTrainingGraphLabel,          nullptr,                 kKaString,         nullptr},
+    {"clear_training_graph",         nullptr,                       OnClearTrainingGraph,    kKaButton,         nullptr},
+    {"training_error",               &gTrainingError,               nullptr,                 kKaDouble,         nullptr},
+    {"verification_error",           &gVerificationError,           nullptr,                 kKaDouble,         nullptr},
+    {"test_error",                   &gTestError,                   nullptr,                 kKaDouble,         nullptr},
+
+    // Weight initialisation.
+    {"net_randomise_type",           &gRandomiseTypeList,           nullptr,                 kKaList,           nullptr},
+    {"net_randomise_which",          &gRandomiseWhichList,          nullptr,                 kKaList,           nullptr},
+    {"net_randomise_min",            &gRandomiseMin,                nullptr,                 kKaDouble,         nullptr},
+    {"net_randomise_max",            &gRandomiseMax,                nullptr,                 kKaDouble,         nullptr},
+
+    // Proposed sizes of a new pattern set.
+    {"pattern_new_inputs",           &gPatternNewInputs,            OnPatternNewInputs,      kKaInteger,        nullptr},
+    {"pattern_new_outputs",          &gPatternNewOutputs,           OnPatternNewInputs,      kKaInteger,        nullptr},
+
+    // Genetic algorithm and automatic designer settings.
+    {"ga_population",                &gGaPopulation,                OnGaPopulation,          kKaInteger,        nullptr},
+    {"ga_generations",               &gGaGenerations,               OnGaGenerations,         kKaInteger,        nullptr},
+    {"ga_mutation_rate",             &gGaMutationRate,              OnGaMutationRate,        kKaDouble,         nullptr},
+    {"ga_crossover_rate",            &gGaCrossoverRate,             OnGaCrossoverRate,       kKaDouble,         nullptr},
+    {"ga_sampling_rate",             &gGaSamplingRate,              OnGaSamplingRate,        kKaDouble,         nullptr},
+    {"ga_replacement_rate",          &gGaReplacementRate,           OnGaReplacementRate,     kKaDouble,         nullptr},
+    {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
+
+    // Copying and pasting views as text.
+    {"clipboard_row_export",         &gClipboardRowExport,          nullptr,                 kKaChoice,         nullptr},
+    {"clipboard_column_export",      &gClipboardColumnExport,       nullptr,                 kKaChoice,         nullptr},
+    {"clipboard_row_import",         &gClipboardRowImport,          nullptr,                 kKaChoice,         nullptr},
+    {"clipboard_column_import",      &gClipboardColumnImport,       nullptr,                 kKaChoice,         nullptr},
+
+    // Tool strip.
+    {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
+    {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+    {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+
+    {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
+};
+// clang-format on
+
+KaParameter* gBindingTable = gKaParameterTable;
+
+KaParameter* KaFindBinding(const char* name, KaParameter* table)
+{
+    if (!table || !name) return nullptr;
+    for (KaParameter* row = table; row->name; ++row)
+        if (row->type != kKaMarker && std::strcmp(row->name, name) == 0) return row;
+    return nullptr;
+}
+
+KaParameter* KagBindingByName(const char* name) { return KaFindBinding(name, gBindingTable); }
+
+int OnToolButton(KaParameter* row)
+{
+    KagParameter* record = row ? KagFindParameter(row->name) : nullptr;
+    if (record) KagRunMenuCommand(record->prompt.c_str());
+    return 0;
+}

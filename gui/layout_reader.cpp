@@ -1,0 +1,271 @@
+#include "gui/layout_reader.h"
+
+#include <climits>
+
+#include "engine/file_header_kind.h"
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "engine/search_path.h"
+#include "engine/text_helpers.h"
+#include "gui/binding_table.h"
+#include "gui/parameter_values.h"
+#include "gui/prompt_text.h"
+#include "gui/shell_globals.h"
+#include "gui/shell_texts.h"
+
+std::string gLayoutFileName = "qnn.lay";
+int gSectionLineNumber = 0;
+
+namespace {
+
+// The parser's state across lines.
+bool gBlockOpen = false;
+bool gBlockSkipped = false;
+KagParameter* gBlockRecord = nullptr;
+
+int HeaderKind(const std::string& line)
+{
+    int major = 0, minor = 0;
+    const char* kind = nullptr;
+    return ParseFileHeaderKind(line.c_str(), &major, &minor, &kind);
+}
+
+int ToInt(const std::string& text)
+{
+    const long long v = KaLeadingInteger(text.c_str());
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
+
+double ToReal(const std::string& text)
+{
+    bool outOfRange = false;
+    return KaLeadingReal(text.c_str(), outOfRange);
+}
+
+int StyleOf(const std::string& word, int current)
+{
+    if (word == "radio") return kStyleRadio;
+    if (word == "list") return kStyleList;
+    if (word == "read_only") return kStyleReadOnly;
+    if (word == "banner") return kStyleBanner;
+    return current;
+}
+
+// Sets a field of the record being defined; false for an unknown keyword.
+bool SetRecordField(KagParameter& r, const std::string& key, const std::string& value)
+{
+    struct IntField { const char* key; int KagParameter::*field; };
+    static const IntField ints[] = {
+        {"left", &KagParameter::left},     {"right", &KagParameter::right},
+        {"top", &KagParameter::top},       {"bottom", &KagParameter::bottom},
+        {"width", &KagParameter::width},   {"prompt_width", &KagParameter::promptWidth},
+        {"height", &KagParameter::height}, {"help_topic", &KagParameter::helpTopic},
+        {"window_type", &KagParameter::windowType}, {"action_message", &KagParameter::actionMessage},
+    };
+    struct RealField { const char* key; double KagParameter::*field; };
+    static const RealField reals[] = {
+        {"left_anchor", &KagParameter::leftAnchor}, {"right_anchor", &KagParameter::rightAnchor},
+        {"top_anchor", &KagParameter::topAnchor},   {"bottom_anchor", &KagParameter::bottomAnchor},
+        {"increment", &KagParameter::increment},
+    };
+    struct TextField { const char* key; std::string KagParameter::*field; };
+    static const TextField texts[] = {
+        {"menu", &KagParameter::location}, {"window", &KagParameter::windowCaption},
+        {"tip", &KagParameter::tip},       {"description", &KagParameter::description},
+    };
+    for (const auto& f : ints)
+        if (key == f.key) return r.*f.field = ToInt(value), true;
+    for (const auto& f : reals)
+        if (key == f.key) return r.*f.field = ToReal(value), true;
+    for (const auto& f : texts)
+        if (key == f.key) return r.*f.field = value, true;
+    if (key == "prompt") {
+        r.prompt = value;
+        r.hotKey = PromptHotKey(value);
+        return true;
+    }
+    if (key == "style") {
+        r.style = StyleOf(value, r.style);
+        return true;
+    }
+    return false;
+}
+
+void ResetParser()
+{
+    gBlockOpen = false;
+    gBlockSkipped = false;
+    gBlockRecord = nullptr;
+}
+
+// Reads a file whose first layout header may still lie ahead.
+void ReadLayoutSections(std::FILE* file)
+{
+    std::string line;
+    bool haveHeader = false;  // `line` holds a header not yet acted on
+    for (;;) {
+        if (!haveHeader && !KaReadTextLine(file, line)) return;
+        haveHeader = false;
+        if (HeaderKind(line) != kHeaderLayout) continue;  // before the first section, or a skipped one
+        if (!KaReadFileSection(file, line, KagParseLayoutKey)) return;
+        haveHeader = true;
+    }
+}
+
+} // namespace
+
+int KaReadTextLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    if (!file) return 0;
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any) return 0;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return 1;
+}
+
+int KaReadFileSection(std::FILE* file, std::string& line,
+                      void (*callback)(const std::string& name, const std::string& value))
+{
+    std::string name, value;
+    while (KaReadTextLine(file, line)) {
+        ++gSectionLineNumber;
+        if (!line.empty() && line[0] == '#') {
+            if (HeaderKind(line) != kHeaderNone) return 1;
+            continue;  // a comment
+        }
+        if (KaSplitNameValue(line.c_str(), name, value)) callback(name, value);
+    }
+    return 0;
+}
+
+void KagParseLayoutKey(const std::string& name, const std::string& value)
+{
+    if (!gBlockOpen) {
+        if (name != "define") {
+            ShowInfoMsg(406, {gSectionLineNumber, name});
+            return;
+        }
+        gBlockOpen = true;
+        gBlockSkipped = false;
+        gBlockRecord = nullptr;
+        if (value.empty()) {
+            gBlockRecord = KagiAllocKagParameter();
+            return;
+        }
+        KaParameter* row = KagBindingByName(value.c_str());
+        if (!row) {
+            ShowInfoMsg(405, {gSectionLineNumber, value});
+            gBlockSkipped = true;
+            return;
+        }
+        gBlockRecord = KagiAllocKagParameter();
+        gBlockRecord->binding = row;
+        return;
+    }
+    if (name == "enddefine") {
+        ResetParser();
+        return;
+    }
+    if (gBlockSkipped || !gBlockRecord) return;
+    KagParameter& record = *gBlockRecord;
+    if (name == "value") {
+        if (record.binding) KaSetParameterFromText(record.binding, value.c_str());
+        else ShowInfoMsg(402, {gSectionLineNumber});
+        return;
+    }
+    if (SetRecordField(record, name, value)) return;
+    if (record.binding) ShowInfoMsg(404, {gSectionLineNumber, value, record.binding->name});
+    else ShowInfoMsg(403, {gSectionLineNumber, name});
+}
+
+int KagLoadLayout()
+{
+    const std::string path = gProgramDir.empty() ? gLayoutFileName : gProgramDir + "/" + gLayoutFileName;
+    return KagLoadLayoutFrom(path);
+}
+
+int KagLoadLayoutFrom(const std::string& path)
+{
+    KagFreeAllParameters();
+    ResetParser();
+    std::FILE* file = OpenSearchedFile(path);
+    if (!file) {
+        KagAppendBuiltinRecords();
+        return 0;
+    }
+    ReadLayoutSections(file);
+    std::fclose(file);
+    ResetParser();  // a block left open ends with the file
+    KagAppendBuiltinRecords();
+    return 1;
+}
+
+namespace {
+
+struct BuiltinRecord {
+    const char* name;
+    int left, top, bottom, width, height;
+    int style;
+    double rightAnchor, bottomAnchor;
+    char hotKey;
+    int windowType, helpTopic;
+};
+
+std::string Part(const std::vector<std::string>& parts, std::size_t i)
+{
+    return i < parts.size() ? parts[i] : std::string();
+}
+
+void AppendBuiltin(const BuiltinRecord& b, const std::string& prompt, const std::string& location,
+                   const std::string& caption)
+{
+    // A built-in window whose parameter is not bound yet is left out rather
+    // than shown as an empty label.
+    KaParameter* row = KagBindingByName(b.name);
+    if (!row) return;
+    KagParameter* r = KagiAllocKagParameter();
+    r->binding = row;
+    r->left = b.left;
+    r->top = b.top;
+    r->bottom = b.bottom;
+    r->width = b.width;
+    r->height = b.height;
+    r->style = b.style;
+    r->rightAnchor = b.rightAnchor;
+    r->bottomAnchor = b.bottomAnchor;
+    r->prompt = prompt;
+    r->hotKey = b.hotKey ? b.hotKey : PromptHotKey(prompt);
+    r->location = location;
+    r->windowCaption = caption;
+    r->windowType = b.windowType;
+    r->helpTopic = b.helpTopic;
+}
+
+} // namespace
+
+void KagAppendBuiltinRecords()
+{
+    const std::string web = ":WEB Page";
+    const std::string webCaption = MsgText(400);
+    const std::string longVar = ":Long Var";
+    const std::string longVarCaption = Part(gLongVarTexts, 0);
+    // clang-format off
+    AppendBuiltin({"close",             420, 0, 190, 120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"zzz_about",         0,   0, 0,   680, 413, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"webpage_clipboard", 100, 0, 100, 250, 0,   0, 0.0, 0.0, 0, 1, -1}, MsgText(401), web, webCaption);
+    AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
+    AppendBuiltin({"webpage_descrip",   10,  10, 0,  500, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
+    AppendBuiltin({"longvar_ok",        150, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 1), longVar, longVarCaption);
+    AppendBuiltin({"longvar_cancel",    350, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 2), longVar, longVarCaption);
+    AppendBuiltin({"longvar_options",   550, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 3), longVar, longVarCaption);
+    AppendBuiltin({"longvar_suppress",  150, 0, 110, 300, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 4), longVar, longVarCaption);
+    AppendBuiltin({"longvar_message",   10,  10, 0,  930, 60,  kStylePlainCanvas, 0.0, 0.0, 0, 2, 67}, "", longVar, longVarCaption);
+    // clang-format on
+}
