@@ -1,6 +1,7 @@
 #pragma once
-// Status line, message boxes and questions. While the frame does not exist
-// yet, they go to the message sink (gui/message_sink.h).
+// Status line, message boxes and questions. On a screen they are boxes owned
+// by the frame and the status bar's line; with no screen open they go to the
+// message sink (gui/message_sink.h), which is how tests and tools see them.
 #include <string>
 #include <vector>
 
@@ -24,3 +25,6 @@ void KagStopBox(const char* text);
 int AskYesNoCancel(const char* caption, const char* text);
 // 3 OK, 1 cancel.
 int AskOkCancel(const char* caption, const char* text);
+// The same answers handed to the callback; both return 1.
+int AskOkCancelCallback(const char* caption, const char* text, void (*callback)(int answer));
+int AskYesNoCancelCallback(const char* caption, const char* text, void (*callback)(int answer));

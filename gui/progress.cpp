@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/report.h"
+#include "gui/status_bar.h"
 #include "gui/tick_clock.h"
 
 int gStopFlag = 0;
@@ -17,31 +18,30 @@ int gProgressStageCount = 0;
 int gProgressSubStage = 0;
 int gProgressSubStageCount = 0;
 
-namespace {
-
-// Recomputes the seconds the readout shows: elapsed, or remaining (rounded
-// up) while a limit is set.
-void UpdateTimeReadout()
+void UpdateTimeReadout(int force)
 {
-    if (gTimeReadoutMode != 2) return;
-    std::uint32_t t = gProgressElapsedMs;
-    if (gProgressLimitMs > 0)
-        t = gProgressElapsedMs >= gProgressLimitMs ? 0 : gProgressLimitMs - gProgressElapsedMs + 999;
-    gTimeReadoutSeconds = static_cast<int>(t / 1000);
+    if (gTimeReadoutMode == 2) {
+        std::uint32_t t = gProgressElapsedMs;
+        if (gProgressLimitMs > 0)
+            t = gProgressElapsedMs >= gProgressLimitMs ? 0 : gProgressLimitMs - gProgressElapsedMs + 999;
+        const int s = static_cast<int>(t / 1000);
+        if (!force && s == gTimeReadoutSeconds) return;
+        gTimeReadoutSeconds = s;
+    }
+    StatusBarDrawReadout(FormatElapsedTime(), gTimeReadoutMode == 2);
 }
-
-} // namespace
 
 void ProgressStart(int seconds)
 {
     gProgressShown = 0;
     if (!gInteractive) return;
+    StatusBarPaintEmpty();
     gProgressLimitMs = seconds > 0 ? static_cast<std::uint32_t>(seconds) * 1000u : 0u;
     gProgressStartTicks = KagTickCount();
     gProgressElapsedMs = 0;
     gStopFlag = 0;
     gTimeReadoutMode = 2;
-    UpdateTimeReadout();
+    UpdateTimeReadout(1);
 }
 
 void ProgressUpdate(int percent)
@@ -60,30 +60,36 @@ void ProgressUpdate(int percent)
             p = static_cast<double>(gProgressElapsedMs) / gProgressLimitMs * 100.0;
         }
     }
-    gProgressShown = static_cast<int>(p);
-    UpdateTimeReadout();
+    const int shown = static_cast<int>(p);
+    DrawProgressBlocks(shown);
+    gProgressShown = shown;
+    UpdateTimeReadout(0);
 }
 
 void ProgressEnd()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
+    StatusBarPaintEmpty();
     gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;
     gTimeReadoutMode = 1;
+    UpdateTimeReadout(1);
 }
 
 void ProgressReset()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
+    StatusBarPaintEmpty();
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;
     gTimeReadoutSeconds = 0;
     gTimeReadoutMode = 0;
+    UpdateTimeReadout(1);
 }
 
 void ProgressSweep()

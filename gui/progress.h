@@ -36,5 +36,8 @@ void ProgressEnd();
 void ProgressReset();
 // A short run of the bar: start, 0, 2, ... 98, end.
 void ProgressSweep();
+// Recomputes the readout's seconds while running and draws it; without force
+// nothing is drawn when the seconds shown have not changed.
+void UpdateTimeReadout(int force);
 // The readout text: empty when idle, else "h:mm:ss".
 std::string FormatElapsedTime();

@@ -16,7 +16,25 @@ extern int gStopRequest;
 // sets gStopFlag to 1 and returns 1.
 int PumpMessages();
 
-// Input waiting for the pump while no window exists. Tests (and tools that
+// The automatic designer's pump: 1 = stop. Stops without dispatching when
+// the first key waiting is Esc (which stays waiting, so later calls stop as
+// well), when Esc or a stop request comes while it dispatches, or, after the
+// dispatch, when this is the call after gAndIterations calls for the current
+// candidate type (gAndBudgetStop 1 then, 0 for a user's stop).
+int PumpTrainingMessages();
+// Pump calls of the automatic designer for the current candidate type.
+extern int gAndTrialCounter;
+
+// Set while the busy question is on the screen.
+extern int gBusyQuestionOpen;
+// 0 when a command may run; 1 when it is refused because a long operation
+// is pumping: the user is asked (messages 338 and 339) and Cancel asks the
+// operation to stop; a command arriving while that question is open is
+// refused silently.
+int KagCheckBusy();
+
+// On a screen the pumps take the platform's queue. Input waiting for the
+// pump while no screen is open: Tests (and tools that
 // run long operations without a screen) queue it here; the window layer,
 // once it exists, feeds the same pump from its own queue.
 enum class PumpInputKind {

@@ -4,8 +4,8 @@ void RegReadString(const char* keyPath, std::string& buffer, plat::RegistryRoot 
 {
     buffer.clear();
     if (!keyPath) return;
+    // The whole value: paths built from it must never come out cut short.
     buffer = plat::registry_read_string(root, keyPath);
-    if (buffer.size() > 259) buffer.resize(259);  // 260 bytes with the terminator
 }
 
 int QvaPackageInstalled()

@@ -1,5 +1,9 @@
 #include "gui/shell_globals.h"
 
+#include "platform/cursor.h"
+#include "platform/screen.h"
+#include "platform/services/beep.h"
+
 std::string gProgramDir;
 std::string gAppTitle;
 std::string gMainWindowTitle;
@@ -9,4 +13,24 @@ const char* GetAppTitle() { return gAppTitle.c_str(); }
 
 void SetMainWindowTitle(const char* text) { gMainWindowTitle = text ? text : ""; }
 
-void SetWaitCursor(int on) { gWaitCursorOn = on ? 1 : 0; }
+namespace {
+
+int gWaitDepth = 0;
+plat::Cursor gCursorBeforeWait;
+
+} // namespace
+
+// Waits nest: the hourglass stays until the last of them ends, and then the
+// cursor from before the first comes back.
+void SetWaitCursor(int on)
+{
+    if (on) {
+        if (gWaitDepth++ == 0 && plat::screen_is_open())
+            gCursorBeforeWait = plat::set_cursor(plat::stock_cursor(plat::StockCursor::wait));
+    } else if (gWaitDepth > 0 && --gWaitDepth == 0 && plat::screen_is_open()) {
+        plat::set_cursor(gCursorBeforeWait);
+    }
+    gWaitCursorOn = gWaitDepth > 0 ? 1 : 0;
+}
+
+void MessageBeepDefault() { plat::beep(); }

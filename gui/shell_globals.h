@@ -8,10 +8,13 @@ extern std::string gProgramDir;
 extern std::string gAppTitle;
 // The main frame's caption as last set; the frame shows it once it exists.
 extern std::string gMainWindowTitle;
-// 1 while the hourglass cursor is shown.
+// 1 while the hourglass cursor is shown (some wait is on).
 extern int gWaitCursorOn;
 
 const char* GetAppTitle();
 void SetMainWindowTitle(const char* text);
-// On shows the hourglass and remembers the cursor it replaced; off restores it.
+// On shows the hourglass and remembers the cursor it replaced; off ends one
+// wait, and the last to end restores the cursor. Extra offs are ignored.
 void SetWaitCursor(int on);
+// The system's default beep (refused keys).
+void MessageBeepDefault();

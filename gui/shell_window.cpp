@@ -1,0 +1,25 @@
+#include "gui/shell_window.h"
+
+#include "platform/gdi.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+plat::Window gFrameWindow;
+plat::Font gDialogFont;
+int gCharWidth = 0;
+int gLineHeight = 0;
+int gStatusBarHeight = 0;
+
+void KagCreateDialogFont()
+{
+    if (gDialogFont && plat::font_metrics(gDialogFont).height > 0) return;  // a stale font (after a screen reset) is made again
+    // 8 points at the screen's dots per inch, rounded to the nearest pixel.
+    const int height = (8 * plat::dots_per_inch + 36) / 72;
+    gDialogFont = plat::create_font({"Helv", -height, 400});
+    const plat::TextMetrics m = plat::font_metrics(gDialogFont);
+    gCharWidth = m.average_width;
+    gLineHeight = m.height + m.external_leading + 1;
+    gStatusBarHeight = gLineHeight + 11;
+}
+
+bool KagFrameExists() { return plat::screen_is_open() && plat::is_window(gFrameWindow); }

@@ -1,0 +1,249 @@
+#include "gui/status_bar.h"
+
+#include "gui/progress.h"
+#include "gui/prompt_text.h"
+#include "gui/shell_window.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+plat::Window gStatusBar;
+plat::Window gStatusText;
+int gTimeReadoutWidth = 0;
+
+namespace {
+
+constexpr const char* kStatusBarClass = "SORVEXMESSAGE";
+constexpr const char* kStatusTextClass = "SORVEXSTATUSTEXT";
+constexpr plat::Colour kBlack = plat::rgb(0, 0, 0);
+constexpr plat::Colour kWhite = plat::rgb(255, 255, 255);
+constexpr plat::Colour kLightGrey = plat::rgb(192, 192, 192);
+constexpr plat::Colour kNavy = plat::rgb(0, 0, 128);
+// The status line draws at most this many characters of its padded text.
+constexpr std::size_t kStatusShownChars = 79;
+
+int BarWidth() { return plat::get_client_rect(gStatusBar).width(); }
+int BarHeight() { return plat::get_client_rect(gStatusBar).height(); }
+// Left end of the progress blocks.
+int BlocksLeft() { return BarWidth() - 116; }
+// Where percentage p ends: ten blocks of 10 pixels with 1-pixel gaps.
+int BlockEnd(int p) { return BlocksLeft() + p + p / 10; }
+
+void Line(plat::Dc dc, int x1, int y1, int x2, int y2, plat::Colour colour)
+{
+    plat::Pen pen = plat::create_pen(plat::PenStyle::solid, 1, colour);
+    plat::Pen old = plat::select_pen(dc, pen);
+    plat::move_to(dc, {x1, y1});
+    plat::line_to(dc, {x2, y2});
+    plat::select_pen(dc, old);
+    plat::delete_object(pen);
+}
+
+// Edges right, bottom, left, top; a sunken box is lit from below right.
+void EdgedBox(plat::Dc dc, int x1, int y1, int x2, int y2, plat::Colour lowerRight, plat::Colour upperLeft)
+{
+    Line(dc, x2, y1, x2, y2, lowerRight);
+    Line(dc, x2, y2, x1, y2, lowerRight);
+    Line(dc, x1, y2, x1, y1, upperLeft);
+    Line(dc, x1, y1, x2, y1, upperLeft);
+}
+void DrawSunkenBox(plat::Dc dc, int x1, int y1, int x2, int y2) { EdgedBox(dc, x1, y1, x2, y2, kWhite, kBlack); }
+void DrawRaisedBox(plat::Dc dc, int x1, int y1, int x2, int y2) { EdgedBox(dc, x1, y1, x2, y2, kBlack, kWhite); }
+
+void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour colour)
+{
+    if (r.empty()) return;
+    plat::Brush brush = plat::create_solid_brush(colour);
+    plat::fill_rect(dc, r, brush);
+    plat::delete_object(brush);
+}
+
+// The rows of the blocks: 7 to H - 5 (exclusive).
+plat::Rect BlockRect(int x1, int x2) { return {x1, 7, x2, BarHeight() - 5}; }
+
+void DrawNavy(plat::Dc dc, int x1, int x2) { Fill(dc, BlockRect(x1, x2), kNavy); }
+void DrawLightGrey(plat::Dc dc, int x1, int x2) { Fill(dc, BlockRect(x1, x2), kLightGrey); }
+
+// The empty bar: the whole field light grey, one pixel round the blocks' rows.
+void PaintEmpty(plat::Dc dc)
+{
+    const int b = BlocksLeft();
+    Fill(dc, {b - 1, 6, b + 111, BarHeight() - 4}, kLightGrey);
+}
+
+void PaintBlocks(plat::Dc dc, int percent)
+{
+    int x = BlocksLeft();
+    int p = percent;
+    while (p > 10) {
+        DrawNavy(dc, x, x + 10);
+        x += 11;
+        p -= 10;
+    }
+    if (p > 0) DrawNavy(dc, x, x + p);
+}
+
+void MoveBlocks(plat::Dc dc, int oldP, int newP)
+{
+    const int b = BlocksLeft();
+    if (newP < oldP) {
+        DrawLightGrey(dc, BlockEnd(newP), BlockEnd(oldP));
+    } else if (newP > oldP) {
+        if (oldP / 10 == newP / 10) {
+            DrawNavy(dc, BlockEnd(oldP), BlockEnd(newP));
+        } else {
+            DrawNavy(dc, BlockEnd(oldP), b + 11 * (oldP / 10) + 10);
+            for (int k = oldP / 10 + 1; k <= newP / 10 - 1; ++k) DrawNavy(dc, b + 11 * k, b + 11 * k + 10);
+            DrawNavy(dc, b + 11 * (newP / 10), BlockEnd(newP));
+        }
+    }
+}
+
+void DrawReadout(plat::Dc dc, const std::string& text, bool running)
+{
+    const int w = BarWidth();
+    const plat::Rect r{w - 124 - gTimeReadoutWidth, 6, w - 124, 6 + gStatusBarHeight - 11};
+    Fill(dc, r, kLightGrey);
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    plat::set_background_mode(dc, plat::BackgroundMode::transparent);
+    plat::set_text_colour(dc, running ? kNavy : kBlack);
+    plat::draw_text(dc, text, r, plat::text_right | plat::text_vcentre | plat::text_single_line);
+    plat::select_font(dc, old);
+}
+
+// Draws with a context of the bar outside painting.
+template <class Draw>
+void WithBarDc(Draw draw)
+{
+    if (!StatusBarExists()) return;
+    plat::Dc dc = plat::get_dc(gStatusBar);
+    draw(dc);
+    plat::release_dc(gStatusBar, dc);
+}
+
+void PaintBar(plat::Window w)
+{
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    const int width = BarWidth();
+    const int h = BarHeight();
+    const int r = gTimeReadoutWidth;
+    Line(dc, 0, 0, width, 0, kBlack);
+    DrawRaisedBox(dc, 0, 1, width, h);
+    DrawSunkenBox(dc, 5, 5, width - 129 - r, h - 4);
+    DrawSunkenBox(dc, width - 125 - r, 5, width - 122, h - 4);
+    DrawSunkenBox(dc, width - 118, 5, width - 5, h - 4);
+    DrawReadout(dc, FormatElapsedTime(), gTimeReadoutMode == 2);
+    PaintEmpty(dc);
+    PaintBlocks(dc, gProgressShown);
+    plat::end_paint(w, info);
+}
+
+plat::Result StatusTextProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    if (message != plat::msg::paint) return plat::default_window_proc(w, message, wparam, lparam);
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    Fill(dc, plat::get_client_rect(w), kLightGrey);
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    DrawPromptText(dc, {0, 0}, plat::get_window_text(w), kBlack, kStatusShownChars);
+    plat::select_font(dc, old);
+    plat::end_paint(w, info);
+    return 0;
+}
+
+void RegisterClasses()
+{
+    plat::WindowClass bar;
+    bar.name = kStatusBarClass;
+    bar.procedure = SorMessageWndProc;
+    bar.style = plat::class_redraw_on_size;
+    bar.background = plat::stock_brush(plat::StockObject::light_grey);
+    plat::register_class(bar);  // 0 when already registered: that class serves
+    plat::WindowClass text;
+    text.name = kStatusTextClass;
+    text.procedure = StatusTextProc;
+    plat::register_class(text);
+}
+
+} // namespace
+
+bool StatusBarExists() { return plat::is_window(gStatusBar); }
+
+int KagCreateStatusBar(plat::Window frame)
+{
+    KagCreateDialogFont();
+    RegisterClasses();
+    plat::Dc dc = plat::create_memory_dc();
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    gTimeReadoutWidth = plat::text_extent(dc, "000:00:00").width;
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+
+    plat::WindowSpec spec;
+    spec.class_name = kStatusBarClass;
+    spec.style = plat::style_child | plat::style_visible;
+    spec.x = 0;
+    spec.y = 0;
+    spec.width = 1000;
+    spec.height = gStatusBarHeight;
+    spec.parent = frame;
+    gStatusBar = plat::create_window(spec);
+    if (!gStatusBar) return 0;
+    plat::WindowSpec field;
+    field.class_name = kStatusTextClass;
+    field.style = plat::style_child | plat::style_visible;
+    field.x = 7;
+    field.y = 7;
+    field.width = 800;
+    field.height = gStatusBarHeight - 11;
+    field.parent = gStatusBar;
+    gStatusText = plat::create_window(field);
+    plat::send_message(gStatusText, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
+    KagLayoutStatusBar();
+    return gStatusText ? 1 : 0;
+}
+
+void KagLayoutStatusBar()
+{
+    if (!StatusBarExists()) return;
+    const plat::Rect client = plat::get_client_rect(plat::get_parent(gStatusBar));
+    const int w = client.width();
+    plat::move_window(gStatusBar, 0, client.height() - gStatusBarHeight, w, gStatusBarHeight, true);
+    if (plat::is_window(gStatusText))
+        plat::move_window(gStatusText, 7, 7, w - 136 - gTimeReadoutWidth, gStatusBarHeight - 11, true);
+}
+
+void StatusBarSetText(const std::string& text)
+{
+    if (!plat::is_window(gStatusText)) return;
+    plat::set_window_text(gStatusText, text);
+    plat::invalidate(gStatusText, true);
+    plat::update_window(gStatusText);
+}
+
+void StatusBarPaintEmpty() { WithBarDc([](plat::Dc dc) { PaintEmpty(dc); }); }
+
+void DrawProgressBlocks(int percent)
+{
+    const int oldP = gProgressShown;
+    WithBarDc([&](plat::Dc dc) { MoveBlocks(dc, oldP, percent); });
+}
+
+void StatusBarDrawReadout(const std::string& text, bool running)
+{
+    WithBarDc([&](plat::Dc dc) { DrawReadout(dc, text, running); });
+}
+
+plat::Result SorMessageWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    if (message == plat::msg::paint) {
+        PaintBar(w);
+        return 0;
+    }
+    if (message == plat::msg::destroy && w == gStatusBar) {
+        gStatusBar = {};
+        gStatusText = {};
+    }
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
