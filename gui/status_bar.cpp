@@ -166,6 +166,20 @@ void RegisterClasses()
     plat::register_class(text);
 }
 
+// A visible child window of the class covering the rectangle of its parent.
+plat::Window CreateChild(const char* className, plat::Window parent, const plat::Rect& r)
+{
+    plat::WindowSpec spec;
+    spec.class_name = className;
+    spec.style = plat::style_child | plat::style_visible;
+    spec.x = r.left;
+    spec.y = r.top;
+    spec.width = r.width();
+    spec.height = r.height();
+    spec.parent = parent;
+    return plat::create_window(spec);
+}
+
 } // namespace
 
 bool StatusBarExists() { return plat::is_window(gStatusBar); }
@@ -180,25 +194,9 @@ int KagCreateStatusBar(plat::Window frame)
     plat::select_font(dc, old);
     plat::delete_dc(dc);
 
-    plat::WindowSpec spec;
-    spec.class_name = kStatusBarClass;
-    spec.style = plat::style_child | plat::style_visible;
-    spec.x = 0;
-    spec.y = 0;
-    spec.width = 1000;
-    spec.height = gStatusBarHeight;
-    spec.parent = frame;
-    gStatusBar = plat::create_window(spec);
+    gStatusBar = CreateChild(kStatusBarClass, frame, {0, 0, 1000, gStatusBarHeight});
     if (!gStatusBar) return 0;
-    plat::WindowSpec field;
-    field.class_name = kStatusTextClass;
-    field.style = plat::style_child | plat::style_visible;
-    field.x = 7;
-    field.y = 7;
-    field.width = 800;
-    field.height = gStatusBarHeight - 11;
-    field.parent = gStatusBar;
-    gStatusText = plat::create_window(field);
+    gStatusText = CreateChild(kStatusTextClass, gStatusBar, {7, 7, 807, gStatusBarHeight - 4});
     plat::send_message(gStatusText, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     KagLayoutStatusBar();
     return gStatusText ? 1 : 0;
