@@ -312,3 +312,27 @@ TEST_F(StatusBarScreen, NestedWaitsKeepTheHourglassUntilTheLastEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatusBarScreen, TheUnderlineMarksTheLetterTheHotKeyIs)
+{
+    KagStatusMessage("", "&Open &File");
+    plat::Dc dc = plat::create_memory_dc();
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    const int ascent = plat::get_text_metrics(dc).ascent;
+    const int fStart = plat::text_extent(dc, "Open ").width;
+    const int fEnd = plat::text_extent(dc, "Open F").width;
+    const int oEnd = plat::text_extent(dc, "O").width;
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    auto black = [](int x, int y) { return pt::client_pixel(gStatusText, {x, y}) == plat::rgb(0, 0, 0); };
+    const int y = ascent + 1;
+    int underF = 0, underO = 0;
+    for (int x = fStart; x < fEnd; ++x) underF += black(x, y);
+    for (int x = 0; x < oEnd; ++x) underO += black(x, y);
+    EXPECT_EQ(underF, fEnd - fStart);  // the whole "F" underlined
+    EXPECT_EQ(underO, 0);
+}
+
+} // namespace
