@@ -38,6 +38,11 @@ TEST(Registry, ReadsTheDefaultValueAndFindsThePackage)
     ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "Software\\Sorvex\\LongVarMess", "off"));
     RegReadString("Software\\Sorvex\\LongVarMess", value, plat::RegistryRoot::ClassesRoot);
     EXPECT_EQ(value, "off");
+    // A long program folder comes back whole, never cut to a fixed buffer.
+    const std::string longDir = "/srv/" + std::string(400, 'd');
+    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "Software\\Sorvex\\IniDir4", longDir));
+    RegReadString("Software\\Sorvex\\IniDir4", value, plat::RegistryRoot::ClassesRoot);
+    EXPECT_EQ(value, longDir);
     ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", "/opt/pkg"));
     EXPECT_EQ(QvaPackageInstalled(), 1);
     std::remove(store.c_str());
