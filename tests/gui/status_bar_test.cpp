@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/messages.h"
 #include "engine/option_lists.h"
@@ -29,6 +30,20 @@
 namespace {
 
 namespace pt = plat::testing;
+
+// One composed picture of the screen, read by client points of a window
+// (composing once per probe would make pixel rows slow).
+struct Snapshot {
+    plat::Size size;
+    std::vector<std::uint32_t> pixels;
+    Snapshot() { pixels = plat::screen_pixels(size); }
+    plat::Colour at(plat::Window w, plat::Point client) const
+    {
+        const plat::Point p = plat::client_to_screen(w, client);
+        if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0xffffffff;
+        return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(p.x)];
+    }
+};
 
 constexpr int kStopId = 10;
 constexpr int kOtherId = 11;
@@ -109,8 +124,10 @@ protected:
     std::string BlockRow()
     {
         std::string row;
+        const Snapshot shot;
         const int b = W() - 116;
-        for (int x = b; x < b + 110; ++x) row.push_back(BarPixel(x, H() / 2 + 1) == plat::rgb(0, 0, 128) ? '#' : '.');
+        for (int x = b; x < b + 110; ++x)
+            row.push_back(shot.at(gStatusBar, {x, H() / 2 + 1}) == plat::rgb(0, 0, 128) ? '#' : '.');
         return row;
     }
     std::uint32_t now = 5000;
@@ -171,8 +188,9 @@ TEST_F(StatusBarScreen, TheReadoutCountsDownInNavyAndShowsTheDurationInBlack)
 {
     auto readout = [this](plat::Colour colour) {
         int count = 0;
+        const Snapshot shot;
         for (int x = W() - 124 - gTimeReadoutWidth; x < W() - 124; ++x)
-            for (int y = H() / 2 - 2; y <= H() / 2 + 2; ++y) count += BarPixel(x, y) == colour;
+            for (int y = 6; y < H() - 5; ++y) count += shot.at(gStatusBar, {x, y}) == colour;
         return count;
     };
     EXPECT_EQ(readout(plat::rgb(0, 0, 128)) + readout(plat::rgb(0, 0, 0)), 0);  // idle: empty
@@ -194,9 +212,10 @@ TEST_F(StatusBarScreen, TheStatusLineShowsTextsAtOnceAndFieldErrorsWithoutABox)
     EXPECT_EQ(plat::get_window_text(gStatusText).size(), 100u);
     EXPECT_EQ(plat::get_window_text(gStatusText).substr(0, 11), "Saved &file");
     int dark = 0;  // drawn at once, without a pump
+    const Snapshot shot;
     for (int x = 0; x < 60; ++x)
         for (int y = 0; y < plat::get_client_rect(gStatusText).height(); ++y)
-            dark += pt::client_pixel(gStatusText, {x, y}) == plat::rgb(0, 0, 0);
+            dark += shot.at(gStatusText, {x, y}) == plat::rgb(0, 0, 0);
     EXPECT_GT(dark, 0);
 
     gFieldValidation = 1;
@@ -326,7 +345,8 @@ TEST_F(StatusBarScreen, TheUnderlineMarksTheLetterTheHotKeyIs)
     const int oEnd = plat::text_extent(dc, "O").width;
     plat::select_font(dc, old);
     plat::delete_dc(dc);
-    auto black = [](int x, int y) { return pt::client_pixel(gStatusText, {x, y}) == plat::rgb(0, 0, 0); };
+    const Snapshot shot;
+    auto black = [&](int x, int y) { return shot.at(gStatusText, {x, y}) == plat::rgb(0, 0, 0); };
     const int y = ascent + 1;
     int underF = 0, underO = 0;
     for (int x = fStart; x < fEnd; ++x) underF += black(x, y);
