@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,14 @@ TEST_F(LayoutFile, TheShippedDefinitionReadsWithoutAWarning)
     ASSERT_NE(KagFindParameter("backprop_train"), nullptr);
     EXPECT_EQ(KagFindParameter("backprop_train")->location, "&Train/&Back Propagation...");
     EXPECT_EQ(KagFindParameter("tool_bp")->location, "");
+    // Within one window no two prompts claim the same hot key.
+    std::map<std::string, std::string> keys;
+    for (const auto& record : gKagParameters) {
+        if (!record->hotKey || record->location.empty()) continue;
+        const std::string key = record->location + " " + record->hotKey;
+        EXPECT_EQ(keys.count(key), 0u) << record->prompt << " and " << keys[key];
+        keys[key] = record->prompt;
+    }
     // Every tool button's prompt is the menu path of a window that exists.
     for (const auto& record : gKagParameters) {
         if (!record->binding || record->binding->type != kKaToolButton) continue;
