@@ -5,6 +5,7 @@
 
 #include "engine/backprop.h"
 #include "engine/display_names.h"
+#include "engine/nearest_centre.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
@@ -17,38 +18,18 @@ namespace {
 
 constexpr double kWeightLimit = 1e20;
 
-double SquaredDistance(const double* w, const double* x, int n)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double d = w[i] - x[i];
-        s += d * d;
-    }
-    return s;
-}
-
 // The part of the row that the positions are compared with.
 int CaseLength(const Network& net)
 {
     return std::min(net.layers[1].connections[0].sourceUnits, RowInputCount(net));
 }
 
-struct Nearest {
-    int unit = -1;
-    double distance = 0.0;
-};
+using Nearest = NearestCentre;
 
 // The first unit of layer 1 with the smallest squared distance.
 Nearest FindWinner(const Network& net, const double* x)
 {
-    const LayerConnection& conn = net.layers[1].connections[0];
-    const int n = CaseLength(net);
-    Nearest best;
-    for (int k = 0; k < conn.destinationUnits; ++k) {
-        const double d = SquaredDistance(conn.Row(k), x, n);
-        if (best.unit < 0 || d < best.distance) best = {k, d};
-    }
-    return best;
+    return FindNearestCentre(net.layers[1].connections[0], x, CaseLength(net));
 }
 
 double Positive(double d) { return d > 0.0 ? d : 0.0; }
