@@ -8,6 +8,7 @@
 #include "analysis/analysis_services.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
+#include "engine/vector_edit.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 
@@ -33,18 +34,6 @@ bool UnitRangeValid(const std::vector<Layer>& layers, int l, int p, int n)
     // A layer keeps at least one unit: a block of 0 source units would read
     // as no connection at all.
     return p >= 0 && p - n <= units && units + n >= 1;
-}
-
-template <class T>
-void InsertAt(std::vector<T>& v, int at, int n, const T& value)
-{
-    v.insert(v.begin() + at, static_cast<std::size_t>(n), value);
-}
-
-template <class T>
-void EraseAt(std::vector<T>& v, int at, int n)
-{
-    v.erase(v.begin() + at, v.begin() + at + n);
 }
 
 // Columns p .. p+n-1 of every row become n zeros (n > 0) or are removed (n < 0).
@@ -172,6 +161,27 @@ int FailForMemory()
     return 0;
 }
 
+// Runs an edit on copies of the conversion record and the layers and
+// installs them only when it finished, so that running out of memory half
+// way leaves the network as it was. 0 after message 20 (an error box, or
+// the fatal box when `fatal`).
+template <class Edit>
+int EditOnCopies(Network& net, bool fatal, Edit edit)
+{
+    try {
+        IoRecord io = net.io;
+        std::vector<Layer> layers = net.layers;
+        edit(io, layers);
+        net.io = std::move(io);
+        net.layers = std::move(layers);
+    } catch (const std::bad_alloc&) {
+        if (fatal) return FailForMemory();
+        ShowErrorMsg(20);
+        return 0;
+    }
+    return 1;
+}
+
 int InsertVariablesInto(Network& net, int position, int n)
 {
     const IoRecord& old = net.io;
@@ -181,9 +191,7 @@ int InsertVariablesInto(Network& net, int position, int n)
         ShowErrorMsg(185);
         return 0;
     }
-    try {
-        IoRecord io = old;
-        std::vector<Layer> layers = net.layers;
+    return EditOnCopies(net, false, [&](IoRecord& io, std::vector<Layer>& layers) {
         const int unitsBefore = UnitsOf(io, outputs ? io.inputs : 0, position);
         const int substituteAt = io.SubstituteOffset(position);
         const bool meanSd = outputs && (net.type == kNetRbf || net.type == kNetRegression);
@@ -198,13 +206,7 @@ int InsertVariablesInto(Network& net, int position, int n)
             io.inputUnits += n;
             ResizeLayer(layers, 0, io.steps * unitsBefore, io.steps * n);
         }
-        net.io = std::move(io);
-        net.layers = std::move(layers);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMsg(20);
-        return 0;
-    }
-    return 1;
+    });
 }
 
 int DeleteVariablesFrom(Network& net, int position, int m)
@@ -219,9 +221,7 @@ int DeleteVariablesFrom(Network& net, int position, int m)
         return 0;
     }
     if (position < 0 || position + m > old.Variables()) return 0;
-    try {
-        IoRecord io = old;
-        std::vector<Layer> layers = net.layers;
+    return EditOnCopies(net, false, [&](IoRecord& io, std::vector<Layer>& layers) {
         const int end = position + m;
         const int inputEnd = std::min(end, io.inputs);
         const int outputStart = std::max(position, io.inputs);
@@ -242,13 +242,7 @@ int DeleteVariablesFrom(Network& net, int position, int m)
         if (deletedInputUnits > 0)
             ResizeLayer(layers, 0, io.steps * inputUnitsBefore, -io.steps * deletedInputUnits);
         if (deletedOutputUnits > 0) ResizeLayer(layers, last, outputUnitsBefore, -deletedOutputUnits);
-        net.io = std::move(io);
-        net.layers = std::move(layers);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMsg(20);
-        return 0;
-    }
-    return 1;
+    });
 }
 
 // The combined network: a's layers, then b's from its layer 1, b's layer 0
@@ -379,9 +373,7 @@ int NetDeleteLayer(Network* net, int layer)
     if (!net || layer < 0 || layer >= net->LayerCount() || net->LayerCount() < 2) return 0;
     EndTrainingForEdit(net);
     const int last = net->LayerCount() - 1;
-    try {
-        std::vector<Layer> layers = net->layers;
-        IoRecord io = net->io;
+    const int done = EditOnCopies(*net, true, [&](IoRecord& io, std::vector<Layer>& layers) {
         LayerConnection bridge;
         const bool hidden = layer >= 1 && layer < last;
         if (hidden) ConnSetBlock(bridge, layers[layer - 1].units, layers[layer + 1].units);
@@ -392,13 +384,9 @@ int NetDeleteLayer(Network* net, int layer)
         if (hidden) layers[layer].connections[layer - 1] = std::move(bridge);
         if (layer == 0) ReplaceSideWithPlainVariables(io, true, layers[0].units);
         if (layer == last) ReplaceSideWithPlainVariables(io, false, layers.back().units);
-        net->layers = std::move(layers);
-        net->io = std::move(io);
-    } catch (const std::bad_alloc&) {
-        return FailForMemory();
-    }
-    NetSelectOutputDelta(*net);
-    return 1;
+    });
+    if (done) NetSelectOutputDelta(*net);
+    return done;
 }
 
 void NetPruneHiddenUnits(double threshold)
