@@ -270,7 +270,7 @@ TEST_F(NetEditing, PruningRemovesTheUnitsAndInputsWhoseWeightsAreSmall)
     EXPECT_EQ(gCurrentNetwork->io.inputs, 1);
 }
 
-TEST_F(NetEditing, InputPruningLeavesTheCentresOfARadialLayer)
+TEST_F(NetEditing, PruningLeavesTheCentresOfARadialLayer)
 {
     auto net = MakeMlp({2, 2, 1}, 8);
     net->layers[1].psp = &gPspTable[kPspRadial];
@@ -278,6 +278,14 @@ TEST_F(NetEditing, InputPruningLeavesTheCentresOfARadialLayer)
     Current(std::move(net));
     NetPruneInputs(0.05);
     EXPECT_EQ(gCurrentNetwork->io.inputs, 2);
+
+    // Nor is a hidden unit pruned for the coordinates of the radial layer it feeds.
+    auto feeding = MakeMlp({2, 2, 2, 1}, 8);
+    feeding->layers[2].psp = &gPspTable[kPspRadial];
+    SetRows(*feeding, 2, {{0.0, 1.0}, {0.0, 2.0}});
+    gCurrentNetwork = std::move(feeding);
+    NetPruneHiddenUnits(0.05);
+    EXPECT_EQ(gCurrentNetwork->layers[1].units, 2);
 }
 
 TEST_F(NetEditing, ResizingAfterAConversionChangeFollowsTheVariablesUnits)
