@@ -5,6 +5,7 @@
 
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
+#include "engine/gradient_kernels.h"
 #include "engine/pattern_cache.h"
 #include "engine/random.h"
 #include "engine/report.h"
@@ -16,32 +17,7 @@
 
 namespace {
 
-constexpr double kDeltaLimit = 1e12;
-
-bool Diverged(double delta) { return !(delta <= kDeltaLimit && delta >= -kDeltaLimit); }
-
-void LoadInputs(Network& net, const double* row)
-{
-    Layer& input = net.layers[0];
-    const int n = std::min(RowInputCount(net), input.units);
-    std::copy(row, row + n, input.outputs.begin());
-}
-
-// The activation slope from the unit outputs, without a call per unit for
-// the usual activations.
-void ScaleBySlope(const Layer& layer, double* delta)
-{
-    const double* y = layer.outputs.data();
-    const int n = layer.units;
-    if (layer.activation == &gActivationTable[kActLogistic]) {
-        for (int j = 0; j < n; ++j) delta[j] *= DerivLogistic(y[j]);
-    } else if (layer.activation == &gActivationTable[kActHyperbolic]) {
-        for (int j = 0; j < n; ++j) delta[j] *= DerivHyperbolic(y[j]);
-    } else if (layer.activation != &gActivationTable[kActLinear]) {
-        const DerivativeFn slope = layer.ActivationDerivative();
-        for (int j = 0; j < n; ++j) delta[j] *= slope(y[j]);
-    }
-}
+using grad::LinearPsp;
 
 // change = mu x previous change + eta x delta x input, for n weights. The
 // arrays never overlap; each weight is independent, so four at a time give
@@ -98,8 +74,6 @@ void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, 
     }
 }
 
-bool LinearPsp(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }
-
 } // namespace
 
 int TrnBackpropCase(Network* net, double* row)
@@ -107,10 +81,7 @@ int TrnBackpropCase(Network* net, double* row)
     Network& nw = *net;
     const double eta = gStartEta, mu = gStartMomentum, noise = gTrainingNoise;
     const double lambda = gWeigendLambda, s = gWeigendScale;
-    LoadInputs(nw, row);
-    if (noise != 0.0) {
-        for (double& x : nw.layers[0].outputs) x += (2.0 * RandomUniform() - 1.0) * noise;
-    }
+    grad::LoadInputs(nw, row, noise);
     NetForward(nw);
     const int last = nw.LayerCount() - 1;
     Layer& out = nw.layers[last];
@@ -118,16 +89,8 @@ int TrnBackpropCase(Network* net, double* row)
 
     const double* target = row + RowInputCount(nw);
     double* delta = gDeltas.Layer(last);
-    const double* y = out.outputs.data();
-    if (nw.outputDelta) {
-        for (int j = 0; j < out.units; ++j) delta[j] = nw.outputDelta(y[j], target[j]);
-    } else {
-        const ErrorDerivFn derivative = nw.errorDerivative;
-        for (int j = 0; j < out.units; ++j) delta[j] = derivative(y[j], target[j]);
-        ScaleBySlope(out, delta);
-    }
-    for (int j = 0; j < out.units; ++j)
-        if (Diverged(delta[j])) return 0;
+    grad::OutputDeltas(nw, out, target, delta);
+    if (grad::AnyDiverged(delta, out.units)) return 0;
     UpdateLayer(out, nw.layers[last - 1], last, delta, eta, mu, lambda, s);
 
     for (int l = last - 1; l >= 1 && LinearPsp(nw.layers[l]); --l) {
@@ -136,17 +99,9 @@ int TrnBackpropCase(Network* net, double* row)
         const LayerConnection& conn = above.connections[l];
         const double* upper = gDeltas.Layer(l + 1);
         double* d = gDeltas.Layer(l);
-        std::fill(d, d + layer.units, 0.0);
-        // Row k of the layer above holds the weights from every unit j here:
-        // sum over k of delta_k x w_kj, taken after those weights moved.
-        for (int k = 0; k < above.units; ++k) {
-            const double dk = upper[k];
-            const double* w = conn.Row(k);
-            for (int j = 0; j < layer.units; ++j) d[j] += dk * w[j];
-        }
-        ScaleBySlope(layer, d);
-        for (int j = 0; j < layer.units; ++j)
-            if (Diverged(d[j])) return 0;
+        // Taken through the weights above after they moved in this step.
+        grad::HiddenDeltas(layer, above, conn, upper, d);
+        if (grad::AnyDiverged(d, layer.units)) return 0;
         UpdateLayer(layer, nw.layers[l - 1], l, d, eta, mu, lambda, s);
     }
     return 1;
@@ -164,7 +119,7 @@ double TrnBackpropCaseStep(Network* net, double* row)
 
 double TrnVerifyCase(Network* net, double* row)
 {
-    LoadInputs(*net, row);
+    grad::LoadInputs(*net, row, 0.0);
     NetForward(*net);
     return net->errorFunction->function(*net, row + RowInputCount(*net));
 }

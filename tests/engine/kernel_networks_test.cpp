@@ -1,0 +1,292 @@
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_services.h"
+#include "engine/case_pipeline.h"
+#include "engine/kernel_networks.h"
+#include "engine/radial_labelling.h"
+#include "engine/weight_init.h"
+#include "training_fixture.h"
+
+namespace {
+
+// Numeric inputs (Minimax onto [0, 1]) and one output variable: nominal
+// with `classes` values (One-of-N), or numeric (Minimax) when classes is 0.
+void SetUpRecord(Network& net, int inputs, int classes)
+{
+    IoRecord& io = net.io;
+    io.inputs = io.inputUnits = inputs;
+    io.outputs = 1;
+    io.outputUnits = classes ? classes : 1;
+    ASSERT_EQ(NetIoAllocArrays(io), 1);
+    for (int v = 0; v < io.Variables(); ++v) {
+        io.scale[v] = 1.0;
+        io.parameter2[v] = 1.0;
+    }
+    if (classes) {
+        io.conversion[inputs] = kConvOneOfN;
+        io.parameter1[inputs] = 0.0;
+        for (int k = 0; k < classes; ++k) io.nominalValues[inputs].push_back(std::string(1, char('a' + k)));
+    }
+}
+
+std::unique_ptr<Network> MakePnn(int inputs, int patterns, int classes)
+{
+    auto net = std::make_unique<Network>(BuildChain(
+        {{inputs}, {patterns, kPspRadial, kActNegExponential}, {classes, kPspLinear, kActUnitsum}}, kNetProbabilistic));
+    SetUpRecord(*net, inputs, classes);
+    return net;
+}
+
+std::unique_ptr<Network> MakeGrnn(int inputs, int patterns, int outputs)
+{
+    auto net = std::make_unique<Network>(BuildChain({{inputs},
+                                                     {patterns, kPspRadial, kActNegExponential},
+                                                     {outputs + 1, kPspLinear, kActLinear},
+                                                     {outputs, kPspDivision, kActLinear}},
+                                                    kNetRegression));
+    SetUpRecord(*net, inputs, 0);
+    NetResetRegression(net.get());
+    return net;
+}
+
+// Rows of inputs then a class; the class variable nominal with `classes` values.
+std::unique_ptr<PatternSet> ClassSet(int inputs, const std::vector<std::vector<double>>& rows, int classes)
+{
+    auto set = MakeSet(inputs, rows);
+    for (int k = 0; k < classes; ++k) set->nominalLists[inputs].push_back(std::string(1, char('a' + k)));
+    return set;
+}
+
+int ArgMax(const std::vector<double>& v) { return static_cast<int>(std::max_element(v.begin(), v.end()) - v.begin()); }
+
+class KernelNetworks : public TrainingTest {
+protected:
+    void TearDown() override
+    {
+        gProbabilisticSmoothing = 0.3;
+        gClassPriors.clear();
+        gClassKnearestK = 1;
+        gClassKnearestL = 0;
+        gClassWinfreqLprop = 0.0;
+        TrainingTest::TearDown();
+    }
+    // Runs the current network on a case vector; the output layer's outputs.
+    std::vector<double> Run(const std::vector<double>& caseVector)
+    {
+        double values[4];
+        EXPECT_EQ(NetRunCase(*gCurrentNetwork, caseVector.data(), values), 1);
+        lastValue = values[0];
+        return gCurrentNetwork->OutputLayer().outputs;
+    }
+    double lastValue = 0.0;
+};
+
+TEST_F(KernelNetworks, AProbabilisticNetworkClassifiesItsOwnTrainingCases)
+{
+    std::vector<std::vector<double>> rows;
+    SeedRandomFrom(3);
+    for (int c = 0; c < 12; ++c) {
+        const int cls = c % 3;
+        rows.push_back({cls * 1.0 + RandomUniformBetween(-0.3, 0.3), (cls == 1) * 2.0 + RandomUniformBetween(-0.3, 0.3),
+                        cls + 1.0});
+    }
+    gCurrentNetwork = MakePnn(2, 12, 3);
+    gCurrentPatternSet = ClassSet(2, rows, 3);
+    gProbabilisticSmoothing = 0.5;
+    ASSERT_EQ(OnProbabilisticTrain(nullptr), 1);
+    EXPECT_EQ(Messages(), std::vector<int>{26});
+    const Network& net = *gCurrentNetwork;
+    EXPECT_EQ(net.layers[1].thresholds, std::vector<double>(12, 2.0));
+    const LayerConnection& sums = net.layers[2].connections[1];
+    for (int u = 0; u < 12; ++u) {
+        int ones = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double w = sums.Row(k)[u];
+            EXPECT_TRUE(w == 0.0 || w == 1.0);
+            ones += w == 1.0;
+            if (w == 1.0) {
+                EXPECT_EQ(k + 1, rows[u][2]);
+            }
+        }
+        EXPECT_EQ(ones, 1);
+    }
+    for (const auto& r : rows) EXPECT_EQ(ArgMax(Run(r)) + 1, r[2]);
+}
+
+TEST_F(KernelNetworks, PriorsWeighTheSummationByClassShare)
+{
+    gCurrentNetwork = MakePnn(1, 6, 2);
+    gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 1}, {2, 2}, {3, 1}, {4, 1}, {5, kMissingValue}}, 2);
+    gClassPriors = {0.2, 0.8};
+    ASSERT_EQ(OnProbabilisticTrain(nullptr), 1);
+    const LayerConnection& sums = gCurrentNetwork->layers[2].connections[1];
+    const std::vector<double> classOne = {0.05, 0.05, 0.0, 0.05, 0.05, 0.0};
+    const std::vector<double> classTwo = {0.0, 0.0, 0.8, 0.0, 0.0, 0.0};
+    EXPECT_EQ(std::vector<double>(sums.Row(0), sums.Row(0) + 6), classOne);
+    EXPECT_EQ(std::vector<double>(sums.Row(1), sums.Row(1) + 6), classTwo);
+    EXPECT_NEAR(gCurrentNetwork->layers[1].thresholds[0], 1.0 / (2 * 0.09), 1e-12);
+}
+
+TEST_F(KernelNetworks, FewerPatternUnitsThanCasesTakeTheFirstCasesAndSaySo)
+{
+    gCurrentNetwork = MakePnn(1, 2, 2);
+    gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}, {2, 2}}, 2);
+    ASSERT_EQ(OnProbabilisticTrain(nullptr), 1);
+    EXPECT_EQ(Messages(), (std::vector<int>{25, 26}));
+    EXPECT_NEAR(gCurrentNetwork->layers[1].connections[0].Row(1)[0], 0.5, 1e-12);  // case 1, Minimax over 0..2
+}
+
+TEST_F(KernelNetworks, RefusalsComeBeforeAnyChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<int()> command;
+        int message;
+    };
+    const auto pnn = [] { return OnProbabilisticTrain(nullptr); };
+    const auto grnn = [] { return OnRegressionTrain(nullptr); };
+    const std::vector<Case> cases = {
+        {"smoothing 0 (probabilistic)", [] { gProbabilisticSmoothing = 0.0; }, pnn, 30},
+        {"not a probabilistic network", [] { gCurrentNetwork->type = kNetRbf; }, pnn, 18},
+        {"more pattern units than cases",
+         [] { gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}}, 2); }, pnn, 22},
+        {"summation units and classes differ",
+         [] { gCurrentNetwork = MakePnn(1, 3, 3); gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}, {2, 3}}, 3);
+              gCurrentNetwork->layers[2].units = 2; }, pnn, 23},
+        {"smoothing 0 (regression)",
+         [] { gProbabilisticSmoothing = 0.0; gCurrentNetwork = MakeGrnn(1, 3, 1);
+              gCurrentPatternSet = MakeSet(1, {{0, 0}, {1, 1}, {2, 0}}); }, grnn, 30},
+        {"not a regression network", [] {}, grnn, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCurrentNetwork = MakePnn(1, 3, 2);
+        gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}, {2, 2}}, 2);
+        c.arrange();
+        const std::vector<double> before = gCurrentNetwork->layers[1].connections[0].weights;
+        sink.shown.clear();
+        EXPECT_EQ(c.command(), 0);
+        EXPECT_EQ(Messages(), std::vector<int>{c.message});
+        EXPECT_EQ(gCurrentNetwork->layers[1].connections[0].weights, before);
+        gProbabilisticSmoothing = 0.3;
+    }
+}
+
+TEST_F(KernelNetworks, AGeneralizedRegressionNetworkReproducesASmoothFunction)
+{
+    const auto f = [](double x) { return 0.5 + 0.4 * std::sin(2.0 * M_PI * x); };
+    std::vector<std::vector<double>> rows;
+    for (int c = 0; c <= 40; ++c) rows.push_back({c / 40.0, f(c / 40.0)});
+    gCurrentNetwork = MakeGrnn(1, 41, 1);
+    for (int u = 0; u <= 40; ++u) gCurrentNetwork->layers[1].connections[0].Row(u)[0] = u / 40.0;
+    gCurrentPatternSet = MakeSet(1, rows);
+    gProbabilisticSmoothing = 0.03;
+    ASSERT_EQ(OnRegressionTrain(nullptr), 1);
+    const LayerConnection& sums = gCurrentNetwork->layers[2].connections[1];
+    for (int u = 0; u <= 40; ++u) EXPECT_EQ(sums.Row(1)[u], 1.0);  // each unit holds its own case
+    // Away from the ends, where the kernel sees cases on one side only.
+    for (int i = 2; i < 38; ++i) {
+        const double x = (i + 0.5) / 40.0;
+        Run({x, 0.0});
+        EXPECT_NEAR(lastValue, f(x), 0.02) << x;
+    }
+    EXPECT_LT(gTrainRmsError, 0.02);
+}
+
+TEST_F(KernelNetworks, EqualCentresGiveEveryCaseToTheFirstUnit)
+{
+    gCurrentNetwork = MakeGrnn(1, 3, 1);
+    gCurrentPatternSet = MakeSet(1, {{0, 0}, {1, 1}, {2, 0}});
+    ASSERT_EQ(OnRegressionTrain(nullptr), 1);
+    const LayerConnection& sums = gCurrentNetwork->layers[2].connections[1];
+    EXPECT_EQ(std::vector<double>(sums.Row(1), sums.Row(1) + 3), (std::vector<double>{3, 0, 0}));
+    EXPECT_EQ(std::vector<double>(sums.Row(0), sums.Row(0) + 3), (std::vector<double>{1, 0, 0}));
+}
+
+// One radial unit with its centre at 0; training cases at 1, 2, 3, ...
+// (inputs None) with the given classes, and one far case of class 3.
+void LabellingFixture(const std::vector<double>& classes, int units = 1)
+{
+    auto net = std::make_unique<Network>(
+        BuildChain({{1}, {units, kPspRadial, kActNegExponential}, {1}}, kNetRbf));
+    SetUpRecord(*net, 1, 3);
+    net->io.conversion[0] = kConvNone;
+    gCurrentNetwork = std::move(net);
+    std::vector<std::vector<double>> rows;
+    for (std::size_t i = 0; i < classes.size(); ++i) rows.push_back({i + 1.0, classes[i]});
+    rows.push_back({100.0, 3.0});
+    gCurrentPatternSet = ClassSet(1, rows, 3);
+}
+
+TEST_F(KernelNetworks, NearestCasesVoteForAUnitsClass)
+{
+    struct Case {
+        int k, l;
+        std::vector<double> classes;
+        double label;
+    };
+    const std::vector<Case> cases = {
+        {3, 0, {1, 1, 2}, 1.0},
+        {4, 0, {1, 1, 2, 2}, 1.0},  // counting stops after class 1
+        {4, 0, {1, 2, 2, 3}, 2.0},
+        {3, 0, {1, 2, 3}, kMissingValue},  // 1 and 2 tie
+        {2, 0, {1, 2}, 1.0},               // 1 + 1 is not below 2: class 2 is not counted
+        {3, 3, {1, 1, 2}, kMissingValue},
+        {3, 0, {2, kMissingValue, 2}, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.classes));
+        LabellingFixture(c.classes);
+        gClassKnearestK = c.k;
+        gClassKnearestL = c.l;
+        EXPECT_EQ(OnClassKnearest(nullptr), 0);
+        EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[0], c.label);
+    }
+}
+
+TEST_F(KernelNetworks, UnitsTakeTheClassOfTheCasesTheyWin)
+{
+    struct Case {
+        double lprop;
+        std::vector<double> classes;  // cases won by unit 0 (centre 0)
+        double label;
+    };
+    const std::vector<Case> cases = {
+        {0.5, {1, 1, 1, 2, 2, 2}, 1.0},
+        {0.6, {1, 1, 1, 2, 2, 2}, 0.0},
+        {0.0, {2, 2, kMissingValue, kMissingValue, 1}, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lprop);
+        LabellingFixture(c.classes, 2);
+        // Unit 1 sits by the far case of class 3; unit 0 wins the near ones,
+        // although its -Exponential output for them is the larger one.
+        SetRows(*gCurrentNetwork, 1, {{0.0}, {100.0}});
+        gClassWinfreqLprop = c.lprop;
+        EXPECT_EQ(OnClassWinfreq(nullptr), 0);
+        EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[0], c.label);
+        EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[1], 3.0);
+    }
+    // A unit that wins nothing has no class.
+    LabellingFixture({1, 1}, 2);
+    SetRows(*gCurrentNetwork, 1, {{0.0}, {-500.0}});
+    OnClassWinfreq(nullptr);
+    EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[1], 0.0);
+}
+
+TEST_F(KernelNetworks, LabellingRefusesWithoutANominalClassVariable)
+{
+    LabellingFixture({1, 2});
+    gCurrentPatternSet->nominalLists[1].clear();
+    EXPECT_EQ(OnClassKnearest(nullptr), 0);
+    EXPECT_EQ(OnClassWinfreq(nullptr), 0);
+    EXPECT_EQ(Messages(), (std::vector<int>{334, 334}));
+    gCurrentNetwork->layers[1].psp = &gPspTable[kPspLinear];
+    sink.shown.clear();
+    OnClassKnearest(nullptr);
+    EXPECT_EQ(Messages(), std::vector<int>{15});
+}
+
+} // namespace
