@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,9 +367,34 @@ protected:
     CodegenClock savedClock_ = nullptr;
 };
 
+// The pieces a network merges, read from a template whose pieces name themselves.
+std::set<int> PiecesMerged(const iotest::ScratchFolder& dir)
+{
+    const std::string folder = dir / "trace";
+    std::vector<std::string> pieces;
+    for (int k = 0; k < kCodegenPieceCount; ++k) pieces.push_back("<" + std::to_string(k) + ">");
+    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return {};
+    const std::string saved = gProgramDir;
+    gProgramDir = folder;
+    std::set<int> merged;
+    if (codegentest::WriteTemplateFile(folder + "/" + kCodegenTemplateFile, pieces)) {
+        const std::string savedName = gCodegenFileName;
+        gCodegenFileName = folder + "/trace.c";
+        if (GenerateNetworkCode()) {
+            const std::string text = codegentest::GeneratedText(gCodegenFileName);
+            for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+                merged.insert(std::atoi(text.c_str() + at + 1));
+        }
+        gCodegenFileName = savedName;
+    }
+    gProgramDir = saved;
+    return merged;
+}
+
 TEST_F(CodegenCompiled, AgreesWithTheEngineForEveryKindOfNetwork)
 {
     const std::vector<Row> rows = Rows();
+    std::set<int> merged;
     std::vector<Expected> expected(rows.size());
     std::string driverIncludes, runTable, driverInput;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -399,6 +425,8 @@ TEST_F(CodegenCompiled, AgreesWithTheEngineForEveryKindOfNetwork)
         }
         gCodegenHarness = rows[k].harness ? 1 : 0;
         CodegenSetFileName(dir_ / base);
+        const std::set<int> pieces = PiecesMerged(dir_);
+        merged.insert(pieces.begin(), pieces.end());
         ASSERT_EQ(GenerateNetworkCode(), 1);
         const std::string source = dir_ / (base + ".c");
         const std::string program = dir_ / base;
@@ -422,6 +450,12 @@ TEST_F(CodegenCompiled, AgreesWithTheEngineForEveryKindOfNetwork)
         runTable += "    {" + base + "_run, " + base + "_OUTPUTS, " + base + "_UNITS},\n";
         gCurrentNetwork.reset();
     }
+
+    // The table reaches every piece of the template.
+    for (int k = 0; k < kCodegenPieceCount; ++k)
+        if (k != 1) {
+            EXPECT_TRUE(merged.count(k)) << "piece " << k << " is merged by no network of the table";
+        }
 
     // One program calls every generated function and prints its unit outputs.
     const std::string driver = driverIncludes + R"(
