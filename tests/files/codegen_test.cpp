@@ -446,15 +446,23 @@ TEST_F(CodegenTrace, FailedWriteKeepsTheOldFile)
     const std::string file = dir_ / "net.c";
     iotest::WriteFile(file, "old text");
     CodegenSetFileName(file);
-    auto generateWithLimit = [&file]() {
+    const std::string folder = dir_.Path();
+    auto generateWithLimit = [&file, &folder]() {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 4096;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
         SinkRecorder sink;
         const int result = GenerateNetworkCode();
         const bool told = sink.shown.size() == 1 && sink.shown[0].number == 144 && sink.shown[0].kind == MessageKind::Error;
-        std::_Exit(result == 0 && told && iotest::ReadFile(file) == "old text" ? 0 : 1);
+        const bool kept = iotest::ReadFile(file) == "old text";
+        // The child ends without destructors: it clears its own folder.
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int removed = std::system(("rm -rf '" + folder + "'").c_str());
+        std::_Exit(result == 0 && told && kept && removed == 0 ? 0 : 1);
     };
     EXPECT_EXIT(generateWithLimit(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(GenerateNetworkCode(), 1);
