@@ -345,26 +345,11 @@ protected:
     void SetUp() override
     {
         if (std::system("cc --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler (cc) on this machine";
-        savedDir_ = gProgramDir;
-        gProgramDir = SORVEX_PROGRAM_DIR;
-        savedClock_ = gCodegenClock;
-        gCodegenClock = codegentest::FixedTime;
-    }
-    void TearDown() override
-    {
-        gProgramDir = savedDir_;
-        gCodegenClock = savedClock_;
-        gCodegenHarness = 1;
-        gCurrentNetwork.reset();
-        gCodegenFileName.clear();
-        gCodegenBaseName.clear();
-        CodegenFreeTemplates();
     }
 
+    codegentest::GeneratorState state_{SORVEX_PROGRAM_DIR};
     iotest::ScratchFolder dir_;
     SinkRecorder sink_;
-    std::string savedDir_;
-    CodegenClock savedClock_ = nullptr;
 };
 
 // The pieces a network merges, read from a template whose pieces name themselves.

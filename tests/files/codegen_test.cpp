@@ -49,11 +49,6 @@ class CodegenTrace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedDir_ = gProgramDir;
-        savedClock_ = gCodegenClock;
-        gProgramDir = dir_.Path();
-        gCodegenClock = codegentest::FixedTime;
-        gCodegenHarness = 1;
         std::map<int, std::string> pieces;
         pieces[0] = "<0 $00 $01 $02 $03 $04 $05 $06 $07 $08 $09 [$10|$11]>";
         pieces[2] = "<2 $c00>";
@@ -69,17 +64,6 @@ protected:
         for (auto& [k, text] : pieces) trace_.push_back(text);
         ASSERT_TRUE(codegentest::WriteTemplateFile(dir_ / kCodegenTemplateFile, trace_));
     }
-    void TearDown() override
-    {
-        gProgramDir = savedDir_;
-        gCodegenClock = savedClock_;
-        gCodegenHarness = 1;
-        gCurrentNetwork.reset();
-        gCodegenFileName.clear();
-        gCodegenBaseName.clear();
-        CodegenFreeTemplates();
-    }
-
     // Generates net.c for the current network and returns its text.
     std::string Generate()
     {
@@ -89,10 +73,9 @@ protected:
     }
 
     iotest::ScratchFolder dir_;
+    codegentest::GeneratorState state_{dir_.Path()};
     SinkRecorder sink_;
     std::vector<std::string> trace_;
-    std::string savedDir_;
-    CodegenClock savedClock_ = nullptr;
 };
 
 TEST_F(CodegenTrace, WholeNetworkSlotsAndTimeStamp)

@@ -13,6 +13,7 @@
 #include "files/codegen.h"
 #include "files/codegen_key.h"
 #include "files/codegen_template.h"
+#include "gui/shell_globals.h"
 #include "tests/engine/design_support.h"
 
 namespace codegentest {
@@ -30,6 +31,35 @@ inline std::tm FixedTime()
     t.tm_wday = 1;
     return t;
 }
+
+// The generator's globals for one test: the fixed clock and the program
+// folder given, all restored or emptied afterwards.
+class GeneratorState {
+public:
+    explicit GeneratorState(const std::string& programDir)
+        : savedDir_(gProgramDir), savedClock_(gCodegenClock)
+    {
+        gProgramDir = programDir;
+        gCodegenClock = FixedTime;
+        gCodegenHarness = 1;
+    }
+    ~GeneratorState()
+    {
+        gProgramDir = savedDir_;
+        gCodegenClock = savedClock_;
+        gCodegenHarness = 1;
+        gCurrentNetwork.reset();
+        gCodegenFileName.clear();
+        gCodegenBaseName.clear();
+        CodegenFreeTemplates();
+    }
+    GeneratorState(const GeneratorState&) = delete;
+    GeneratorState& operator=(const GeneratorState&) = delete;
+
+private:
+    std::string savedDir_;
+    CodegenClock savedClock_;
+};
 
 // Writes a template file of the given plain pieces, disguised as the
 // generator expects them.
