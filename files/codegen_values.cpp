@@ -40,7 +40,6 @@ public:
         for (int i = 0; i < n; ++i)
             Value(static_cast<std::size_t>(std::to_chars(text_, text_ + 64, values[i]).ptr - text_), i, n, lastRow);
     }
-    void Comment(const char* text) { out_.Put(text, std::char_traits<char>::length(text)); }
     void LayerComment(int l)
     {
         const int n = std::snprintf(text_, sizeof text_, "\n/* layer %d */\n", l);

@@ -62,7 +62,7 @@ TEST(CodegenTemplateTool, WritesPiecesTheLoaderRestores)
     CodegenFreeTemplates();
 }
 
-TEST(CodegenTemplateTool, RefusesABytThatWouldBeStoredAsZero)
+TEST(CodegenTemplateTool, RefusesAByteThatWouldBeStoredAsZero)
 {
     iotest::ScratchFolder dir;
     // Byte 3 of piece 6 is the one that the key's fourth byte turns into 0.
