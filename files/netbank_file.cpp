@@ -74,6 +74,7 @@ void ReadTexts(std::vector<std::string>& field, int count)
 void ReadEntries(NetbankIndex& set, std::int64_t indexOffset)
 {
     const int n = set.count;
+    if (n == 0) return;
     // Per entry: seven words and six doubles, then two text lengths.
     Require(BinCanHold(n, 7 * 4 + 6 * 8 + 2 * 4));
     std::vector<std::int32_t> starts;
