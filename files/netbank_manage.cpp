@@ -15,6 +15,7 @@
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
 #include "files/binary_network_record.h"
+#include "files/document_texts.h"
 #include "files/netbank_file.h"
 #include "files/netbank_rank.h"
 #include "gui/kag_boxes.h"
@@ -27,7 +28,6 @@ int gNetbankMaxNetworks = 0;
 int gNetbankNoNetworks = 0;
 int gNetbankCurrent = 0;
 int gNetbankReplaceNo = 0;
-int gNetbankWhenFull = kReplaceLeastUseful;
 int gNetbankInformWhenFull = 1;
 int gBestNetbank = 1;
 int gNetworkFromNetbank = 0;
@@ -276,9 +276,11 @@ int NetbankAddNetwork(NetbankIndex& set, const std::string& workFile, const char
     }
     PrepareCurrentNetwork();
     try {
+        // The caption may lie in the shared text buffer that later texts reuse.
+        const std::string title = caption ? caption : "";
         AddSnapshot before{set};
         Room room = Room::kMade;
-        if (set.count >= set.capacity) room = MakeRoom(set, caption, quiet);
+        if (set.count >= set.capacity) room = MakeRoom(set, caption ? title.c_str() : nullptr, quiet);
         if (room == Room::kNothingToAdd) return 1;
         if (room == Room::kMade && NetbankAppendCurrent(set, workFile)) {
             gNetworkFromNetbank = 1;
@@ -347,7 +349,11 @@ int NetbankSelectNetwork(int n)
 {
     if (!gCurrentNetbank) return 0;
     if (gCurrentNetwork && gNetworkModified) {
-        const int answer = AskYesNoCancel(MsgText(350), MsgText(351));
+        // A missing text is formatted in the shared buffer, so each is
+        // copied before the next is looked up.
+        const std::string caption = MsgText(350);
+        const std::string question = MsgText(351);
+        const int answer = AskYesNoCancel(caption.c_str(), question.c_str());
         if (answer == 1) return 0;
         if (answer == 3 && !CommitCurrentNetwork(MsgText(352))) return 0;
     }
@@ -438,6 +444,7 @@ void NetbankRefreshDisplay()
     gNetbankMaxNetworks = set ? set->capacity : 0;
     gNetbankCurrent = gNetbankReplaceNo = set ? set->current : 0;
     gNetbankNoNetworks = set ? set->count : 0;
+    gNetbankMatrixModel.rows = gNetbankNoNetworks;
     MatrixRefresh(KagFindParameter("netbank_matrix"));
 }
 
@@ -502,7 +509,7 @@ int NetbankSetCurrent(KaParameter*)
 int NetbankSetWhenFull(KaParameter*)
 {
     if (!gCurrentNetbank) return 0;
-    gCurrentNetbank->whenFull = std::clamp(gNetbankWhenFull, 0, 3);
+    gCurrentNetbank->whenFull = std::clamp(gNetbankWhenFull.value, 0, 3);
     gNetbankModified = 1;
     return 0;
 }

@@ -19,7 +19,8 @@ extern int gNetbankMaxNetworks;    // "netbank_maxnetworks": capacity
 extern int gNetbankNoNetworks;     // "netbank_nonetworks": count, shown
 extern int gNetbankCurrent;        // "netbank_currnetwork": current entry, 1-based
 extern int gNetbankReplaceNo;      // "netbank_replaceno": entry the replace command overwrites
-extern int gNetbankWhenFull;       // "netbank_whenfull": policy of new sets, 0 at start
+// "netbank_whenfull" (policy of new sets, 0 at start) is gNetbankWhenFull of
+// files/document_texts.h.
 extern int gNetbankInformWhenFull; // "netbank_informwhenfull": on at start
 extern int gBestNetbank;           // "best_netbank": restore the best network before adding, on at start
 // The current network stands for the set's current entry.

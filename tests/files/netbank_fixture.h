@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/messages.h"
 #include "engine/network.h"
 #include "engine/training_driver.h"
 #include "engine/training_stop.h"
@@ -21,6 +22,7 @@ struct NetbankFixture : ::testing::Test {
 
     void SetUp() override
     {
+        MsgFreeFile();
         work = folder / "work.bnt";
         gNetbankWorkFile = work;
         MakeSet(30);
