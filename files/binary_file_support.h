@@ -28,3 +28,11 @@ inline int BinReadBlock(BinBlock& block) { return BinReadInts(block.data(), 32);
 std::int64_t BinBytesLeft();
 // Whether n items of `width` bytes each can still be in the current file.
 inline bool BinCanHold(std::int64_t n, std::int64_t width) { return n >= 0 && n <= BinBytesLeft() / width; }
+
+// Thrown by a reader's checks when the file is short or breaks an invariant;
+// the format's reader turns it into its own message.
+struct BinDamaged {};
+inline void BinRequire(bool holds)
+{
+    if (!holds) throw BinDamaged{};
+}

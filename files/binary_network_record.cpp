@@ -90,42 +90,34 @@ int WriteLayers(const Network& net)
     return ok;
 }
 
-// Reading: every failure is a damaged record unless memory ran out.
-struct Damaged {};
-
-void Require(bool holds)
-{
-    if (!holds) throw Damaged{};
-}
-
 void ReadInts(std::int32_t* values, std::int64_t n)
 {
-    Require(BinCanHold(n, 4) && BinReadInts(values, static_cast<int>(n)));
+    BinRequire(BinCanHold(n, 4) && BinReadInts(values, static_cast<int>(n)));
 }
 
 void ReadDoubles(std::vector<double>& values, std::int64_t n)
 {
-    Require(BinCanHold(n, 8));
+    BinRequire(BinCanHold(n, 8));
     values.assign(static_cast<std::size_t>(n), 0.0);
-    Require(BinReadDoubles(values.data(), static_cast<int>(n)));
+    BinRequire(BinReadDoubles(values.data(), static_cast<int>(n)));
 }
 
 void ReadStrings(std::vector<std::string>& texts, std::int64_t n)
 {
-    Require(BinCanHold(n, 4) && BinReadStringArray(texts, static_cast<int>(n)));
+    BinRequire(BinCanHold(n, 4) && BinReadStringArray(texts, static_cast<int>(n)));
 }
 
 BinBlock ReadBlock()
 {
     BinBlock block;
-    Require(BinReadBlock(block));
+    BinRequire(BinReadBlock(block));
     return block;
 }
 
 // A count of items the rest of the file must hold, each at least `width` bytes.
 int Count(std::int32_t n, std::int64_t width, int least)
 {
-    Require(n >= least && BinCanHold(n, width));
+    BinRequire(n >= least && BinCanHold(n, width));
     return n;
 }
 
@@ -140,14 +132,14 @@ void ReadConversionRecord(IoRecord& io)
     io.outputs = Count(b[1], 8, 0);
     io.inputUnits = Count(b[2], 8, 0);
     io.outputUnits = Count(b[3], 8, 0);
-    Require(b[4] == 0 || b[4] == 1);
+    BinRequire(b[4] == 0 || b[4] == 1);
     io.classifyBy = b[4];
     io.steps = Count(b[5], 8, 1);
-    Require(b[6] >= 0);
+    BinRequire(b[6] >= 0);
     io.lookahead = b[6];
     io.inputNormalisation = InputVecNormAt(b[7]);
     io.outputNormalisation = OutputVecNormAt(b[8]);
-    Require(io.inputNormalisation && io.outputNormalisation);
+    BinRequire(io.inputNormalisation && io.outputNormalisation);
     std::vector<double> thresholds;
     ReadDoubles(thresholds, 2);
     io.accept = thresholds[0];
@@ -156,12 +148,12 @@ void ReadConversionRecord(IoRecord& io)
     const std::int64_t nv = static_cast<std::int64_t>(io.inputs) + io.outputs;
     const std::int64_t nu = static_cast<std::int64_t>(io.inputUnits) + io.outputUnits;
     // Six arrays of nv doubles and nu substitutes follow.
-    Require(nv >= 1 && nu >= 1 && BinCanHold(6 * nv + nu, 8));
+    BinRequire(nv >= 1 && nu >= 1 && BinCanHold(6 * nv + nu, 8));
     for (std::vector<double>* values : {&io.conversion, &io.missingPolicy, &io.parameter1, &io.parameter2, &io.shift, &io.scale})
         ReadDoubles(*values, nv);
     for (std::int64_t v = 0; v < nv; ++v) {
-        Require(WholeIndex(io.conversion[v], v < io.inputs ? kInputConversionCount : kOutputConversionCount));
-        Require(WholeIndex(io.missingPolicy[v], kMissingPolicyCount));
+        BinRequire(WholeIndex(io.conversion[v], v < io.inputs ? kInputConversionCount : kOutputConversionCount));
+        BinRequire(WholeIndex(io.missingPolicy[v], kMissingPolicyCount));
     }
     ReadDoubles(io.substitutes, nu);
     ReadStrings(io.names, nv);
@@ -169,7 +161,7 @@ void ReadConversionRecord(IoRecord& io)
     ReadInts(counts.data(), nv);
     io.nominalValues.assign(static_cast<std::size_t>(nv), {});
     for (std::int64_t v = 0; v < nv; ++v) {
-        Require(counts[v] >= 0);
+        BinRequire(counts[v] >= 0);
         if (counts[v] > 0) ReadStrings(io.nominalValues[v], counts[v]);
     }
 }
@@ -181,37 +173,37 @@ void ReadLayers(Network& net)
     for (int l = 0; l < count; ++l) {
         const BinBlock b = ReadBlock();
         const int units = Count(b[0], 8, 1);
-        Require(b[1] >= 1);
+        BinRequire(b[1] >= 1);
         Layer& layer = net.layers[l];
         layer.activation = ActivationAt(b[2]);
         layer.psp = PspAt(b[3]);
-        Require(layer.activation && layer.psp);
+        BinRequire(layer.activation && layer.psp);
         // Two arrays of doubles and the name lengths follow.
-        Require(BinCanHold(static_cast<std::int64_t>(units) * 2 + units / 2, 8));
+        BinRequire(BinCanHold(static_cast<std::int64_t>(units) * 2 + units / 2, 8));
         LayerSetUnits(layer, units, b[1], count);
         ReadDoubles(layer.thresholds, units);
         ReadDoubles(layer.classLabels, units);
         ReadStrings(layer.unitNames, units);
     }
     std::vector<std::int32_t> matrix;
-    Require(BinCanHold(static_cast<std::int64_t>(count) * count, 4));
+    BinRequire(BinCanHold(static_cast<std::int64_t>(count) * count, 4));
     matrix.resize(static_cast<std::size_t>(count) * count);
     ReadInts(matrix.data(), static_cast<std::int64_t>(count) * count);
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j) {
             const std::int32_t code = matrix[static_cast<std::size_t>(i) * count + j];
-            Require(code >= kNoConnection && code <= kTrainableWeights);
+            BinRequire(code >= kNoConnection && code <= kTrainableWeights);
             if (code == kNoConnection) continue;
             LayerConnection& conn = net.layers[i].connections[j];
             const std::int64_t weights = static_cast<std::int64_t>(net.layers[j].units) * net.layers[i].units;
-            Require(BinCanHold(weights, 8));
+            BinRequire(BinCanHold(weights, 8));
             ConnSetBlock(conn, net.layers[j].units, net.layers[i].units);
             conn.fixed = code == kFixedWeights ? 1 : 0;
         }
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j) {
             LayerConnection& conn = net.layers[i].connections[j];
-            if (conn.Connected()) Require(BinReadDoubles(conn.weights.data(), static_cast<int>(conn.weights.size())));
+            if (conn.Connected()) BinRequire(BinReadDoubles(conn.weights.data(), static_cast<int>(conn.weights.size())));
         }
 }
 
@@ -221,17 +213,17 @@ void ReadRecordBody(Network& net)
 {
     ReadConversionRecord(net.io);
     ReadLayers(net);
-    Require(NetCheckConnections(net).fault == NetFault::kNone);
-    Require(NetCheckConversion(net).fault == NetFault::kNone);
+    BinRequire(NetCheckConnections(net).fault == NetFault::kNone);
+    BinRequire(NetCheckConversion(net).fault == NetFault::kNone);
     NetSelectOutputDelta(net);
 }
 
 void SetTypeAndError(Network& net, std::int32_t type, std::int32_t error)
 {
-    Require(type >= 0 && type < kNetTypeCount);
+    BinRequire(type >= 0 && type < kNetTypeCount);
     net.type = type;
     const ErrorEntry* entry = ErrorAt(error);
-    Require(entry != nullptr);
+    BinRequire(entry != nullptr);
     NetSetErrorFunction(net, entry);
 }
 
@@ -243,7 +235,7 @@ std::unique_ptr<Network> ReadGuarded(Read read)
         auto net = std::make_unique<Network>();
         read(*net);
         return net;
-    } catch (const Damaged&) {
+    } catch (const BinDamaged&) {
         ShowErrorMsg(323);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
@@ -270,7 +262,7 @@ int NetWriteBinary(const Network* net)
 std::unique_ptr<Network> NetReadBinary(std::int64_t offset)
 {
     return ReadGuarded([offset](Network& net) {
-        Require(BinSeek(offset));
+        BinRequire(BinSeek(offset));
         const BinBlock a = ReadBlock();
         SetTypeAndError(net, a[0], a[1]);
         ReadRecordBody(net);

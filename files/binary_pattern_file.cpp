@@ -67,24 +67,17 @@ int WriteSet(const PatternSet& set)
     return ok;
 }
 
-struct Damaged {};
-
-void Require(bool holds)
-{
-    if (!holds) throw Damaged{};
-}
-
 void ReadInts(std::vector<int>& field, int n)
 {
-    Require(BinCanHold(n, 4));
+    BinRequire(BinCanHold(n, 4));
     std::vector<std::int32_t> words(static_cast<std::size_t>(n));
-    Require(BinReadInts(words.data(), n));
+    BinRequire(BinReadInts(words.data(), n));
     field.assign(words.begin(), words.end());
 }
 
 void ReadStrings(std::vector<std::string>& texts, int n)
 {
-    Require(BinCanHold(n, 4) && BinReadStringArray(texts, n));
+    BinRequire(BinCanHold(n, 4) && BinReadStringArray(texts, n));
 }
 
 int CountOf(const std::vector<int>& values, int code) { return static_cast<int>(std::count(values.begin(), values.end(), code)); }
@@ -94,11 +87,11 @@ int CountOf(const std::vector<int>& values, int code) { return static_cast<int>(
 void CheckCounts(const PatternSet& set, const BinBlock& header)
 {
     for (const std::vector<int>* flags : {&set.inputFlags, &set.outputFlags})
-        Require(std::all_of(flags->begin(), flags->end(), [](int f) { return f == 0 || f == 1; }));
-    Require(std::all_of(set.subsetCodes.begin(), set.subsetCodes.end(),
+        BinRequire(std::all_of(flags->begin(), flags->end(), [](int f) { return f == 0 || f == 1; }));
+    BinRequire(std::all_of(set.subsetCodes.begin(), set.subsetCodes.end(),
                         [](int s) { return s >= kSubsetTraining && s <= kSubsetIgnored; }));
-    Require(header[7] == CountOf(set.inputFlags, 1) && header[8] == CountOf(set.outputFlags, 1));
-    Require(header[9] == CountOf(set.subsetCodes, kSubsetTraining) &&
+    BinRequire(header[7] == CountOf(set.inputFlags, 1) && header[8] == CountOf(set.outputFlags, 1));
+    BinRequire(header[9] == CountOf(set.subsetCodes, kSubsetTraining) &&
             header[10] == CountOf(set.subsetCodes, kSubsetVerification) &&
             header[11] == CountOf(set.subsetCodes, kSubsetTest));
 }
@@ -106,14 +99,14 @@ void CheckCounts(const PatternSet& set, const BinBlock& header)
 int ReadSet(PatternSet& set)
 {
     BinBlock header;
-    Require(BinReadBlock(header));
+    BinRequire(BinReadBlock(header));
     if (!std::equal(std::begin(kPatternMagic), std::end(kPatternMagic), header.begin())) {
         ShowErrorMsg(44);
         return 0;
     }
     const int v = header[5], c = header[6];
     // The rows alone take c x v doubles of the file.
-    Require(v >= 1 && c >= 1 && BinCanHold(static_cast<std::int64_t>(v) * c, 8));
+    BinRequire(v >= 1 && c >= 1 && BinCanHold(static_cast<std::int64_t>(v) * c, 8));
     set.variables = v;
     set.cases = c;
     set.inputs = header[7];
@@ -125,7 +118,7 @@ int ReadSet(PatternSet& set)
     {
         CaseProgress progress(c);
         for (int i = 0; i < c; ++i) {
-            Require(BinReadDoubles(set.rows[i].data(), v));
+            BinRequire(BinReadDoubles(set.rows[i].data(), v));
             progress.Done(i);
         }
     }
@@ -138,7 +131,7 @@ int ReadSet(PatternSet& set)
     std::vector<int> counts;
     ReadInts(counts, v);
     for (int i = 0; i < v; ++i) {
-        Require(counts[i] >= 0);
+        BinRequire(counts[i] >= 0);
         if (counts[i] > 0) ReadStrings(set.nominalLists[i], counts[i]);
     }
     return 1;
@@ -171,7 +164,7 @@ int PatReadBinary(PatternSet& set)
     } else {
         try {
             ok = ReadSet(set);
-        } catch (const Damaged&) {
+        } catch (const BinDamaged&) {
             ShowErrorMsg(333);
         } catch (const std::bad_alloc&) {
             ReportOutOfMemory();

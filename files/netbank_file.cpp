@@ -38,18 +38,11 @@ int WriteRecords(const NetbankIndex& set, const std::string& sourceName, std::in
     return ok && FitsWord(indexOffset) && NetbankWriteIndex(set, starts);
 }
 
-struct Damaged {};
-
-void Require(bool holds)
-{
-    if (!holds) throw Damaged{};
-}
-
 void ReadWords(std::vector<std::int32_t>& words, int count)
 {
-    Require(BinCanHold(count, 4));
+    BinRequire(BinCanHold(count, 4));
     words.assign(static_cast<std::size_t>(count), 0);
-    Require(BinReadInts(words.data(), count));
+    BinRequire(BinReadInts(words.data(), count));
 }
 
 void ReadIntField(std::vector<int>& field, int count)
@@ -61,13 +54,13 @@ void ReadIntField(std::vector<int>& field, int count)
 
 void ReadDoubleField(std::vector<double>& field, int count)
 {
-    Require(BinCanHold(count, 8) && BinReadDoubles(field.data(), count));
+    BinRequire(BinCanHold(count, 8) && BinReadDoubles(field.data(), count));
 }
 
 void ReadTexts(std::vector<std::string>& field, int count)
 {
     std::vector<std::string> texts;
-    Require(BinCanHold(count, 4) && BinReadStringArray(texts, count));
+    BinRequire(BinCanHold(count, 4) && BinReadStringArray(texts, count));
     for (int i = 0; i < count; ++i) field[i] = std::move(texts[i]);
 }
 
@@ -76,22 +69,22 @@ void ReadEntries(NetbankIndex& set, std::int64_t indexOffset)
     const int n = set.count;
     if (n == 0) return;
     // Per entry: seven words and six doubles, then two text lengths.
-    Require(BinCanHold(n, 7 * 4 + 6 * 8 + 2 * 4));
+    BinRequire(BinCanHold(n, 7 * 4 + 6 * 8 + 2 * 4));
     std::vector<std::int32_t> starts;
     ReadWords(starts, n);
     for (int i = 0; i < n; ++i) {
         // Each record lies behind the one before it and ahead of the index.
         const std::int64_t start = starts[i];
         const std::int64_t end = i + 1 < n ? starts[i + 1] : indexOffset;
-        Require(start >= kNetbankFirstRecord && start < end);
+        BinRequire(start >= kNetbankFirstRecord && start < end);
         set.startOffset[i] = start;
         set.endOffset[i] = end;
     }
     for (std::vector<int>* field : {&set.type, &set.serial, &set.locked, &set.inputs, &set.hidden1, &set.hidden2})
         ReadIntField(*field, n);
     for (int i = 0; i < n; ++i) {
-        Require(set.type[i] >= 0 && set.type[i] < kNetTypeCount);
-        Require(set.inputs[i] >= 0 && set.hidden1[i] >= 0 && set.hidden2[i] >= 0);
+        BinRequire(set.type[i] >= 0 && set.type[i] < kNetTypeCount);
+        BinRequire(set.inputs[i] >= 0 && set.hidden1[i] >= 0 && set.hidden2[i] >= 0);
     }
     for (std::vector<double>* field : {&set.trainingError, &set.verificationError, &set.testError,
                                        &set.performance1, &set.performance2, &set.performance3})
@@ -163,10 +156,10 @@ std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset)
 {
     try {
         BinBlock block;
-        Require(offset >= kNetbankFirstRecord && BinSeek(offset) && BinReadBlock(block));
+        BinRequire(offset >= kNetbankFirstRecord && BinSeek(offset) && BinReadBlock(block));
         const int capacity = block[0], count = block[1];
-        Require(capacity >= 1 && capacity <= kNetbankMaxCapacity && count >= 0 && count <= capacity);
-        Require(block[2] >= 0 && block[2] <= count && block[4] >= 0 && block[4] <= 3);
+        BinRequire(capacity >= 1 && capacity <= kNetbankMaxCapacity && count >= 0 && count <= capacity);
+        BinRequire(block[2] >= 0 && block[2] <= count && block[4] >= 0 && block[4] <= 3);
         std::unique_ptr<NetbankIndex> set = NetbankIndexAlloc(capacity);
         if (!set) throw std::bad_alloc();
         set->count = count;
@@ -177,7 +170,7 @@ std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset)
         ReadEntries(*set, offset);
         set->appendOffset = offset;
         return set;
-    } catch (const Damaged&) {
+    } catch (const BinDamaged&) {
         ShowErrorMsg(323);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
-#include <sys/resource.h>
 
 #include "engine/bin_file.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
 #include "tests/engine/io_test_support.h"
+#include "tests/files/file_limit.h"
 #include "tests/files/binary_samples.h"
 
 namespace {
@@ -117,7 +116,6 @@ TEST_F(BinaryPatternFiles, DamagedFilesAreRefused)
 // and the old file stays.
 TEST_F(BinaryPatternFiles, FailedSaveAtAnyPointKeepsTheOldFile)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(PatWriteBinary(&written, path), 1);
     const std::string old = ReadFile(path);
     PatternSet big;
@@ -127,16 +125,9 @@ TEST_F(BinaryPatternFiles, FailedSaveAtAnyPointKeepsTheOldFile)
     big.training = 60;
     for (int c = 0; c < big.cases; ++c)
         for (int v = 0; v < big.variables; ++v) big.rows[c][v] = binsample::Awkward(c * 40 + v);
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
     for (rlim_t limit = 0; limit < 20000; limit += 97) {
         SCOPED_TRACE(limit);
-        struct rlimit tight = saved;
-        tight.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-        const int result = PatWriteBinary(&big, path);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(WithFileLimit(limit, [&] { return PatWriteBinary(&big, path); }), 0);
         ASSERT_EQ(ReadFile(path), old);
         EXPECT_EQ(gBinFile, nullptr);
     }

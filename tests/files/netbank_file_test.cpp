@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
-#include <sys/resource.h>
 
 #include "engine/bin_file.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
+#include "tests/files/file_limit.h"
 #include "tests/files/netbank_fixture.h"
 
 namespace {
@@ -269,25 +268,10 @@ TEST_F(NetbankFiles, OlderSingleNetworkFileReads)
     EXPECT_EQ(shown.numbers, std::vector<int>{111});
 }
 
-// Runs the save with the file system refusing every byte from `limit` on.
-template <class Save>
-int SaveWithFileLimit(rlim_t limit, Save save)
-{
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit tight = old;
-    tight.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const int result = save();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    return result;
-}
-
 // Every write of a save failing in turn (the file system refusing the bytes
 // from each point on) leaves the old set file as it was.
 TEST_F(NetbankFiles, FailedSaveAtAnyPointKeepsTheOldFile)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
     for (int i = 0; i < 6; ++i) Add(10, 20, 0.1 * (i + 1), 0.0);
     const std::string saved = folder / "kept.bnt";
     ASSERT_GT(NetbankWriteFile(Set(), saved, work), 0);
@@ -297,7 +281,7 @@ TEST_F(NetbankFiles, FailedSaveAtAnyPointKeepsTheOldFile)
     ASSERT_GT(full, 4 * 4096u);  // several buffered writes
     for (rlim_t limit = 0; limit < full; limit += 61) {
         SCOPED_TRACE(limit);
-        EXPECT_EQ(SaveWithFileLimit(limit, [&] { return NetbankWriteFile(Set(), saved, work) > 0 ? 1 : 0; }), 0);
+        EXPECT_EQ(WithFileLimit(limit, [&] { return NetbankWriteFile(Set(), saved, work) > 0 ? 1 : 0; }), 0);
         ASSERT_EQ(ReadFile(saved), old);
         EXPECT_EQ(gBinFile, nullptr);
         EXPECT_EQ(gBinSourceFile, nullptr);
@@ -310,13 +294,12 @@ TEST_F(NetbankFiles, FailedSaveAtAnyPointKeepsTheOldFile)
 // append offset and the network's changed mark as they were.
 TEST_F(NetbankFiles, FailedAddLeavesTheSetAsItWas)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
     Add(2, 3, 0.1, 0.0);
     MakeCurrent(2, 3, 0.2, 0.0);
     const std::int64_t append = Set().appendOffset;
     for (rlim_t extra : {0, 100, 700}) {
         ShownNumbers shown;
-        EXPECT_EQ(SaveWithFileLimit(append + extra, [&] { return NetbankAddNetwork(Set(), work, nullptr, 0); }), 0);
+        EXPECT_EQ(WithFileLimit(append + extra, [&] { return NetbankAddNetwork(Set(), work, nullptr, 0); }), 0);
         EXPECT_EQ(shown.numbers, std::vector<int>{364});
         EXPECT_EQ(Set().count, 1);
         EXPECT_EQ(Set().nextSerial, 2);

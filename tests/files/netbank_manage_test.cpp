@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "engine/bin_file.h"
 #include "engine/messages.h"
 #include "files/binary_network_record.h"
 #include "files/document_texts.h"
+#include "tests/files/file_limit.h"
 #include "tests/files/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"
 
@@ -172,16 +171,10 @@ TEST_F(NetbankManage, AppendingASetFileRaisesTheCapacityAndGivesNewSerials)
     }
 
     // A copy that fails leaves the set as it was.
-    std::signal(SIGXFSZ, SIG_IGN);
     const NetbankIndex before = Set();
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(Set().appendOffset + 50);
     iotest::ShownNumbers shown;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const int result = NetbankAppendFile(Set(), other, work);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const int result = WithFileLimit(static_cast<rlim_t>(Set().appendOffset + 50),
+                                     [&] { return NetbankAppendFile(Set(), other, work); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown.numbers, std::vector<int>{364});
     EXPECT_EQ(Set().count, before.count);
