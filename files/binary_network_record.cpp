@@ -169,6 +169,9 @@ void ReadConversionRecord(IoRecord& io)
 void ReadLayers(Network& net)
 {
     const int count = Count(ReadBlock()[0], 4 * 32, 1);
+    // Each layer has a record of every source layer: the connection matrix
+    // of count x count codes must be in the file before they are made.
+    BinRequire(BinCanHold(static_cast<std::int64_t>(count) * count, 4));
     net.layers.assign(count, Layer{});
     for (int l = 0; l < count; ++l) {
         const BinBlock b = ReadBlock();
@@ -189,14 +192,21 @@ void ReadLayers(Network& net)
     BinRequire(BinCanHold(static_cast<std::int64_t>(count) * count, 4));
     matrix.resize(static_cast<std::size_t>(count) * count);
     ReadInts(matrix.data(), static_cast<std::int64_t>(count) * count);
+    // Every weight row the matrix asks for must be in the rest of the file
+    // before any of them is sized.
+    std::int64_t weights = 0;
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j) {
             const std::int32_t code = matrix[static_cast<std::size_t>(i) * count + j];
             BinRequire(code >= kNoConnection && code <= kTrainableWeights);
+            if (code != kNoConnection) weights += static_cast<std::int64_t>(net.layers[j].units) * net.layers[i].units;
+            BinRequire(BinCanHold(weights, 8));
+        }
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            const std::int32_t code = matrix[static_cast<std::size_t>(i) * count + j];
             if (code == kNoConnection) continue;
             LayerConnection& conn = net.layers[i].connections[j];
-            const std::int64_t weights = static_cast<std::int64_t>(net.layers[j].units) * net.layers[i].units;
-            BinRequire(BinCanHold(weights, 8));
             ConnSetBlock(conn, net.layers[j].units, net.layers[i].units);
             conn.fixed = code == kFixedWeights ? 1 : 0;
         }

@@ -9,7 +9,7 @@
 
 // The most entries a set may be given room for: far beyond any set a user
 // keeps, and small enough that a damaged file cannot claim all memory.
-inline constexpr int kNetbankMaxCapacity = 1000000;
+inline constexpr int kNetbankMaxCapacity = 100000;
 // The capacity of a new set.
 inline constexpr int kNetbankNewCapacity = 30;
 
