@@ -51,8 +51,3 @@ enum : int { file_dialog_ok = 1, file_dialog_cancel = 2, file_dialog_list = 10, 
 Window dialog_item(Window dialog, int id);
 
 }  // namespace plat
-
-namespace plat::dialogs_detail {
-WindowProc file_dialog_procedure();
-const char* file_dialog_class_name();
-}

@@ -1,7 +1,9 @@
 #include "platform/dialogs/help_window.h"
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/controls/controls.h"
+#include "platform/detail/extensions.h"
 #include "platform/services/help.h"
 #include "platform/window.h"
 
@@ -100,7 +102,7 @@ void help_window_connect(Window owner)
     help_connect_viewer({dialogs_detail::show_topic, dialogs_detail::close_viewer});
 }
 
-Window help_window()
+Window testing::help_window()
 {
     Window w = dialogs_detail::viewer().window;
     return is_window(w) ? w : Window{};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/controls/control_kit.h"
+#include "platform/detail/extensions.h"
 #include "platform/detail/state.h"
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
@@ -301,7 +302,10 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
     prune(*cp);
     Client& c = *cp;
     Window target = param_window(wp);
-    if (m >= mdi::destroy && m <= mdi::minimise && m != mdi::get_active && m != mdi::next && !target)
+    bool on_child = (m >= mdi_message::destroy && m <= mdi_message::minimise && m != mdi_message::get_active &&
+                     m != mdi_message::next) ||
+                    m == mdi_message::is_maximised;
+    if (on_child && !target)
         target = c.active;
     Child* ch = child_of(c, target);
     switch (m) {
@@ -321,8 +325,8 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     }
-    case mdi::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
-    case mdi::destroy: {
+    case mdi_message::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
+    case mdi_message::destroy: {
         if (!ch)
             return 0;
         bool was_active = target == c.active;
@@ -341,50 +345,50 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 1;
     }
-    case mdi::activate:
+    case mdi_message::activate:
         if (ch && ch->kind == Kind::minimised)
             restore(w, c, *ch);
         activate(w, c, target);
         return 0;
-    case mdi::get_active: return Result(c.active.id);
-    case mdi::next: {
+    case mdi_message::get_active: return Result(c.active.id);
+    case mdi_message::next: {
         Window from = target ? target : c.active;
         Window to = neighbour(w, from, lp != 0);
         if (to)
             activate(w, c, to);
         return 0;
     }
-    case mdi::restore:
+    case mdi_message::restore:
         if (ch)
             restore(w, c, *ch);
         return 0;
-    case mdi::maximise:
+    case mdi_message::maximise:
         if (ch) {
             maximise(w, c, *ch);
             activate(w, c, target);
         }
         return 0;
-    case mdi::minimise:
+    case mdi_message::minimise:
         if (ch)
             minimise(w, c, *ch);
         return 0;
-    case mdi::tile: tile(w, c, wp == mdi::tile_vertical); return 0;
-    case mdi::cascade: cascade(w, c); return 0;
-    case mdi::arrange_icons: arrange_icons(w, c); return 0;
-    case mdi::minimise_all:
+    case mdi_message::tile: tile(w, c, wp == mdi_message::tile_vertical); return 0;
+    case mdi_message::cascade: cascade(w, c); return 0;
+    case mdi_message::arrange_icons: arrange_icons(w, c); return 0;
+    case mdi_message::minimise_all:
         for (std::size_t i = 0; i < c.children.size(); ++i)
             minimise(w, c, c.children[i]);
         return 0;
-    case mdi::restore_all:
+    case mdi_message::restore_all:
         for (std::size_t i = 0; i < c.children.size(); ++i)
             restore(w, c, c.children[i]);
         return 0;
-    case mdi::set_window_menu:
+    case mdi_message::set_window_menu:
         c.menu = Menu{std::uint32_t(wp)};
         c.listed_separator = false;
         list_children(c);
         return 0;
-    case mdi::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
+    case mdi_message::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -398,7 +402,7 @@ Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LP
         int id = int(low_half(wp));
         int k = id - c->first_id;
         if (k >= 0 && k < int(c->children.size())) {
-            send_message(client, mdi::activate, WParam(c->children[std::size_t(k)].window.id));
+            send_message(client, mdi_message::activate, WParam(c->children[std::size_t(k)].window.id));
             return 0;
         }
     }
@@ -432,11 +436,11 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
     Window client = get_parent(child);
     switch (m) {
     case msg::close:
-        send_message(client, mdi::destroy, WParam(child.id));
+        send_message(client, mdi_message::destroy, WParam(child.id));
         return 0;
     case msg::size:
         if (wp == size_minimised)
-            send_message(client, mdi::minimise, WParam(child.id));
+            send_message(client, mdi_message::minimise, WParam(child.id));
         else
             note_child_size(client, child, wp);
         return 0;
@@ -455,11 +459,58 @@ int translate_mdi_accelerator(Window client, const Message& m)
         return 1;
     }
     if (m.wparam == key::f6) {
-        send_message(client, mdi::next, 0, key_is_down(key::shift) ? 1 : 0);
+        send_message(client, mdi_message::next, 0, key_is_down(key::shift) ? 1 : 0);
         return 1;
     }
     return 0;
 }
+
+namespace mdi {
+
+Window create_client(Window frame, const Rect& area, int control_id, const MdiClientInfo& info)
+{
+    WindowSpec s;
+    s.class_name = mdi_client_class;
+    s.style = style_child | style_visible | style_clip_children;
+    s.ex_style = ex_client_edge;
+    s.x = area.left, s.y = area.top, s.width = area.width(), s.height = area.height();
+    s.parent = frame;
+    s.control_id = control_id;
+    s.create_param = const_cast<MdiClientInfo*>(&info);
+    return create_window(s);
+}
+
+Window create(Window client, const MdiCreate& child)
+{
+    return Window{std::uint32_t(send_message(client, mdi_message::create, 0, LParam(&child)))};
+}
+
+void destroy(Window client, Window child) { send_message(client, mdi_message::destroy, window_param(child)); }
+void activate(Window client, Window child) { send_message(client, mdi_message::activate, window_param(child)); }
+Window active(Window client) { return Window{std::uint32_t(send_message(client, mdi_message::get_active))}; }
+void next(Window client, Window from, bool previous)
+{
+    send_message(client, mdi_message::next, window_param(from), previous ? 1 : 0);
+}
+void restore(Window client, Window child) { send_message(client, mdi_message::restore, window_param(child)); }
+void maximise(Window client, Window child) { send_message(client, mdi_message::maximise, window_param(child)); }
+void minimise(Window client, Window child) { send_message(client, mdi_message::minimise, window_param(child)); }
+bool is_maximised(Window client, Window child)
+{
+    return send_message(client, mdi_message::is_maximised, window_param(child)) != 0;
+}
+void tile(Window client, Tile how)
+{
+    send_message(client, mdi_message::tile,
+                 how == Tile::vertical ? mdi_message::tile_vertical : mdi_message::tile_horizontal);
+}
+void cascade(Window client) { send_message(client, mdi_message::cascade); }
+void arrange_icons(Window client) { send_message(client, mdi_message::arrange_icons); }
+void minimise_all(Window client) { send_message(client, mdi_message::minimise_all); }
+void restore_all(Window client) { send_message(client, mdi_message::restore_all); }
+void set_window_menu(Window client, Menu menu) { send_message(client, mdi_message::set_window_menu, WParam(menu.id)); }
+
+}  // namespace mdi
 
 namespace mdi_detail {
 WindowProc client_procedure() { return client_proc; }

@@ -2,6 +2,7 @@
 #include "platform/menus/menu_store.h"
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/detail/state.h"
 
 namespace plat {
@@ -276,7 +277,7 @@ void draw_menu_bar(Window w)
     }
 }
 
-Rect menu_bar_item_rect(Window w, int position)
+Rect testing::menu_bar_item_rect(Window w, int position)
 {
     auto* r = find_menu(get_menu(w));
     if (!r || position < 0 || position >= int(r->items.size()))

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/detail/state.h"
 #include "platform/dialogs/modal.h"
 #include "platform/input.h"
@@ -540,7 +541,7 @@ int track_popup_menu(Menu popup, Point screen, Window owner)
     return run_tracking();
 }
 
-std::vector<Window> open_menu_windows()
+std::vector<Window> testing::open_menu_windows()
 {
     std::vector<Window> out;
     for (auto& l : tracker().levels)
@@ -548,7 +549,7 @@ std::vector<Window> open_menu_windows()
     return out;
 }
 
-Rect menu_window_item_rect(Window popup, int position)
+Rect testing::menu_window_item_rect(Window popup, int position)
 {
     Level* l = level_of(popup);
     auto* r = l ? find_menu(Menu{l->menu}) : nullptr;

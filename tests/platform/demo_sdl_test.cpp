@@ -97,7 +97,7 @@ void show_demonstration()
     mc.class_name = "DemoChild";
     mc.title = "Training";
     mc.x = 20, mc.y = 20, mc.width = 420, mc.height = 300;
-    Window child{std::uint32_t(send_message(g_client, mdi::create, 0, LParam(&mc)))};
+    Window child = mdi::create(g_client, mc);
     ASSERT_TRUE(child);
     control(child, static_class, "&Epochs", {10, 14, 70, 30}, 3);
     control(child, edit_class, "100", {80, 10, 200, 34}, 4, edit_auto_hscroll, ex_client_edge);
@@ -119,7 +119,7 @@ void show_demonstration()
     }
     ASSERT_EQ(plat::testing::save_screen_png(picture.string()), 1);
     // the menu bar and the child's caption are on the screen
-    Rect item = menu_bar_item_rect(frame, 0);
+    Rect item = plat::testing::menu_bar_item_rect(frame, 0);
     EXPECT_EQ(plat::testing::screen_pixel({item.right + 40, item.top + 2}), rgb(192, 192, 192));
     Rect cr = get_window_rect(child);
     EXPECT_EQ(plat::testing::screen_pixel({cr.left + 30, cr.top + 6}), rgb(0, 0, 128));

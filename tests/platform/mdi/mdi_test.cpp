@@ -50,9 +50,9 @@ protected:
         MdiCreate c;
         c.class_name = "Doc";
         c.title = title;
-        return Window{std::uint32_t(send_message(client, mdi::create, 0, LParam(&c)))};
+        return mdi::create(client, c);
     }
-    Window active() { return Window{std::uint32_t(send_message(client, mdi::get_active))}; }
+    Window active() { return mdi::active(client); }
     std::vector<std::string> listed()
     {
         std::vector<std::string> out;
@@ -87,12 +87,12 @@ TEST_F(Mdi, ChildrenAreListedInTheWindowMenuFromTheFirstId)
     EXPECT_EQ(active(), a);
     EXPECT_EQ(child_windows(client).front(), a);
     // destroying the active child activates the next; the list closes up
-    send_message(client, mdi::destroy, WParam(a.id));
+    mdi::destroy(client, a);
     EXPECT_FALSE(is_window(a));
     EXPECT_EQ(active(), b);
     EXPECT_EQ(get_control_id(b), 1000);
     EXPECT_EQ(listed(), (std::vector<std::string>{"&Cascade 5", "-", "&1 Network * 1000"}));
-    send_message(client, mdi::destroy, WParam(b.id));
+    mdi::destroy(client, b);
     EXPECT_EQ(listed(), (std::vector<std::string>{"&Cascade 5"}));
 }
 
@@ -115,13 +115,13 @@ TEST_F(Mdi, TilingAndCascading)
 {
     Window a = make("A"), b = make("B");
     Rect c = get_client_rect(client);
-    send_message(client, mdi::tile, mdi::tile_horizontal);
+    mdi::tile(client, mdi::Tile::horizontal);
     EXPECT_EQ(in_client(a), (Rect{0, 0, c.width(), c.height() / 2}));
     EXPECT_EQ(in_client(b), (Rect{0, c.height() / 2, c.width(), c.height()}));
-    send_message(client, mdi::tile, mdi::tile_vertical);
+    mdi::tile(client, mdi::Tile::vertical);
     EXPECT_EQ(in_client(a), (Rect{0, 0, c.width() / 2, c.height()}));
     EXPECT_EQ(in_client(b), (Rect{c.width() / 2, 0, c.width(), c.height()}));
-    send_message(client, mdi::cascade);
+    mdi::cascade(client);
     int step = system_metric(Metric::caption_height) + system_metric(Metric::sizing_frame_width);
     EXPECT_EQ(in_client(a).left, 0);
     EXPECT_EQ(in_client(b).left, step);
@@ -132,13 +132,13 @@ TEST_F(Mdi, MaximiseRestoreMinimiseAndIcons)
 {
     Window a = make("A"), b = make("B");
     Rect before = in_client(a);
-    send_message(client, mdi::maximise, WParam(a.id));
+    mdi::maximise(client, a);
     EXPECT_EQ(in_client(a), get_client_rect(client));
-    EXPECT_EQ(send_message(client, mdi::is_maximised, WParam(a.id)), 1);
-    send_message(client, mdi::restore, WParam(a.id));
+    EXPECT_TRUE(mdi::is_maximised(client, a));
+    mdi::restore(client, a);
     EXPECT_EQ(in_client(a), before);
     // minimise all: each once, as icons along the bottom; restore all puts them back
-    send_message(client, mdi::minimise_all);
+    mdi::minimise_all(client);
     EXPECT_TRUE(is_minimised(a));
     EXPECT_TRUE(is_minimised(b));
     EXPECT_EQ(in_client(a).bottom, get_client_rect(client).bottom);
@@ -147,18 +147,18 @@ TEST_F(Mdi, MaximiseRestoreMinimiseAndIcons)
     for (auto& h : heard_of(msg::size))
         minimised += h.window == a && h.wparam == size_minimised;
     EXPECT_EQ(minimised, 1);
-    send_message(client, mdi::restore_all);
+    mdi::restore_all(client);
     EXPECT_FALSE(is_minimised(a));
     EXPECT_EQ(in_client(a), before);
     // the caption's minimise button leaves a child as an icon too
     move_window(b, 100, 100, 300, 200, true);
-    send_message(client, mdi::activate, WParam(b.id));
+    mdi::activate(client, b);
     Rect wr = get_window_rect(b);
     pt::click(b, screen_to_client(b, {wr.right - 4 - 2 * 14 - 2 - 7, wr.top + 4 + 9}));
     pt::run_until_idle();
     EXPECT_TRUE(is_minimised(b));
     EXPECT_EQ(in_client(b).bottom, get_client_rect(client).bottom);
-    send_message(client, mdi::arrange_icons);
+    mdi::arrange_icons(client);
     EXPECT_EQ(in_client(b).left, 0);
 }
 
@@ -172,16 +172,16 @@ TEST_F(Mdi, TheCaptionsMaximiseButtonAndTheClientAgree)
     pt::click(a, max_button);
     pt::run_until_idle();
     EXPECT_EQ(in_client(a), get_client_rect(client));
-    EXPECT_EQ(send_message(client, mdi::is_maximised, WParam(a.id)), 1);
-    send_message(client, mdi::restore, WParam(a.id));
+    EXPECT_TRUE(mdi::is_maximised(client, a));
+    mdi::restore(client, a);
     EXPECT_EQ(in_client(a), before);
     // maximised by the client, the caption's button brings it back
-    send_message(client, mdi::maximise, WParam(a.id));
+    mdi::maximise(client, a);
     wr = get_window_rect(a);
     pt::click(a, screen_to_client(a, {wr.right - 4 - 14 - 2 - 7, wr.top + 4 + 9}));
     pt::run_until_idle();
     EXPECT_EQ(in_client(a), before);
-    EXPECT_EQ(send_message(client, mdi::is_maximised, WParam(a.id)), 0);
+    EXPECT_FALSE(mdi::is_maximised(client, a));
 }
 
 TEST_F(Mdi, CtrlF6ActivatesTheNextChildAndCtrlF4ClosesTheActiveOne)
