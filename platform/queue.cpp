@@ -489,6 +489,8 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
     }
     case msg::query_end_session:
         return 1;
+    case msg::system_command:
+        return default_system_command(*r, wparam);
     case msg::set_font:
         r->font = std::uint32_t(wparam);
         if (lparam)

@@ -480,6 +480,7 @@ bool show_window(Window w, Show how)
             break;
         r->visible = true;
         r->minimised = true;
+        r->nc_dirty = true;
         if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
             set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
@@ -524,10 +525,11 @@ void set_active_window(Window w)
     r = top_record(r);
     auto& st = state();
     if (st.active != r->id) {
+        // the captions inside (MDI children) change with their top-level window's
         if (auto* old = find(st.active))
-            old->nc_dirty = true;
+            mark_nonclient_dirty(*old);
         st.active = r->id;
-        r->nc_dirty = true;
+        mark_nonclient_dirty(*r);
     }
     raise_top_level(r->id);
 }

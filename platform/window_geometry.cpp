@@ -73,6 +73,8 @@ Insets insets_of(const WindowRecord& w)
     Insets in = frame_insets(w.style, w.ex_style);
     if (w.menu && !w.is_child())
         in.top += menu_bar_height;
+    if (w.minimised)
+        return in;  // an icon is its caption alone
     Size outer{w.rect.width(), w.rect.height()};
     // a bar is only shown while there is room for it
     if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness)
@@ -84,6 +86,8 @@ Insets insets_of(const WindowRecord& w)
 
 Size client_size_of(const WindowRecord& w)
 {
+    if (w.minimised)
+        return {0, 0};
     Insets in = insets_of(w);
     return {std::max(0, w.rect.width() - in.left - in.right), std::max(0, w.rect.height() - in.top - in.bottom)};
 }
@@ -128,7 +132,8 @@ bool visible_chain(const WindowRecord& w)
 {
     const WindowRecord* r = &w;
     while (r) {
-        if (!r->visible || r->minimised || r->destroying)
+        // a minimised child shows as its icon, but nothing inside it shows
+        if (!r->visible || r->destroying || (r->minimised && (!r->is_child() || r != &w)))
             return false;
         if (!r->is_child())
             return true;

@@ -75,6 +75,7 @@ struct WindowRecord {
     Size client_size_sent{-1, -1};
     bool maximised = false;
     Rect restore_rect;               // the rectangle to go back to from maximised
+    bool caption_active = true;      // children: whether their caption may show as active (the MDI client's active child)
 
     bool is_child() const { return (style & style_child) != 0; }
 };
@@ -141,6 +142,8 @@ struct State {
     bool last_was_double = false;
 
     NonClientDrag drag;
+    std::uint32_t last_caption_window = 0, last_caption_time = 0;  // a second press soon after is a double-click
+    Point last_caption_point;
     int cascade = 0;               // default positions given so far
     bool help_mode = false;        // the caption's "?" was pressed: the next click asks for help
     bool swallow_release = false;  // the release of that click is not delivered
@@ -175,6 +178,12 @@ void nonclient_drag_move(Point screen);
 // The cursor over a non-client point: the sizing shapes over a sizing frame, else the arrow.
 Cursor nonclient_cursor(const WindowRecord& w, Point screen);
 void nonclient_drag_release(Point screen);
+// Maximises a window (to its parent's client area, or the screen) or gives it back its rectangle.
+void set_maximised(WindowRecord& w, bool on);
+// Marks the non-client parts of the window and its descendants for drawing again.
+void mark_nonclient_dirty(WindowRecord& w);
+// Default processing of msg::system_command.
+Result default_system_command(WindowRecord& w, WParam what);
 // Repeats the scroll code of a held arrow or track press when its time has come.
 void nonclient_repeat();
 

@@ -129,6 +129,7 @@ void mark_maximised(Window w, bool on, const Rect& normal)
 {
     if (auto* r = detail::find(w)) {
         r->maximised = on;
+        r->nc_dirty = true;
         if (on)
             r->restore_rect = normal;
     }
@@ -174,6 +175,16 @@ void minimise(Window client, Client& c, Child& ch)
     arrange_icons(client, c);
 }
 
+// Only the active child's caption shows active.
+void show_caption_active(Window w, bool on)
+{
+    if (auto* r = detail::find(w); r && r->caption_active != on) {
+        r->caption_active = on;
+        r->nc_dirty = true;
+        detail::mark_screen_dirty();
+    }
+}
+
 void activate(Window client, Client& c, Window w)
 {
     Child* ch = child_of(c, w);
@@ -181,6 +192,8 @@ void activate(Window client, Client& c, Window w)
         return;
     Window old = c.active;
     c.active = w;
+    show_caption_active(old, false);
+    show_caption_active(w, true);
     if (Child* prev = child_of(c, old); prev && prev != ch && prev->kind == Kind::maximised) {
         restore(client, c, *prev);
         if ((ch = child_of(c, w)))
@@ -196,7 +209,7 @@ void activate(Window client, Client& c, Window w)
 Window neighbour(Window client, Window w, bool previous)
 {
     std::vector<Window> z = child_windows(client);
-    std::erase_if(z, [&](Window x) { return !is_visible(x); });
+    std::erase_if(z, [&](Window x) { return !is_visible(x) || is_minimised(x); });
     if (z.size() < 2)
         return {};
     if (!previous)
@@ -214,8 +227,10 @@ void tile(Window client, Client& c, bool vertical)
     if (shown.empty())
         return;
     for (auto* ch : shown)
-        if (ch->kind == Kind::maximised)
+        if (ch->kind == Kind::maximised) {
             ch->kind = Kind::normal;
+            mark_maximised(ch->window, false, {});
+        }
     Rect a = work_area(client, c);
     int n = int(shown.size());
     for (int i = 0; i < n; ++i) {
@@ -231,9 +246,15 @@ void cascade(Window client, Client& c)
     int step = cascade_step();
     int w = std::max(100, a.width() * 3 / 4), h = std::max(60, a.height() * 3 / 4);
     int k = 0;
-    for (auto& ch : c.children) {
-        if (ch.kind == Kind::minimised)
+    // from the bottom of the z-order up, so that each caption stays below the one above
+    std::vector<Window> z = child_windows(client);
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        Child* found = child_of(c, *it);
+        if (!found || found->kind == Kind::minimised)
             continue;
+        Child& ch = *found;
+        if (ch.kind == Kind::maximised)
+            mark_maximised(ch.window, false, {});
         ch.kind = Kind::normal;
         int off = step * k;
         if (off + h > a.height() || off + w > a.width()) {
@@ -243,8 +264,6 @@ void cascade(Window client, Client& c)
         place(ch.window, {a.left + off, a.top + off, a.left + off + w, a.top + off + h});
         ++k;
     }
-    if (is_window(c.active))
-        raise_window(c.active);
 }
 
 Window create_child(Window client, Client& c, const MdiCreate& mc)
@@ -276,6 +295,7 @@ Window create_child(Window client, Client& c, const MdiCreate& mc)
     Client* again = clients().get(client);
     if (!child || !again)
         return {};
+    show_caption_active(child, false);
     again->children.push_back({child, Kind::normal, {}});
     show_window(child, Show::normal);
     activate(client, *again, child);
@@ -438,6 +458,17 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
     case msg::close:
         send_message(client, mdi_message::destroy, WParam(child.id));
         return 0;
+    case msg::system_command:
+        // the caption's buttons act through the client, which keeps the children's places
+        switch (wp) {
+        case window_command::minimise: mdi::minimise(client, child); return 0;
+        case window_command::maximise: mdi::maximise(client, child); return 0;
+        case window_command::restore:
+            mdi::restore(client, child);
+            mdi::activate(client, child);
+            return 0;
+        default: return default_window_proc(child, m, wp, lp);
+        }
     case msg::size:
         if (wp == size_minimised)
             send_message(client, mdi_message::minimise, WParam(child.id));
