@@ -532,6 +532,14 @@ void set_active_window(Window w)
         mark_nonclient_dirty(*r);
     }
     raise_top_level(r->id);
+    // the activated window takes the keyboard focus: back to the window inside it that
+    // had it last, or itself
+    auto* f = find(st.focus);
+    if (r->enabled && !(r->ex_style & ex_no_activate) && (!f || top_record(f) != r)) {
+        auto* back = find(r->last_focus);
+        bool usable = back && !back->destroying && back->enabled && top_record(back) == r && visible_chain(*back);
+        set_focus(Window{usable ? back->id : r->id});
+    }
 }
 
 }  // namespace plat

@@ -75,6 +75,7 @@ struct WindowRecord {
     Size client_size_sent{-1, -1};
     bool maximised = false;
     Rect restore_rect;               // the rectangle to go back to from maximised
+    std::uint32_t last_focus = 0;    // top-level windows: the window inside that had the focus last
     bool caption_active = true;      // children: whether their caption may show as active (the MDI client's active child)
 
     bool is_child() const { return (style & style_child) != 0; }

@@ -4,6 +4,7 @@
 #include "platform/testing.h"
 #include "platform/controls/controls.h"
 #include "platform/detail/extensions.h"
+#include "platform/input.h"
 #include "platform/services/help.h"
 #include "platform/window.h"
 
@@ -80,6 +81,10 @@ Result help_proc(Window w, unsigned m, WParam wp, LParam lp)
         move_window(text_of(w), 0, 0, c.width(), c.height(), true);
         return 0;
     }
+    case msg::set_focus:
+        // activated, the window's keys go to its text (arrows and pages scroll it)
+        set_focus(text_of(w));
+        return 0;
     case msg::destroy:
         if (viewer().window == w)
             viewer().window = {};

@@ -407,6 +407,9 @@ int run_tracking()
     auto& t = tracker();
     Window owner = t.owner;
     Window old_capture = get_capture();
+    Window old_focus = get_focus();
+    // an Alt held while the menu ran does not enter the bar when it is released
+    detail::reset_menu_bar_keys();
     set_capture(owner);
     run_modal_loop(owner, [] { return tracker().done || !tracker().active; }, filter);
     int chosen = tracker().done ? tracker().chosen : 0;
@@ -419,6 +422,8 @@ int run_tracking()
         release_capture();
     if (old_capture && old_capture != owner)
         set_capture(old_capture);
+    if (!get_focus() && is_window(old_focus))
+        set_focus(old_focus);
     if (chosen && is_window(owner))
         post_message(owner, msg::command, make_param(unsigned(chosen), 0), 0);
     return chosen;
