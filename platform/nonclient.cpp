@@ -31,14 +31,15 @@ struct Layout {
 Layout layout_of(const WindowRecord& w)
 {
     Layout l;
-    Insets base = frame_insets(w.style, w.ex_style);
+    std::uint32_t style = drawn_style(w), ex_style = drawn_ex_style(w);
+    Insets base = frame_insets(style, ex_style);
     Insets in = insets_of(w);
     int W = w.rect.width(), H = w.rect.height();
-    l.frame = (w.style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
-              : ((w.style & (style_border | style_caption | style_modal_frame)) || (w.ex_style & ex_dialog_frame))
+    l.frame = (style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
+              : ((style & (style_border | style_caption | style_modal_frame)) || (ex_style & ex_dialog_frame))
                   ? system_metric(Metric::border_width)
                   : 0;
-    if (w.style & style_caption) {
+    if (style & style_caption) {
         l.caption = {l.frame, l.frame, W - l.frame, l.frame + system_metric(Metric::caption_height)};
         int x = l.caption.right - 2;
         int y = l.caption.top + (l.caption.height() - button_size) / 2;
@@ -46,13 +47,13 @@ Layout layout_of(const WindowRecord& w)
             l.buttons.push_back({{x - button_size, y, x, y + button_size}, kind});
             x -= button_size + 2;
         };
-        if (w.style & style_system_menu)
+        if (style & style_system_menu)
             add(0);
-        if (w.style & style_maximise_box)
+        if (style & style_maximise_box)
             add(1);
-        if (w.style & style_minimise_box)
+        if (style & style_minimise_box)
             add(2);
-        if (w.ex_style & ex_context_help)
+        if (ex_style & ex_context_help)
             add(3);
     }
     int sb = system_metric(Metric::scroll_bar_thickness);
@@ -321,6 +322,16 @@ void mark_nonclient_dirty(WindowRecord& w)
 Result default_system_command(WindowRecord& w, WParam what)
 {
     Window win{w.id};
+    if (w.desktop && state().screen) {
+        // the desktop window is minimised, maximised and restored; the frame follows its events
+        Screen& screen = *state().screen;
+        switch (what) {
+        case window_command::minimise: screen.minimise(); return 0;
+        case window_command::maximise: screen.maximise(); return 0;
+        case window_command::restore: screen.restore(); return 0;
+        default: break;
+        }
+    }
     switch (what) {
     case window_command::close: post_message(win, msg::close); return 0;
     case window_command::minimise: show_window(win, Show::minimise); return 0;

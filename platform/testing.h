@@ -8,12 +8,23 @@
 
 #include "platform/geometry.h"
 #include "platform/handles.h"
+#include "platform/screen.h"
 
 namespace plat::testing {
 
 // Destroys every window, class, object, timer and message, and opens a fresh
 // headless screen of that size with a held clock.
 void reset(Size screen = {800, 600});
+
+// As reset, on a headless screen that stands for a desktop: the main frame is the
+// desktop window (opening within usable), whose caption, frame and buttons the
+// window manager draws, as on the sdl screen.
+void reset_desktop(Size usable = {1024, 768});
+// The desktop window as the desktop sees it (on either screen).
+DesktopWindow desktop_window();
+// What the user does to the desktop window through the window manager.
+enum class DesktopAction { expose, minimise, maximise, restore, close };
+void desktop_action(DesktopAction a);
 
 // Input as the user would give it, queued like a back end's events.
 void click(Window w, Point client, int button = 1);  // down and up

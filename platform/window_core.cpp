@@ -139,8 +139,11 @@ Window create_window(const WindowSpec& spec)
             // the main frame: on a desktop screen it is the window the user sees
             st.frame = rec->id;
             if (st.screen && st.screen->frame_fills_screen()) {
-                st.screen->resize({rec->rect.width(), rec->rect.height()});
-                rec->rect = {0, 0, rec->rect.width(), rec->rect.height()};
+                // its client area keeps the size asked for; the decorations are the desktop's
+                Size s = desktop_size_for(rec->style, rec->ex_style, {rec->rect.width(), rec->rect.height()});
+                st.screen->open_frame({spec.x, spec.y}, s, spec.text);
+                rec->desktop = true;
+                rec->rect = {0, 0, s.width, s.height};
             }
         }
     }
@@ -344,6 +347,8 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
+        if (r->desktop && state().screen)
+            state().screen->set_title(text);
         call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
@@ -476,6 +481,8 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
+        if (r->desktop && state().screen)
+            state().screen->minimise();
         if (r->minimised)
             break;
         r->visible = true;
@@ -489,6 +496,11 @@ bool show_window(Window w, Show how)
     case Show::normal:
     case Show::restore:
     case Show::no_activate: {
+        if (r->desktop && state().screen) {
+            if (r->minimised || (how == Show::restore && r->maximised))
+                state().screen->restore();
+            state().screen->show();
+        }
         bool was_min = r->minimised;
         r->minimised = false;
         if (r->visible && !was_min)

@@ -75,6 +75,7 @@ struct WindowRecord {
     Size client_size_sent{-1, -1};
     bool maximised = false;
     Rect restore_rect;               // the rectangle to go back to from maximised
+    bool desktop = false;            // the main frame on a desktop: the desktop window, decorated by the window manager
     std::uint32_t last_focus = 0;    // top-level windows: the window inside that had the focus last
     bool caption_active = true;      // children: whether their caption may show as active (the MDI client's active child)
 
@@ -156,6 +157,16 @@ inline WindowRecord* find(Window w) { return find(w.id); }
 std::shared_ptr<WindowRecord> hold(std::uint32_t id);
 
 // Geometry helpers (window_geometry.cpp).
+// The styles of the parts the layer draws: a desktop frame's caption, frame and
+// caption buttons are the window manager's.
+std::uint32_t drawn_style(const WindowRecord& w);
+std::uint32_t drawn_ex_style(const WindowRecord& w);
+// What the window manager adds around a desktop frame's client area (our metrics, as an estimate).
+Insets desktop_decorations(std::uint32_t style, std::uint32_t ex_style);
+// The desktop window's client size for a frame of that window size, within the usable area.
+Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window);
+// The desktop window changed size: the frame fills it.
+void fit_frame_to_screen(Size size);
 Insets insets_of(const WindowRecord& w);   // including shown scroll bars
 Size client_size_of(const WindowRecord& w);
 WindowRecord* top_record(WindowRecord* w);
