@@ -63,6 +63,18 @@ TEST_F(Desktop, TheFrameIsTheDesktopWindowWithTheClientSizeAskedFor)
     EXPECT_EQ(pt::screen_pixel({0, 0}), rgb(192, 192, 192));
     EXPECT_EQ(pt::screen_pixel({want.width - 3, 3}), rgb(192, 192, 192));
     EXPECT_EQ(window_from_point({want.width - 10, want.height - 10}), frame);
+    // the bar is where it is drawn: a click on its first item opens the menu
+    Rect item = pt::menu_bar_item_rect(frame, 0);
+    EXPECT_LE(item.top, 2);  // no caption above it
+    int opened = 0;
+    pt::answer_modal([&](Window) {
+        opened = int(pt::open_menu_windows().size());
+        pt::key(Window{}, key::escape);
+        pt::key(Window{}, key::escape);
+    });
+    pt::click(frame, screen_to_client(frame, {item.left + 5, item.top + 5}));
+    pt::run_until_idle();
+    EXPECT_EQ(opened, 1);
     // the title follows the caption
     set_window_text(frame, "Sorvex - iris.pat");
     EXPECT_EQ(pt::desktop_window().title, "Sorvex - iris.pat");
