@@ -17,6 +17,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/platform/probe_scene.h"
+#include "tests/platform/xvfb_child.h"
 
 #include <unistd.h>
 
@@ -74,21 +75,16 @@ void show_demonstration()
 
 TEST(SdlDemo, TheProbeDemonstrationOnTheDesktop)
 {
-    if (std::getenv("SORVEX_DEMO_CHILD")) {
+    if (xvfb_child::inside("SORVEX_DEMO_CHILD")) {
         show_demonstration();
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!xvfb_child::available())
+        GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
     std::error_code ec;
     fs::remove(picture, ec);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string log = (fs::path(SORVEX_PROGRAM_DIR) / ".." / "platform_demo.log").string();
-    // SDL's desktop libraries keep a little memory to the end, which is not ours to free
-    std::string command = "env -u SDL_VIDEODRIVER SORVEX_DEMO_CHILD=1 SORVEX_SCREEN=sdl ASAN_OPTIONS=detect_leaks=0 "
-                          "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' '" +
-                          self + "' --gtest_filter=SdlDemo.* > '" + log + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << log;
+    std::string log;
+    ASSERT_EQ(xvfb_child::run("SORVEX_DEMO_CHILD", "SdlDemo.*", "platform_demo.log", log), 0) << "see " << log;
     EXPECT_TRUE(fs::exists(picture));
     EXPECT_GT(fs::file_size(picture, ec), 5000u);
 }

@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/clock.h"
@@ -15,8 +13,8 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/platform/xvfb_child.h"
 
-namespace fs = std::filesystem;
 using namespace plat;
 
 namespace {
@@ -94,19 +92,14 @@ void on_the_desktop()
 
 TEST(DesktopWindow, TheFrameIsTheDesktopWindowOnAnXServer)
 {
-    if (std::getenv("SORVEX_DESKTOP_CHILD")) {
+    if (xvfb_child::inside("SORVEX_DESKTOP_CHILD")) {
         on_the_desktop();
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!xvfb_child::available())
         GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string log = (fs::path(SORVEX_PROGRAM_DIR) / ".." / "desktop_window.log").string();
-    // SDL's desktop libraries keep a little memory to the end, which is not ours to free
-    std::string command = "env -u SDL_VIDEODRIVER SORVEX_DESKTOP_CHILD=1 SORVEX_SCREEN=sdl ASAN_OPTIONS=detect_leaks=0 "
-                          "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' '" +
-                          self + "' --gtest_filter=DesktopWindow.* > '" + log + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << log;
+    std::string log;
+    ASSERT_EQ(xvfb_child::run("SORVEX_DESKTOP_CHILD", "DesktopWindow.*", "desktop_window.log", log), 0) << "see " << log;
 }
 
 }  // namespace
