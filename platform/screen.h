@@ -79,7 +79,7 @@ public:
 // Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard
 // error (plainly, e.g. that no display is available) and answers 0.
 int open_screen();
-// Opens a headless screen of that size (tests).
+// Opens a headless screen of that size.
 int open_headless_screen(Size size);
 void close_screen();
 bool screen_is_open();
@@ -91,9 +91,6 @@ void present_screen();
 std::vector<std::uint32_t> screen_pixels(Size& size);
 
 std::unique_ptr<Screen> make_headless_screen(Size size);
-// A headless screen standing for a desktop: the main frame is its desktop window,
-// which opens within usable (tests).
-std::unique_ptr<Screen> make_headless_desktop(Size usable);
 // None when SDL cannot open a window (the reason in error).
 std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error);
 

@@ -3,6 +3,7 @@
 // stand-in for a desktop it also plays the desktop window and its window
 // manager: title, state and size are kept, and their changes come back as events.
 #include "platform/screen.h"
+#include "platform/detail/state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,7 +120,7 @@ std::unique_ptr<Screen> make_headless_screen(Size size)
     return std::make_unique<HeadlessScreen>(size, false);
 }
 
-std::unique_ptr<Screen> make_headless_desktop(Size usable)
+std::unique_ptr<Screen> detail::make_headless_desktop(Size usable)
 {
     return std::make_unique<HeadlessScreen>(usable, true);
 }

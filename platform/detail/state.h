@@ -152,6 +152,9 @@ struct State {
 };
 
 State& state();
+// A headless screen standing for a desktop (testing::reset_desktop): the main frame
+// is its desktop window, which opens within usable.
+std::unique_ptr<Screen> make_headless_desktop(Size usable);
 WindowRecord* find(std::uint32_t id);
 inline WindowRecord* find(Window w) { return find(w.id); }
 std::shared_ptr<WindowRecord> hold(std::uint32_t id);
