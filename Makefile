@@ -2,7 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-# Seconds each fuzz target runs in `make test`.
+# Inputs each fuzz target runs in `make test` (a run count, not a time).
 FUZZ_RUNS  ?= 400000
 FUZZ_SEED  ?= 1
 # Scratch files of the fuzz targets: memory-backed where there is such a folder.
