@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
@@ -120,7 +121,9 @@ double TrnBackpropCaseStep(Network* net, double* row)
 double TrnVerifyCase(Network* net, double* row)
 {
     grad::LoadInputs(*net, row, 0.0);
-    NetForward(*net);
+    // A unit that is not finite makes the case's error not a number, which
+    // the driver reports, even where the outputs themselves stay finite.
+    if (!NetForward(*net)) return std::numeric_limits<double>::quiet_NaN();
     return net->errorFunction->function(*net, row + RowInputCount(*net));
 }
 

@@ -43,6 +43,8 @@ extern WeightArrays gSavedWeights;
 int TrnAllocUnitArrays(const Network& net, UnitArrays& destination);
 int TrnAllocWeightArrays(const Network& net, WeightArrays& destination);
 void TrnFreeUnitArrays(UnitArrays& arrays);
+// Every work array that is allocated is shaped like this network.
+bool TrnWorkArraysFit(const Network& net);
 void TrnFreeWeightArrays(WeightArrays& arrays);
 
 // The named arrays: each allocator fills its global (the previous changes

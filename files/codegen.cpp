@@ -20,7 +20,7 @@ CodegenClock gCodegenClock = CodegenLocalTime;
 namespace {
 
 // Shown when a simple recurrent network is to be written.
-constexpr int kMsgRecurrentRefused = 137;
+constexpr int kMsgRecurrentRefused = 138;
 // The file cannot be written; an old one is unchanged.
 constexpr int kMsgCannotWrite = 144;
 

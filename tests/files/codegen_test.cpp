@@ -380,8 +380,8 @@ TEST_F(CodegenTrace, RefusalsShowAnErrorBoxAndWriteNothing)
     };
     CodegenSetFileName(dir_ / "net");
     expectRefused("Internal error: code generator enabled with no current network", 0);
-    ASSERT_NE(codegentest::Create(kDesignRecurrent, Numeric(2), Numeric(1, "Y"), {2, 2, 1}), nullptr);
-    expectRefused("", 137);
+    ASSERT_NE(codegentest::Create(kDesignRecurrent, Numeric(2), Numeric(1, "Y"), {4, 2, 1}), nullptr);
+    expectRefused("", 138);
     ASSERT_NE(codegentest::Create(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 2, 1}), nullptr);
     gCodegenFileName.clear();
     expectRefused("Internal error: code generator enabled with no file name", 0);
