@@ -27,9 +27,9 @@ void paint(Window w, ButtonState& s)
     Dc dc = begin_paint(w, pi);
     Rect c = get_client_rect(w);
     bool focused = get_focus() == w;
-    if (get_style(w) & button_owner_draw) {
+    if (get_style(w) & style_bits(button::Style::owner_draw)) {
         DrawItem item{get_control_id(w), w, dc, c, s.pressed, focused, !is_enabled(w)};
-        send_message(get_parent(w), button::draw_item, WParam(item.control_id), LParam(&item));
+        send_message(get_parent(w), button::messages::draw_item, WParam(item.control_id), LParam(&item));
         end_paint(w, pi);
         return;
     }
@@ -63,6 +63,8 @@ void set_pressed(Window w, ButtonState& s, bool pressed)
 Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(button::Style::owner_draw)))
+            return -1;
         buttons().make(w);
         return 0;
     }
@@ -124,7 +126,7 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
             kit::notify_parent(w, notify_click);
         }
         return 0;
-    case button::get_pressed: return s.pressed ? 1 : 0;
+    case button::messages::get_pressed: return s.pressed ? 1 : 0;
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -133,6 +135,11 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
 Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     switch (m) {
+    case msg::create:
+        return kit::foreign_style(lp, style_bits(static_text::Style::centre | static_text::Style::right |
+                                                 static_text::Style::no_wrap))
+                   ? -1
+                   : 0;
     case msg::paint: {
         PaintInfo pi;
         Dc dc = begin_paint(w, pi);
@@ -142,7 +149,7 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
         select_font(dc, f);
         std::string text = get_window_text(w);
         int x = 0;
-        if (get_style(w) & static_centre)
+        if (get_style(w) & style_bits(static_text::Style::centre))
             x = (c.width() - kit::text_width(f, kit::strip_mnemonic(text))) / 2;
         intersect_clip_rect(dc, c);
         kit::draw_mnemonic_text(dc, {x, 0}, text, is_enabled(w) ? kit::black : kit::grey);

@@ -186,6 +186,8 @@ bool same_text(const std::string& a, const std::string& b)
 Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, 0))
+            return -1;
         ComboState& s = combos().make(w);
         auto* info = reinterpret_cast<const CreateInfo*>(lp);
         s.list_height = info->rect.height();
@@ -274,22 +276,22 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
             return 0;
         }
         return default_window_proc(w, m, wp, lp);
-    case combo::add_string:
+    case combo::messages::add_string:
         s.items.push_back(lp ? reinterpret_cast<const char*>(lp) : "");
         return int(s.items.size()) - 1;
-    case combo::reset_content:
+    case combo::messages::reset_content:
         close_list(w, s);
         s.items.clear();
         s.current = -1;
         show_current_text(w, s);
         return 0;
-    case combo::count: return int(s.items.size());
-    case combo::get_text:
+    case combo::messages::count: return int(s.items.size());
+    case combo::messages::get_text:
         if (i < 0 || i >= int(s.items.size()) || !lp)
             return 0;
         *reinterpret_cast<std::string*>(lp) = s.items[std::size_t(i)];
         return 1;
-    case combo::find_exact: {
+    case combo::messages::find_exact: {
         std::string t = lp ? reinterpret_cast<const char*>(lp) : "";
         int n = int(s.items.size());
         for (int k = 0; k < n; ++k) {
@@ -299,19 +301,19 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return -1;
     }
-    case combo::set_current:
+    case combo::messages::set_current:
         s.current = (i >= 0 && i < int(s.items.size())) ? i : -1;
         show_current_text(w, s);
         return s.current;
-    case combo::get_current: return s.current;
-    case combo::show_list:
+    case combo::messages::get_current: return s.current;
+    case combo::messages::show_list:
         if (wp)
             open_list(w, s);
         else
             close_list(w, s);
         return 1;
-    case combo::list_shown: return s.list ? 1 : 0;
-    case combo::list_window: return Result(s.list.id);
+    case combo::messages::list_shown: return s.list ? 1 : 0;
+    case combo::messages::list_window: return Result(s.list.id);
     default: return default_window_proc(w, m, wp, lp);
     }
 }

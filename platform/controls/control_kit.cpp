@@ -1,5 +1,7 @@
 #include "platform/controls/control_kit.h"
 
+#include "platform/controls/controls.h"
+
 namespace plat::kit {
 
 Font font_of(Window w)
@@ -23,6 +25,12 @@ int text_width(Font f, const std::string& text)
     int w = text_extent(dc, text).width;
     delete_dc(dc);
     return w;
+}
+
+bool foreign_style(LParam create_info, std::uint32_t own_bits)
+{
+    auto* info = reinterpret_cast<const CreateInfo*>(create_info);
+    return info && (info->style & control_style_bits & ~own_bits) != 0;
 }
 
 void notify_parent(Window control, unsigned code)

@@ -24,6 +24,10 @@ Font font_of(Window w);
 int line_height(Font f);
 int text_width(Font f, const std::string& text);
 
+// True when a control is being created with style bits that are not its class's
+// own (create answers -1 then): a bit of another class would mean something else here.
+bool foreign_style(LParam create_info, std::uint32_t own_bits);
+
 // Sends msg::command with the control's id and the code to its parent.
 void notify_parent(Window control, unsigned code);
 

@@ -37,7 +37,7 @@ kit::Records<EditState>& edits()
 
 constexpr int margin = 2;
 
-bool multiline(Window w) { return (get_style(w) & edit_multiline) != 0; }
+bool multiline(Window w) { return (get_style(w) & style_bits(edit::Style::multiline)) != 0; }
 
 struct Line {
     std::size_t begin, end;  // byte range without the line end
@@ -191,7 +191,7 @@ bool replace(Window w, EditState& s, const std::string& with)
         inserted.erase(std::remove_if(inserted.begin(), inserted.end(), [](char c) { return c == '\r' || c == '\n'; }),
                        inserted.end());
     std::string next = s.text.substr(0, a) + inserted + s.text.substr(b);
-    if (!multiline(w) && !(get_style(w) & edit_auto_hscroll) && !inserted.empty() &&
+    if (!multiline(w) && !(get_style(w) & style_bits(edit::Style::auto_hscroll)) && !inserted.empty() &&
         kit::text_width(kit::font_of(w), next) > get_client_rect(w).width() - 2 * margin) {
         beep();
         return false;
@@ -371,10 +371,13 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     EditState* sp = edits().get(w);
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(edit::Style::multiline | edit::Style::read_only |
+                                              edit::Style::auto_hscroll | edit::Style::want_tab)))
+            return -1;
         EditState& s = edits().make(w);
         auto* info = reinterpret_cast<const CreateInfo*>(lp);
         s.text = info->text;
-        s.read_only = (info->style & edit_read_only) != 0;
+        s.read_only = (info->style & style_bits(edit::Style::read_only)) != 0;
         return 0;
     }
     if (!sp)
@@ -456,7 +459,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
     case msg::paste: paste(w, s); return 0;
     case msg::clear: replace(w, s, ""); return 0;
     case msg::undo: undo(w, s); return 0;
-    case edit::get_selection: {
+    case edit::messages::get_selection: {
         auto [a, b] = selection(s);
         if (wp)
             *reinterpret_cast<int*>(wp) = int(a);
@@ -464,7 +467,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
             *reinterpret_cast<int*>(lp) = int(b);
         return Result(make_param(unsigned(a), unsigned(b)));
     }
-    case edit::set_selection: {
+    case edit::messages::set_selection: {
         std::size_t n = s.text.size();
         std::size_t a = std::min<std::size_t>(std::size_t(wp), n);
         std::size_t b = lp < 0 ? n : std::min<std::size_t>(std::size_t(lp), n);
@@ -472,15 +475,15 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         move_caret(w, s, b, true);
         return 0;
     }
-    case edit::replace_selection: return replace(w, s, lp ? reinterpret_cast<const char*>(lp) : "") ? 1 : 0;
-    case edit::line_scroll:
+    case edit::messages::replace_selection: return replace(w, s, lp ? reinterpret_cast<const char*>(lp) : "") ? 1 : 0;
+    case edit::messages::line_scroll:
         if (multiline(w))
             scroll_lines(w, s, int(lp));
         return 1;
-    case edit::line_count: return Result(lines_of(s.text).size());
-    case edit::first_visible_line: return multiline(w) ? s.top_line : 0;
-    case edit::can_undo: return s.can_undo && !s.read_only ? 1 : 0;
-    case edit::set_read_only: s.read_only = wp != 0; invalidate(w, false); return 1;
+    case edit::messages::line_count: return Result(lines_of(s.text).size());
+    case edit::messages::first_visible_line: return multiline(w) ? s.top_line : 0;
+    case edit::messages::can_undo: return s.can_undo && !s.read_only ? 1 : 0;
+    case edit::messages::set_read_only: s.read_only = wp != 0; invalidate(w, false); return 1;
     default: return default_window_proc(w, m, wp, lp);
     }
 }

@@ -24,7 +24,7 @@ kit::Records<BarState>& bars()
     return r;
 }
 
-bool vertical(Window w) { return (get_style(w) & scroll_bar_vertical) != 0; }
+bool vertical(Window w) { return (get_style(w) & style_bits(scroll_bar::Style::vertical)) != 0; }
 
 struct Geometry {
     int length = 0, thickness = 0, thumb_at = 0;  // thumb_at: start of the thumb along the bar
@@ -78,6 +78,8 @@ void paint(Window w, BarState& s)
 Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(scroll_bar::Style::vertical)))
+            return -1;
         bars().make(w);
         return 0;
     }
@@ -131,25 +133,25 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
         if (bars().get(w))
             send(w, scroll::end, 0);
         return 0;
-    case scroll_bar::set_range:
+    case scroll_bar::messages::set_range:
         s.min = int(std::intptr_t(wp));
         s.max = std::max(s.min, int(lp));
         s.pos = std::clamp(s.pos, s.min, s.max);
         invalidate(w, false);
         return 1;
-    case scroll_bar::get_range:
+    case scroll_bar::messages::get_range:
         if (wp)
             *reinterpret_cast<int*>(wp) = s.min;
         if (lp)
             *reinterpret_cast<int*>(lp) = s.max;
         return 1;
-    case scroll_bar::set_position: {
+    case scroll_bar::messages::set_position: {
         int old = s.pos;
         s.pos = std::clamp(int(std::intptr_t(wp)), s.min, s.max);
         invalidate(w, false);
         return old;
     }
-    case scroll_bar::get_position: return s.pos;
+    case scroll_bar::messages::get_position: return s.pos;
     default: return default_window_proc(w, m, wp, lp);
     }
 }

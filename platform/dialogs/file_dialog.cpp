@@ -78,7 +78,7 @@ bool matches(const std::string& name, const std::string& patterns)
 void fill_list(Window dlg, DialogState& s)
 {
     Window list = child_by_id(dlg, file_dialog_list);
-    send_message(list, list::reset_content);
+    send_message(list, list::messages::reset_content);
     s.entries.clear();
     std::vector<std::string> folders, files;
     std::error_code ec;
@@ -99,7 +99,7 @@ void fill_list(Window dlg, DialogState& s)
     for (auto& f : files)
         s.entries.push_back(f);
     for (auto& e : s.entries)
-        send_message(list, list::add_string, 0, LParam(e.c_str()));
+        send_message(list, list::messages::add_string, 0, LParam(e.c_str()));
     set_window_text(child_by_id(dlg, file_dialog_folder), s.folder.string());
 }
 
@@ -137,7 +137,7 @@ void accept(Window dlg, DialogState& s)
     std::string typed = get_window_text(child_by_id(dlg, file_dialog_name));
     Window list = child_by_id(dlg, file_dialog_list);
     if (typed.empty()) {
-        int i = int(send_message(list, list::get_current));
+        int i = int(send_message(list, list::messages::get_current));
         if (i >= 0 && i < int(s.entries.size()) && is_folder_entry(s.entries[std::size_t(i)])) {
             std::string e = s.entries[std::size_t(i)];
             enter_folder(dlg, s, s.folder / e.substr(1, e.size() - 2));
@@ -183,7 +183,7 @@ void accept(Window dlg, DialogState& s)
 
 void list_chosen(Window dlg, DialogState& s, bool twice)
 {
-    int i = int(send_message(child_by_id(dlg, file_dialog_list), list::get_current));
+    int i = int(send_message(child_by_id(dlg, file_dialog_list), list::messages::get_current));
     if (i < 0 || i >= int(s.entries.size()))
         return;
     const std::string& e = s.entries[std::size_t(i)];
@@ -217,7 +217,7 @@ Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
         else if (id == file_dialog_list && (code == notify_selection_change || code == notify_double_click))
             list_chosen(w, *s, code == notify_double_click);
         else if (id == file_dialog_types && code == notify_selection_change) {
-            s->d->filter_index = int(send_message(child_by_id(w, file_dialog_types), combo::get_current)) + 1;
+            s->d->filter_index = int(send_message(child_by_id(w, file_dialog_types), combo::messages::get_current)) + 1;
             s->typed_pattern.clear();
             fill_list(w, *s);
         }
@@ -274,23 +274,23 @@ bool run_dialog(FileDialog& d, bool save)
         s.folder = fs::current_path(ec);
     add(dlg, static_class, "Look in:", {8, 10, 70, 26}, 0);
     add(dlg, static_class, "", {72, 10, cw - 8, 26}, file_dialog_folder);
-    add(dlg, list_class, "", {8, 32, cw - 8, 204}, file_dialog_list, std::uint32_t(style_vscroll) | list_notify, ex_client_edge);
+    add(dlg, list_class, "", {8, 32, cw - 8, 204}, file_dialog_list, std::uint32_t(style_vscroll) | style_bits(list::Style::notify), ex_client_edge);
     add(dlg, static_class, "File &name:", {8, 216, 90, 232}, 0);
     Window name = add(dlg, edit_class, fs::path(d.file_name).filename().string(), {96, 212, cw - 96, 234},
-                      file_dialog_name, edit_auto_hscroll, ex_client_edge);
+                      file_dialog_name, style_bits(edit::Style::auto_hscroll), ex_client_edge);
     add(dlg, static_class, "Files of &type:", {8, 248, 90, 264}, 0);
     Window types = add(dlg, combo_class, "", {96, 244, cw - 96, 244 + 120}, file_dialog_types, style_border);
     add(dlg, button_class, save ? "&Save" : "&Open", {cw - 84, 211, cw - 8, 234}, file_dialog_ok);
     add(dlg, button_class, "Cancel", {cw - 84, 243, cw - 8, 266}, file_dialog_cancel);
     for (auto& f : d.filters)
-        send_message(types, combo::add_string, 0, LParam(f.description.c_str()));
+        send_message(types, combo::messages::add_string, 0, LParam(f.description.c_str()));
     if (d.filter_index < 1 || d.filter_index > int(d.filters.size()))
         d.filter_index = 1;
-    send_message(types, combo::set_current, WParam(d.filter_index - 1));
+    send_message(types, combo::messages::set_current, WParam(d.filter_index - 1));
     fill_list(dlg, s);
     show_window(dlg, Show::normal);
     set_focus(name);
-    send_message(name, edit::set_selection, 0, -1);
+    send_message(name, edit::messages::set_selection, 0, -1);
     run_modal_loop(
         dlg, [&] { DialogState* st = dialogs().get(dlg); return !st || st->done; },
         [&](const Message& m) {

@@ -48,7 +48,7 @@ void show_topic(const HelpTopic& topic)
         Rect c = get_client_rect(h.window);
         WindowSpec t;
         t.class_name = edit_class;
-        t.style = style_child | style_visible | style_vscroll | edit_multiline | edit_read_only;
+        t.style = style_child | style_visible | style_vscroll | style_bits(edit::Style::multiline) | style_bits(edit::Style::read_only);
         t.ex_style = ex_client_edge;
         t.width = c.width(), t.height = c.height();
         t.x = 0, t.y = 0;

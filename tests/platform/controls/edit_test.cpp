@@ -13,14 +13,14 @@ protected:
     std::pair<int, int> selection(Window e)
     {
         int a = -1, b = -1;
-        send_message(e, edit::get_selection, WParam(&a), LParam(&b));
+        send_message(e, edit::messages::get_selection, WParam(&a), LParam(&b));
         return {a, b};
     }
 };
 
 TEST_F(Edit, TypedTextScrollsSidewaysAndTheFocusIsToldToTheParent)
 {
-    Window e = make(edit_class, 7, {10, 10, 90, 34}, edit_auto_hscroll, "", frame);
+    Window e = make(edit_class, 7, {10, 10, 90, 34}, style_bits(edit::Style::auto_hscroll), "", frame);
     pt::type_text(e, "a long value that is wider than the field");
     pt::run_until_idle();
     EXPECT_EQ(get_window_text(e), "a long value that is wider than the field");
@@ -52,9 +52,9 @@ TEST_F(Edit, WithoutSidewaysScrollingTypingStopsAtTheRightEdge)
 
 TEST_F(Edit, SelectCutPasteClearAndUndo)
 {
-    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "12.5");
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, style_bits(edit::Style::auto_hscroll), "12.5");
     set_focus(e);
-    send_message(e, edit::set_selection, 0, -1);
+    send_message(e, edit::messages::set_selection, 0, -1);
     EXPECT_EQ(selection(e), (std::pair<int, int>{0, 4}));
     send_message(e, msg::copy);
     EXPECT_EQ(clipboard_text(), "12.5");
@@ -72,10 +72,10 @@ TEST_F(Edit, SelectCutPasteClearAndUndo)
     pt::run_until_idle();
     EXPECT_EQ(get_window_text(e), ".5");
     EXPECT_EQ(clipboard_text(), "12");
-    EXPECT_EQ(send_message(e, edit::can_undo), 1);
+    EXPECT_EQ(send_message(e, edit::messages::can_undo), 1);
     send_message(e, msg::undo);
     EXPECT_EQ(get_window_text(e), "12.5");
-    send_message(e, edit::set_selection, 4, 4);
+    send_message(e, edit::messages::set_selection, 4, 4);
     put_on_clipboard("7\r\n");
     send_message(e, msg::paste);
     EXPECT_EQ(get_window_text(e), "12.57");  // a single line takes no line ends
@@ -84,14 +84,14 @@ TEST_F(Edit, SelectCutPasteClearAndUndo)
     pt::key(e, key::del);
     pt::run_until_idle();
     EXPECT_EQ(get_window_text(e), "2.5");
-    send_message(e, edit::set_selection, 0, -1);
+    send_message(e, edit::messages::set_selection, 0, -1);
     send_message(e, msg::clear);
     EXPECT_EQ(get_window_text(e), "");
 }
 
 TEST_F(Edit, TheMouseSetsTheCaretAndDragsASelection)
 {
-    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "abcdef");
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, style_bits(edit::Style::auto_hscroll), "abcdef");
     pt::press(e, {2, 10});
     pt::move_pointer(e, {180, 10});
     pt::release(e, {180, 10});
@@ -105,22 +105,22 @@ TEST_F(Edit, TheMouseSetsTheCaretAndDragsASelection)
 
 TEST_F(Edit, ANewWindowTextResetsTheSelectionAndUndo)
 {
-    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "old");
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, style_bits(edit::Style::auto_hscroll), "old");
     pt::type_text(e, "x");
     pt::run_until_idle();
     set_window_text(e, "new");
-    EXPECT_EQ(send_message(e, edit::can_undo), 0);
+    EXPECT_EQ(send_message(e, edit::messages::can_undo), 0);
     EXPECT_EQ(selection(e), (std::pair<int, int>{0, 0}));
 }
 
 TEST_F(Edit, AReadOnlyTextWindowScrollsByItsBarAndByLines)
 {
-    Window e = make(edit_class, 9, {10, 10, 210, 110}, style_vscroll | edit_multiline | edit_read_only);
+    Window e = make(edit_class, 9, {10, 10, 210, 110}, style_vscroll | style_bits(edit::Style::multiline) | style_bits(edit::Style::read_only));
     std::string text;
     for (int i = 0; i < 30; ++i)
         text += "line " + std::to_string(i) + "\r\n";
     set_window_text(e, text);
-    EXPECT_EQ(send_message(e, edit::line_count), 31);
+    EXPECT_EQ(send_message(e, edit::messages::line_count), 31);
     ASSERT_TRUE(scroll_bar_shown(e, Bar::vertical));
     int lo = 0, hi = 0;
     get_scroll_range(e, Bar::vertical, lo, hi);
@@ -130,13 +130,13 @@ TEST_F(Edit, AReadOnlyTextWindowScrollsByItsBarAndByLines)
     Rect c = get_client_rect(e);
     pt::click(e, {c.width() + 8, c.height() - 4});
     pt::run_until_idle();
-    EXPECT_EQ(send_message(e, edit::first_visible_line), 1);
-    send_message(e, edit::line_scroll, 0, 32000);
-    EXPECT_EQ(send_message(e, edit::first_visible_line), hi);
+    EXPECT_EQ(send_message(e, edit::messages::first_visible_line), 1);
+    send_message(e, edit::messages::line_scroll, 0, 32000);
+    EXPECT_EQ(send_message(e, edit::messages::first_visible_line), hi);
     EXPECT_EQ(get_scroll_position(e, Bar::vertical), hi);
     // typing, cutting and clearing change nothing; copying works
     pt::type_text(e, "zz");
-    send_message(e, edit::set_selection, 0, 6);
+    send_message(e, edit::messages::set_selection, 0, 6);
     send_message(e, msg::cut);
     send_message(e, msg::clear);
     pt::run_until_idle();
@@ -147,8 +147,8 @@ TEST_F(Edit, AReadOnlyTextWindowScrollsByItsBarAndByLines)
 
 TEST_F(Edit, ACutThatCannotReachTheClipboardKeepsTheText)
 {
-    Window e = make(edit_class, 7, {10, 10, 200, 34}, edit_auto_hscroll, "abc");
-    send_message(e, edit::set_selection, 0, -1);
+    Window e = make(edit_class, 7, {10, 10, 200, 34}, style_bits(edit::Style::auto_hscroll), "abc");
+    send_message(e, edit::messages::set_selection, 0, -1);
     for (auto fault : {ClipboardFault::Open, ClipboardFault::Empty, ClipboardFault::SetText}) {
         clipboard_inject_fault(fault);
         send_message(e, msg::cut);

@@ -163,9 +163,9 @@ protected:
     {
         Window list = dialog_item(dlg, file_dialog_list);
         std::vector<std::string> out;
-        for (int i = 0; i < int(send_message(list, list::count)); ++i) {
+        for (int i = 0; i < int(send_message(list, list::messages::count)); ++i) {
             std::string t;
-            send_message(list, list::get_text, WParam(i), LParam(&t));
+            send_message(list, list::messages::get_text, WParam(i), LParam(&t));
             out.push_back(t);
         }
         return out;
@@ -173,7 +173,7 @@ protected:
     static void type_and_enter(Window dlg, const std::string& text)
     {
         Window name = dialog_item(dlg, file_dialog_name);
-        send_message(name, edit::set_selection, 0, -1);
+        send_message(name, edit::messages::set_selection, 0, -1);
         pt::type_text(name, text);
         pt::key(name, key::enter);
     }
