@@ -46,7 +46,10 @@ void paint(Window w, ButtonState& s)
     int th = kit::line_height(f);
     int shift = s.pressed ? 1 : 0;
     Point p{(c.width() - tw) / 2 + shift, (c.height() - th) / 2 + shift};
-    kit::draw_mnemonic_text(dc, p, text, is_enabled(w) ? kit::black : kit::grey);
+    if (is_enabled(w))
+        kit::draw_mnemonic_text(dc, p, text, kit::black);
+    else
+        kit::draw_etched_text(dc, p, text);
     if (focused)
         kit::dotted_frame(dc, {c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
     end_paint(w, pi);
@@ -147,12 +150,21 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
         kit::fill(dc, c, kit::light_grey);
         Font f = kit::font_of(w);
         select_font(dc, f);
+        auto style = static_text::Style(get_style(w));
+        // one line cut at the end away from the alignment, or words wrapped onto lines
+        unsigned flags = text_mnemonics | (has(style, static_text::Style::no_wrap) ? text_single_line : text_word_break);
+        if (has(style, static_text::Style::centre))
+            flags |= text_centre;
+        else if (has(style, static_text::Style::right))
+            flags |= text_right;
+        set_background_mode(dc, BackgroundMode::transparent);
         std::string text = get_window_text(w);
-        int x = 0;
-        if (get_style(w) & style_bits(static_text::Style::centre))
-            x = (c.width() - kit::text_width(f, kit::strip_mnemonic(text))) / 2;
-        intersect_clip_rect(dc, c);
-        kit::draw_mnemonic_text(dc, {x, 0}, text, is_enabled(w) ? kit::black : kit::grey);
+        if (!is_enabled(w)) {
+            set_text_colour(dc, kit::white);
+            draw_text(dc, text, {c.left + 1, c.top + 1, c.right + 1, c.bottom + 1}, flags);
+        }
+        set_text_colour(dc, is_enabled(w) ? kit::black : kit::grey);
+        draw_text(dc, text, c, flags);
         end_paint(w, pi);
         return 0;
     }

@@ -336,7 +336,7 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         Rect c = get_client_rect(l);
         if (!c.contains(p))
             return -1;
-        int i = s.top + (p.y - 1) / ih;
+        int i = s.top + p.y / ih;
         return i < int(s.items.size()) ? i : -1;
     };
     switch (m) {
@@ -349,8 +349,8 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         set_background_mode(dc, BackgroundMode::transparent);
         set_text_align(dc, align_left | align_top);
         for (int i = s.top; i < int(s.items.size()); ++i) {
-            int y = 1 + (i - s.top) * ih;
-            if (y > c.bottom)
+            int y = (i - s.top) * ih;
+            if (y >= c.bottom)
                 break;
             if (i == s.hover)
                 kit::fill(dc, {0, y, c.right, y + ih}, kit::navy);

@@ -145,6 +145,12 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
     set_text_align(dc, old_align);
 }
 
+void draw_etched_text(Dc dc, Point p, const std::string& text)
+{
+    draw_mnemonic_text(dc, {p.x + 1, p.y + 1}, text, white);
+    draw_mnemonic_text(dc, p, text, grey);
+}
+
 std::size_t previous_character(const std::string& s, std::size_t i)
 {
     if (i == 0)

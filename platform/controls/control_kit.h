@@ -44,6 +44,9 @@ unsigned mnemonic_of(const std::string& text);
 // Draws the text with its mnemonic underlined, the top-left of the text at p.
 void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour);
 
+// Disabled text as the classic look etches it: white one pixel down and right, grey over it.
+void draw_etched_text(Dc dc, Point p, const std::string& text);
+
 // UTF-8 steps: the offset of the character before / after i.
 std::size_t previous_character(const std::string& s, std::size_t i);
 std::size_t next_character(const std::string& s, std::size_t i);

@@ -161,12 +161,13 @@ void paint(Window w, ListState& s)
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_align(dc, align_left | align_top);
     bool focused = get_focus() == w;
+    bool enabled = is_enabled(w);
     for (int i = s.top; i < count(s) && i < s.top + page(w, s); ++i) {
         Rect r = item_rect(w, s, i);
         bool sel = is_selected(s, w, i);
         if (sel)
-            kit::fill(dc, r, kit::navy);
-        set_text_colour(dc, sel ? kit::white : kit::black);
+            kit::fill(dc, r, enabled ? kit::navy : kit::grey);
+        set_text_colour(dc, sel ? kit::white : enabled ? kit::black : kit::grey);
         set_clip_rect(dc, intersect(r, c));
         text_out(dc, {r.left + 2, r.top}, s.items[std::size_t(i)]);
         remove_clip(dc);
