@@ -127,7 +127,8 @@ void update_scroll_bar(Window w, EditState& s)
     int most = std::max(0, n - visible_lines(w));
     s.top_line = std::clamp(s.top_line, 0, most);
     if (get_style(w) & style_vscroll) {
-        set_scroll_range(w, Bar::vertical, 0, std::max(most, 1), false);
+        // the bar shows only while the text is longer than the field
+        set_scroll_range(w, Bar::vertical, 0, most, false);
         set_scroll_position(w, Bar::vertical, s.top_line, true);
     }
 }
