@@ -24,6 +24,7 @@ struct ComboState {
     Window list;     // the drop-down list while shown
     int hover = -1;  // the item under the pointer or chosen by keys while open
     int top = 0;
+    bool keyed = false;  // the arrows (or a letter) moved the hover while open: a click elsewhere keeps it
     bool setting_text = false;
     bool resizing = false;
 };
@@ -104,6 +105,7 @@ void open_list(Window w, ComboState& s)
     spec.parent = w;
     spec.create_param = reinterpret_cast<void*>(std::uintptr_t(w.id));
     s.hover = s.current;
+    s.keyed = false;
     s.top = std::clamp(s.current, 0, std::max(0, int(s.items.size()) - rows));
     Window l = create_window(spec);
     if (!l)
@@ -153,8 +155,8 @@ void key(Window w, ComboState& s, unsigned k)
     int n = int(s.items.size());
     if (s.list) {
         switch (k) {
-        case key::up: s.hover = std::max(0, s.hover - 1); keep_hover_in_view(w, s); return;
-        case key::down: s.hover = std::min(n - 1, s.hover + 1); keep_hover_in_view(w, s); return;
+        case key::up: s.hover = std::max(0, s.hover - 1); s.keyed = true; keep_hover_in_view(w, s); return;
+        case key::down: s.hover = std::min(n - 1, s.hover + 1); s.keyed = true; keep_hover_in_view(w, s); return;
         case key::enter: {
             int h = s.hover;
             close_list(w, s);
@@ -229,8 +231,11 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         invalidate(w, false);
         kit::notify_parent(w, notify_combo_set_focus);
         return 0;
-    case msg::kill_focus:
+    case msg::kill_focus: {
+        int keyed = s.list && s.keyed ? s.hover : -1;
         close_list(w, s);
+        choose(w, s, keyed);
+    }
         invalidate(w, false);
         kit::notify_parent(w, notify_combo_kill_focus);
         return 0;
@@ -258,6 +263,7 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
             if (!t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == std::tolower(int(c))) {
                 if (s.list) {
                     s.hover = at;
+                    s.keyed = true;
                     keep_hover_in_view(w, s);
                 } else {
                     choose(w, s, at);
@@ -361,6 +367,13 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     case msg::erase_background: return 1;
+    case msg::mouse_wheel: {
+        int most = std::max(0, int(s.items.size()) - list_rows(combo, s));
+        s.top = std::clamp(s.top - 3 * wheel_distance(wp) / wheel_notch, 0, most);
+        set_scroll_position(l, Bar::vertical, s.top, true);
+        invalidate(l, false);
+        return 0;
+    }
     case msg::mouse_move: {
         int i = item_at(param_point(lp));
         if (i >= 0 && i != s.hover) {
@@ -384,7 +397,9 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
             invalidate(l, false);
             return 0;
         }
+        int keyed = s.keyed ? s.hover : -1;
         close_list(combo, s);
+        choose(combo, s, keyed);
         return 0;
     }
     case msg::left_up: {

@@ -275,7 +275,18 @@ void key_down(Window w, EditState& s, unsigned k)
     case key::down: if (multiline(w)) vertical(1); break;
     case key::page_up: if (multiline(w)) vertical(-visible_lines(w)); break;
     case key::page_down: if (multiline(w)) vertical(visible_lines(w)); break;
+    case key::insert:
+        // the older clipboard keys: Ctrl+Insert copies, Shift+Insert pastes
+        if (key_is_down(key::control))
+            copy_selection(s);
+        else if (shift)
+            send_message(w, msg::paste);
+        break;
     case key::del: {
+        if (shift) {
+            send_message(w, msg::cut);  // Shift+Delete cuts
+            break;
+        }
         if (s.read_only)
             break;
         auto [a, b] = selection(s);
@@ -435,6 +446,11 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     case msg::key_down: key_down(w, s, unsigned(wp)); return 0;
+    case msg::mouse_wheel:
+        if (!multiline(w))
+            return default_window_proc(w, m, wp, lp);
+        scroll_lines(w, s, -3 * wheel_distance(wp) / wheel_notch);
+        return 0;
     case msg::character: character(w, s, unsigned(wp)); return 0;
     case msg::vscroll: {
         int n = visible_lines(w);
