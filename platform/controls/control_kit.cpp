@@ -16,10 +16,17 @@ int line_height(Font f)
     return m.height + m.external_leading;
 }
 
+namespace {
+std::size_t measured = 0;
+}
+
+std::size_t measured_bytes() { return measured; }
+
 int text_width(Font f, const std::string& text)
 {
     if (text.empty())
         return 0;
+    measured += text.size();
     Dc dc = create_memory_dc();
     select_font(dc, f);
     int w = text_extent(dc, text).width;

@@ -23,6 +23,8 @@ constexpr Colour navy = rgb(0, 0, 128);
 Font font_of(Window w);
 int line_height(Font f);
 int text_width(Font f, const std::string& text);
+// How many bytes of text text_width has measured so far (what a key costs, for tests).
+std::size_t measured_bytes();
 
 // True when a control is being created with style bits that are not its class's
 // own (create answers -1 then): a bit of another class would mean something else here.

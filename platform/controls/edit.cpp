@@ -41,6 +41,11 @@ struct EditState {
     bool selecting = false;
     bool setting_text = false;
     bool read_only = false;
+    // Where drawing of the caret's row starts when it is scrolled sideways: a character
+    // boundary at or left of scroll_x, moved with the scrolling (so a long line is
+    // not measured from its start to be drawn).
+    std::size_t view_row = std::size_t(-1), view_byte = 0;
+    int view_x = 0;
 };
 
 kit::Records<EditState>& edits()
@@ -143,6 +148,7 @@ void lay_out(Window w, EditState& s)
 {
     Font f = kit::font_of(w);
     s.rows.clear();
+    s.view_row = std::size_t(-1);
     s.layout_width = wrap_width(w);
     const std::string& t = s.text;
     if (!multiline(w)) {
@@ -177,6 +183,8 @@ void relayout_after_edit(Window w, EditState& s, std::size_t a, const std::strin
     std::size_t b = a + removed.size(), edit_end = a + inserted.size();
     long delta = long(inserted.size()) - long(removed.size());
     std::size_t r = row_of(s, a);
+    if (r != s.view_row || a < s.view_byte)
+        s.view_row = std::size_t(-1);  // the edit moved what the view starts at
     bool no_line_end = removed.find('\n') == std::string::npos && inserted.find('\n') == std::string::npos;
     if (s.layout_width < 0 && no_line_end) {
         Row& row = s.rows[r];
@@ -192,6 +200,7 @@ void relayout_after_edit(Window w, EditState& s, std::size_t a, const std::strin
         }
         return;
     }
+    s.view_row = std::size_t(-1);
     std::size_t first = (r > 0 && s.rows[r - 1].end == s.rows[r].begin) ? r - 1 : r;
     std::size_t start = s.rows[first].begin;
     std::vector<Row> after;  // old rows whose text the edit left alone, moved to the new text
@@ -524,6 +533,39 @@ void character(Window w, EditState& s, unsigned c)
     replace(w, s, kit::utf8_of(c));
 }
 
+// The first character boundary at or before the scrolled-off width of a row.
+std::pair<std::size_t, int> view_start(Window w, EditState& s, std::size_t r)
+{
+    const Row& row = s.rows[r];
+    if (s.scroll_x <= 0)
+        return {row.begin, 0};
+    if (s.view_row != r || s.view_byte < row.begin || s.view_byte > row.end) {
+        s.view_row = r;
+        s.view_byte = row.begin;
+        s.view_x = 0;
+    }
+    Font f = kit::font_of(w);
+    while (s.view_x > s.scroll_x && s.view_byte > row.begin) {
+        std::size_t p = kit::previous_character(s.text, s.view_byte);
+        if (s.text[p] == '\t') {
+            s.view_byte = row.begin;  // a tab's width depends on what is before it
+            s.view_x = 0;
+            break;
+        }
+        s.view_x -= kit::text_width(f, s.text.substr(p, s.view_byte - p));
+        s.view_byte = p;
+    }
+    while (s.view_byte < row.end) {
+        std::size_t n = kit::next_character(s.text, s.view_byte);
+        int nx = advance(f, s.text, s.view_byte, n, s.view_x);
+        if (nx > s.scroll_x)
+            break;
+        s.view_byte = n;
+        s.view_x = nx;
+    }
+    return {s.view_byte, s.view_x};
+}
+
 void paint(Window w, EditState& s)
 {
     PaintInfo pi;
@@ -539,38 +581,45 @@ void paint(Window w, EditState& s)
     auto [a, b] = selection(s);
     bool show_selection = get_focus() == w && a != b;
     int lh = kit::line_height(f);
-    int tab = tab_width(f);
-    // a row in pieces between its tabs, each at its x
-    auto draw_row = [&](Point p, std::size_t from, std::size_t to) {
-        int x = 0;
-        for (std::size_t i = from; i < to;) {
-            std::size_t t = std::min(s.text.find('\t', i), to);
-            if (t > i)
-                text_out(dc, {p.x + x, p.y}, s.text.substr(i, t - i));
-            x = advance(f, s.text, i, t, x);
-            if (t < to)
-                x = (x / tab + 1) * tab;
-            i = t + 1;
-        }
-    };
+    std::size_t caret_row = row_of(s, s.caret);
+    int right = s.scroll_x + c.width();
     std::size_t first = multiline(w) ? std::size_t(std::max(0, s.top_line)) : 0;
     for (std::size_t i = first; i < s.rows.size(); ++i) {
         const Row& row = s.rows[i];
-        Point p = point_of(w, s, row.begin);
-        if (p.y > c.bottom)
+        int y = text_top(w) + (int(i) - s.top_line) * lh;
+        if (y > c.bottom)
             break;
+        // the part of the row in view, with the x of each character boundary in it
+        auto [vb, x0] = i == caret_row ? view_start(w, s, i) : std::pair<std::size_t, int>{row.begin, 0};
+        std::vector<std::pair<std::size_t, int>> marks{{vb, x0}};
+        for (std::size_t k = vb; k < row.end && marks.back().second <= right;) {
+            std::size_t n = kit::next_character(s.text, k);
+            marks.push_back({n, advance(f, s.text, k, n, marks.back().second)});
+            k = n;
+        }
+        auto x_at = [&](std::size_t pos) {
+            for (auto& [byte, x] : marks)
+                if (byte >= pos)
+                    return x;
+            return marks.back().second;
+        };
+        std::size_t ve = marks.back().first;
+        auto draw_span = [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to;) {
+                std::size_t t = std::min(s.text.find('\t', k), to);
+                if (t > k)
+                    text_out(dc, {margin + x_at(k) - s.scroll_x, y}, s.text.substr(k, t - k));
+                k = t + 1;
+            }
+        };
         set_text_colour(dc, enabled ? kit::black : kit::grey);
-        draw_row(p, row.begin, row.end);
-        std::size_t sa = std::max(a, row.begin), sb = std::min(b, row.end);
+        draw_span(vb, ve);
+        std::size_t sa = std::clamp(a, vb, ve), sb = std::clamp(b, vb, ve);
         if (show_selection && sa < sb) {
-            int x0 = p.x + x_in_row(w, s, row, sa);
-            int x1 = p.x + x_in_row(w, s, row, sb);
-            kit::fill(dc, {x0, p.y, x1, p.y + lh}, kit::navy);
+            int x0s = margin + x_at(sa) - s.scroll_x, x1s = margin + x_at(sb) - s.scroll_x;
+            kit::fill(dc, {x0s, y, x1s, y + lh}, kit::navy);
             set_text_colour(dc, kit::white);
-            intersect_clip_rect(dc, {x0, p.y, x1, p.y + lh});
-            draw_row(p, row.begin, row.end);
-            remove_clip(dc);
-            intersect_clip_rect(dc, {1, 0, c.right - 1, c.bottom});
+            draw_span(sa, sb);
         }
     }
     end_paint(w, pi);
