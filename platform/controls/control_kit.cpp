@@ -1,5 +1,7 @@
 #include "platform/controls/control_kit.h"
 
+#include "platform/controls/controls.h"
+
 namespace plat::kit {
 
 Font font_of(Window w)
@@ -14,15 +16,28 @@ int line_height(Font f)
     return m.height + m.external_leading;
 }
 
+namespace {
+std::size_t measured = 0;
+}
+
+std::size_t measured_bytes() { return measured; }
+
 int text_width(Font f, const std::string& text)
 {
     if (text.empty())
         return 0;
+    measured += text.size();
     Dc dc = create_memory_dc();
     select_font(dc, f);
     int w = text_extent(dc, text).width;
     delete_dc(dc);
     return w;
+}
+
+bool foreign_style(LParam create_info, std::uint32_t own_bits)
+{
+    auto* info = reinterpret_cast<const CreateInfo*>(create_info);
+    return info && (info->style & control_style_bits & ~own_bits) != 0;
 }
 
 void notify_parent(Window control, unsigned code)
@@ -49,13 +64,18 @@ void line(Dc dc, Point a, Point b, Colour c)
     delete_object(p);
 }
 
-void raised_box(Dc dc, const Rect& r)
+void raised_face(Dc dc, const Rect& r)
 {
     fill(dc, r, light_grey);
     line(dc, {r.left, r.top}, {r.right - 1, r.top}, white);
     line(dc, {r.left, r.top}, {r.left, r.bottom - 1}, white);
     line(dc, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, black);
     line(dc, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, black);
+}
+
+void raised_box(Dc dc, const Rect& r)
+{
+    raised_face(dc, r);
     line(dc, {r.left + 1, r.bottom - 2}, {r.right - 1, r.bottom - 2}, grey);
     line(dc, {r.right - 2, r.top + 1}, {r.right - 2, r.bottom - 2}, grey);
 }
@@ -135,6 +155,12 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
         line(dc, {p.x + x0, y}, {p.x + x1, y}, colour);
     }
     set_text_align(dc, old_align);
+}
+
+void draw_etched_text(Dc dc, Point p, const std::string& text)
+{
+    draw_mnemonic_text(dc, {p.x + 1, p.y + 1}, text, white);
+    draw_mnemonic_text(dc, p, text, grey);
 }
 
 std::size_t previous_character(const std::string& s, std::size_t i)

@@ -42,28 +42,28 @@ void fill_child(Window child, int variant)
 {
     static const char* const titles[] = {"Training", "Patterns", "Network"};
     control(child, static_class, "&Epochs", {10, 14, 70, 30}, 3);
-    control(child, edit_class, variant == 1 ? "0.5 0.25" : "100", {80, 10, 190, 34}, 4, edit_auto_hscroll,
+    control(child, edit_class, variant == 1 ? "0.5 0.25" : "100", {80, 10, 190, 34}, 4, style_bits(edit::Style::auto_hscroll),
             ex_client_edge);
     control(child, static_class, "&Activation", {10, 48, 78, 64}, 5);
     Window combo = control(child, combo_class, "", {80, 44, 190, 150}, 6, style_vscroll | style_border);
     for (const char* t : {"Linear", "Logistic", "Hyperbolic"})
-        send_message(combo, combo::add_string, 0, LParam(t));
-    send_message(combo, combo::set_current, WParam(variant));
-    Window list = control(child, list_class, "", {10, 78, 190, 200}, 7, style_vscroll | list_notify, ex_client_edge);
+        combo::add_string(combo, t);
+    combo::set_current(combo, variant);
+    Window list = control(child, list_class, "", {10, 78, 190, 200}, 7, style_vscroll | style_bits(list::Style::notify), ex_client_edge);
     for (int i = 1; i <= 12; ++i) {
         std::string t = std::string(titles[variant]) + " item " + std::to_string(i);
-        send_message(list, list::add_string, 0, LParam(t.c_str()));
+        list::add_string(list, t);
     }
-    send_message(list, list::set_current, WParam(variant + 1));
+    list::set_selected(list, variant + 1);
     control(child, button_class, "&Train", {200, 10, 280, 36}, 8);
     control(child, button_class, "&Stop", {200, 44, 280, 70}, 9);
     Window h = control(child, scroll_bar_class, "", {10, 210, 190, 226}, 10);
-    send_message(h, scroll_bar::set_range, 0, 100);
-    send_message(h, scroll_bar::set_position, WParam(30 + 20 * variant));
-    Window v = control(child, scroll_bar_class, "", {260, 78, 276, 226}, 11, scroll_bar_vertical);
-    send_message(v, scroll_bar::set_range, 0, 10);
-    send_message(v, scroll_bar::set_position, 4);
-    control(child, static_class, "Ready.", {200, 84, 250, 100}, 12, static_centre);
+    scroll_bar::set_range(h, 0, 100);
+    scroll_bar::set_position(h, 30 + 20 * variant);
+    Window v = control(child, scroll_bar_class, "", {260, 78, 276, 226}, 11, style_bits(scroll_bar::Style::vertical));
+    scroll_bar::set_range(v, 0, 10);
+    scroll_bar::set_position(v, 4);
+    control(child, static_class, "Ready.", {200, 84, 250, 100}, 12, style_bits(static_text::Style::centre));
 }
 
 }  // namespace
