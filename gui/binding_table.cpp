@@ -12,6 +12,7 @@
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
 #include "gui/shell_texts.h"
+#include "gui/window_positions.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -120,6 +121,12 @@ KaParameter gKaParameterTable[] = {
     {"open_dataset_launch_wizard",   &gOpenLaunchWizard,            OnOpenDatasetLaunchWizard, kKaSwitch,       nullptr},
     {"kry_detail",                   nullptr,                       OnKryDetail,             kKaMenuCommand,    nullptr},
     {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
+
+    // Window positions kept from run to run.
+    {"winpos_save",                  nullptr,                       OnWinposSave,            kKaMenuCommand,    nullptr},
+    {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaMenuCommand,    nullptr},
+    {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaMenuCommand,    nullptr},
+    {"winpos_autostore",             &gWinposAutostore,             nullptr,                 kKaSwitch,         nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
