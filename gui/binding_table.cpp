@@ -123,9 +123,9 @@ KaParameter gKaParameterTable[] = {
     {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
 
     // Window positions kept from run to run.
-    {"winpos_save",                  nullptr,                       OnWinposSave,            kKaMenuCommand,    nullptr},
-    {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaMenuCommand,    nullptr},
-    {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaMenuCommand,    nullptr},
+    {"winpos_save",                  nullptr,                       OnWinposSave,            kKaButton,         nullptr},
+    {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},
+    {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaButton,         nullptr},
     {"winpos_autostore",             &gWinposAutostore,             nullptr,                 kKaSwitch,         nullptr},
 
     // Tool strip.

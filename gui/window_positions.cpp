@@ -15,8 +15,7 @@
 
 std::string gPositionFile = "QNN.POS";
 std::string gDefaultPositionFile = "QNNDEF.POS";
-// Stored at exit unless the user switches it off: a first run then keeps its places.
-int gWinposAutostore = 1;
+int gWinposAutostore = 0;
 int gWinposRestore = 0;
 int gWinposClear = 0;
 KagFrameRect gMainWindowRect;
@@ -203,13 +202,21 @@ int SaveWindowPositionsAtExit()
         fs::remove(gPositionFile, ec);
         return ec ? 0 : 1;
     }
-    if (gWinposRestore || !gWinposAutostore) {
-        const std::string& source = gWinposRestore ? gDefaultPositionFile : gPositionFile;
-        if (!ReadWindowPositions(source)) {
-            ShowErrorMsg(kMsgNoPositionFile, {source});
+    if (gWinposRestore) {
+        if (!ReadWindowPositions(gDefaultPositionFile)) {
+            ShowErrorMsg(kMsgNoPositionFile, {gDefaultPositionFile});
             return 0;
         }
-        if (!gWinposRestore) gWinposAutostore = 0;
+        return SaveWindowPositions(0);
+    }
+    if (!gWinposAutostore) {
+        // The stored places are kept (the defaults when none were stored),
+        // and the switch is stored off again whatever the file said.
+        if (!ReadWindowPositions(gPositionFile) && !ReadWindowPositions(gDefaultPositionFile)) {
+            ShowErrorMsg(kMsgNoPositionFile, {gPositionFile});
+            return 0;
+        }
+        gWinposAutostore = 0;
         return SaveWindowPositions(0);
     }
     return SaveWindowPositions(1);

@@ -64,8 +64,8 @@ int LoadWindowPositions();
 int SaveWindowPositions(int capture);
 void CaptureMainWindowRect();
 // Shutdown: clear deletes the file, restore copies the defaults into it,
-// autostore off rewrites what was stored, autostore on stores the current
-// places. A file that should be read but cannot is message 204.
+// autostore off rewrites what was stored (or the defaults), autostore on
+// stores the current places. Nothing to read where a file is needed: message 204.
 int SaveWindowPositionsAtExit();
 
 // Handlers of the binding table.

@@ -57,42 +57,28 @@ private:
 };
 
 // A pen or brush made for one drawing, selected out and deleted afterwards.
-class MadePen {
+template <class Object, Object (*Select)(plat::Dc, Object)>
+class MadeObject {
 public:
-    MadePen(plat::Dc dc, plat::Colour c) : dc_(dc), pen_(plat::create_pen(plat::PenStyle::solid, 1, c))
+    MadeObject(plat::Dc dc, Object made) : dc_(dc), made_(made), old_(Select(dc, made)) {}
+    ~MadeObject()
     {
-        old_ = plat::select_pen(dc_, pen_);
+        Select(dc_, old_);
+        plat::delete_object(made_);
     }
-    ~MadePen()
-    {
-        plat::select_pen(dc_, old_);
-        plat::delete_object(pen_);
-    }
-    MadePen(const MadePen&) = delete;
-    MadePen& operator=(const MadePen&) = delete;
+    MadeObject(const MadeObject&) = delete;
+    MadeObject& operator=(const MadeObject&) = delete;
 
 private:
     plat::Dc dc_;
-    plat::Pen pen_, old_;
+    Object made_, old_;
 };
 
-class MadeBrush {
-public:
-    MadeBrush(plat::Dc dc, plat::Colour c) : dc_(dc), brush_(plat::create_solid_brush(c))
-    {
-        old_ = plat::select_brush(dc_, brush_);
-    }
-    ~MadeBrush()
-    {
-        plat::select_brush(dc_, old_);
-        plat::delete_object(brush_);
-    }
-    MadeBrush(const MadeBrush&) = delete;
-    MadeBrush& operator=(const MadeBrush&) = delete;
-
-private:
-    plat::Dc dc_;
-    plat::Brush brush_, old_;
+struct MadePen : MadeObject<plat::Pen, plat::select_pen> {
+    MadePen(plat::Dc dc, plat::Colour c) : MadeObject(dc, plat::create_pen(plat::PenStyle::solid, 1, c)) {}
+};
+struct MadeBrush : MadeObject<plat::Brush, plat::select_brush> {
+    MadeBrush(plat::Dc dc, plat::Colour c) : MadeObject(dc, plat::create_solid_brush(c)) {}
 };
 
 // The signed-value palette selected and realised for one value drawing.
@@ -277,7 +263,7 @@ void DrawCreateFonts()
         const int height = (8 * plat::dots_per_inch + 36) / 72;
         gBoldFont = plat::create_font({"Helv", -height, 700});
     }
-    gFixedFont = plat::stock_font(plat::StockFont::fixed);
+    if (!gFixedFont || plat::font_metrics(gFixedFont).height <= 0) gFixedFont = plat::create_font({"Courier", 15, 400});
     if (!gCurrentFont || plat::font_metrics(gCurrentFont).height <= 0) gCurrentFont = gDialogFont;
 }
 

@@ -121,6 +121,7 @@ int KagRegisterTextViewerClass()
     plat::WindowClass c;
     c.name = kClassName;
     c.procedure = SorTextViewerWndProc;
+    c.style = plat::class_redraw_on_size;
     c.background = plat::stock_brush(plat::StockObject::white);
     plat::register_class(c);  // 0 when already registered: that class serves
     return 1;

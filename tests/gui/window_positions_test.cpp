@@ -52,7 +52,7 @@ protected:
         fs::remove_all(dir);
         gWindowPlaces.clear();
         gMainWindowRect = {};
-        gWinposAutostore = 1;
+        gWinposAutostore = 0;
         gWinposRestore = gWinposClear = 0;
     }
     static int Run(const char* name)
@@ -206,16 +206,25 @@ TEST_F(WindowPositions, ExitClearsRestoresOrKeepsAsCommanded)
     EXPECT_FALSE(fs::exists(gPositionFile));
     EXPECT_TRUE(rec.shown.empty());
 
-    // Autostore off keeps what was stored; with nothing stored, message 204.
+    // Autostore off keeps what was stored, or the defaults when nothing
+    // was; with neither file, message 204 and nothing written.
     gWinposClear = gWinposRestore = 0;
     gWinposAutostore = 0;
+    gWindowPlaces.clear();
+    ASSERT_EQ(SaveWindowPositionsAtExit(), 1);
+    EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t40\t30\t800\t600\n\":Default\"\t1\t1\t2\t3\t4\n");
+    EXPECT_TRUE(rec.shown.empty());
+    fs::remove(gPositionFile);
+    fs::remove(gDefaultPositionFile);
     EXPECT_EQ(SaveWindowPositionsAtExit(), 0);
     EXPECT_EQ(rec.Numbers(), std::vector<int>{204});
-    WriteText(gPositionFile, kStored);
+    EXPECT_FALSE(fs::exists(gPositionFile));
+    WriteText(gPositionFile, std::string("autostore on") + (kStored + 13));
+    gWindowPlaces.clear();
     gWinposAutostore = 0;
     gMainWindowRect = {1, 1, 1, 1};
     ASSERT_EQ(SaveWindowPositionsAtExit(), 1);
-    EXPECT_EQ(ReadText(gPositionFile).substr(0, 40), std::string(kStored).substr(0, 40));
+    EXPECT_EQ(ReadText(gPositionFile), kStored) << "the stored places kept, the switch stored off";
 }
 
 TEST_F(WindowPositions, UnwritableProgramFolderUsesTheUserConfigurationFolder)
@@ -237,8 +246,9 @@ TEST(ShippedDefaults, DefaultPositionFileReads)
 {
     const std::string saved = gPositionFile;
     gPositionFile = SourceFile("resources/QNNDEF.POS");
+    gWinposAutostore = 1;
     EXPECT_EQ(LoadWindowPositions(), 1);
-    EXPECT_EQ(gWinposAutostore, 1);
+    EXPECT_EQ(gWinposAutostore, 0) << "positions are stored at exit only once the user asks";
     EXPECT_GT(gMainWindowRect.width, 0);
     gPositionFile = saved;
 }
