@@ -166,6 +166,12 @@ void FillPlain(plat::Dc dc, const plat::Rect& r, plat::Colour c)
 
 // Black transparent text at (x, y) with the alignment, in the font; the
 // context's text settings are put back afterwards.
+// Painters may run before start-up made the fonts (tests, tools).
+void EnsureFonts()
+{
+    if (!gDialogFont || !gBoldFont || !gFixedFont || !gCurrentFont) DrawCreateFonts();
+}
+
 void AlignedText(plat::Dc dc, int x, int y, const char* text, unsigned align, plat::Font font)
 {
     const plat::Font oldFont = plat::select_font(dc, font);
@@ -183,6 +189,7 @@ void CellText(plat::Window w, int x, int y, const char* text, int textColour, in
               int useCurrentFont, bool right)
 {
     if (!text) return;
+    EnsureFonts();
     DcScope scope(w);
     const plat::Dc dc = scope.dc();
     const plat::Colour fore = CellColour(textColour);
@@ -311,6 +318,7 @@ void DrawPlainText(plat::Window w, int x, int y, const char* text, int bold)
 void DrawTextAligned(plat::Window w, int x, int y, const char* text, unsigned horizontal, unsigned vertical, int bold)
 {
     if (!text) return;
+    EnsureFonts();
     DcScope scope(w);
     AlignedText(scope.dc(), x, y, text, horizontal | vertical, bold ? gBoldFont : gDialogFont);
 }
