@@ -9,6 +9,10 @@
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/weight_init.h"
+#include "gui/long_var_panel.h"
+#include "gui/registry_settings.h"
+#include "gui/shell_texts.h"
+#include "gui/window_positions.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -108,6 +112,21 @@ KaParameter gKaParameterTable[] = {
     {"clipboard_column_export",      &gClipboardColumnExport,       nullptr,                 kKaChoice,         nullptr},
     {"clipboard_row_import",         &gClipboardRowImport,          nullptr,                 kKaChoice,         nullptr},
     {"clipboard_column_import",      &gClipboardColumnImport,       nullptr,                 kKaChoice,         nullptr},
+
+    // Options kept in the registry from run to run.
+    {"longvar_display",              &gLongVarMessages,             OnLongvarDisplay,        kKaSwitch,         nullptr},
+    {"badnom_display",               &gBadNomDisplay,               OnBadnomDisplay,         kKaSwitch,         nullptr},
+    {"quantivera_export",            &gQuantiveraExport,            OnQuantiveraExport,      kKaChoice,         nullptr},
+    {"startup_open_dataset",         &gStartupOpenDataset,          OnStartupOpenDataset,    kKaSwitch,         nullptr},
+    {"open_dataset_launch_wizard",   &gOpenLaunchWizard,            OnOpenDatasetLaunchWizard, kKaSwitch,       nullptr},
+    {"kry_detail",                   nullptr,                       OnKryDetail,             kKaMenuCommand,    nullptr},
+    {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
+
+    // Window positions kept from run to run.
+    {"winpos_save",                  nullptr,                       OnWinposSave,            kKaButton,         nullptr},
+    {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},
+    {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaButton,         nullptr},
+    {"winpos_autostore",             &gWinposAutostore,             nullptr,                 kKaSwitch,         nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
