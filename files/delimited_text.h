@@ -47,5 +47,6 @@ int PatAddNominalLabel(PatternSet& set, int variable, const std::string& text);
 // gTextExportChoices. A cell holding the separator, a quote, a line end or
 // leading blanks is quoted with doubled inner quotes; numbers are written in
 // the shortest form that reads back to the same double. The old file is
-// replaced only by a complete new one. Returns 1, or 0 after message 144.
+// replaced only by a complete new one. Returns 1, or 0 after message 144
+// (or 73 when stopped with Esc).
 int PatExportTextFile(char separator);

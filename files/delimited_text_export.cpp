@@ -1,14 +1,16 @@
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "engine/atomic_file.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/text_lines.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "files/text_file_support.h"
 #include "gui/progress.h"
+#include "gui/pumps.h"
 
 namespace {
 
@@ -67,7 +69,8 @@ void AppendValue(std::string& line, const PatternSet& set, int v, double x, char
     AppendNumber(line, x);
 }
 
-void WriteSet(const PatternSet& set, char separator, std::string& line)
+// False when the user stopped it with Esc.
+bool WriteSet(const PatternSet& set, char separator, std::string& line)
 {
     const TextExportChoices& choices = gTextExportChoices;
     if (choices.variableNames) {
@@ -105,8 +108,12 @@ void WriteSet(const PatternSet& set, char separator, std::string& line)
             AppendValue(line, set, v, set.rows[r][v], separator);
         }
         EndLine(line);
-        if ((r + 1) % kCasesPerUpdate == 0) ProgressUpdate(static_cast<int>(static_cast<long long>(r) * 100 / set.cases));
+        if ((r + 1) % kCasesPerUpdate == 0) {
+            ProgressUpdate(static_cast<int>(static_cast<long long>(r) * 100 / set.cases));
+            if (PumpMessages()) return false;
+        }
     }
+    return true;
 }
 
 } // namespace
@@ -115,9 +122,31 @@ int PatExportTextFile(char separator)
 {
     const PatternSet* set = gCurrentPatternSet.get();
     if (!set) return 0;
-    std::string line;
+    AtomicFileStream out;
+    if (!out.Open(gPatternFilePath)) {
+        ShowErrorMsg(144);
+        return 0;
+    }
+    std::FILE* const saved = gOutputFile;
+    gOutputFile = out.File();
+    bool stopped = false;
     ProgressStart(0);
-    const int ok = SaveTextFile(gPatternFilePath, [&] { WriteSet(*set, separator, line); });
+    try {
+        std::string line;
+        stopped = !WriteSet(*set, separator, line);
+    } catch (const std::bad_alloc&) {
+        out.MarkFailed();
+    }
     ProgressEnd();
-    return ok;
+    gOutputFile = saved;
+    if (stopped) {
+        // The old file stays; the stop has been reported by the pump.
+        out.Discard();
+        return 0;
+    }
+    if (!out.Commit()) {
+        ShowErrorMsg(144);
+        return 0;
+    }
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/report.h"
@@ -234,6 +235,9 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file)
     set.names = std::move(names);
 
     std::vector<std::vector<int>> textCases(static_cast<std::size_t>(variables));
+    // A column of many different texts (names, codes) must not cost a
+    // search of its list per cell.
+    std::vector<std::unordered_map<std::string, int>> textIndex(static_cast<std::size_t>(variables));
     const int first = skip + (subsetColumn ? 1 : 0);
     const bool markOn = !choices.missingMark.empty();
     int done = 0;
@@ -261,9 +265,13 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file)
                 row[v] = x;
                 continue;
             }
-            const int j = PatAddNominalLabel(set, v, cell);
-            if (j < 0) return 0;
-            row[v] = j + 1;
+            auto& index = textIndex[v];
+            auto found = index.find(cell);
+            if (found == index.end()) {
+                found = index.emplace(cell, set.NominalCount(v)).first;
+                set.nominalLists[v].push_back(cell);
+            }
+            row[v] = found->second + 1;
             textCases[v].push_back(r);
         }
         if (++done == kLinesPerPump) {

@@ -12,6 +12,7 @@
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "tests/engine/io_test_support.h"
+#include "gui/pumps.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -190,6 +191,31 @@ TEST(DelimitedImport, RefusesFilesWithoutData)
     const Import missing = ImportText("/nonexistent/x.csv", ',');
     EXPECT_EQ(missing.result, 0);
     EXPECT_EQ(missing.messages, (std::vector<int>{143}));
+}
+
+TEST(DelimitedImportAndExport, EscStopsThemAndLeavesTheOldFile)
+{
+    std::string bytes = "x,y\n";
+    for (int i = 0; i < 10000; ++i) bytes += std::to_string(i) + ".5,1.25\n";
+    PumpQueueInput({PumpInputKind::EscKey, {}});
+    const Import in = ImportBytes(bytes, ',');
+    EXPECT_EQ(in.result, 0);
+    EXPECT_EQ(in.messages, (std::vector<int>{73}));
+    PumpClearInput();
+
+    ScratchFolder folder;
+    WriteFile(folder / "old.csv", "old");
+    const Import whole = ImportBytes(bytes, ',');
+    ASSERT_EQ(whole.result, 1);
+    gCurrentPatternSet = std::make_unique<PatternSet>(whole.set);
+    gPatternFilePath = folder / "old.csv";
+    PumpQueueInput({PumpInputKind::EscKey, {}});
+    SinkRecorder sink;
+    EXPECT_EQ(PatExportTextFile(','), 0);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{73}));
+    EXPECT_EQ(ReadFile(folder / "old.csv"), "old");
+    PumpClearInput();
+    gCurrentPatternSet.reset();
 }
 
 TEST(DelimitedImport, ManyWordsMakeNeitherInputNorOutput)
