@@ -4,6 +4,7 @@
 // and a subset column headed "NNTYPE". The import wizard and the export
 // wizard set the choices below and call the reader and writer.
 #include <string>
+#include <vector>
 
 #include "engine/pattern_set.h"
 
@@ -50,3 +51,17 @@ int PatAddNominalLabel(PatternSet& set, int variable, const std::string& text);
 // replaced only by a complete new one. Returns 1, or 0 after message 144
 // (or 73 when stopped with Esc).
 int PatExportTextFile(char separator);
+
+// The import wizard's preview: the first 4 cells of the first 3 lines as
+// the reader splits them (quotes, blank runs and line ends as above), each
+// cut to 11 characters, empty where a line is shorter; read again for each
+// separator or option the user changes. Returns 1, or 0 after message 143.
+inline constexpr int kPreviewLines = 3;
+inline constexpr int kPreviewCells = 4;
+int BuildImportPreview(const std::string& path, char separator, std::vector<std::string>& cells);
+// The texts the preview matrix (2 columns by 2 rows) shows for those cells
+// with gTextImportChoices: column and row names and the text of cell i
+// (row by row); an empty or missing cell shows "?".
+std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int column);
+std::string ImportPreviewRowName(const std::vector<std::string>& cells, int row);
+std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i);

@@ -342,3 +342,35 @@ TEST(DelimitedExport, WritesTheLayoutChosen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
+{
+    ScratchFolder folder;
+    WriteFile(folder / "p.csv", "case,NNTYPE,\"a long header name\",,c\n"
+                                "r1,train,1,?,3\n"
+                                "r2,test,4\n");
+    std::vector<std::string> cells;
+    ASSERT_EQ(BuildImportPreview(folder / "p.csv", ',', cells), 1);
+    EXPECT_EQ(cells, (std::vector<std::string>{"case", "NNTYPE", "a long head", "", "r1", "train", "1", "?", "r2",
+                                               "test", "4", ""}));
+    gTextImportChoices = {};
+    gTextImportChoices.caseNames = true;
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "a long head");
+    EXPECT_EQ(ImportPreviewColumnName(cells, 1), "VAR02");
+    EXPECT_EQ(ImportPreviewRowName(cells, 1), "r2");
+    EXPECT_EQ(ImportPreviewCellText(cells, 0), "1");
+    EXPECT_EQ(ImportPreviewCellText(cells, 1), "?");
+    EXPECT_EQ(ImportPreviewCellText(cells, 2), "4");
+    EXPECT_EQ(ImportPreviewCellText(cells, 3), "?");
+    gTextImportChoices = {};
+    gTextImportChoices.variableNames = false;
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "VAR01");
+    EXPECT_EQ(ImportPreviewRowName(cells, 0), "01");
+    EXPECT_EQ(ImportPreviewCellText(cells, 0), "case");
+    EXPECT_EQ(ImportPreviewCellText(cells, 2), "r1");
+    gTextImportChoices = {};
+}
+
+} // namespace
