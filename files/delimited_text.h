@@ -3,6 +3,7 @@
 // case per line, optionally a line of variable names, a column of case names
 // and a subset column headed "NNTYPE". The import wizard and the export
 // wizard set the choices below and call the reader and writer.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,3 +66,13 @@ int BuildImportPreview(const std::string& path, char separator, std::vector<std:
 std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int column);
 std::string ImportPreviewRowName(const std::vector<std::string>& cells, int row);
 std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i);
+
+// Counts the lines and columns of a text read through callbacks (the
+// matrix control's paste of the clipboard, with the tab as separator):
+// `next` gives the next character and 0 at the end. Lines are the line
+// feeds; every line must have the first line's number of cells, else
+// lines = columns = -1 and 0. A text without a line feed is one row of
+// numbers (lines 0, columns its tokens), or -1, -1 and 0 when it holds
+// anything but digits, blanks, the separator, signs, points and exponents.
+int CountTextTable(const std::function<void()>& rewind, const std::function<int()>& next, int* lines, int* columns,
+                   char separator);

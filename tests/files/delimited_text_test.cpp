@@ -374,3 +374,33 @@ TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextTableCount, CountsPastedTables)
+{
+    struct Case {
+        const char* text;
+        int result, lines, columns;
+    };
+    const std::vector<Case> cases = {
+        {"1\t2\t3\n4\t5\t6\n", 1, 2, 3},
+        {"1\t2\n3\n", 0, -1, -1},
+        {"1.5 -2e3\t+4", 1, 0, 3},
+        {"1\tx", 0, -1, -1},
+        {"a\tb\n", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::size_t at = 0;
+        const std::string text = c.text;
+        int lines = 7, columns = 7;
+        const int result = CountTextTable([&] { at = 0; }, [&] { return at < text.size() ? text[at++] : 0; }, &lines,
+                                          &columns, '\t');
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(columns, c.columns);
+    }
+}
+
+} // namespace
