@@ -62,6 +62,23 @@ TEST(ShippedMessages, HoldEveryNumberTheCodeAsksFor)
         EXPECT_NE(MsgTextSlot(number), nullptr) << "message " << number << " (asked for in " << where << ")";
 }
 
+// Two texts under one number mean one of them is never seen: the loader keeps
+// only one, so the caller that wrote the other shows the wrong text.
+TEST(ShippedMessages, GiveEachNumberOneText)
+{
+    std::ifstream in(SourceFile("resources/qnn.msg"));
+    ASSERT_TRUE(in);
+    const std::regex numbered(R"(^(\d+)\s)");
+    std::map<int, int> lineOf;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::smatch m;
+        if (!std::regex_search(line, m, numbered)) continue;
+        const auto [at, fresh] = lineOf.emplace(std::stoi(m[1].str()), n);
+        EXPECT_TRUE(fresh) << "message " << at->first << " on lines " << at->second << " and " << n;
+    }
+}
+
 TEST(ShippedMessages, ScanFindsEachFormOfCall)
 {
     const std::string source = "ShowErrorMsg(133);\nShowInfoMsg( 80 , {x});\nreturn Refuse(75);\n"
