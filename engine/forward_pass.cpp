@@ -6,6 +6,7 @@
 
 #include "engine/report.h"
 #include "engine/unit_functions.h"
+#include "engine/vector_kernels.h"
 
 namespace {
 
@@ -97,10 +98,15 @@ void RunLayer(Layer& layer, const LayerConnection& conn, const double* in)
             for (; j + 4 <= units; j += 4, w += 4 * n) {
                 double psp[4];
                 PspFourRows<P>(w, n, in, threshold + j, psp);
-                for (int r = 0; r < 4; ++r) out[j + r] = Activate<A>(psp[r]);
+                for (int r = 0; r < 4; ++r) out[j + r] = A == kActLogistic ? psp[r] : Activate<A>(psp[r]);
             }
         }
-        for (; j < units; ++j, w += n) out[j] = Activate<A>(Psp<P>(w, in, n, threshold[j]));
+        for (; j < units; ++j, w += n) {
+            const double psp = Psp<P>(w, in, n, threshold[j]);
+            out[j] = A == kActLogistic ? psp : Activate<A>(psp);
+        }
+        // The logistic of the whole layer at once, in vector registers.
+        if constexpr (A == kActLogistic) KernelLogisticLayer(out, units);
     }
 }
 

@@ -3,14 +3,52 @@
 // unit output y), the PSPs and the layer-level normalisations. The function
 // tables call these, and the forward pass inlines the same bodies, so a table
 // call and the hoisted loop give bit-identical results.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+// e^x for |x| below about 708, within a few units in the last place of
+// std::exp, and without a branch, so that a loop of them is vectorised:
+// x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to r^13
+// (the rest is below 1e-17 of it), times 2^n built from its bits.
+inline double ExpKernel(double x)
+{
+    constexpr double kLog2e = 1.4426950408889634;
+    constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: n x kLn2Hi is exact
+    constexpr double kLn2Lo = 1.90821492927058770002e-10;
+    constexpr double kShift = 0x1.8p52;  // adding it rounds to an integer, held in the low bits
+    const double t = x * kLog2e + kShift;
+    const double n = t - kShift;
+    const double r = (x - n * kLn2Hi) - n * kLn2Lo;
+    double p = 1.0 / 6227020800.0;
+    p = p * r + 1.0 / 479001600.0;
+    p = p * r + 1.0 / 39916800.0;
+    p = p * r + 1.0 / 3628800.0;
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const std::int64_t exponent =
+        (std::bit_cast<std::int64_t>(t) - std::bit_cast<std::int64_t>(kShift) + 1023) << 52;
+    return p * std::bit_cast<double>(exponent);
+}
 
 inline double ActLinear(double x) { return x; }
+// 1 / (1 + e^-x), saturated beyond |x| = 100; written without branches for
+// whole-layer loops (not a number stays not a number).
 inline double ActLogistic(double x)
 {
-    if (x > 100.0) return 1.0;
-    if (x < -100.0) return 0.0;
-    return 1.0 / (1.0 + std::exp(-x));
+    // Above 100 the formula itself rounds to exactly 1.
+    const double c = std::min(std::max(x, -100.0), 100.0);
+    const double y = 1.0 / (1.0 + ExpKernel(-c));
+    return x < -100.0 ? 0.0 : y;
 }
 // (1 - e^-x) / (1 + e^-x) is tanh(x/2); tanh does not overflow for large -x.
 inline double ActHyperbolic(double x) { return std::tanh(0.5 * x); }
