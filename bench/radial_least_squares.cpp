@@ -156,8 +156,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                // The best of the repetitions, as the peers' script takes its best run.
+                const double t = run.real_accumulated_time / run.iterations;
+                auto [it, fresh] = seconds.emplace(run.run_name.function_name, t);
+                if (!fresh && t < it->second) it->second = t;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
