@@ -20,26 +20,6 @@ constexpr int kBrentIterations = 100;
 constexpr double kGolden = 1.618034;
 constexpr double kGoldenSection = 0.381966;
 
-bool DotLayer(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }
-
-// Calls f(weight, l, j, i) for every weight and threshold of every
-// dot-product layer; i = source units for the threshold.
-template <class F>
-void ForEachDotEntry(Network& net, F&& f)
-{
-    for (int l = 1; l < net.LayerCount(); ++l) {
-        Layer& layer = net.layers[l];
-        if (!DotLayer(layer)) continue;
-        LayerConnection& conn = layer.connections[l - 1];
-        const int n = conn.sourceUnits;
-        for (int j = 0; j < layer.units; ++j) {
-            double* w = conn.Row(j);
-            for (int i = 0; i < n; ++i) f(w[i], l, j, i);
-            f(layer.thresholds[j], l, j, n);
-        }
-    }
-}
-
 // Every weight and threshold of layers 1 and up into the saved origin.
 void SaveOrigin(Network& net) { NetPackWeights(&net, gSavedWeights); }
 
@@ -76,7 +56,7 @@ void NetUnpackWeights(const WeightArrays& v, Network* net)
 void TrnStepAlongDirection(Network* net, double step)
 {
     const long double s = step;
-    ForEachDotEntry(*net, [&](double& w, int l, int j, int i) {
+    TrnForEachDotEntry(*net, [&](double& w, int l, int j, int i) {
         w = static_cast<double>(gSavedWeights.Row(l, j)[i] + s * gSearchDirection.Row(l, j)[i]);
     });
 }
@@ -206,7 +186,7 @@ int TrnBacktrackSearch(Network* net)
     const int count = NetWeightCount(net);
     SaveOrigin(*net);
     double norm = 0.0, slope = 0.0, test = 0.0;
-    ForEachDotEntry(*net, [&](double&, int l, int j, int i) {
+    TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) {
         const double d = gSearchDirection.Row(l, j)[i];
         norm += d * d;
     });
@@ -215,9 +195,9 @@ int TrnBacktrackSearch(Network* net)
     const double longest = 100.0 * count;
     if (norm > longest) {
         const double scale = longest / norm;
-        ForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= scale; });
+        TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= scale; });
     }
-    ForEachDotEntry(*net, [&](double&, int l, int j, int i) {
+    TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) {
         const double d = gSearchDirection.Row(l, j)[i];
         slope += gGradient.Row(l, j)[i] * d;
         test = std::max(test, std::fabs(d) / std::max(std::fabs(gSavedWeights.Row(l, j)[i]), 1.0));
@@ -233,7 +213,7 @@ int TrnBacktrackSearch(Network* net)
         }
         if (f <= f0 + 0.0001 * lambda * slope) {
             if (lambda != 1.0)
-                ForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= lambda; });
+                TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= lambda; });
             return 1;
         }
         double estimate;
