@@ -6,7 +6,10 @@
 // time is the best of the repetitions asked for (--benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,6 +20,9 @@
 #include "engine/batch_trainers.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
+#include "engine/levenberg.h"
+#include "engine/second_order_trainers.h"
+#include "platform/services/programs.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -161,6 +167,86 @@ void BM_ForwardCase(benchmark::State& state)
 }
 BENCHMARK(BM_ForwardCase);
 
+// Epochs of the second-order trainers on the same network and data, and the
+// RMS error each reaches after kSecondOrderEpochs epochs.
+constexpr int kSecondOrderEpochs = 20;
+std::map<std::string, double> gSecondOrderRms;
+
+template <EpochEndFn EpochEnd, PreEpochFn PreEpoch, CaseTrainFn Case, SetUpFn SetUp, TearDownFn TearDown>
+void SecondOrderEpochs(benchmark::State& state, const char* name)
+{
+    gCurrentPatternSet = MakeProblem();
+    for (auto _ : state) {
+        state.PauseTiming();
+        gCurrentNetwork = MakeNetwork();
+        PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+        TrnFreeBackprop(gCurrentNetwork.get());
+        SetUp(gCurrentNetwork.get());
+        gCaseTrainHook = Case;
+        gEpochEndHook = EpochEnd;
+        gPreEpochHook = PreEpoch;
+        state.ResumeTiming();
+        for (int e = 0; e < kSecondOrderEpochs; ++e) TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0);
+        state.PauseTiming();
+        gSecondOrderRms[name] = gTrainRmsError;
+        TearDown(gCurrentNetwork.get());
+        PatCacheFree();
+        state.ResumeTiming();
+    }
+    gEpochEndHook = nullptr;
+    gPreEpochHook = nullptr;
+}
+
+void BM_LevenbergEpochs(benchmark::State& state)
+{
+    SecondOrderEpochs<&TrnLevenbergEpochEnd, &TrnLevenbergSolve, &TrnLevenbergCase, &TrnSetupLevenberg,
+                      &TrnFreeLevenberg>(state, "levenberg");
+}
+BENCHMARK(BM_LevenbergEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NewtonEpochs(benchmark::State& state)
+{
+    SecondOrderEpochs<&TrnNewtonEpochEnd, nullptr, &TrnGradientCaseStep, &TrnSetupNewton, &TrnFreeNewton>(state,
+                                                                                                         "newton");
+}
+BENCHMARK(BM_NewtonEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// scikit-learn's L-BFGS network on the same rows, through mlp_peer.py.
+std::map<std::string, double> RunMlpPeer()
+{
+    std::map<std::string, double> figures;
+    auto set = MakeProblem();
+    char folder[] = "/tmp/sorvex-mlp-XXXXXX";
+    if (!mkdtemp(folder)) return figures;
+    const std::string dir = folder, data = dir + "/rows.f64", out = dir + "/peer.txt";
+    {
+        std::ofstream file(data, std::ios::binary);
+        for (int c = 0; c < kCases; ++c)
+            file.write(reinterpret_cast<const char*>(set->rows[c].data()), sizeof(double) * (kInputs + 1));
+    }
+    if (FILE* file = std::fopen(out.c_str(), "w")) {
+        plat::ProgramStart how;
+        how.output_fd = fileno(file);
+        pid_t pid = 0;
+        int status = -1;
+        const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        if (plat::start_program({python, std::string(SORVEX_BENCH_DIR) + "/mlp_peer.py", data,
+                                 std::to_string(kCases), std::to_string(kInputs),
+                                 std::to_string(kSecondOrderEpochs)},
+                                how, &pid))
+            plat::wait_program(pid, status);
+        std::fclose(file);
+        std::ifstream in(out);
+        std::string name;
+        double value = 0.0;
+        while (in >> name >> value) figures[name] = value;
+    }
+    std::remove(data.c_str());
+    std::remove(out.c_str());
+    rmdir(folder);
+    return figures;
+}
+
 #ifdef SORVEX_HAVE_FANN
 // FANN numbers the neurons layer by layer, each layer followed by its bias
 // neuron; a bias weight is our threshold with the opposite sign.
@@ -303,6 +389,18 @@ int main(int argc, char** argv)
         std::printf("back propagation: %.1f ns per case\n", seconds("BM_BackpropEpoch") / kCases * 1e9);
     if (seconds("BM_QuickpropEpoch") > 0.0)
         std::printf("quick propagation epoch: %.1f ns per case\n", seconds("BM_QuickpropEpoch") / kCases * 1e9);
+    const std::map<std::string, double> mlp = RunMlpPeer();
+    for (const char* name : {"BM_LevenbergEpochs", "BM_NewtonEpochs"})
+        if (seconds(name) > 0.0) std::printf("%s: %.3f ms per epoch\n", name, seconds(name) / kSecondOrderEpochs * 1e3);
+    for (const auto& [name, rms] : gSecondOrderRms) std::printf("%s rms after %d epochs: %.6g\n", name.c_str(), kSecondOrderEpochs, rms);
+    for (const auto& [name, value] : mlp) std::printf("peer %s %.9g\n", name.c_str(), value);
+    if (mlp.count("mlp_seconds_per_iteration") && mlp.at("mlp_seconds_per_iteration") > 0.0) {
+        const double peer = mlp.at("mlp_seconds_per_iteration");
+        if (seconds("BM_LevenbergEpochs") > 0.0)
+            std::printf("ratio levenberg_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_LevenbergEpochs") / kSecondOrderEpochs / peer);
+        if (seconds("BM_NewtonEpochs") > 0.0)
+            std::printf("ratio newton_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_NewtonEpochs") / kSecondOrderEpochs / peer);
+    }
 #ifdef SORVEX_HAVE_FANN
     ratio("backprop_vs_fann_incremental", "BM_BackpropEpoch", "BM_FannIncrementalEpoch");
     ratio("quickprop_vs_fann_quickprop", "BM_QuickpropEpoch", "BM_FannQuickpropEpoch");

@@ -13,6 +13,7 @@
 #include "engine/train_arrays.h"
 #include "engine/training_driver.h"
 #include "engine/training_stop.h"
+#include "engine/vector_kernels.h"
 
 double gLevenbergLambda = 0.001;
 double gLevenbergRatio = 10.0;
@@ -153,12 +154,8 @@ double TrnLevenbergCase(Network* net, double* row)
     int k = 0;
     TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gJacobian[k++] = gGradient.Row(l, j)[i]; });
     const double* J = gJacobian.data();
-    for (int a = 0; a < d; ++a) {
-        const double ja = J[a];
-        double* A = gBuildA.data() + static_cast<std::size_t>(a) * d;
-        for (int b = a; b < d; ++b) A[b] += ja * J[b];
-        gBuildStep[a] += r * ja;
-    }
+    KernelUpperOuterProduct(gBuildA.data(), J, d);
+    for (int a = 0; a < d; ++a) gBuildStep[a] += r * J[a];
     gLevenbergErrorSum += r * r;
     return e;
 }

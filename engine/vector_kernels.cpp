@@ -42,6 +42,15 @@ inline void GradientLoop(double* __restrict g, const double* __restrict x, const
     }
 }
 
+inline void UpperOuterLoop(double* __restrict a, const double* __restrict v, int d)
+{
+    for (int r = 0; r < d; ++r) {
+        double* __restrict row = a + static_cast<std::size_t>(r) * d;
+        const double vr = v[r];
+        for (int c = r; c < d; ++c) row[c] += vr * v[c];
+    }
+}
+
 // One version for any x86-64 processor and one for those with AVX2 and
 // fused multiply-add, chosen when the program starts. (The sanitizer build
 // and other processors keep the plain loops.)
@@ -63,7 +72,11 @@ SORVEX_VERSIONS(Momentum,
 SORVEX_VERSIONS(Gradient, (double* g, const double* x, const double* delta, int n, int units),
                 (g, x, delta, n, units))
 
+SORVEX_VERSIONS(UpperOuter, (double* a, const double* v, int d), (a, v, d))
+
 } // namespace
+
+void KernelUpperOuterProduct(double* a, const double* v, int d) { UpperOuter(a, v, d); }
 
 void KernelGradientLayer(double* g, const double* x, const double* delta, int n, int units)
 {

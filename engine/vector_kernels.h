@@ -17,3 +17,5 @@ void KernelMomentumLayer(double* w, double* p, double* threshold, const double* 
 // Adds one case to the gradient of a layer: -d_j x_i for each weight (rows
 // of n + 1 in g), +d_j for the threshold last.
 void KernelGradientLayer(double* g, const double* x, const double* delta, int n, int units);
+// a (d x d, row after row) += v v^T on and above the diagonal only.
+void KernelUpperOuterProduct(double* a, const double* v, int d);
