@@ -9,20 +9,19 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
 #include "engine/levenberg.h"
 #include "engine/second_order_trainers.h"
-#include "platform/services/programs.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -218,31 +217,13 @@ std::map<std::string, double> RunMlpPeer()
     auto set = MakeProblem();
     char folder[] = "/tmp/sorvex-mlp-XXXXXX";
     if (!mkdtemp(folder)) return figures;
-    const std::string dir = folder, data = dir + "/rows.f64", out = dir + "/peer.txt";
-    {
-        std::ofstream file(data, std::ios::binary);
-        for (int c = 0; c < kCases; ++c)
-            file.write(reinterpret_cast<const char*>(set->rows[c].data()), sizeof(double) * (kInputs + 1));
-    }
-    if (FILE* file = std::fopen(out.c_str(), "w")) {
-        plat::ProgramStart how;
-        how.output_fd = fileno(file);
-        pid_t pid = 0;
-        int status = -1;
-        const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        if (plat::start_program({python, std::string(SORVEX_BENCH_DIR) + "/mlp_peer.py", data,
-                                 std::to_string(kCases), std::to_string(kInputs),
-                                 std::to_string(kSecondOrderEpochs)},
-                                how, &pid))
-            plat::wait_program(pid, status);
-        std::fclose(file);
-        std::ifstream in(out);
-        std::string name;
-        double value = 0.0;
-        while (in >> name >> value) figures[name] = value;
-    }
+    const std::string data = std::string(folder) + "/rows.f64";
+    std::vector<double> rows;
+    for (int c = 0; c < kCases; ++c) rows.insert(rows.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs + 1);
+    if (bench::WriteDoubles(data, rows.data(), rows.size()))
+        figures = bench::RunPythonPeer("mlp_peer.py", {data, std::to_string(kCases), std::to_string(kInputs),
+                                                       std::to_string(kSecondOrderEpochs)});
     std::remove(data.c_str());
-    std::remove(out.c_str());
     rmdir(folder);
     return figures;
 }
@@ -352,35 +333,14 @@ void BM_FannRun(benchmark::State& state)
 BENCHMARK(BM_FannRun);
 #endif
 
-// Keeps each benchmark's time per iteration, to compare the two at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // The best of the repetitions: on a shared machine the
-                // slower ones measure the neighbours, not the code.
-                const double t = run.real_accumulated_time / run.iterations;
-                auto [it, fresh] = seconds.emplace(run.run_name.function_name, t);
-                if (!fresh && t < it->second) it->second = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto seconds = [&](const char* name) {
-        const auto it = reporter.seconds.find(name);
-        return it == reporter.seconds.end() ? 0.0 : it->second;
-    };
+    const auto seconds = [&](const char* name) { return reporter.Seconds(name); };
     const auto ratio = [&](const char* name, const char* ours, const char* theirs) {
         if (seconds(ours) > 0.0 && seconds(theirs) > 0.0)
             std::printf("ratio %s %.3f\n", name, seconds(ours) / seconds(theirs));

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/linear_algebra.h"
 #include "engine/memory.h"
 #include "engine/radial_centres.h"
 #include "engine/random.h"
 #include "engine/report.h"
-#include "platform/services/programs.h"
 
 namespace {
 
@@ -150,60 +150,19 @@ void BM_PseudoInverseSolve(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoInverseSolve)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // The best of the repetitions, as the peers' script takes its best run.
-                const double t = run.real_accumulated_time / run.iterations;
-                auto [it, fresh] = seconds.emplace(run.run_name.function_name, t);
-                if (!fresh && t < it->second) it->second = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-bool WriteDoubles(const std::string& path, const std::vector<double>& v)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(double)));
-    return static_cast<bool>(out);
-}
-
-// Runs the peers' script; their figures by name, empty when they could not run.
+// Runs the peers' script on the problem's data files; their figures by name.
 std::map<std::string, double> RunPeers(const Problem& p)
 {
     std::map<std::string, double> figures;
     char folder[] = "/tmp/sorvex-radial-XXXXXX";
     if (!mkdtemp(folder)) return figures;
-    const std::string dir = folder, out = dir + "/peers.txt";
-    if (WriteDoubles(dir + "/design.f64", p.design) && WriteDoubles(dir + "/target.f64", p.target) &&
-        WriteDoubles(dir + "/inputs.f64", p.inputs)) {
-        FILE* file = std::fopen(out.c_str(), "w");
-        if (file) {
-            plat::ProgramStart how;
-            how.output_fd = fileno(file);
-            pid_t pid = 0;
-            int status = -1;
-            const std::string script = std::string(SORVEX_BENCH_DIR) + "/radial_peers.py";
-            // Debian's interpreter, where python3-numpy and python3-sklearn install.
-            const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-            if (plat::start_program({python, script, dir, std::to_string(kCases), std::to_string(kInputs),
-                                     std::to_string(kUnits)},
-                                    how, &pid))
-                plat::wait_program(pid, status);
-            std::fclose(file);
-            std::ifstream in(out);
-            std::string name;
-            double value = 0.0;
-            while (in >> name >> value) figures[name] = value;
-            if (status != 0) std::printf("radial_peers.py ended with status %d\n", status);
-        }
-    }
-    for (const char* f : {"/design.f64", "/target.f64", "/inputs.f64", "/peers.txt"}) std::remove((dir + f).c_str());
+    const std::string dir = folder;
+    if (bench::WriteDoubles(dir + "/design.f64", p.design.data(), p.design.size()) &&
+        bench::WriteDoubles(dir + "/target.f64", p.target.data(), p.target.size()) &&
+        bench::WriteDoubles(dir + "/inputs.f64", p.inputs.data(), p.inputs.size()))
+        figures = bench::RunPythonPeer("radial_peers.py", {dir, std::to_string(kCases), std::to_string(kInputs),
+                                                           std::to_string(kUnits)});
+    for (const char* f : {"/design.f64", "/target.f64", "/inputs.f64"}) std::remove((dir + f).c_str());
     rmdir(folder);
     return figures;
 }
@@ -214,7 +173,7 @@ int main(int argc, char** argv)
 {
     gInteractive = 0;
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::map<std::string, double> peers = RunPeers(TheProblem());
     for (const auto& [name, value] : peers) std::printf("peer %s %.9g\n", name.c_str(), value);

@@ -121,16 +121,16 @@ void TrnFreeBackprop(Network*)
     TrnFreePrevChange();
 }
 
+int TrnCheckLayeredNetwork()
+{
+    const int message = !gCurrentNetwork ? 1 : gCurrentNetwork->LayerCount() < 2 ? 4 : 0;
+    if (message) ShowErrorMsg(message);
+    return message == 0;
+}
+
 int OnBackpropTrain(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(1);
-        return 0;
-    }
-    if (gCurrentNetwork->LayerCount() < 2) {
-        ShowErrorMsg(4);
-        return 0;
-    }
+    if (!TrnCheckLayeredNetwork()) return 0;
     const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnBackpropCaseStep, &TrnVerifyCase,
                            nullptr, nullptr, nullptr, &TrnSetupBackprop, &TrnFreeBackprop);
     if (ran) TrnHistoryAppendRun(gTrainAlgorithmNames.size() > 0 ? gTrainAlgorithmNames[0].c_str() : "");

@@ -192,12 +192,9 @@ void TrnLevenbergEpochEnd(Network* net)
 
 int OnLevenbergTrain(KaParameter*)
 {
-    int message = 0;
-    if (!gCurrentNetwork) message = 1;
-    else if (gCurrentNetwork->LayerCount() < 2) message = 4;
-    else if (gCurrentNetwork->OutputLayer().units >= 2) message = 5;
-    if (message) {
-        ShowErrorMsg(message);
+    if (!TrnCheckLayeredNetwork()) return 0;
+    if (gCurrentNetwork->OutputLayer().units >= 2) {
+        ShowErrorMsg(5);
         return 0;
     }
     const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnLevenbergCase, &TrnVerifyCase,

@@ -5,6 +5,7 @@
 // parabolic minimisation, and a backtracking search with a sufficient-
 // decrease test. Directions and steps cover the layers with the Linear PSP
 // only (a radial layer keeps its weights).
+#include "engine/gradient_pass.h"
 #include "engine/network.h"
 #include "engine/train_arrays.h"
 
@@ -35,20 +36,10 @@ void TrnGradientStep(Network* net);
 void NetPackWeights(const Network* net, WeightArrays& v);
 void NetUnpackWeights(const WeightArrays& v, Network* net);
 
-// Calls f(weight, l, j, i) for every weight and threshold of every layer
-// with the Linear PSP, layers ascending; i = source units for the threshold.
+// Every weight and threshold of every layer with the Linear PSP, layers
+// ascending: the entries the searches move.
 template <class F>
 void TrnForEachDotEntry(Network& net, F&& f)
 {
-    for (int l = 1; l < net.LayerCount(); ++l) {
-        Layer& layer = net.layers[l];
-        if (layer.psp != &gPspTable[kPspLinear]) continue;
-        LayerConnection& conn = layer.connections[l - 1];
-        const int n = conn.sourceUnits;
-        for (int j = 0; j < layer.units; ++j) {
-            double* w = conn.Row(j);
-            for (int i = 0; i < n; ++i) f(w[i], l, j, i);
-            f(layer.thresholds[j], l, j, n);
-        }
-    }
+    TrnForEachLinearEntry(net, false, f);
 }

@@ -230,14 +230,7 @@ void TrnNewtonEpochEnd(Network* net)
 
 int OnConjugateTrain(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(1);
-        return 0;
-    }
-    if (gCurrentNetwork->LayerCount() < 2) {
-        ShowErrorMsg(4);
-        return 0;
-    }
+    if (!TrnCheckLayeredNetwork()) return 0;
     return Train(&TrnConjugateEpochEnd, &TrnSetupConjugate, &TrnFreeConjugate, 4);
 }
 
