@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmark programs with peers share: a reporter that keeps each
-// benchmark's best time per iteration over its repetitions (on a shared
-// machine the slower ones measure the neighbours, not the code), and the run
-// of a Python peer script of this folder.
+// benchmark's best processor time per iteration over its repetitions (on a
+// shared machine wall time and the slower repetitions measure the
+// neighbours, not the code; every program compared runs on one thread), and
+// the run of a Python peer script of this folder.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,7 +26,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double t = run.real_accumulated_time / run.iterations;
+                const double t = run.cpu_accumulated_time / run.iterations;
                 auto [it, fresh] = seconds.emplace(run.run_name.function_name, t);
                 if (!fresh && t < it->second) it->second = t;
             }

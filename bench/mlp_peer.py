@@ -26,9 +26,9 @@ def main():
     model = MLPRegressor(hidden_layer_sizes=(20,), activation="logistic", solver="lbfgs", alpha=0.0,
                          max_iter=iterations, max_fun=10 * iterations, tol=0.0, random_state=1)
     warnings.simplefilter("ignore", ConvergenceWarning)
-    start = time.perf_counter()
+    start = time.process_time()
     model.fit(x, y)
-    seconds = time.perf_counter() - start
+    seconds = time.process_time() - start
     rms = float(np.sqrt(np.mean((model.predict(x) - y) ** 2)))
     print(f"mlp_seconds_per_iteration {seconds / max(model.n_iter_, 1):.9f}")
     print(f"mlp_iterations {model.n_iter_}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The peers of bench_radial_least_squares: numpy's least squares and
 scikit-learn's K-means on the data files the benchmark wrote, each timed as
-the best of several runs, one thread each like the engine.
+the best of several runs in processor time, one thread each like the engine.
 
 Usage: radial_peers.py <folder> <cases> <inputs> <units>
 """
@@ -20,9 +20,9 @@ def best_of(runs, f):
     best = float("inf")
     result = None
     for _ in range(runs):
-        start = time.perf_counter()
+        start = time.process_time()
         result = f()
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.process_time() - start)
     return best, result
 
 

@@ -91,7 +91,15 @@ void RunLayer(Layer& layer, const LayerConnection& conn, const double* in)
         for (int j = 0; j < units; ++j) out[j] = std::exp(out[j] - largest);
     } else {
         int j = 0;
-        if constexpr (P == kPspLinear || P == kPspRadial) {
+        if constexpr (P == kPspLinear) {
+            // The whole layer's sums in the vector kernel, then its activations.
+            KernelLinearPspLayer(w, n, units, in, threshold, out);
+            if constexpr (A == kActLogistic) KernelLogisticLayer(out, units);
+            else if constexpr (A != kActLinear)
+                for (int k = 0; k < units; ++k) out[k] = Activate<A>(out[k]);
+            return;
+        }
+        if constexpr (P == kPspRadial) {
             // Four rows at a time: each row keeps its own sum in the same
             // order as the single-row formula, so the outputs are bit for
             // bit the same, but four sums advance side by side.

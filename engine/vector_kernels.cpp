@@ -51,16 +51,48 @@ inline void UpperOuterLoop(double* __restrict a, const double* __restrict v, int
     }
 }
 
+// Each row's sum runs over i in order, whether the rows go one or four at a time.
+inline double DotLoop(const double* __restrict w, const double* __restrict x, int n)
+{
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) s += w[i] * x[i];
+    return s;
+}
+
+inline void LinearPspLoop(const double* __restrict w, int n, int units, const double* __restrict x,
+                          const double* __restrict threshold, double* __restrict out)
+{
+    int j = 0;
+    for (; j + 4 <= units; j += 4, w += 4 * n) {
+        const double* w1 = w + n;
+        const double* w2 = w + 2 * n;
+        const double* w3 = w + 3 * n;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double xi = x[i];
+            s0 += w[i] * xi;
+            s1 += w1[i] * xi;
+            s2 += w2[i] * xi;
+            s3 += w3[i] * xi;
+        }
+        out[j] = s0 - threshold[j];
+        out[j + 1] = s1 - threshold[j + 1];
+        out[j + 2] = s2 - threshold[j + 2];
+        out[j + 3] = s3 - threshold[j + 3];
+    }
+    for (; j < units; ++j, w += n) out[j] = DotLoop(w, x, n) - threshold[j];
+}
+
 // One version for any x86-64 processor and one for those with AVX2 and
 // fused multiply-add, chosen when the program starts. (The sanitizer build
 // and other processors keep the plain loops.)
 #if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 #define SORVEX_VERSIONS(name, params, args)                                              \
-    __attribute__((target("default"))) void name params { name##Loop args; }           \
-    __attribute__((target("avx2,fma"))) void name params { name##Loop args; }
+    __attribute__((target("default"))) auto name params { return name##Loop args; }    \
+    __attribute__((target("avx2,fma"))) auto name params { return name##Loop args; }
 #else
 #define SORVEX_VERSIONS(name, params, args) \
-    void name params { name##Loop args; }
+    auto name params { return name##Loop args; }
 #endif
 
 SORVEX_VERSIONS(Logistic, (double* y, int n), (y, n))
@@ -74,7 +106,19 @@ SORVEX_VERSIONS(Gradient, (double* g, const double* x, const double* delta, int 
 
 SORVEX_VERSIONS(UpperOuter, (double* a, const double* v, int d), (a, v, d))
 
+SORVEX_VERSIONS(Dot, (const double* w, const double* x, int n), (w, x, n))
+SORVEX_VERSIONS(LinearPsp,
+                (const double* w, int n, int units, const double* x, const double* threshold, double* out),
+                (w, n, units, x, threshold, out))
+
 } // namespace
+
+double KernelDot(const double* w, const double* x, int n) { return Dot(w, x, n); }
+
+void KernelLinearPspLayer(const double* w, int n, int units, const double* x, const double* threshold, double* out)
+{
+    LinearPsp(w, n, units, x, threshold, out);
+}
 
 void KernelUpperOuterProduct(double* a, const double* v, int d) { UpperOuter(a, v, d); }
 

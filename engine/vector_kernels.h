@@ -19,3 +19,8 @@ void KernelMomentumLayer(double* w, double* p, double* threshold, const double* 
 void KernelGradientLayer(double* g, const double* x, const double* delta, int n, int units);
 // a (d x d, row after row) += v v^T on and above the diagonal only.
 void KernelUpperOuterProduct(double* a, const double* v, int d);
+// The sum of w[i] x[i] over n, in index order.
+double KernelDot(const double* w, const double* x, int n);
+// The Linear PSPs of a layer: out[j] = (row j of w) . x - threshold[j], each
+// row summed as KernelDot sums it (rows of n weights one after another).
+void KernelLinearPspLayer(const double* w, int n, int units, const double* x, const double* threshold, double* out);
