@@ -5,6 +5,9 @@
 
 struct KaParameter;
 
+// The handlers' own check: a current network (message 1) of at least two
+// layers (message 4); 1 when both hold.
+int TrnCheckLayeredNetwork();
 // Handler of "backprop_train".
 int OnBackpropTrain(KaParameter* row);
 // The case step the driver calls: the case error before the weights

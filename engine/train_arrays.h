@@ -25,6 +25,7 @@ struct WeightArrays {
 
     bool Empty() const { return layers.empty(); }
     double* Row(int l, int j) { return layers[l].data() + static_cast<std::size_t>(j) * strides[l]; }
+    const double* Row(int l, int j) const { return layers[l].data() + static_cast<std::size_t>(j) * strides[l]; }
     void Fill(double value);
 };
 
