@@ -9,6 +9,8 @@
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/weight_init.h"
+#include "files/network_commands.h"
+#include "files/pattern_commands.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -109,10 +111,24 @@ KaParameter gKaParameterTable[] = {
     {"clipboard_row_import",         &gClipboardRowImport,          nullptr,                 kKaChoice,         nullptr},
     {"clipboard_column_import",      &gClipboardColumnImport,       nullptr,                 kKaChoice,         nullptr},
 
+    // File menu: network, network set and pattern set documents.
+    {"file_new_netbank",             nullptr,                       OnFileNewNetbank,        kKaMenuCommand,    nullptr},
+    {"file_open_network",            nullptr,                       FileOpenNetwork,         kKaMenuCommand,    nullptr},
+    {"file_append_network",          nullptr,                       FileAppendNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    HasCurrentNetwork},
+    {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"pattern_create",               nullptr,                       OnPatternCreate,         kKaButton,         nullptr},
+    {"file_open_pattern",            nullptr,                       FileOpenPattern,         kKaMenuCommand,    nullptr},
+    {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
+    {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
+    {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
     {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+    {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     HasCurrentNetwork},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };
