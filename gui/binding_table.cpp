@@ -11,6 +11,8 @@
 #include "engine/weight_init.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
+#include "files/pattern_count_fields.h"
+#include "files/pattern_edit_commands.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -123,6 +125,20 @@ KaParameter gKaParameterTable[] = {
     {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
     {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+
+    // Pattern set: count fields and whole-set commands.
+    {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
+    {"pattern_no_outputs",           &gPatternNoOutputs,            OnPatternNoOutputs,      kKaIntegerNoRange, nullptr},
+    {"pattern_no_training",          &gPatternNoTraining,           OnPatternNoTraining,     kKaIntegerNoRange, nullptr},
+    {"pattern_no_verification",      &gPatternNoVerification,       OnPatternNoVerification, kKaIntegerNoRange, nullptr},
+    {"pattern_no_test",              &gPatternNoTest,               OnPatternNoTest,         kKaIntegerNoRange, nullptr},
+    {"shuffle_tv",                   nullptr,                       OnShuffleTv,             kKaMenuCommand,    nullptr},
+    {"shuffle_tvt",                  nullptr,                       OnShuffleTvt,            kKaMenuCommand,    nullptr},
+    {"shuffle_all",                  nullptr,                       OnShuffleAll,            kKaMenuCommand,    nullptr},
+    {"shuffle_group",                nullptr,                       OnShuffleGroup,          kKaMenuCommand,    nullptr},
+    {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
+    {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
+    {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
