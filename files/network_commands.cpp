@@ -376,6 +376,15 @@ int OnFileNewNetbank(KaParameter*)
 
 namespace {
 
+// The filters list the set file first and the text network second; a name
+// without extension gets that of its type.
+void TakeNetworkDialogChoice(const DocumentDialog& d)
+{
+    gNetworkFileType = d.filterIndex == 2 ? 1 : 0;
+    gNetworkFilePath = d.fileName;
+    EnsureFileExtension(gNetworkFilePath, gNetworkFileType == 0 ? "BNT" : "NET");
+}
+
 // The shared open dialog of "open" and "append"; the chosen type follows the
 // filter position.
 int RunNetworkOpenDialog(const char* parameter, const std::string& filters)
@@ -388,9 +397,7 @@ int RunNetworkOpenDialog(const char* parameter, const std::string& filters)
         ShowInfoMsg(361);
         return 0;
     }
-    gNetworkFileType = d.filterIndex == 2 ? 1 : 0;
-    gNetworkFilePath = d.fileName;
-    EnsureFileExtension(gNetworkFilePath, gNetworkFileType == 0 ? "BNT" : "NET");
+    TakeNetworkDialogChoice(d);
     return 1;
 }
 
@@ -432,9 +439,7 @@ int FileSaveAsNetwork(KaParameter*)
         ShowInfoMsg(363);
         return 0;
     }
-    gNetworkFileType = d.filterIndex == 2 ? 1 : 0;
-    gNetworkFilePath = d.fileName;
-    EnsureFileExtension(gNetworkFilePath, gNetworkFileType == 0 ? "BNT" : "NET");
+    TakeNetworkDialogChoice(d);
     SaveNetworkAsCommand();
     return 0;
 }

@@ -293,6 +293,12 @@ int SavePatternAsCommand()
     const std::string caption = Text(440);
     const std::string path = gPatternFilePath;
     if (!ConfirmSaveNetwork(Text(439).c_str())) return 0;
+    // A type this build cannot write is refused before the set beside it is
+    // written, so nothing is saved half.
+    if (!PatternFileTypeOf(path).write) {
+        ShowInfoMsg(442);
+        return 0;
+    }
     bool saveSet = false;
     if (gCurrentNetbank) {
         const int answer = AskYesNoCancel(caption.c_str(), Text(441).c_str());

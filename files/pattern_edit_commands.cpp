@@ -219,78 +219,74 @@ int OnShuffleIndex(KaParameter*) { return RunSetOperation(4); }
 int OnIgnoreMissingCases(KaParameter*) { return DropMissing(0); }
 int OnIgnoreMissingVariables(KaParameter*) { return DropMissing(1); }
 
-int OnPatternNoInputs(KaParameter*)
+namespace {
+
+// A role's count field: more of the role are taken walking one way, fewer
+// given up walking back; a variable that takes the role loses the other, one
+// that gives it up gets the other, so no variable loses both here.
+struct RoleSide {
+    int& field;        // this role's count field
+    int& otherField;   // the other role's
+    std::vector<int> PatternSet::*flags;
+    std::vector<int> PatternSet::*otherFlags;
+    int PatternSet::*count;
+    int PatternSet::*otherCount;
+    bool growFromFirst;  // inputs grow from the first variable, outputs from the last
+};
+
+int RoleCountField(const RoleSide& r)
 {
     if (!gCurrentPatternSet) {
-        gPatternNoInputs = 0;
+        r.field = 0;
         ShowErrorMessage(MsgText(145));
         return 0;
     }
     PatternSet& set = *gCurrentPatternSet;
-    const int n = std::clamp(gPatternNoInputs, 0, set.variables);
-    gPatternNoOutputs = set.outputs;
-    int inputs = set.inputs;
-    // More inputs come from the first variables, fewer are given up from the
-    // last; a variable never loses both roles here.
-    for (int v = 0; v < set.variables && inputs < n; ++v) {
-        if (set.inputFlags[v]) continue;
-        set.inputFlags[v] = 1;
-        ++inputs;
-        if (set.outputFlags[v]) {
-            set.outputFlags[v] = 0;
-            --gPatternNoOutputs;
+    std::vector<int>& flags = set.*r.flags;
+    std::vector<int>& other = set.*r.otherFlags;
+    const int n = std::clamp(r.field, 0, set.variables);
+    r.otherField = set.*r.otherCount;
+    int count = set.*r.count;
+    const int last = set.variables - 1;
+    for (int i = 0; i <= last && count < n; ++i) {
+        const int v = r.growFromFirst ? i : last - i;
+        if (flags[v]) continue;
+        flags[v] = 1;
+        ++count;
+        if (other[v]) {
+            other[v] = 0;
+            --r.otherField;
         }
     }
-    for (int v = set.variables - 1; v >= 0 && inputs > n; --v) {
-        if (!set.inputFlags[v]) continue;
-        set.inputFlags[v] = 0;
-        --inputs;
-        if (!set.outputFlags[v]) {
-            set.outputFlags[v] = 1;
-            ++gPatternNoOutputs;
+    for (int i = 0; i <= last && count > n; ++i) {
+        const int v = r.growFromFirst ? last - i : i;
+        if (!flags[v]) continue;
+        flags[v] = 0;
+        --count;
+        if (!other[v]) {
+            other[v] = 1;
+            ++r.otherField;
         }
     }
-    gPatternNoInputs = set.inputs = n;
-    set.outputs = gPatternNoOutputs;
+    r.field = set.*r.count = n;
+    set.*r.otherCount = r.otherField;
     DataChanged();
     RedrawPatternMatrix();
     return 0;
 }
 
+}  // namespace
+
+int OnPatternNoInputs(KaParameter*)
+{
+    return RoleCountField({gPatternNoInputs, gPatternNoOutputs, &PatternSet::inputFlags, &PatternSet::outputFlags,
+                           &PatternSet::inputs, &PatternSet::outputs, true});
+}
+
 int OnPatternNoOutputs(KaParameter*)
 {
-    if (!gCurrentPatternSet) {
-        gPatternNoOutputs = 0;
-        ShowErrorMessage(MsgText(145));
-        return 0;
-    }
-    PatternSet& set = *gCurrentPatternSet;
-    const int n = std::clamp(gPatternNoOutputs, 0, set.variables);
-    gPatternNoInputs = set.inputs;
-    int outputs = set.outputs;
-    for (int v = set.variables - 1; v >= 0 && outputs < n; --v) {
-        if (set.outputFlags[v]) continue;
-        set.outputFlags[v] = 1;
-        ++outputs;
-        if (set.inputFlags[v]) {
-            set.inputFlags[v] = 0;
-            --gPatternNoInputs;
-        }
-    }
-    for (int v = 0; v < set.variables && outputs > n; ++v) {
-        if (!set.outputFlags[v]) continue;
-        set.outputFlags[v] = 0;
-        --outputs;
-        if (!set.inputFlags[v]) {
-            set.inputFlags[v] = 1;
-            ++gPatternNoInputs;
-        }
-    }
-    gPatternNoOutputs = set.outputs = n;
-    set.inputs = gPatternNoInputs;
-    DataChanged();
-    RedrawPatternMatrix();
-    return 0;
+    return RoleCountField({gPatternNoOutputs, gPatternNoInputs, &PatternSet::outputFlags, &PatternSet::inputFlags,
+                           &PatternSet::outputs, &PatternSet::inputs, false});
 }
 
 int OnPatternNoTraining(KaParameter*)

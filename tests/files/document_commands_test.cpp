@@ -14,6 +14,13 @@
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/message_sink.h"
+#include "platform/controls/controls.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 #include "tests/files/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"
 
@@ -29,8 +36,7 @@ struct ScriptedAnswers {
     explicit ScriptedAnswers(std::deque<int> a = {}) : answers(std::move(a))
     {
         old = SetMessageSink([this](const ShownMessage& m) {
-            int n = m.number;
-            if (n == 0) std::sscanf(m.text.c_str(), "Message %d", &n);
+            const int n = ShownNumber(m);
             numbers.push_back(n);
             if (m.kind != MessageKind::YesNoCancel && m.kind != MessageKind::OkCancel) return 0;
             questions.push_back(n);
@@ -365,6 +371,63 @@ TEST_F(DocumentCommands, NewPatternSet)
     EXPECT_EQ(Set().count, 0);
     EXPECT_FALSE(gCurrentNetwork);
     EXPECT_EQ(gPatternBaseName, gUntitledText);
+}
+
+}  // namespace
+
+namespace {
+
+namespace pt = plat::testing;
+
+// The dialogs themselves, on the headless screen: the typed name is taken,
+// and a cancel only says so. Without a frame the status texts come as boxes,
+// which go unanswered.
+struct DocumentDialogs : DocumentCommands {
+    void SetUp() override
+    {
+        DocumentCommands::SetUp();
+        pt::reset({640, 480});
+    }
+    void TearDown() override
+    {
+        pt::reset({640, 480});
+        plat::close_screen();
+        DocumentCommands::TearDown();
+    }
+    static void TypeAndEnter(plat::Window dlg, const std::string& text)
+    {
+        plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
+        plat::send_message(name, plat::edit::set_selection, 0, -1);
+        pt::type_text(name, text);
+        pt::key(name, plat::key::enter);
+    }
+};
+
+TEST_F(DocumentDialogs, OpenAndSaveAsThroughTheDialogs)
+{
+    const std::string copy = folder / "iris.pat";
+    std::filesystem::copy_file(SourceFile("examples/iris.pat"), copy);
+    pt::answer_modal([&](plat::Window dlg) { TypeAndEnter(dlg, copy); });
+    FileOpenPattern(nullptr);
+    ASSERT_TRUE(gCurrentPatternSet);
+    EXPECT_EQ(gPatternFileName, copy);
+
+    // Saved as a name without extension: the first filter's type is added.
+    // The network set is empty and unchanged, so only its question is asked.
+    pt::answer_modal([&](plat::Window dlg) { TypeAndEnter(dlg, folder / "saved"); });
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
+    FileSaveAsPattern(nullptr);
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(gPatternFileName, folder / "saved.BDF");
+    EXPECT_TRUE(std::filesystem::exists(folder / "saved.BDF"));
+
+    pt::answer_modal([](plat::Window dlg) {
+        pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5});
+    });
+    gPatternsModified = 1;
+    FileSaveAsPattern(nullptr);
+    EXPECT_EQ(gPatternsModified, 1);
+    EXPECT_EQ(pt::modal_answers_left(), 0);
 }
 
 }  // namespace

@@ -17,19 +17,6 @@ struct Roles {
     std::vector<int> in, out;
 };
 
-// The numbers of the messages shown; without a message file each text names
-// its number.
-std::vector<int> Numbers(const SinkRecorder& rec)
-{
-    std::vector<int> numbers;
-    for (const ShownMessage& m : rec.shown) {
-        int n = m.number;
-        if (n == 0) std::sscanf(m.text.c_str(), "Message %d", &n);
-        numbers.push_back(n);
-    }
-    return numbers;
-}
-
 struct PatternEdit : ::testing::Test {
     void SetUp() override
     {
@@ -136,7 +123,7 @@ TEST_F(PatternEdit, CaseCountFields)
         *field = -5;
         (field == &gPatternNoTraining ? OnPatternNoTraining : OnPatternNoVerification)(nullptr);
         EXPECT_EQ(*field, 0);
-        EXPECT_EQ(Numbers(rec), field == &gPatternNoTraining ? std::vector<int>{154} : std::vector<int>{});
+        EXPECT_EQ(ShownMessageNumbers(rec), field == &gPatternNoTraining ? std::vector<int>{154} : std::vector<int>{});
     }
 
     // A time-series network's lead cases never change subset.
@@ -187,7 +174,7 @@ TEST_F(PatternEdit, WithoutAPatternSet)
     OnShuffleAll(nullptr);
     gPatternNoInputs = 4;
     OnPatternNoInputs(nullptr);
-    EXPECT_EQ(Numbers(rec), (std::vector<int>{2, 145}));
+    EXPECT_EQ(ShownMessageNumbers(rec), (std::vector<int>{2, 145}));
     EXPECT_EQ(gPatternNoInputs, 0);
 }
 
