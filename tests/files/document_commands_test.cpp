@@ -227,6 +227,46 @@ TEST_F(DocumentCommands, NetworkSetQuestionNeverLosesAFailedSave)
     EXPECT_EQ(gNetbankModified, 1);
 }
 
+// Yes to putting a changed network into the set replaces its own entry, adds
+// a new one otherwise, and an entry number outside the set stops the command.
+TEST_F(DocumentCommands, CommittingAChangedNetwork)
+{
+    Add(2, 3, 0.1, 0.0);
+    Add(2, 3, 0.2, 0.0);
+    MakeCurrent(4, 5, 0.3, 0.0);
+    gNetworkFromNetbank = 0;
+    {
+        ScriptedAnswers answers({kYes});
+        EXPECT_EQ(ConfirmSaveNetwork("c"), 1);
+    }
+    EXPECT_EQ(Set().count, 3);
+    EXPECT_EQ(gNetworkModified, 0);
+
+    gNetworkModified = 1;
+    gNetworkFromNetbank = 1;
+    gNetbankReplaceNo = 1;
+    {
+        ScriptedAnswers answers({kYes});
+        EXPECT_EQ(ConfirmSaveNetwork("c"), 1);
+    }
+    EXPECT_EQ(Set().count, 3);
+    EXPECT_EQ(Set().inputs[0], 4);
+
+    gNetworkModified = 1;
+    gNetbankReplaceNo = 7;
+    {
+        ScriptedAnswers answers({kYes});
+        EXPECT_EQ(ConfirmSaveNetwork("c"), 0);
+        EXPECT_EQ(answers.numbers.back(), 366);
+    }
+    EXPECT_EQ(gNetworkModified, 1);
+    {
+        ScriptedAnswers answers({kNo});
+        EXPECT_EQ(ConfirmSaveNetwork("c"), 1);
+    }
+    EXPECT_EQ(gNetworkModified, 1);  // kept in the network, uncommitted
+}
+
 // Opening a pattern file starts the network set beside it; saving both as
 // binary and opening again finds them as saved.
 TEST_F(DocumentCommands, PatternSetAndItsNetworkSetTravelTogether)
