@@ -13,6 +13,10 @@
 #include "gui/registry_settings.h"
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
+#include "files/network_commands.h"
+#include "files/pattern_commands.h"
+#include "files/pattern_count_fields.h"
+#include "files/pattern_edit_commands.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -127,11 +131,38 @@ KaParameter gKaParameterTable[] = {
     {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},
     {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaButton,         nullptr},
     {"winpos_autostore",             &gWinposAutostore,             nullptr,                 kKaSwitch,         nullptr},
+    // File menu: network, network set and pattern set documents.
+    {"file_new_netbank",             nullptr,                       OnFileNewNetbank,        kKaMenuCommand,    nullptr},
+    {"file_open_network",            nullptr,                       FileOpenNetwork,         kKaMenuCommand,    nullptr},
+    {"file_append_network",          nullptr,                       FileAppendNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    HasCurrentNetwork},
+    {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"pattern_create",               nullptr,                       OnPatternCreate,         kKaButton,         nullptr},
+    {"file_open_pattern",            nullptr,                       FileOpenPattern,         kKaMenuCommand,    nullptr},
+    {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
+    {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
+    {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+
+    // Pattern set: count fields and whole-set commands.
+    {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
+    {"pattern_no_outputs",           &gPatternNoOutputs,            OnPatternNoOutputs,      kKaIntegerNoRange, nullptr},
+    {"pattern_no_training",          &gPatternNoTraining,           OnPatternNoTraining,     kKaIntegerNoRange, nullptr},
+    {"pattern_no_verification",      &gPatternNoVerification,       OnPatternNoVerification, kKaIntegerNoRange, nullptr},
+    {"pattern_no_test",              &gPatternNoTest,               OnPatternNoTest,         kKaIntegerNoRange, nullptr},
+    {"shuffle_tv",                   nullptr,                       OnShuffleTv,             kKaMenuCommand,    nullptr},
+    {"shuffle_tvt",                  nullptr,                       OnShuffleTvt,            kKaMenuCommand,    nullptr},
+    {"shuffle_all",                  nullptr,                       OnShuffleAll,            kKaMenuCommand,    nullptr},
+    {"shuffle_group",                nullptr,                       OnShuffleGroup,          kKaMenuCommand,    nullptr},
+    {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
+    {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
+    {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
     {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+    {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     HasCurrentNetwork},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };

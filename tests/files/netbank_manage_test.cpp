@@ -33,19 +33,6 @@ struct PolicyCase {
     int capacity;
 };
 
-// The numbers of the messages shown, questions included (they are shown by
-// text; without a loaded message file each text names its number).
-std::vector<int> Numbers(const SinkRecorder& rec)
-{
-    std::vector<int> numbers;
-    for (const ShownMessage& m : rec.shown) {
-        int n = m.number;
-        if (n == 0) std::sscanf(m.text.c_str(), "Message %d", &n);
-        numbers.push_back(n);
-    }
-    return numbers;
-}
-
 std::vector<int> Serials(const NetbankIndex& set)
 {
     return std::vector<int>(set.serial.begin(), set.serial.begin() + set.count);
@@ -95,7 +82,7 @@ TEST_F(NetbankManage, WhenFullPolicies)
         SinkRecorder rec;
         rec.answer = c.answer;
         EXPECT_EQ(NetbankAddNetwork(Set(), work, nullptr, c.quiet), c.result);
-        EXPECT_EQ(Numbers(rec), c.messages);
+        EXPECT_EQ(ShownMessageNumbers(rec), c.messages);
         EXPECT_EQ(Serials(Set()), c.serials);
         EXPECT_EQ(Set().capacity, c.capacity);
         if (!c.result) {
@@ -120,7 +107,7 @@ TEST_F(NetbankManage, DroppedCandidateGivesBackTheSetsCurrentNetwork)
     SinkRecorder rec;
     rec.answer = 3;
     EXPECT_EQ(NetbankAddNetwork(Set(), work, nullptr, 0), 1);
-    EXPECT_EQ(Numbers(rec), std::vector<int>{354});
+    EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{354});
     EXPECT_EQ(Set().count, 3);
     EXPECT_EQ(Set().current, 2);
     EXPECT_EQ(gNetworkModified, 0);
@@ -227,7 +214,7 @@ TEST_F(NetbankManage, SelectingAnEntry)
         SinkRecorder rec;
         rec.answer = 1;
         EXPECT_EQ(NetbankSelectNetwork(2), 0);
-        EXPECT_EQ(Numbers(rec), std::vector<int>{351});
+        EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{351});
         EXPECT_EQ(Set().current, 1);
     }
     // Yes puts it over its own entry first.
