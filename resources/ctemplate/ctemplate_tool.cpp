@@ -1,5 +1,5 @@
 // Build tool: turns the readable source of the C-source template
-// (pieces.txt) into the disguised template file the generator reads.
+// (template_source.txt) into the disguised template file the generator reads.
 //
 //     ctemplate_tool <source> <template file>
 //

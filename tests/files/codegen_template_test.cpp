@@ -18,8 +18,8 @@ struct ToolRun {
 
 ToolRun RunTool(const iotest::ScratchFolder& dir, const std::string& source)
 {
-    iotest::WriteFile(dir / "pieces.txt", source);
-    const std::string command = std::string("'") + SORVEX_CTEMPLATE_TOOL + "' '" + (dir / "pieces.txt") + "' '"
+    iotest::WriteFile(dir / "template_source.txt", source);
+    const std::string command = std::string("'") + SORVEX_CTEMPLATE_TOOL + "' '" + (dir / "template_source.txt") + "' '"
                                 + (dir / "ctemplate.bin") + "' 2> '" + (dir / "errors.txt") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, iotest::ReadFile(dir / "errors.txt")};
