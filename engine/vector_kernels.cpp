@@ -83,35 +83,43 @@ inline void LinearPspLoop(const double* __restrict w, int n, int units, const do
     for (; j < units; ++j, w += n) out[j] = DotLoop(w, x, n) - threshold[j];
 }
 
+} // namespace
+
+// The versions live outside the unnamed namespace: one compiler sees only
+// the dispatcher's uses and would call the versions unused.
+namespace kernel_versions {
+
 // One version for any x86-64 processor and one for those with AVX2 and
 // fused multiply-add, chosen when the program starts. (The sanitizer build
 // and other processors keep the plain loops.)
 #if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
-#define SORVEX_VERSIONS(name, params, args)                                              \
-    __attribute__((target("default"))) auto name params { return name##Loop args; }    \
-    __attribute__((target("avx2,fma"))) auto name params { return name##Loop args; }
+#define SORVEX_VERSIONS(type, name, params, args)                                          \
+    __attribute__((target("default"))) type name params { return name##Loop args; }      \
+    __attribute__((target("avx2,fma"))) type name params { return name##Loop args; }
 #else
-#define SORVEX_VERSIONS(name, params, args) \
-    auto name params { return name##Loop args; }
+#define SORVEX_VERSIONS(type, name, params, args) \
+    type name params { return name##Loop args; }
 #endif
 
-SORVEX_VERSIONS(Logistic, (double* y, int n), (y, n))
-SORVEX_VERSIONS(Momentum,
+SORVEX_VERSIONS(void, Logistic, (double* y, int n), (y, n))
+SORVEX_VERSIONS(void, Momentum,
                 (double* w, double* p, double* threshold, const double* x, const double* delta, int n, int units,
                  double mu, double eta),
                 (w, p, threshold, x, delta, n, units, mu, eta))
 
-SORVEX_VERSIONS(Gradient, (double* g, const double* x, const double* delta, int n, int units),
+SORVEX_VERSIONS(void, Gradient, (double* g, const double* x, const double* delta, int n, int units),
                 (g, x, delta, n, units))
 
-SORVEX_VERSIONS(UpperOuter, (double* a, const double* v, int d), (a, v, d))
+SORVEX_VERSIONS(void, UpperOuter, (double* a, const double* v, int d), (a, v, d))
 
-SORVEX_VERSIONS(Dot, (const double* w, const double* x, int n), (w, x, n))
-SORVEX_VERSIONS(LinearPsp,
+SORVEX_VERSIONS(double, Dot, (const double* w, const double* x, int n), (w, x, n))
+SORVEX_VERSIONS(void, LinearPsp,
                 (const double* w, int n, int units, const double* x, const double* threshold, double* out),
                 (w, n, units, x, threshold, out))
 
-} // namespace
+} // namespace kernel_versions
+
+using namespace kernel_versions;
 
 double KernelDot(const double* w, const double* x, int n) { return Dot(w, x, n); }
 
