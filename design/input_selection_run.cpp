@@ -144,11 +144,11 @@ void InputSelCleanup()
 int InputSelRunSearch()
 {
     PatternSet* set = gCurrentPatternSet.get();
-    if (set == nullptr) return ShowErrorMessage(MsgText(2)), 0;
-    if (set->training == 0) return ShowErrorMessage(MsgText(198)), 0;
-    if (set->outputs == 0) return ShowErrorMessage(MsgText(177)), 0;
-    if (set->inputs == 0) return ShowErrorMessage(MsgText(195)), 0;
-    if (set->variables < 2) return ShowErrorMessage(MsgText(196)), 0;
+    if (set == nullptr) return ShowErrorMsg(2), 0;
+    if (set->training == 0) return ShowErrorMsg(198), 0;
+    if (set->outputs == 0) return ShowErrorMsg(177), 0;
+    if (set->inputs == 0) return ShowErrorMsg(195), 0;
+    if (set->variables < 2) return ShowErrorMsg(196), 0;
     const bool classification = IsClassification(*set);
     ConfigureGeneticAlgorithm(*set, classification);
     try {
@@ -176,7 +176,7 @@ int InputSelRunSearch()
         // 64-bit: population x generations can pass 2^31.
         const std::int64_t budget = static_cast<std::int64_t>(gGaPopulation) * gGaGenerations;
         if (n < 32 && (std::int64_t{1} << n) < budget) {
-            ShowInfoMessage(MsgText(55));
+            ShowInfoMsg(55);
             if ((ran = makeSamples()) != 0) {
                 InputSelDrawSamples();
                 InputSelExhaustive();
@@ -213,13 +213,13 @@ int InputSelRun(int) { return InputSelRunSearch(); }
 int InputSelApplyMask(int)
 {
     PatternSet* set = gCurrentPatternSet.get();
-    if (set == nullptr) return ShowErrorMessage(MsgText(2)), 0;
-    if (gInputSelMask.empty()) return ShowErrorMessage(MsgText(54)), 0;
+    if (set == nullptr) return ShowErrorMsg(2), 0;
+    if (gInputSelMask.empty()) return ShowErrorMsg(54), 0;
     // A mask that keeps no input (a search stopped before its first result)
     // would leave the set without inputs: refused, the set as it was.
     int kept = 0;
     for (int i = 0; i < set->inputs; ++i) kept += GaBitGet(gInputSelMask, i);
-    if (kept == 0) return ShowErrorMessage(MsgText(53)), 0;
+    if (kept == 0) return ShowErrorMsg(53), 0;
     int input = 0;
     for (int v = 0; v < set->variables; ++v) {
         int& flag = set->inputFlags[static_cast<std::size_t>(v)];

@@ -91,7 +91,7 @@ int InputSelMakeSamples(double samplingRate)
     p.existingSubsets = 0;
     const int n = static_cast<int>(static_cast<double>(p.poolCases.size()) * samplingRate);
     if (n < 10) {
-        ReportError(MsgText(52));
+        ShowErrorMsg(52);
         return 0;
     }
     p.referenceSize = n / 2;

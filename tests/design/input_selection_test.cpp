@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,9 @@
 #include "engine/report.h"
 #include "engine/training_params.h"
 #include "gui/pumps.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
-
-std::string SourceFile(const char* relative) { return std::string(SORVEX_SOURCE_DIR) + "/" + relative; }
 
 // Eight inputs and one numeric output that depends on inputs 2 and 5 only;
 // the other six are noise. Three in four cases train, the rest verify.
@@ -114,16 +114,78 @@ TEST_F(InputSelection, EverySearchFindsTheTwoSignalInputs)
     }
 }
 
+// A hand-made problem: four cases of two one-unit inputs and a target.
+InputSelProblem SmallProblem(double far)
+{
+    InputSelProblem p;
+    p.inputs = 2;
+    p.unitStart = {0, 1, 2};
+    p.targetStart = 2;
+    p.targetUnits = 1;
+    p.rowLength = 3;
+    p.rows = {0.0, 0.5, 1.0, /**/ 0.2, 0.1, 0.0, /**/ far, 0.9, 1.0, /**/ 0.7, 0.3, 0.5};
+    p.caseClass.assign(4, -1);
+    p.poolCases = {0, 1, 2, 3};
+    p.poolTraining = {1, 1, 0, 0};
+    return p;
+}
+
 TEST_F(InputSelection, ScoresFromStoredDistancesEqualDirectSums)
 {
+    gInputSelProblem = SmallProblem(0.4);
+    ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
+    ASSERT_EQ(gInputSelProblem.pairDistances.size(), 6u * 2u);
+    InputSelUseExistingSubsets();
+    for (std::uint8_t mask : {0x00, 0x80, 0x40, 0xC0}) {
+        gInputSelProblem = SmallProblem(0.4);
+        InputSelPrepareProblem(gInputSelProblem);
+        InputSelUseExistingSubsets();
+        const double stored = InputSelMaskError(&mask);
+        gInputSelProblem.pairDistances.clear();  // summed from the rows
+        EXPECT_EQ(InputSelMaskError(&mask), stored) << int(mask);
+        EXPECT_LT(stored, kInputSelWorstError);
+    }
+    // The empty mask weighs every reference case 1: the estimate is the mean
+    // target (0.5) of the reference sample.
+    std::uint8_t none = 0;
+    const double spread = std::sqrt((0.5 * 0.5 + 0.0 * 0.0) / 2.0);
+    EXPECT_NEAR(InputSelMaskError(&none), spread, 1e-12);
+    gInputSelProblem = InputSelProblem{};
+}
+
+// No reference case reaches an evaluation case, or there is no evaluation
+// case: the estimate is undefined and the subset gets the worst score,
+// never a NaN.
+TEST_F(InputSelection, UndefinedEstimatesGetTheWorstScore)
+{
+    gInputSelProblem = SmallProblem(400.0);  // case 2 lies far from both references
+    ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
+    InputSelUseExistingSubsets();
+    std::uint8_t first = 0x80;
+    EXPECT_EQ(InputSelMaskError(&first), kInputSelWorstError);
+    std::uint8_t second = 0x40;
+    EXPECT_LT(InputSelMaskError(&second), kInputSelWorstError);
+    gInputSelProblem.evaluation.clear();
+    EXPECT_EQ(InputSelMaskError(&second), kInputSelWorstError);
+    gInputSelProblem = InputSelProblem{};
+}
+
+// A stop during the evaluation of the initial population: no generation
+// completed, so the mask stays clear and applying it is refused.
+TEST_F(InputSelection, StopBeforeTheFirstGenerationLeavesTheInputsAlone)
+{
     gFeatureAlgorithm.value = 0;
-    InputSelProblem& p = gInputSelProblem;
-    // Build through a run of the exhaustive search, then score again.
-    gGaPopulation = 2;
-    gGaGenerations = 2;  // budget 4 < 256: the genetic algorithm, 2 generations
+    gGaPopulation = 10;
+    gGaGenerations = 10;  // 256 >= 100: the genetic algorithm
+    PumpQueueInput(PumpInput{PumpInputKind::StopControl, {}});
     ASSERT_EQ(InputSelRunSearch(), 1);
-    // The run cleaned up; set the problem up again by hand for both ways.
-    (void)p;
+    EXPECT_EQ(Mask(), "00000000");
+    EXPECT_EQ(gKryMessagesText.find("0001 "), std::string::npos);
+    gInteractive = 1;
+    SinkRecorder sink;
+    InputSelApplyMask(0);
+    EXPECT_EQ(sink.Numbers(), std::vector<int>{53});
+    EXPECT_EQ(gCurrentPatternSet->inputs, 8);
 }
 
 TEST_F(InputSelection, ProgressLineFormat)
@@ -135,11 +197,13 @@ TEST_F(InputSelection, ProgressLineFormat)
 
 TEST_F(InputSelection, ApplyingTheMask)
 {
+    gInteractive = 1;
+    SinkRecorder sink;
     gInputSelMask.clear();
     InputSelApplyMask(0);
-    EXPECT_EQ(gShownMessageNumber == 54 || gCurrentPatternSet->inputs == 8, true);
     gInputSelMask = {0x00, 0x00};  // a search stopped before its first result
     InputSelApplyMask(0);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{54, 53}));
     EXPECT_EQ(gCurrentPatternSet->inputs, 8);  // refused, the inputs as they were
     gInputSelMask = {0x24};                    // inputs 2 and 5
     InputSelApplyMask(0);
