@@ -208,9 +208,9 @@ int InputSelRunSearch()
     return ran;
 }
 
-int InputSelRun(int) { return InputSelRunSearch(); }
+int InputSelRun(KaParameter*) { return InputSelRunSearch(); }
 
-int InputSelApplyMask(int)
+int InputSelApplyMask(KaParameter*)
 {
     PatternSet* set = gCurrentPatternSet.get();
     if (set == nullptr) return ShowErrorMsg(2), 0;

@@ -11,11 +11,12 @@ extern IoRecord gInputSelEvalNet;
 
 // 1 when a search ran, 0 after a refusal or a failed set-up. The mask holds
 // the best subset found, all bits clear when none was.
-int InputSelRun(int row);
+struct KaParameter;
+int InputSelRun(KaParameter* row);
 int InputSelRunSearch();
 // Clears the input flag of every input the mask leaves out; refuses (with a
 // message) no pattern set, no mask, and a mask that keeps no input. 0.
-int InputSelApplyMask(int row);
+int InputSelApplyMask(KaParameter* row);
 void InputSelCleanup();
 // After the mask was applied: the count fields, the pattern matrix and
 // every control show the new inputs.

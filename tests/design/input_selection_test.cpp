@@ -183,7 +183,7 @@ TEST_F(InputSelection, StopBeforeTheFirstGenerationLeavesTheInputsAlone)
     EXPECT_EQ(gKryMessagesText.find("0001 "), std::string::npos);
     gInteractive = 1;
     SinkRecorder sink;
-    InputSelApplyMask(0);
+    InputSelApplyMask(nullptr);
     EXPECT_EQ(sink.Numbers(), std::vector<int>{53});
     EXPECT_EQ(gCurrentPatternSet->inputs, 8);
 }
@@ -200,13 +200,13 @@ TEST_F(InputSelection, ApplyingTheMask)
     gInteractive = 1;
     SinkRecorder sink;
     gInputSelMask.clear();
-    InputSelApplyMask(0);
+    InputSelApplyMask(nullptr);
     gInputSelMask = {0x00, 0x00};  // a search stopped before its first result
-    InputSelApplyMask(0);
+    InputSelApplyMask(nullptr);
     EXPECT_EQ(sink.Numbers(), (std::vector<int>{54, 53}));
     EXPECT_EQ(gCurrentPatternSet->inputs, 8);  // refused, the inputs as they were
     gInputSelMask = {0x24};                    // inputs 2 and 5
-    InputSelApplyMask(0);
+    InputSelApplyMask(nullptr);
     EXPECT_EQ(gCurrentPatternSet->inputs, 2);
     EXPECT_EQ(gCurrentPatternSet->inputFlags[2], 1);
     EXPECT_EQ(gCurrentPatternSet->inputFlags[5], 1);
