@@ -37,8 +37,9 @@ std::int64_t GaGeometricSkip()
     do u = RandomUniform();
     while (u == 0.0);  // ln(0) never reaches the integer conversion
     const double skip = std::log(u) * gGaSkipFactor;
-    if (!(skip < 9.0e18)) return std::int64_t{1} << 62;
-    return static_cast<std::int64_t>(skip) + 1;
+    if (!(skip < 9.0e18)) return std::int64_t{1} << 62;  // also NaN: past every genome
+    // A rate outside (0, 1) would give steps below one and never end a genome.
+    return skip > 0.0 ? static_cast<std::int64_t>(skip) + 1 : 1;
 }
 
 int GaRun()

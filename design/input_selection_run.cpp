@@ -49,6 +49,7 @@ int FirstOutputVariable(const PatternSet& set)
 void RedrawMaskMatrix(int columns)
 {
     gInputgaMaskMatrix.columns = columns;
+    gInputgaMaskMatrix.rows = columns > 0 ? 1 : 0;
     if (KagParameter* view = KagFindParameter("inputga_mask_matrix")) MatrixRefresh(view);
 }
 
