@@ -1,5 +1,6 @@
 #include "design/input_selection_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -18,13 +19,11 @@ InputSelProblem gInputSelProblem;
 namespace {
 
 // Pairs above this many distance values are summed from the rows instead.
-constexpr std::int64_t kMaxPairValues = std::int64_t{32} * 1024 * 1024;
+constexpr std::int64_t kMaxPairValues = std::int64_t{16} * 1024 * 1024;
 
-std::int64_t PairIndex(std::int64_t a, std::int64_t b, std::int64_t pool)
-{
-    if (a > b) std::swap(a, b);
-    return a * (2 * pool - a - 1) / 2 + (b - a - 1);
-}
+// Both orders of a pair are stored, so that the distances of one evaluation
+// case to the (sorted) reference sample lie one after another.
+std::int64_t PairIndex(std::int64_t a, std::int64_t b, std::int64_t pool) { return a * pool + b; }
 
 const double* RowOfPool(const InputSelProblem& p, int position)
 {
@@ -51,15 +50,16 @@ int InputSelPrepareProblem(InputSelProblem& p)
         p.work.assign(static_cast<std::size_t>(p.inputs / 8 + 1), 0);
         p.pairDistances.clear();
         const std::int64_t pool = static_cast<std::int64_t>(p.poolCases.size());
-        const std::int64_t values = pool * (pool - 1) / 2 * p.inputs;
+        const std::int64_t values = pool * pool * p.inputs;
         if (values > 0 && values <= kMaxPairValues) {
             p.pairDistances.resize(static_cast<std::size_t>(values));
-            double* out = p.pairDistances.data();
             for (std::int64_t a = 0; a < pool; ++a) {
                 const double* x = RowOfPool(p, static_cast<int>(a));
-                for (std::int64_t b = a + 1; b < pool; ++b) {
+                for (std::int64_t b = a; b < pool; ++b) {
                     const double* y = RowOfPool(p, static_cast<int>(b));
-                    for (int i = 0; i < p.inputs; ++i) *out++ = InputDistance(p, x, y, i);
+                    double* ab = p.pairDistances.data() + PairIndex(a, b, pool) * p.inputs;
+                    double* ba = p.pairDistances.data() + PairIndex(b, a, pool) * p.inputs;
+                    for (int i = 0; i < p.inputs; ++i) ab[i] = ba[i] = InputDistance(p, x, y, i);
                 }
             }
         }
@@ -115,6 +115,10 @@ void InputSelDrawSamples()
     // The pool holds only training and verification cases, so every index counts.
     for (int& r : p.reference) r = NextShuffledIndex();
     for (int& e : p.evaluation) e = NextShuffledIndex();
+    // The order of a sample changes no score; sorted, the stored distances
+    // are read in memory order.
+    std::sort(p.reference.begin(), p.reference.end());
+    std::sort(p.evaluation.begin(), p.evaluation.end());
 }
 
 void InputSelFreeSamples()
@@ -146,7 +150,7 @@ double InputSelMaskError(const std::uint8_t* mask)
         for (int r : p.reference) {
             if (terms++ % 1000 == 0 && RunProgressTick(-1) != 0) return 0.0;
             double d2 = 0.0;
-            if (r != e) {
+            if (packed || r != e) {
                 if (packed) {
                     const double* d = p.pairDistances.data() + PairIndex(e, r, pool) * p.inputs;
                     for (int j = 0; j < s; ++j) d2 += d[p.selected[static_cast<std::size_t>(j)]];

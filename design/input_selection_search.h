@@ -24,7 +24,7 @@ struct InputSelProblem {
     int evaluationSize = 0;
     int resample = 0;                 // draw new samples before every evaluation
     double unitPenalty = 1e-5;        // cost of each selected input
-    // Per pool pair (a < b, packed) and input: the squared distance over the
+    // Per ordered pool pair (a x pool + b) and input: the squared distance over the
     // input's units. Empty when it would not fit; distances are then summed
     // from the rows, with the same result.
     std::vector<double> pairDistances;

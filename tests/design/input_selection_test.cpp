@@ -134,7 +134,7 @@ TEST_F(InputSelection, ScoresFromStoredDistancesEqualDirectSums)
 {
     gInputSelProblem = SmallProblem(0.4);
     ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
-    ASSERT_EQ(gInputSelProblem.pairDistances.size(), 6u * 2u);
+    ASSERT_EQ(gInputSelProblem.pairDistances.size(), 4u * 4u * 2u);
     InputSelUseExistingSubsets();
     for (std::uint8_t mask : {0x00, 0x80, 0x40, 0xC0}) {
         gInputSelProblem = SmallProblem(0.4);
