@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "analysis/analysis_services.h"
+#include "design/design_services.h"
+#include "design/input_selection_run.h"
 #include "engine/backprop.h"
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
@@ -109,6 +111,11 @@ KaParameter gKaParameterTable[] = {
     {"ga_crossover_rate",            &gGaCrossoverRate,             OnGaCrossoverRate,       kKaDouble,         nullptr},
     {"ga_sampling_rate",             &gGaSamplingRate,              OnGaSamplingRate,        kKaDouble,         nullptr},
     {"ga_replacement_rate",          &gGaReplacementRate,           OnGaReplacementRate,     kKaDouble,         nullptr},
+    {"ga_elitism",                   &gGaElitism,                   nullptr,                 kKaSwitch,         nullptr},
+    {"ga_existing_tv",               &gGaExistingTv,                nullptr,                 kKaSwitch,         nullptr},
+    {"feature_algorithm",            &gFeatureAlgorithm,            nullptr,                 kKaChoice,         nullptr},
+    {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
+    {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
 
     // Copying and pasting views as text.
