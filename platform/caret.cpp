@@ -1,6 +1,7 @@
 // The caret, drawn over its window's pixels when the screen is composed.
 #include "platform/caret.h"
 
+#include "platform/clock.h"
 #include "platform/detail/state.h"
 
 namespace plat {
@@ -12,11 +13,23 @@ void forget_caret_of(std::uint32_t window)
         state().caret = CaretState{};
 }
 
+namespace {
+bool blink_on(const CaretState& c) { return (tick_count() - c.blink_from) / caret_blink_ms % 2 == 0; }
+void restart_blink(CaretState& c) { c.blink_from = tick_count(); }
+}  // namespace
+
+bool caret_blink_changed()
+{
+    auto& c = state().caret;
+    return c.owner && c.shows > 0 && blink_on(c) != c.drawn_on;
+}
+
 void draw_caret(std::uint32_t* pixels, Size size)
 {
     auto& c = state().caret;
     auto* w = find(c.owner);
-    if (!w || c.shows <= 0 || !visible_chain(*w))
+    c.drawn_on = blink_on(c);
+    if (!w || c.shows <= 0 || !visible_chain(*w) || !c.drawn_on)
         return;
     WindowRecord* top = top_record(w);
     Region vis = visible_region(*w, true);
@@ -38,7 +51,7 @@ int create_caret(Window owner, int width, int height)
 {
     if (!find(owner))
         return 0;
-    state().caret = CaretState{owner.id, {width, height}, {0, 0}, 0};
+    state().caret = CaretState{owner.id, {width, height}, {0, 0}, 0, tick_count(), false};
     mark_screen_dirty();
     return 1;
 }
@@ -56,6 +69,7 @@ int set_caret_position(Point client)
     if (!c.owner)
         return 0;
     c.pos = client;
+    restart_blink(c);
     mark_screen_dirty();
     return 1;
 }
@@ -71,6 +85,7 @@ int show_caret(Window owner)
     if (!c.owner || (owner && owner.id != c.owner))
         return 0;
     ++c.shows;
+    restart_blink(c);
     mark_screen_dirty();
     return 1;
 }

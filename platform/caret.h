@@ -1,11 +1,15 @@
 // The caret: one for the whole program, owned by one window, drawn by the layer
-// as a solid black bar over the window's pixels while shown.
+// as a solid black bar over the window's pixels while shown. It blinks on the
+// message clock, on for caret_blink_ms and off as long, starting on afresh
+// whenever it moves or is shown.
 #pragma once
 
 #include "platform/geometry.h"
 #include "platform/handles.h"
 
 namespace plat {
+
+inline constexpr unsigned caret_blink_ms = 530;
 
 // Replaces any caret; the new one starts hidden at (0, 0).
 int create_caret(Window owner, int width, int height);

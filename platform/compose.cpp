@@ -104,6 +104,8 @@ const char* screen_name()
 void present_screen()
 {
     auto& st = state();
+    if (caret_blink_changed())
+        screen_dirty = true;
     if (!st.screen || !screen_dirty)
         return;
     flush_nonclient();

@@ -585,33 +585,132 @@ void text_out(Dc dc, Point p, const std::string& text)
     mark_screen_dirty();
 }
 
+namespace {
+
+struct TextLine {
+    std::string text;
+    std::size_t mark = std::string::npos;  // the byte of the underlined character
+};
+
+std::size_t next_char(const std::string& s, std::size_t i)
+{
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
+        ++i;
+    return i;
+}
+
+// Width of a line with its tabs expanded (when asked), and the pieces between tabs at their x.
+int line_pieces(cairo_scaled_font_t* f, const std::string& line, int tab,
+                std::vector<std::pair<int, std::string>>* pieces)
+{
+    int x = 0;
+    std::string piece;
+    for (char c : line) {
+        if (c == '\t' && tab > 0) {
+            if (pieces)
+                pieces->push_back({x, piece});
+            x += text_width(f, piece);
+            x = (x / tab + 1) * tab;
+            piece.clear();
+        } else {
+            piece.push_back(c);
+        }
+    }
+    if (pieces)
+        pieces->push_back({x, piece});
+    return x + text_width(f, piece);
+}
+
+// Breaks one paragraph into lines no wider than width: after the last space
+// that fits, or inside a word wider than the whole line.
+void break_paragraph(cairo_scaled_font_t* f, const TextLine& para, int width, int tab, std::vector<TextLine>& out)
+{
+    const std::string& t = para.text;
+    std::size_t begin = 0;
+    while (true) {
+        if (line_pieces(f, t.substr(begin), tab, nullptr) <= width) {
+            out.push_back({t.substr(begin), para.mark >= begin && para.mark != std::string::npos ? para.mark - begin
+                                                                                                  : std::string::npos});
+            return;
+        }
+        std::size_t fit = begin;  // the end of the longest run of whole words that fits
+        for (std::size_t i = begin; i < t.size(); ++i) {
+            if (t[i] != ' ')
+                continue;
+            if (line_pieces(f, t.substr(begin, i - begin), tab, nullptr) > width)
+                break;
+            fit = i;
+        }
+        std::size_t next;
+        if (fit > begin) {
+            next = fit;
+            while (next < t.size() && t[next] == ' ')
+                ++next;
+        } else {
+            // a single word too wide: as many characters as fit, at least one
+            fit = next_char(t, begin);
+            while (fit < t.size() && line_pieces(f, t.substr(begin, next_char(t, fit) - begin), tab, nullptr) <= width)
+                fit = next_char(t, fit);
+            next = fit;
+        }
+        std::size_t mark = para.mark >= begin && para.mark < fit ? para.mark - begin : std::string::npos;
+        out.push_back({t.substr(begin, fit - begin), mark});
+        if (next >= t.size())
+            return;
+        begin = next;
+    }
+}
+
+// The paragraphs of a text, with "&" marks taken out when asked.
+std::vector<TextLine> paragraphs_of(const std::string& text, unsigned flags)
+{
+    std::vector<TextLine> out(1);
+    bool marked = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            if (flags & text_single_line)
+                continue;
+            out.emplace_back();
+            continue;
+        }
+        if ((flags & text_mnemonics) && c == '&') {
+            if (i + 1 >= text.size())
+                continue;
+            c = text[++i];
+            if (c != '&' && !marked) {
+                marked = true;
+                out.back().mark = out.back().text.size();
+            }
+        }
+        out.back().text.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
 int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
 {
     auto* r = dc_record(dc);
     auto* f = r ? font_record(r->font) : nullptr;
     if (!f)
         return 0;
-    std::vector<std::string> lines;
-    if (flags & text_single_line) {
-        std::string one;
-        for (char c : text)
-            if (c != '\r' && c != '\n')
-                one.push_back(c);
-        lines.push_back(one);
-    } else {
-        std::string cur;
-        for (char c : text) {
-            if (c == '\n') {
-                lines.push_back(cur);
-                cur.clear();
-            } else if (c != '\r') {
-                cur.push_back(c);
-            }
-        }
-        lines.push_back(cur);
+    int tab = (flags & text_expand_tabs) ? 8 * std::max(1, f->metrics.average_width) : 0;
+    std::vector<TextLine> lines;
+    for (TextLine& para : paragraphs_of(text, flags)) {
+        if ((flags & text_word_break) && !(flags & text_single_line))
+            break_paragraph(f->scaled, para, std::max(1, rect.width()), tab, lines);
+        else
+            lines.push_back(std::move(para));
     }
     int lh = f->metrics.height;
-    int tab = 8 * std::max(1, f->metrics.average_width);
+    int height = int(lines.size()) * lh;
+    if (flags & text_calculate)
+        return height;
     auto saved_clip = r->user_clip;
     unsigned saved_align = r->align;
     if (!(flags & text_no_clip))
@@ -620,23 +719,9 @@ int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
     int y = rect.top;
     if ((flags & text_single_line) && (flags & text_vcentre))
         y = rect.top + (rect.height() - lh) / 2;
-    for (const std::string& line : lines) {
-        // pieces between tabs, each placed at its x
+    for (const TextLine& line : lines) {
         std::vector<std::pair<int, std::string>> pieces;
-        int x = 0;
-        std::string piece;
-        for (char c : line) {
-            if (c == '\t' && (flags & text_expand_tabs)) {
-                pieces.push_back({x, piece});
-                x += text_width(f->scaled, piece);
-                x = (x / tab + 1) * tab;
-                piece.clear();
-            } else {
-                piece.push_back(c);
-            }
-        }
-        pieces.push_back({x, piece});
-        int width = x + text_width(f->scaled, piece);
+        int width = line_pieces(f->scaled, line.text, tab, &pieces);
         int left = rect.left;
         if (flags & text_centre)
             left = rect.left + (rect.width() - width) / 2;
@@ -644,12 +729,19 @@ int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
             left = rect.right - width;
         for (auto& [px, s] : pieces)
             text_out(dc, {left + px, y}, s);
+        if (line.mark != std::string::npos && line.mark < line.text.size()) {
+            int x0 = line_pieces(f->scaled, line.text.substr(0, line.mark), tab, nullptr);
+            int x1 = line_pieces(f->scaled, line.text.substr(0, next_char(line.text, line.mark)), tab, nullptr);
+            int uy = y + f->metrics.ascent + 1;
+            r = dc_record(dc);
+            fill_rects(*r, {{left + x0, uy, left + x1, uy + 1}}, r->text_colour);
+        }
         y += lh;
     }
     r = dc_record(dc);
     r->user_clip = saved_clip;
     r->align = saved_align;
-    return int(lines.size()) * lh;
+    return height;
 }
 
 int bit_blt(Dc dest, int x, int y, int width, int height, Dc source, int source_x, int source_y)

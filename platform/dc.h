@@ -81,9 +81,17 @@ TextMetrics get_text_metrics(Dc dc);
 // Draws text in a rectangle: lines split at line feeds (or one line), tabs expanded
 // to stops every 8 average character widths, horizontal alignment and, for a single
 // line, vertical centring; clipped to the rectangle. Answers the height drawn.
+//   text_word_break  lines also break between words to fit the rectangle's width
+//                    (a word wider than the rectangle breaks between characters);
+//                    the spaces at a break are not drawn
+//   text_calculate   draws nothing: answers the height the text would take
+//   text_mnemonics   "&" marks the next character, which is underlined; "&&" is "&"
+// A line wider than the rectangle is cut at the end away from its alignment (a
+// right-aligned line loses its start, a left-aligned one its end).
 enum : unsigned {
     text_left = 0, text_centre = 1, text_right = 2, text_vcentre = 4,
-    text_single_line = 8, text_expand_tabs = 16, text_no_clip = 32
+    text_single_line = 8, text_expand_tabs = 16, text_no_clip = 32,
+    text_word_break = 64, text_calculate = 128, text_mnemonics = 256
 };
 int draw_text(Dc dc, const std::string& text, const Rect& r, unsigned flags);
 

@@ -40,7 +40,10 @@ enum : unsigned {
     right_down = 24,
     right_up = 25,
     right_double = 26,
-    parent_notify = 27,     // wparam: make_param(button message, child id); lparam: point in this window
+    parent_notify = 27,
+    mouse_wheel = 28,       // wparam: make_param(mouse_* flags, signed distance: 120 per notch, > 0 away from the
+                            // user); lparam: screen point. Goes to the capture or the window under the pointer;
+                            // default: scrolls a shown scroll bar three lines a notch, else goes to the parent     // wparam: make_param(button message, child id); lparam: point in this window
     key_down = 30,          // wparam: key code (key::*); lparam: bits 0-20 the character the key types
                             // plus 1 (0: none; translate_message uses it), bit 29 Alt held, bit 31 released
     key_up = 31,
@@ -142,6 +145,9 @@ constexpr std::uintptr_t make_param(unsigned low, unsigned high)
 }
 constexpr unsigned low_half(std::uintptr_t v) { return unsigned(v & 0xffffu); }
 constexpr unsigned high_half(std::uintptr_t v) { return unsigned((v >> 16) & 0xffffu); }
+constexpr int wheel_notch = 120;
+// The signed distance of a mouse_wheel message.
+constexpr int wheel_distance(std::uintptr_t wparam) { return int(std::int16_t(high_half(wparam))); }
 constexpr LParam point_param(Point p) { return LParam(make_param(unsigned(p.x), unsigned(p.y))); }
 constexpr Point param_point(LParam v)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/dc.h"
 #include "platform/detail/objects.h"
+#include "platform/detail/scroll_bar_look.h"
 #include "platform/detail/state.h"
 #include "platform/window.h"
 
@@ -101,51 +102,9 @@ struct Painter {
     }
 };
 
-// A small arrow pointing in a direction (0 up, 1 down, 2 left, 3 right) inside r.
-void arrow(Painter& p, const Rect& r, int dir)
-{
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    for (int i = 0; i < 4; ++i) {
-        switch (dir) {
-        case 0: p.line({cx - i, cy - 2 + i}, {cx + i + 1, cy - 2 + i}, black); break;
-        case 1: p.line({cx - i, cy + 1 - i}, {cx + i + 1, cy + 1 - i}, black); break;
-        case 2: p.line({cx - 2 + i, cy - i}, {cx - 2 + i, cy + i + 1}, black); break;
-        default: p.line({cx + 1 - i, cy - i}, {cx + 1 - i, cy + i + 1}, black); break;
-        }
-    }
-}
-
-// Thumb rectangle of a bar: the track between the arrows, the thumb square placed by position.
 Rect thumb_of(const Rect& bar, const ScrollState& s, bool vertical)
 {
-    int sb = system_metric(Metric::scroll_bar_thickness);
-    int len = vertical ? bar.height() : bar.width();
-    int track = len - 2 * sb;
-    if (track < sb)
-        return {};
-    int span = s.max - s.min;
-    int off = span > 0 ? int((long long)(s.pos - s.min) * (track - sb) / span) : 0;
-    if (vertical)
-        return {bar.left, bar.top + sb + off, bar.right, bar.top + sb + off + sb};
-    return {bar.left + sb + off, bar.top, bar.left + sb + off + sb, bar.bottom};
-}
-
-void draw_bar(Painter& p, const Rect& bar, const ScrollState& s, bool vertical)
-{
-    if (bar.empty())
-        return;
-    int sb = system_metric(Metric::scroll_bar_thickness);
-    p.fill(bar, rgb(224, 224, 224));
-    Rect a = vertical ? Rect{bar.left, bar.top, bar.right, bar.top + sb} : Rect{bar.left, bar.top, bar.left + sb, bar.bottom};
-    Rect b = vertical ? Rect{bar.left, bar.bottom - sb, bar.right, bar.bottom}
-                      : Rect{bar.right - sb, bar.top, bar.right, bar.bottom};
-    p.raised(a);
-    p.raised(b);
-    arrow(p, a, vertical ? 0 : 2);
-    arrow(p, b, vertical ? 1 : 3);
-    Rect t = thumb_of(bar, s, vertical);
-    if (!t.empty())
-        p.raised(t);
+    return scroll_thumb(bar, {s.min, s.max, s.pos}, vertical);
 }
 
 }  // namespace
@@ -225,8 +184,8 @@ void draw_nonclient(WindowRecord& w)
         p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
         p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
     }
-    draw_bar(p, l.vbar, w.vbar, true);
-    draw_bar(p, l.hbar, w.hbar, false);
+    draw_scroll_bar(dc, l.vbar, {w.vbar.min, w.vbar.max, w.vbar.pos}, true);
+    draw_scroll_bar(dc, l.hbar, {w.hbar.min, w.hbar.max, w.hbar.pos}, false);
     if (!l.corner.empty())
         p.fill(l.corner, light_grey);
     release_dc(Window{w.id}, dc);

@@ -218,6 +218,14 @@ std::uint32_t key_target()
     return find(st.active) ? st.active : 0;
 }
 
+void wheel(Point p, int notches)
+{
+    state().pointer = p;
+    if (WindowRecord* w = mouse_target(p))
+        queue_input(w->id, msg::mouse_wheel, make_param(unsigned(mouse_flags()), unsigned(notches * wheel_notch)),
+                    point_param(p));
+}
+
 void key(unsigned k, unsigned character, bool down)
 {
     auto& st = state();
@@ -273,6 +281,7 @@ void handle(const InputEvent& e)
     case K::key_up: key(e.key, e.character, false); break;
     case K::text: text(e.text); break;
     case K::resize: resize({e.point.x, e.point.y}); break;
+    case K::wheel: wheel(e.point, e.wheel); break;
     case K::close: {
         auto& st = state();
         if (find(st.frame))
@@ -489,6 +498,20 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
     }
     case msg::query_end_session:
         return 1;
+    case msg::mouse_wheel: {
+        // three lines a notch on a shown bar (the vertical one first), else up to the parent
+        int lines = -3 * wheel_distance(wparam) / wheel_notch;
+        bool vertical = r->vbar.shown;
+        if (lines && (vertical || r->hbar.shown)) {
+            unsigned m = vertical ? msg::vscroll : msg::hscroll;
+            for (int i = 0; i < std::abs(lines) && find(w); ++i)
+                send_message(w, m, make_param(lines < 0 ? scroll::line_up : scroll::line_down, 0), 0);
+            send_message(w, m, make_param(scroll::end, 0), 0);
+            return 0;
+        }
+        Window up = r->is_child() ? get_parent(w) : Window{};
+        return up ? send_message(up, message, wparam, lparam) : 0;
+    }
     case msg::set_font:
         r->font = std::uint32_t(wparam);
         if (lparam)

@@ -15,9 +15,10 @@ namespace plat {
 
 // What a back end reports.
 struct InputEvent {
-    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close } kind = Kind::mouse_move;
+    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close, wheel } kind = Kind::mouse_move;
     Point point;           // screen position (mouse), new size (resize: x width, y height)
     int button = 0;        // 1 left, 2 right
+    int wheel = 0;         // wheel notches, > 0 away from the user
     unsigned key = 0;      // key code (key::*)
     unsigned character = 0;  // the character a key down produces, when the back end knows it
     std::string text;      // UTF-8 (text)

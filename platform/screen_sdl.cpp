@@ -227,6 +227,15 @@ private:
             out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
             out.point = {e.button.x, e.button.y};
             return true;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (!notches)
+                return false;
+            out.kind = K::wheel;
+            out.wheel = notches;
+            SDL_GetMouseState(&out.point.x, &out.point.y);
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             unsigned code = key_code(e.key.keysym.sym);

@@ -115,6 +115,13 @@ void move_pointer(Window w, Point client)
     push(mouse(InputEvent::Kind::mouse_move, w, client, 0));
 }
 
+void wheel(Window w, Point client, int notches)
+{
+    InputEvent e = mouse(InputEvent::Kind::wheel, w, client, 0);
+    e.wheel = notches;
+    push(e);
+}
+
 void key_down(unsigned key_code)
 {
     InputEvent e;

@@ -19,6 +19,8 @@ void double_click(Window w, Point client);
 void press(Window w, Point client, int button = 1);
 void release(Window w, Point client, int button = 1);
 void move_pointer(Window w, Point client);
+// Turns the mouse wheel over a point of the window (notches > 0: away from the user).
+void wheel(Window w, Point client, int notches);
 // Gives w the focus, then presses and releases the key.
 void key(Window w, unsigned key_code);
 void key_down(unsigned key_code);

@@ -53,6 +53,7 @@ enum : std::uint32_t {
     style_clip_siblings = 1u << 12,
     style_hscroll = 1u << 13,
     style_vscroll = 1u << 14,
+    style_tab_stop = 1u << 15,  // Tab and Shift+Tab stop at this child (dialogs/navigation.h)
     style_overlapped_window = style_caption | style_system_menu | style_sizing_frame | style_minimise_box | style_maximise_box
 };
 

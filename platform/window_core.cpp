@@ -422,6 +422,7 @@ bool enable_window(Window w, bool enable)
     if (r->enabled == enable)
         return was_disabled;
     r->enabled = enable;
+    invalidate(w, true);  // controls look different disabled
     if (!enable) {
         auto& st = state();
         if (st.focus == w.id || is_child(w, Window{st.focus}))

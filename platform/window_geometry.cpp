@@ -172,9 +172,12 @@ Region visible_region(const WindowRecord& w, bool client_only)
     }
     Size top = cur->surface.size();
     r.intersect(Rect{0, 0, top.width, top.height});
+    // a child shows only inside this window's client area, so only that part of
+    // it is taken out: the frame and edges under a child's overhang are still ours
+    Rect inside = client_rect_in_top(w);
     for (auto c : w.children)
         if (auto* ch = find(c); ch && ch->visible)
-            r.subtract(window_rect_in_top(*ch));
+            r.subtract(intersect(window_rect_in_top(*ch), inside));
     return r;
 }
 

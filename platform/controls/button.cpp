@@ -27,9 +27,9 @@ void paint(Window w, ButtonState& s)
     Dc dc = begin_paint(w, pi);
     Rect c = get_client_rect(w);
     bool focused = get_focus() == w;
-    if (get_style(w) & button_owner_draw) {
+    if (get_style(w) & style_bits(button::Style::owner_draw)) {
         DrawItem item{get_control_id(w), w, dc, c, s.pressed, focused, !is_enabled(w)};
-        send_message(get_parent(w), button::draw_item, WParam(item.control_id), LParam(&item));
+        send_message(get_parent(w), button::messages::draw_item, WParam(item.control_id), LParam(&item));
         end_paint(w, pi);
         return;
     }
@@ -46,7 +46,10 @@ void paint(Window w, ButtonState& s)
     int th = kit::line_height(f);
     int shift = s.pressed ? 1 : 0;
     Point p{(c.width() - tw) / 2 + shift, (c.height() - th) / 2 + shift};
-    kit::draw_mnemonic_text(dc, p, text, is_enabled(w) ? kit::black : kit::grey);
+    if (is_enabled(w))
+        kit::draw_mnemonic_text(dc, p, text, kit::black);
+    else
+        kit::draw_etched_text(dc, p, text);
     if (focused)
         kit::dotted_frame(dc, {c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
     end_paint(w, pi);
@@ -63,6 +66,8 @@ void set_pressed(Window w, ButtonState& s, bool pressed)
 Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(button::Style::owner_draw)))
+            return -1;
         buttons().make(w);
         return 0;
     }
@@ -124,7 +129,7 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
             kit::notify_parent(w, notify_click);
         }
         return 0;
-    case button::get_pressed: return s.pressed ? 1 : 0;
+    case button::messages::get_pressed: return s.pressed ? 1 : 0;
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -133,6 +138,11 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
 Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     switch (m) {
+    case msg::create:
+        return kit::foreign_style(lp, style_bits(static_text::Style::centre | static_text::Style::right |
+                                                 static_text::Style::no_wrap))
+                   ? -1
+                   : 0;
     case msg::paint: {
         PaintInfo pi;
         Dc dc = begin_paint(w, pi);
@@ -140,12 +150,21 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
         kit::fill(dc, c, kit::light_grey);
         Font f = kit::font_of(w);
         select_font(dc, f);
+        auto style = static_text::Style(get_style(w));
+        // one line cut at the end away from the alignment, or words wrapped onto lines
+        unsigned flags = text_mnemonics | (has(style, static_text::Style::no_wrap) ? text_single_line : text_word_break);
+        if (has(style, static_text::Style::centre))
+            flags |= text_centre;
+        else if (has(style, static_text::Style::right))
+            flags |= text_right;
+        set_background_mode(dc, BackgroundMode::transparent);
         std::string text = get_window_text(w);
-        int x = 0;
-        if (get_style(w) & static_centre)
-            x = (c.width() - kit::text_width(f, kit::strip_mnemonic(text))) / 2;
-        intersect_clip_rect(dc, c);
-        kit::draw_mnemonic_text(dc, {x, 0}, text, is_enabled(w) ? kit::black : kit::grey);
+        if (!is_enabled(w)) {
+            set_text_colour(dc, kit::white);
+            draw_text(dc, text, {c.left + 1, c.top + 1, c.right + 1, c.bottom + 1}, flags);
+        }
+        set_text_colour(dc, is_enabled(w) ? kit::black : kit::grey);
+        draw_text(dc, text, c, flags);
         end_paint(w, pi);
         return 0;
     }

@@ -24,6 +24,7 @@ struct ComboState {
     Window list;     // the drop-down list while shown
     int hover = -1;  // the item under the pointer or chosen by keys while open
     int top = 0;
+    bool keyed = false;  // the arrows (or a letter) moved the hover while open: a click elsewhere keeps it
     bool setting_text = false;
     bool resizing = false;
 };
@@ -104,6 +105,7 @@ void open_list(Window w, ComboState& s)
     spec.parent = w;
     spec.create_param = reinterpret_cast<void*>(std::uintptr_t(w.id));
     s.hover = s.current;
+    s.keyed = false;
     s.top = std::clamp(s.current, 0, std::max(0, int(s.items.size()) - rows));
     Window l = create_window(spec);
     if (!l)
@@ -153,8 +155,8 @@ void key(Window w, ComboState& s, unsigned k)
     int n = int(s.items.size());
     if (s.list) {
         switch (k) {
-        case key::up: s.hover = std::max(0, s.hover - 1); keep_hover_in_view(w, s); return;
-        case key::down: s.hover = std::min(n - 1, s.hover + 1); keep_hover_in_view(w, s); return;
+        case key::up: s.hover = std::max(0, s.hover - 1); s.keyed = true; keep_hover_in_view(w, s); return;
+        case key::down: s.hover = std::min(n - 1, s.hover + 1); s.keyed = true; keep_hover_in_view(w, s); return;
         case key::enter: {
             int h = s.hover;
             close_list(w, s);
@@ -186,6 +188,8 @@ bool same_text(const std::string& a, const std::string& b)
 Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, 0))
+            return -1;
         ComboState& s = combos().make(w);
         auto* info = reinterpret_cast<const CreateInfo*>(lp);
         s.list_height = info->rect.height();
@@ -227,8 +231,11 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         invalidate(w, false);
         kit::notify_parent(w, notify_combo_set_focus);
         return 0;
-    case msg::kill_focus:
+    case msg::kill_focus: {
+        int keyed = s.list && s.keyed ? s.hover : -1;
         close_list(w, s);
+        choose(w, s, keyed);
+    }
         invalidate(w, false);
         kit::notify_parent(w, notify_combo_kill_focus);
         return 0;
@@ -256,6 +263,7 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
             if (!t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == std::tolower(int(c))) {
                 if (s.list) {
                     s.hover = at;
+                    s.keyed = true;
                     keep_hover_in_view(w, s);
                 } else {
                     choose(w, s, at);
@@ -274,22 +282,22 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
             return 0;
         }
         return default_window_proc(w, m, wp, lp);
-    case combo::add_string:
+    case combo::messages::add_string:
         s.items.push_back(lp ? reinterpret_cast<const char*>(lp) : "");
         return int(s.items.size()) - 1;
-    case combo::reset_content:
+    case combo::messages::reset_content:
         close_list(w, s);
         s.items.clear();
         s.current = -1;
         show_current_text(w, s);
         return 0;
-    case combo::count: return int(s.items.size());
-    case combo::get_text:
+    case combo::messages::count: return int(s.items.size());
+    case combo::messages::get_text:
         if (i < 0 || i >= int(s.items.size()) || !lp)
             return 0;
         *reinterpret_cast<std::string*>(lp) = s.items[std::size_t(i)];
         return 1;
-    case combo::find_exact: {
+    case combo::messages::find_exact: {
         std::string t = lp ? reinterpret_cast<const char*>(lp) : "";
         int n = int(s.items.size());
         for (int k = 0; k < n; ++k) {
@@ -299,19 +307,19 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return -1;
     }
-    case combo::set_current:
+    case combo::messages::set_current:
         s.current = (i >= 0 && i < int(s.items.size())) ? i : -1;
         show_current_text(w, s);
         return s.current;
-    case combo::get_current: return s.current;
-    case combo::show_list:
+    case combo::messages::get_current: return s.current;
+    case combo::messages::show_list:
         if (wp)
             open_list(w, s);
         else
             close_list(w, s);
         return 1;
-    case combo::list_shown: return s.list ? 1 : 0;
-    case combo::list_window: return Result(s.list.id);
+    case combo::messages::list_shown: return s.list ? 1 : 0;
+    case combo::messages::list_window: return Result(s.list.id);
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -334,7 +342,7 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         Rect c = get_client_rect(l);
         if (!c.contains(p))
             return -1;
-        int i = s.top + (p.y - 1) / ih;
+        int i = s.top + p.y / ih;
         return i < int(s.items.size()) ? i : -1;
     };
     switch (m) {
@@ -347,8 +355,8 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         set_background_mode(dc, BackgroundMode::transparent);
         set_text_align(dc, align_left | align_top);
         for (int i = s.top; i < int(s.items.size()); ++i) {
-            int y = 1 + (i - s.top) * ih;
-            if (y > c.bottom)
+            int y = (i - s.top) * ih;
+            if (y >= c.bottom)
                 break;
             if (i == s.hover)
                 kit::fill(dc, {0, y, c.right, y + ih}, kit::navy);
@@ -359,6 +367,13 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     case msg::erase_background: return 1;
+    case msg::mouse_wheel: {
+        int most = std::max(0, int(s.items.size()) - list_rows(combo, s));
+        s.top = std::clamp(s.top - 3 * wheel_distance(wp) / wheel_notch, 0, most);
+        set_scroll_position(l, Bar::vertical, s.top, true);
+        invalidate(l, false);
+        return 0;
+    }
     case msg::mouse_move: {
         int i = item_at(param_point(lp));
         if (i >= 0 && i != s.hover) {
@@ -382,7 +397,9 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
             invalidate(l, false);
             return 0;
         }
+        int keyed = s.keyed ? s.hover : -1;
         close_list(combo, s);
+        choose(combo, s, keyed);
         return 0;
     }
     case msg::left_up: {

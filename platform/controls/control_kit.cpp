@@ -1,5 +1,7 @@
 #include "platform/controls/control_kit.h"
 
+#include "platform/controls/controls.h"
+
 namespace plat::kit {
 
 Font font_of(Window w)
@@ -14,15 +16,28 @@ int line_height(Font f)
     return m.height + m.external_leading;
 }
 
+namespace {
+std::size_t measured = 0;
+}
+
+std::size_t measured_bytes() { return measured; }
+
 int text_width(Font f, const std::string& text)
 {
     if (text.empty())
         return 0;
+    measured += text.size();
     Dc dc = create_memory_dc();
     select_font(dc, f);
     int w = text_extent(dc, text).width;
     delete_dc(dc);
     return w;
+}
+
+bool foreign_style(LParam create_info, std::uint32_t own_bits)
+{
+    auto* info = reinterpret_cast<const CreateInfo*>(create_info);
+    return info && (info->style & control_style_bits & ~own_bits) != 0;
 }
 
 void notify_parent(Window control, unsigned code)
@@ -135,6 +150,12 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
         line(dc, {p.x + x0, y}, {p.x + x1, y}, colour);
     }
     set_text_align(dc, old_align);
+}
+
+void draw_etched_text(Dc dc, Point p, const std::string& text)
+{
+    draw_mnemonic_text(dc, {p.x + 1, p.y + 1}, text, white);
+    draw_mnemonic_text(dc, p, text, grey);
 }
 
 std::size_t previous_character(const std::string& s, std::size_t i)

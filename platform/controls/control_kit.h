@@ -23,6 +23,12 @@ constexpr Colour navy = rgb(0, 0, 128);
 Font font_of(Window w);
 int line_height(Font f);
 int text_width(Font f, const std::string& text);
+// How many bytes of text text_width has measured so far (what a key costs, for tests).
+std::size_t measured_bytes();
+
+// True when a control is being created with style bits that are not its class's
+// own (create answers -1 then): a bit of another class would mean something else here.
+bool foreign_style(LParam create_info, std::uint32_t own_bits);
 
 // Sends msg::command with the control's id and the code to its parent.
 void notify_parent(Window control, unsigned code);
@@ -39,6 +45,9 @@ std::string strip_mnemonic(const std::string& text);
 unsigned mnemonic_of(const std::string& text);
 // Draws the text with its mnemonic underlined, the top-left of the text at p.
 void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour);
+
+// Disabled text as the classic look etches it: white one pixel down and right, grey over it.
+void draw_etched_text(Dc dc, Point p, const std::string& text);
 
 // UTF-8 steps: the offset of the character before / after i.
 std::size_t previous_character(const std::string& s, std::size_t i);

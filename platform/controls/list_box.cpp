@@ -28,8 +28,8 @@ kit::Records<ListState>& lists()
     return r;
 }
 
-bool extended(Window w) { return (get_style(w) & list_extended) != 0; }
-bool columns(Window w) { return (get_style(w) & list_multi_column) != 0; }
+bool extended(Window w) { return (get_style(w) & style_bits(list::Style::extended)) != 0; }
+bool columns(Window w) { return (get_style(w) & style_bits(list::Style::multi_column)) != 0; }
 int item_height(Window w) { return kit::line_height(kit::font_of(w)); }
 int rows(Window w) { return std::max(1, get_client_rect(w).height() / std::max(1, item_height(w))); }
 int count(const ListState& s) { return int(s.items.size()); }
@@ -114,7 +114,7 @@ bool is_selected(const ListState& s, Window w, int i)
 
 void notify_change(Window w)
 {
-    if (get_style(w) & list_notify)
+    if (get_style(w) & style_bits(list::Style::notify))
         kit::notify_parent(w, notify_selection_change);
 }
 
@@ -161,12 +161,13 @@ void paint(Window w, ListState& s)
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_align(dc, align_left | align_top);
     bool focused = get_focus() == w;
+    bool enabled = is_enabled(w);
     for (int i = s.top; i < count(s) && i < s.top + page(w, s); ++i) {
         Rect r = item_rect(w, s, i);
         bool sel = is_selected(s, w, i);
         if (sel)
-            kit::fill(dc, r, kit::navy);
-        set_text_colour(dc, sel ? kit::white : kit::black);
+            kit::fill(dc, r, enabled ? kit::navy : kit::grey);
+        set_text_colour(dc, sel ? kit::white : enabled ? kit::black : kit::grey);
         set_clip_rect(dc, intersect(r, c));
         text_out(dc, {r.left + 2, r.top}, s.items[std::size_t(i)]);
         remove_clip(dc);
@@ -223,6 +224,8 @@ void scroll_to(Window w, ListState& s, unsigned code, int pos)
 Result list_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(list::Style::extended | list::Style::multi_column | list::Style::notify)))
+            return -1;
         lists().make(w);
         return 0;
     }
@@ -246,29 +249,29 @@ Result list_proc(Window w, unsigned m, WParam wp, LParam lp)
             return 0;
         int at = item_at(w, s, param_point(lp));
         choose(w, s, at, (wp & mouse_shift) != 0, (wp & mouse_control) != 0);
-        if (m == msg::left_double && at >= 0 && lists().get(w) && (get_style(w) & list_notify))
+        if (m == msg::left_double && at >= 0 && lists().get(w) && (get_style(w) & style_bits(list::Style::notify)))
             kit::notify_parent(w, notify_double_click);
         return 0;
     }
     case msg::key_down: key(w, s, unsigned(wp)); return 0;
     case msg::vscroll:
     case msg::hscroll: scroll_to(w, s, low_half(wp), int(high_half(wp))); return 0;
-    case list::add_string:
+    case list::messages::add_string:
         s.items.push_back(lp ? reinterpret_cast<const char*>(lp) : "");
         s.selected.push_back(0);
         update_bars(w, s);
         return count(s) - 1;
-    case list::reset_content:
+    case list::messages::reset_content:
         s = ListState{{}, {}, -1, 0, 0, 0, s.column_width};
         update_bars(w, s);
         return 0;
-    case list::count: return count(s);
-    case list::get_text:
+    case list::messages::count: return count(s);
+    case list::messages::get_text:
         if (i < 0 || i >= count(s) || !lp)
             return 0;
         *reinterpret_cast<std::string*>(lp) = s.items[std::size_t(i)];
         return 1;
-    case list::set_current:
+    case list::messages::set_current:
         if (extended(w))
             return -1;
         s.current = (i >= 0 && i < count(s)) ? i : -1;
@@ -278,8 +281,8 @@ Result list_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         invalidate(w, false);
         return s.current;
-    case list::get_current: return extended(w) ? (count(s) ? s.caret : -1) : s.current;
-    case list::set_selected: {
+    case list::messages::get_current: return extended(w) ? (count(s) ? s.caret : -1) : s.current;
+    case list::messages::set_selected: {
         if (!extended(w))
             return -1;
         int at = int(lp);
@@ -292,21 +295,21 @@ Result list_proc(Window w, unsigned m, WParam wp, LParam lp)
         invalidate(w, false);
         return 0;
     }
-    case list::is_selected: return is_selected(s, w, i) ? 1 : 0;
-    case list::selected_count:
+    case list::messages::is_selected: return is_selected(s, w, i) ? 1 : 0;
+    case list::messages::selected_count:
         return extended(w) ? Result(std::count(s.selected.begin(), s.selected.end(), 1)) : (s.current >= 0 ? 1 : 0);
-    case list::caret_index: return s.caret;
-    case list::set_caret_index:
+    case list::messages::caret_index: return s.caret;
+    case list::messages::set_caret_index:
         if (i < 0 || i >= count(s))
             return -1;
         s.caret = i;
         show_item(w, s, i);
         return 0;
-    case list::set_column_width:
+    case list::messages::set_column_width:
         s.column_width = std::max(1, i);
         update_bars(w, s);
         return 0;
-    case list::top_index: return s.top;
+    case list::messages::top_index: return s.top;
     default: return default_window_proc(w, m, wp, lp);
     }
 }

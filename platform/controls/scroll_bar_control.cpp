@@ -5,6 +5,7 @@
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/registry.h"
+#include "platform/detail/scroll_bar_look.h"
 #include "platform/input.h"
 
 namespace plat {
@@ -24,21 +25,21 @@ kit::Records<BarState>& bars()
     return r;
 }
 
-bool vertical(Window w) { return (get_style(w) & scroll_bar_vertical) != 0; }
+bool vertical(Window w) { return (get_style(w) & style_bits(scroll_bar::Style::vertical)) != 0; }
 
 struct Geometry {
     int length = 0, thickness = 0, thumb_at = 0;  // thumb_at: start of the thumb along the bar
 };
 
+// The same geometry as the window scroll bars (detail/scroll_bar_look.h).
 Geometry geometry(Window w, const BarState& s)
 {
     Rect c = get_client_rect(w);
     Geometry g;
     g.length = vertical(w) ? c.height() : c.width();
     g.thickness = vertical(w) ? c.width() : c.height();
-    int track = g.length - 3 * g.thickness;
-    int span = s.max - s.min;
-    g.thumb_at = g.thickness + (span > 0 && track > 0 ? int((long long)(s.pos - s.min) * track / span) : 0);
+    Rect t = detail::scroll_thumb(c, {s.min, s.max, s.pos}, vertical(w));
+    g.thumb_at = t.empty() ? g.thickness : vertical(w) ? t.top : t.left;
     return g;
 }
 
@@ -62,22 +63,15 @@ void paint(Window w, BarState& s)
 {
     PaintInfo pi;
     Dc dc = begin_paint(w, pi);
-    Rect c = get_client_rect(w);
-    Geometry g = geometry(w, s);
-    kit::fill(dc, c, rgb(224, 224, 224));
-    auto box = [&](int from, int to) {
-        return vertical(w) ? Rect{0, from, c.right, to} : Rect{from, 0, to, c.bottom};
-    };
-    kit::raised_box(dc, box(0, g.thickness));
-    kit::raised_box(dc, box(g.length - g.thickness, g.length));
-    if (g.length >= 3 * g.thickness)
-        kit::raised_box(dc, box(g.thumb_at, g.thumb_at + g.thickness));
+    detail::draw_scroll_bar(dc, get_client_rect(w), {s.min, s.max, s.pos}, vertical(w));
     end_paint(w, pi);
 }
 
 Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, style_bits(scroll_bar::Style::vertical)))
+            return -1;
         bars().make(w);
         return 0;
     }
@@ -131,25 +125,25 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
         if (bars().get(w))
             send(w, scroll::end, 0);
         return 0;
-    case scroll_bar::set_range:
+    case scroll_bar::messages::set_range:
         s.min = int(std::intptr_t(wp));
         s.max = std::max(s.min, int(lp));
         s.pos = std::clamp(s.pos, s.min, s.max);
         invalidate(w, false);
         return 1;
-    case scroll_bar::get_range:
+    case scroll_bar::messages::get_range:
         if (wp)
             *reinterpret_cast<int*>(wp) = s.min;
         if (lp)
             *reinterpret_cast<int*>(lp) = s.max;
         return 1;
-    case scroll_bar::set_position: {
+    case scroll_bar::messages::set_position: {
         int old = s.pos;
         s.pos = std::clamp(int(std::intptr_t(wp)), s.min, s.max);
         invalidate(w, false);
         return old;
     }
-    case scroll_bar::get_position: return s.pos;
+    case scroll_bar::messages::get_position: return s.pos;
     default: return default_window_proc(w, m, wp, lp);
     }
 }

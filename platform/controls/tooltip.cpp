@@ -160,6 +160,8 @@ void relay(Window tip, TipState& s, const Message& m)
 Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
+        if (kit::foreign_style(lp, 0))
+            return -1;
         tips().make(tip);
         return 0;
     }
@@ -199,7 +201,7 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         else
             hide(tip, s);
         return 0;
-    case tooltip::add_tool: {
+    case tooltip::messages::add_tool: {
         auto* info = reinterpret_cast<const ToolInfo*>(lp);
         if (!info || !is_window(info->tool))
             return 0;
@@ -208,7 +210,7 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         watch(info->tool, tip);
         return 1;
     }
-    case tooltip::remove_tool: {
+    case tooltip::messages::remove_tool: {
         Window tool = param_window(wp);
         std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == tool; });
         unwatch(tool);
@@ -220,12 +222,12 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
             hide(tip, s);
         return 1;
     }
-    case tooltip::relay_event:
+    case tooltip::messages::relay_event:
         if (lp)
             relay(tip, s, *reinterpret_cast<const Message*>(lp));
         return 0;
-    case tooltip::tool_count: return Result(s.tools.size());
-    case tooltip::shown_tool: return Result(s.shown.id);
+    case tooltip::messages::tool_count: return Result(s.tools.size());
+    case tooltip::messages::shown_tool: return Result(s.shown.id);
     default: return default_window_proc(tip, m, wp, lp);
     }
 }

@@ -91,6 +91,8 @@ struct CaretState {
     Size size;
     Point pos;
     int shows = 0;
+    std::uint32_t blink_from = 0;  // the clock when the caret last showed afresh (moved or shown)
+    bool drawn_on = false;         // the blink phase the screen shows
 };
 
 // A press on a scroll bar or a caption being followed until release.
@@ -194,6 +196,8 @@ bool take_due_timer(Message& out, bool remove);
 std::uint32_t next_timer_due(bool& any);
 void forget_window_timers(std::uint32_t window);
 void draw_caret(std::uint32_t* pixels, Size size);
+// True when the caret's blink phase changed since the screen was composed.
+bool caret_blink_changed();
 void forget_caret_of(std::uint32_t window);
 void apply_cursor(Cursor c);
 

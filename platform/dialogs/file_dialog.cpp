@@ -12,6 +12,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal.h"
+#include "platform/dialogs/navigation.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
 
@@ -78,12 +79,14 @@ bool matches(const std::string& name, const std::string& patterns)
 void fill_list(Window dlg, DialogState& s)
 {
     Window list = child_by_id(dlg, file_dialog_list);
-    send_message(list, list::reset_content);
+    list::reset_content(list);
     s.entries.clear();
     std::vector<std::string> folders, files;
     std::error_code ec;
     for (fs::directory_iterator it(s.folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;  // hidden files and folders stay hidden
         std::error_code e2;
         if (it->is_directory(e2))
             folders.push_back(name);
@@ -99,7 +102,7 @@ void fill_list(Window dlg, DialogState& s)
     for (auto& f : files)
         s.entries.push_back(f);
     for (auto& e : s.entries)
-        send_message(list, list::add_string, 0, LParam(e.c_str()));
+        list::add_string(list, e);
     set_window_text(child_by_id(dlg, file_dialog_folder), s.folder.string());
 }
 
@@ -137,7 +140,7 @@ void accept(Window dlg, DialogState& s)
     std::string typed = get_window_text(child_by_id(dlg, file_dialog_name));
     Window list = child_by_id(dlg, file_dialog_list);
     if (typed.empty()) {
-        int i = int(send_message(list, list::get_current));
+        int i = list::current(list);
         if (i >= 0 && i < int(s.entries.size()) && is_folder_entry(s.entries[std::size_t(i)])) {
             std::string e = s.entries[std::size_t(i)];
             enter_folder(dlg, s, s.folder / e.substr(1, e.size() - 2));
@@ -183,7 +186,7 @@ void accept(Window dlg, DialogState& s)
 
 void list_chosen(Window dlg, DialogState& s, bool twice)
 {
-    int i = int(send_message(child_by_id(dlg, file_dialog_list), list::get_current));
+    int i = list::current(child_by_id(dlg, file_dialog_list));
     if (i < 0 || i >= int(s.entries.size()))
         return;
     const std::string& e = s.entries[std::size_t(i)];
@@ -217,7 +220,7 @@ Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
         else if (id == file_dialog_list && (code == notify_selection_change || code == notify_double_click))
             list_chosen(w, *s, code == notify_double_click);
         else if (id == file_dialog_types && code == notify_selection_change) {
-            s->d->filter_index = int(send_message(child_by_id(w, file_dialog_types), combo::get_current)) + 1;
+            s->d->filter_index = combo::current(child_by_id(w, file_dialog_types)) + 1;
             s->typed_pattern.clear();
             fill_list(w, *s);
         }
@@ -227,23 +230,9 @@ Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
     }
 }
 
-Window add(Window parent, const char* cls, const std::string& text, Rect r, int id, std::uint32_t style = 0,
-           std::uint32_t ex = 0)
-{
-    WindowSpec spec;
-    spec.class_name = cls;
-    spec.text = text;
-    spec.style = style_child | style_visible | style;
-    spec.ex_style = ex;
-    spec.x = r.left, spec.y = r.top, spec.width = r.width(), spec.height = r.height();
-    spec.parent = parent;
-    spec.control_id = id;
-    return create_window(spec);
-}
-
 bool run_dialog(FileDialog& d, bool save)
 {
-    constexpr int cw = 420, ch = 300;
+    constexpr int cw = 420, ch = 274;  // the lowest part (Cancel) ends 8 pixels above the bottom
     std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
     Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);
     Rect on = d.owner ? get_window_rect(top_level_of(d.owner))
@@ -272,55 +261,51 @@ bool run_dialog(FileDialog& d, bool save)
     s.folder = fs::weakly_canonical(start, ec);
     if (ec || !fs::is_directory(s.folder, ec))
         s.folder = fs::current_path(ec);
-    add(dlg, static_class, "Look in:", {8, 10, 70, 26}, 0);
-    add(dlg, static_class, "", {72, 10, cw - 8, 26}, file_dialog_folder);
-    add(dlg, list_class, "", {8, 32, cw - 8, 204}, file_dialog_list, std::uint32_t(style_vscroll) | list_notify, ex_client_edge);
-    add(dlg, static_class, "File &name:", {8, 216, 90, 232}, 0);
-    Window name = add(dlg, edit_class, fs::path(d.file_name).filename().string(), {96, 212, cw - 96, 234},
-                      file_dialog_name, edit_auto_hscroll, ex_client_edge);
-    add(dlg, static_class, "Files of &type:", {8, 248, 90, 264}, 0);
-    Window types = add(dlg, combo_class, "", {96, 244, cw - 96, 244 + 120}, file_dialog_types, style_border);
-    add(dlg, button_class, save ? "&Save" : "&Open", {cw - 84, 211, cw - 8, 234}, file_dialog_ok);
-    add(dlg, button_class, "Cancel", {cw - 84, 243, cw - 8, 266}, file_dialog_cancel);
+    // made in tab order: name, types, list, OK, Cancel
+    auto place = [&](Rect r, int id, std::uint32_t ex = 0) {
+        return ControlPlace{dlg, id, r, style_visible | style_tab_stop, ex};
+    };
+    static_text::create(place({8, 10, 70, 26}, 0), "Look in:", static_text::Style::no_wrap);
+    static_text::create(place({72, 10, cw - 8, 26}, file_dialog_folder), "", static_text::Style::no_wrap);
+    static_text::create(place({8, 216, 90, 232}, 0), "File &name:", static_text::Style::no_wrap);
+    static_text::create(place({8, 248, 90, 264}, 0), "Files of &type:", static_text::Style::no_wrap);
+    Window name = edit::create(place({96, 212, cw - 96, 234}, file_dialog_name, ex_client_edge), edit::Style::auto_hscroll,
+                               fs::path(d.file_name).filename().string());
+    ControlPlace types_place = place({96, 244, cw - 96, 244 + 120}, file_dialog_types);
+    types_place.window_style |= style_border;
+    Window types = combo::create(types_place);
+    ControlPlace list_place = place({8, 32, cw - 8, 204}, file_dialog_list, ex_client_edge);
+    list_place.window_style |= style_vscroll;
+    list::create(list_place, list::Style::notify);
+    Window ok_button = button::create(place({cw - 84, 211, cw - 8, 234}, file_dialog_ok), save ? "&Save" : "&Open");
+    button::create(place({cw - 84, 243, cw - 8, ch - 8}, file_dialog_cancel), "Cancel");
+    nav::set_default_button(dlg, ok_button);
     for (auto& f : d.filters)
-        send_message(types, combo::add_string, 0, LParam(f.description.c_str()));
+        combo::add_string(types, f.description);
     if (d.filter_index < 1 || d.filter_index > int(d.filters.size()))
         d.filter_index = 1;
-    send_message(types, combo::set_current, WParam(d.filter_index - 1));
+    combo::set_current(types, d.filter_index - 1);
     fill_list(dlg, s);
     show_window(dlg, Show::normal);
     set_focus(name);
-    send_message(name, edit::set_selection, 0, -1);
+    edit::select_all(name);
     run_modal_loop(
         dlg, [&] { DialogState* st = dialogs().get(dlg); return !st || st->done; },
         [&](const Message& m) {
             DialogState* st = dialogs().get(dlg);
-            if (!st || m.message != msg::key_down || (m.window != dlg && !is_child(dlg, m.window)))
+            if (!st || (m.window != dlg && !is_child(dlg, m.window)))
                 return false;
+            if (m.message != msg::key_down)
+                return nav::dialog_message(dlg, m);
             if (m.wparam == key::escape) {
                 st->done = true;
                 return true;
             }
-            if (m.wparam == key::tab) {
-                // Tab and Shift+Tab go round the dialog's parts
-                const int order[] = {file_dialog_name, file_dialog_types, file_dialog_list, file_dialog_ok,
-                                     file_dialog_cancel};
-                int at = 0;
-                for (int i = 0; i < 5; ++i)
-                    if (child_by_id(dlg, order[i]) == get_focus())
-                        at = i;
-                int next = (at + (key_is_down(key::shift) ? 4 : 1)) % 5;
-                set_focus(child_by_id(dlg, order[next]));
+            if (m.wparam == key::enter && get_class_name(m.window) == list_class) {
+                list_chosen(dlg, *st, true);
                 return true;
             }
-            if (m.wparam == key::enter) {
-                if (get_class_name(m.window) == list_class)
-                    list_chosen(dlg, *st, true);
-                else
-                    accept(dlg, *st);
-                return true;
-            }
-            return false;
+            return nav::dialog_message(dlg, m);
         });
     DialogState* done = dialogs().get(dlg);
     bool ok = done && done->accepted;

@@ -46,15 +46,9 @@ void show_topic(const HelpTopic& topic)
         if (!h.window)
             return;
         Rect c = get_client_rect(h.window);
-        WindowSpec t;
-        t.class_name = edit_class;
-        t.style = style_child | style_visible | style_vscroll | edit_multiline | edit_read_only;
-        t.ex_style = ex_client_edge;
-        t.width = c.width(), t.height = c.height();
-        t.x = 0, t.y = 0;
-        t.parent = h.window;
-        t.control_id = text_id;
-        create_window(t);
+        // the scroll bar shows only while the topic is longer than the window
+        edit::create({h.window, text_id, c, style_visible | style_vscroll, ex_client_edge},
+                     edit::Style::multiline | edit::Style::read_only);
     }
     set_window_text(h.window, caption);
     set_window_text(text_of(h.window), topic.text);

@@ -7,6 +7,7 @@
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/modal.h"
+#include "platform/dialogs/navigation.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
 
@@ -47,15 +48,39 @@ std::vector<ButtonDef> buttons_of(unsigned flags)
     }
 }
 
-std::vector<std::string> lines_of(const std::string& text)
+struct BoxLayout {
+    Size client;
+    int text_height = 0;
+};
+
+// The box's width: the text's own, up to a sensible line length (longer lines
+// wrap), and never wider than the screen; the caption widens it up to that too.
+BoxLayout lay_out(const std::string& text, const std::string& caption, int text_left, int buttons_w, Size screen,
+                  int frame_w)
 {
-    std::vector<std::string> out(1);
-    for (char c : text) {
-        if (c == '\n')
-            out.emplace_back();
-        else if (c != '\r')
-            out.back().push_back(c);
+    Font f = stock_font(StockFont::system);
+    int widest = screen.width - frame_w;
+    int sensible = std::clamp(screen.width * 5 / 8, 200, std::max(200, widest));
+    Dc dc = create_memory_dc();
+    select_font(dc, f);
+    int longest = 0;
+    std::string line;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            longest = std::max(longest, text_extent(dc, line).width);
+            line.clear();
+        } else if (text[i] != '\r') {
+            line.push_back(text[i]);
+        }
     }
+    int cw = std::max({buttons_w + 2 * pad, text_left + std::min(longest, sensible - text_left - pad) + pad,
+                       kit::text_width(f, caption) + 60});
+    cw = std::min(cw, widest);
+    BoxLayout out;
+    out.client = {cw, 0};
+    int room = std::max(1, cw - text_left - pad);
+    out.text_height = draw_text(dc, text, {0, 0, room, 0}, text_word_break | text_expand_tabs | text_calculate);
+    delete_dc(dc);
     return out;
 }
 
@@ -113,10 +138,9 @@ Result box_proc(Window w, unsigned m, WParam wp, LParam lp)
             set_text_colour(dc, kit::black);
             set_text_align(dc, align_left | align_top);
             int y = pad + (icon_of(s->flags) ? 4 : 0);
-            for (auto& l : lines_of(s->text)) {
-                text_out(dc, {x, y}, l);
-                y += kit::line_height(f);
-            }
+            Rect c = get_client_rect(w);
+            int bottom = c.bottom - 2 * pad - button_height;
+            draw_text(dc, s->text, {x, y, c.right - pad, std::max(y, bottom)}, text_word_break | text_expand_tabs);
         }
         end_paint(w, pi);
         return 0;
@@ -145,29 +169,13 @@ bool box_keys(Window box, const Message& m)
         return false;
     if (m.message != msg::key_down && m.message != msg::character)
         return false;
-    auto defs = buttons_of(s->flags);
+    if (nav::dialog_message(box, m))
+        return true;
     if (m.message == msg::key_down) {
         switch (m.wparam) {
-        case key::enter: {
-            Window f = get_focus();
-            int id = is_child(box, f) ? get_control_id(f) : defs.front().answer;
-            s->answer = id;
-            return true;
-        }
         case key::escape: s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok; return true;
-        case key::tab:
         case key::left:
-        case key::right: {
-            Window f = get_focus();
-            std::size_t at = 0;
-            for (std::size_t i = 0; i < defs.size(); ++i)
-                if (child_by_id(box, defs[i].answer) == f)
-                    at = i;
-            bool back = m.wparam == key::left || (m.wparam == key::tab && key_is_down(key::shift));
-            std::size_t next = (at + (back ? defs.size() - 1 : 1)) % defs.size();
-            set_focus(child_by_id(box, defs[next].answer));
-            return true;
-        }
+        case key::right: nav::move_focus(box, m.wparam == key::left); return true;
         case 'Y':
         case 'N':
             if ((s->flags & 0x0f) == box_yes_no_cancel) {
@@ -179,7 +187,7 @@ bool box_keys(Window box, const Message& m)
         }
     }
     unsigned c = unsigned(m.wparam);
-    return c == key::enter || c == key::escape || c == key::tab || c == 'y' || c == 'n';
+    return c == key::escape || c == 'y' || c == 'n';
 }
 
 }  // namespace
@@ -203,24 +211,22 @@ int message_box(Window owner, const std::string& text, const std::string& captio
 {
     if (owner && !is_window(owner))
         owner = {};
-    Font f = stock_font(StockFont::system);
-    int tw = 0;
-    auto lines = lines_of(text);
-    for (auto& l : lines)
-        tw = std::max(tw, kit::text_width(f, l));
-    int th = int(lines.size()) * kit::line_height(f);
+    Size screen{system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
+    std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
+    Rect frame = adjust_window_rect({0, 0, 0, 0}, style, ex_dialog_frame);  // what the frame adds
     auto defs = buttons_of(flags);
     int buttons_w = int(defs.size()) * button_width + int(defs.size() - 1) * gap;
     bool icon = icon_of(flags) != 0;
-    int cw = std::max(buttons_w + 2 * pad, (icon ? icon_side + pad : 0) + tw + 2 * pad);
-    cw = std::max(cw, kit::text_width(f, caption) + 60);
-    int ch = pad + std::max(th + (icon ? 4 : 0), icon ? icon_side : 0) + pad + button_height + pad;
-    std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
+    int text_left = (icon ? icon_side + pad : 0) + pad;
+    BoxLayout layout = lay_out(text, caption, text_left, buttons_w, screen, frame.width());
+    int cw = layout.client.width;
+    int ch = pad + std::max(layout.text_height + (icon ? 4 : 0), icon ? icon_side : 0) + pad + button_height + pad;
+    // never taller than the screen: the text is cut, the buttons stay in view
+    ch = std::min(ch, screen.height - frame.height());
     Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);
-    Rect centre_on = owner ? get_window_rect(top_level_of(owner))
-                           : Rect{0, 0, system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
-    int x = centre_on.left + (centre_on.width() - wr.width()) / 2;
-    int y = centre_on.top + (centre_on.height() - wr.height()) / 2;
+    Rect centre_on = owner ? get_window_rect(top_level_of(owner)) : Rect{0, 0, screen.width, screen.height};
+    int x = std::clamp(centre_on.left + (centre_on.width() - wr.width()) / 2, 0, std::max(0, screen.width - wr.width()));
+    int y = std::clamp(centre_on.top + (centre_on.height() - wr.height()) / 2, 0, std::max(0, screen.height - wr.height()));
     bool whole = (flags & (box_task_modal | box_system_modal)) != 0 || !owner;
     std::vector<Window> disabled = disable_for_modal(owner, whole);
     Window focus_before = get_focus();
@@ -230,7 +236,7 @@ int message_box(Window owner, const std::string& text, const std::string& captio
     spec.text = caption;
     spec.style = style;
     spec.ex_style = ex_dialog_frame;
-    spec.x = std::max(0, x), spec.y = std::max(0, y), spec.width = wr.width(), spec.height = wr.height();
+    spec.x = x, spec.y = y, spec.width = wr.width(), spec.height = wr.height();
     spec.parent = owner;
     Window box = create_window(spec);
     if (!box) {
@@ -245,13 +251,14 @@ int message_box(Window owner, const std::string& text, const std::string& captio
         WindowSpec b;
         b.class_name = button_class;
         b.text = d.text;
-        b.style = style_child | style_visible;
+        b.style = style_child | style_visible | style_tab_stop;
         b.x = bx, b.y = by, b.width = button_width, b.height = button_height;
         b.parent = box;
         b.control_id = d.answer;
         create_window(b);
         bx += button_width + gap;
     }
+    nav::set_default_button(box, child_by_id(box, defs.front().answer));
     show_window(box, Show::normal);
     set_focus(child_by_id(box, defs.front().answer));
     run_modal_loop(box, [&] { BoxState* st = boxes().get(box); return !st || st->answer != 0; },

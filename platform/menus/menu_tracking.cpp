@@ -51,6 +51,29 @@ std::vector<Rect> popup_item_rects(const MenuRecord& r, int width)
     return out;
 }
 
+// The accelerator texts (after a tab) of a pop-up line up in one column: where it
+// starts (0 when no item has one), and the widest of them.
+struct KeyColumn {
+    int x = 0, width = 0;
+};
+
+KeyColumn key_column(const MenuRecord& r)
+{
+    Font f = stock_font(StockFont::system);
+    int names = 0, keys = 0;
+    bool any = false;
+    for (auto& it : r.items) {
+        std::string text = kit::strip_mnemonic(it.text);
+        std::size_t tab = text.find('\t');
+        names = std::max(names, kit::text_width(f, text.substr(0, tab)));
+        if (tab != std::string::npos) {
+            any = true;
+            keys = std::max(keys, kit::text_width(f, text.substr(tab + 1)));
+        }
+    }
+    return any ? KeyColumn{check_column + names + 16, keys} : KeyColumn{0, 0};
+}
+
 Size popup_client_size(const MenuRecord& r)
 {
     Font f = stock_font(StockFont::system);
@@ -58,12 +81,11 @@ Size popup_client_size(const MenuRecord& r)
     for (auto& it : r.items) {
         h += it.separator ? separator_height : item_height;
         std::string text = kit::strip_mnemonic(it.text);
-        std::size_t tab = text.find('\t');
-        int tw = kit::text_width(f, text.substr(0, tab)) + check_column + 24;
-        if (tab != std::string::npos)
-            tw += kit::text_width(f, text.substr(tab + 1)) + 16;
-        w = std::max(w, tw);
+        w = std::max(w, kit::text_width(f, text.substr(0, text.find('\t'))) + check_column + 24);
     }
+    KeyColumn keys = key_column(r);
+    if (keys.x)
+        w = std::max(w, keys.x + keys.width + 24);
     return {w, h};
 }
 
@@ -434,6 +456,7 @@ void paint_popup(Window p)
     if (r) {
         select_font(dc, stock_font(StockFont::system));
         auto rects = popup_item_rects(*r, c.width());
+        KeyColumn keys = key_column(*r);
         for (std::size_t i = 0; i < r->items.size(); ++i) {
             const Item& it = r->items[i];
             Rect ir = rects[i];
@@ -449,14 +472,15 @@ void paint_popup(Window p)
             Colour col = it.greyed ? kit::grey : hot ? kit::white : kit::black;
             std::string text = it.text;
             std::size_t tab = text.find('\t');
-            if (it.greyed && !hot)
-                kit::draw_mnemonic_text(dc, {check_column + 1, ir.top + 3}, text.substr(0, tab), kit::white);
-            kit::draw_mnemonic_text(dc, {check_column, ir.top + 2}, text.substr(0, tab), col);
-            if (tab != std::string::npos) {
-                std::string keys = text.substr(tab + 1);
-                int kw = kit::text_width(stock_font(StockFont::system), keys);
-                kit::draw_mnemonic_text(dc, {c.right - 12 - kw, ir.top + 2}, keys, col);
-            }
+            auto draw = [&](Point at, const std::string& t) {
+                if (it.greyed && !hot)
+                    kit::draw_etched_text(dc, at, t);
+                else
+                    kit::draw_mnemonic_text(dc, at, t, col);
+            };
+            draw({check_column, ir.top + 2}, text.substr(0, tab));
+            if (tab != std::string::npos)
+                draw({keys.x, ir.top + 2}, text.substr(tab + 1));
             if (it.checked) {
                 int x = 5, y = ir.top + 8;
                 for (int d = 0; d < 2; ++d) {

@@ -100,18 +100,18 @@ void show_demonstration()
     Window child{std::uint32_t(send_message(g_client, mdi::create, 0, LParam(&mc)))};
     ASSERT_TRUE(child);
     control(child, static_class, "&Epochs", {10, 14, 70, 30}, 3);
-    control(child, edit_class, "100", {80, 10, 200, 34}, 4, edit_auto_hscroll, ex_client_edge);
+    control(child, edit_class, "100", {80, 10, 200, 34}, 4, style_bits(edit::Style::auto_hscroll), ex_client_edge);
     control(child, static_class, "&Activation", {10, 50, 80, 66}, 5);
     Window combo = control(child, combo_class, "", {80, 46, 240, 160}, 6, style_vscroll | style_border);
     for (const char* t : {"Linear", "Logistic", "Hyperbolic"})
-        send_message(combo, combo::add_string, 0, LParam(t));
-    send_message(combo, combo::set_current, 1);
-    Window list = control(child, list_class, "", {10, 84, 240, 220}, 7, style_vscroll | list_notify, ex_client_edge);
+        send_message(combo, combo::messages::add_string, 0, LParam(t));
+    send_message(combo, combo::messages::set_current, 1);
+    Window list = control(child, list_class, "", {10, 84, 240, 220}, 7, style_vscroll | style_bits(list::Style::notify), ex_client_edge);
     for (int i = 1; i <= 12; ++i) {
         std::string t = "Input variable " + std::to_string(i);
-        send_message(list, list::add_string, 0, LParam(t.c_str()));
+        send_message(list, list::messages::add_string, 0, LParam(t.c_str()));
     }
-    send_message(list, list::set_current, 2);
+    send_message(list, list::messages::set_current, 2);
     control(child, button_class, "&Train", {260, 10, 340, 36}, 8);
     for (int i = 0; i < 5; ++i) {
         pump();

@@ -299,4 +299,49 @@ TEST_F(Text, DrawTextExpandsTabsAndClips)
     EXPECT_EQ(inked().bottom, 24);
 }
 
+TEST_F(Text, WordBreakWrapsBetweenWordsAndBreaksOnlyWordsWiderThanTheLine)
+{
+    wide();
+    select_font(dc, create_font({"Courier", -10, 400}));  // every character one width
+    int cw = text_extent(dc, "x").width;
+    int lh = get_text_metrics(dc).height;
+    struct Case {
+        const char* text;
+        int columns;  // the rectangle's width in characters
+        int lines;
+    } cases[] = {
+        {"aa bb cc", 8, 1},       // fits
+        {"aa bb cc", 5, 2},       // "aa bb" / "cc"
+        {"aa bb cc", 4, 3},       // a word never splits while it fits a line
+        {"abcdefgh", 3, 3},       // too wide: split between characters
+        {"aa\nbb cc", 20, 2},    // line feeds still break
+    };
+    for (const Case& c : cases) {
+        Rect r{0, 0, c.columns * cw, 40};
+        EXPECT_EQ(draw_text(dc, c.text, r, text_word_break | text_calculate), c.lines * lh) << c.text << " " << c.columns;
+    }
+    // calculating draws nothing; drawing keeps every line inside the width
+    EXPECT_EQ(inked().right, -1);
+    draw_text(dc, "aa bb cc", {0, 0, 4 * cw, 40}, text_word_break);
+    EXPECT_LE(inked().right, 4 * cw);
+    EXPECT_GT(inked().bottom, 2 * lh);
+    // without the flag the text stays on one line, cut at the rectangle
+    fill_rect(dc, {0, 0, 200, 40}, stock_brush(StockObject::white));
+    EXPECT_EQ(draw_text(dc, "aa bb cc", {0, 0, 4 * cw, 40}, 0), lh);
+}
+
+TEST_F(Text, MnemonicsAreUnderlinedAndTheirMarkNotDrawn)
+{
+    wide();
+    select_font(dc, create_font({"Courier", -10, 400}));
+    int cw = text_extent(dc, "x").width;
+    int ascent = get_text_metrics(dc).ascent;
+    draw_text(dc, "a&bc && d", {0, 0, 200, 40}, text_mnemonics | text_single_line);
+    // the underline sits under "b" only (the second character)
+    for (int x = 0; x < 9 * cw; ++x)
+        EXPECT_EQ(at(x, ascent + 1) == black, x >= cw && x < 2 * cw) << x;
+    // "&&" shows one "&": "abc & d" is seven characters wide
+    EXPECT_LE(inked().right, 7 * cw);
+}
+
 }  // namespace

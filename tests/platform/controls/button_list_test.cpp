@@ -21,12 +21,12 @@ TEST_F(Buttons, AClickIsToldWhenTheButtonIsReleasedOnIt)
     // pressed, moved off and released: nothing
     pt::press(b, {5, 5});
     pt::run_until_idle();
-    EXPECT_EQ(send_message(b, button::get_pressed), 1);
+    EXPECT_EQ(send_message(b, button::messages::get_pressed), 1);
     pt::move_pointer(b, {200, 200});
     pt::release(b, {200, 200});
     pt::run_until_idle();
     EXPECT_EQ(count_code(notify_click), 1);
-    EXPECT_EQ(send_message(b, button::get_pressed), 0);
+    EXPECT_EQ(send_message(b, button::messages::get_pressed), 0);
     // Space presses it too
     pt::key(b, key::space);
     pt::run_until_idle();
@@ -46,7 +46,7 @@ TEST_F(Buttons, AnOwnerDrawnButtonIsDrawnByItsParentWithItsPressedState)
 {
     std::vector<bool> pressed;
     layer_test::hook() = [&](Window, unsigned m, WParam, LParam lp) -> Result {
-        if (m == button::draw_item) {
+        if (m == button::messages::draw_item) {
             auto* item = reinterpret_cast<const DrawItem*>(lp);
             pressed.push_back(item->pressed);
             Brush br = create_solid_brush(item->pressed ? rgb(255, 0, 0) : rgb(0, 255, 0));
@@ -56,7 +56,7 @@ TEST_F(Buttons, AnOwnerDrawnButtonIsDrawnByItsParentWithItsPressedState)
         }
         return -2;
     };
-    Window b = make(button_class, 13, {10, 10, 30, 30}, button_owner_draw);
+    Window b = make(button_class, 13, {10, 10, 30, 30}, style_bits(button::Style::owner_draw));
     pt::run_until_idle();
     EXPECT_EQ(pt::client_pixel(b, {10, 10}), rgb(0, 255, 0));
     pt::press(b, {5, 5});
@@ -93,10 +93,10 @@ class Lists : public ControlTest {
 protected:
     Window list(std::uint32_t style, int items = 6)
     {
-        Window l = make(list_class, 20, {10, 10, 210, 130}, style_vscroll | style_hscroll | list_notify | style);
+        Window l = make(list_class, 20, {10, 10, 210, 130}, style_vscroll | style_hscroll | style_bits(list::Style::notify) | style);
         for (int i = 0; i < items; ++i) {
             std::string t = "item " + std::to_string(i);
-            send_message(l, list::add_string, 0, LParam(t.c_str()));
+            send_message(l, list::messages::add_string, 0, LParam(t.c_str()));
         }
         return l;
     }
@@ -113,64 +113,64 @@ TEST_F(Lists, SingleSelectionFollowsClicksAndArrowsAndIsTold)
     int ih = item_height(l);
     pt::click(l, {5, 2 * ih + 2});
     pt::run_until_idle();
-    EXPECT_EQ(send_message(l, list::get_current), 2);
+    EXPECT_EQ(send_message(l, list::messages::get_current), 2);
     EXPECT_EQ(count_code(notify_selection_change), 1);
     pt::key(l, key::down);
     pt::run_until_idle();
-    EXPECT_EQ(send_message(l, list::get_current), 3);
+    EXPECT_EQ(send_message(l, list::messages::get_current), 3);
     EXPECT_EQ(count_code(notify_selection_change), 2);
     // choosing the selected item again tells nothing
     pt::click(l, {5, 3 * ih + 2});
     pt::run_until_idle();
     EXPECT_EQ(count_code(notify_selection_change), 2);
-    send_message(l, list::set_current, 0);
-    EXPECT_EQ(send_message(l, list::get_current), 0);
+    send_message(l, list::messages::set_current, 0);
+    EXPECT_EQ(send_message(l, list::messages::get_current), 0);
     EXPECT_EQ(count_code(notify_selection_change), 2);  // set by the program: not told
     std::string t;
-    EXPECT_EQ(send_message(l, list::get_text, 4, LParam(&t)), 1);
+    EXPECT_EQ(send_message(l, list::messages::get_text, 4, LParam(&t)), 1);
     EXPECT_EQ(t, "item 4");
-    EXPECT_EQ(send_message(l, list::get_text, 9, LParam(&t)), 0);
+    EXPECT_EQ(send_message(l, list::messages::get_text, 9, LParam(&t)), 0);
 }
 
 TEST_F(Lists, ExtendedSelectionTakesShiftRangesAndCtrlToggles)
 {
-    Window l = list(list_extended);
+    Window l = list(style_bits(list::Style::extended));
     int ih = item_height(l);
     pt::click(l, {5, 1 * ih + 2});
     pt::key_down(key::shift);
     pt::click(l, {5, 4 * ih + 2});
     pt::key_up(key::shift);
     pt::run_until_idle();
-    EXPECT_EQ(send_message(l, list::selected_count), 4);
+    EXPECT_EQ(send_message(l, list::messages::selected_count), 4);
     pt::key_down(key::control);
     pt::click(l, {5, 2 * ih + 2});
     pt::key_up(key::control);
     pt::run_until_idle();
     std::vector<int> flags;
     for (int i = 0; i < 6; ++i)
-        flags.push_back(int(send_message(l, list::is_selected, WParam(i))));
+        flags.push_back(int(send_message(l, list::messages::is_selected, WParam(i))));
     EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 1, 1, 0}));
-    EXPECT_EQ(send_message(l, list::caret_index), 2);
+    EXPECT_EQ(send_message(l, list::messages::caret_index), 2);
     EXPECT_EQ(count_code(notify_selection_change), 3);
-    send_message(l, list::set_selected, 1, -1);
-    EXPECT_EQ(send_message(l, list::selected_count), 6);
+    send_message(l, list::messages::set_selected, 1, -1);
+    EXPECT_EQ(send_message(l, list::messages::selected_count), 6);
 }
 
 TEST_F(Lists, MultipleColumnsFillDownThenAcrossAndScrollSideways)
 {
-    Window l = list(list_extended | list_multi_column, 40);
-    send_message(l, list::set_column_width, 96);
+    Window l = list(style_bits(list::Style::extended) | style_bits(list::Style::multi_column), 40);
+    send_message(l, list::messages::set_column_width, 96);
     int ih = item_height(l);
     int rows = get_client_rect(l).height() / ih;
     pt::click(l, {100, ih + 2});  // second column, second row
     pt::run_until_idle();
-    EXPECT_EQ(send_message(l, list::is_selected, WParam(rows + 1)), 1);
+    EXPECT_EQ(send_message(l, list::messages::is_selected, WParam(rows + 1)), 1);
     EXPECT_TRUE(scroll_bar_shown(l, Bar::horizontal));
     EXPECT_FALSE(scroll_bar_shown(l, Bar::vertical));
     pt::key(l, key::end);
     pt::run_until_idle();
-    EXPECT_GT(send_message(l, list::top_index), 0);
-    EXPECT_EQ(send_message(l, list::top_index) % rows, 0);
+    EXPECT_GT(send_message(l, list::messages::top_index), 0);
+    EXPECT_EQ(send_message(l, list::messages::top_index) % rows, 0);
 }
 
 }  // namespace

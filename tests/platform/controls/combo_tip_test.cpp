@@ -13,7 +13,7 @@ protected:
     {
         Window c = make(combo_class, 30, {10, 10, 160, 110}, style_vscroll | style_border);
         for (auto* t : items)
-            send_message(c, combo::add_string, 0, LParam(t));
+            send_message(c, combo::messages::add_string, 0, LParam(t));
         return c;
     }
 };
@@ -22,11 +22,11 @@ TEST_F(Combo, ItIsOneLineHighAndItsTextIsTheSelectedItem)
 {
     Window c = combo_with({"Linear", "Logistic", "Tanh"});
     EXPECT_LT(get_window_rect(c).height(), 40);
-    EXPECT_EQ(send_message(c, combo::find_exact, WParam(-1), LParam("logistic")), 1);
-    EXPECT_EQ(send_message(c, combo::find_exact, WParam(-1), LParam("Log")), -1);
-    EXPECT_EQ(send_message(c, combo::set_current, 2), 2);
+    EXPECT_EQ(send_message(c, combo::messages::find_exact, WParam(-1), LParam("logistic")), 1);
+    EXPECT_EQ(send_message(c, combo::messages::find_exact, WParam(-1), LParam("Log")), -1);
+    EXPECT_EQ(send_message(c, combo::messages::set_current, 2), 2);
     EXPECT_EQ(get_window_text(c), "Tanh");
-    EXPECT_EQ(send_message(c, combo::set_current, 7), -1);
+    EXPECT_EQ(send_message(c, combo::messages::set_current, 7), -1);
     EXPECT_EQ(get_window_text(c), "");
     EXPECT_EQ(count_code(notify_selection_change), 0);
     // moved with a drop-down height, it stays one line high
@@ -37,11 +37,11 @@ TEST_F(Combo, ItIsOneLineHighAndItsTextIsTheSelectedItem)
 TEST_F(Combo, ChoosingFromTheDroppedListIsTold)
 {
     Window c = combo_with({"Linear", "Logistic", "Tanh"});
-    send_message(c, combo::set_current, 0);
+    send_message(c, combo::messages::set_current, 0);
     pt::click(c, {5, 5});
     pt::run_until_idle();
-    ASSERT_EQ(send_message(c, combo::list_shown), 1);
-    Window list{std::uint32_t(send_message(c, combo::list_window))};
+    ASSERT_EQ(send_message(c, combo::messages::list_shown), 1);
+    Window list{std::uint32_t(send_message(c, combo::messages::list_window))};
     ASSERT_TRUE(is_visible(list));
     EXPECT_EQ(get_focus(), c);
     EXPECT_EQ(count_code(notify_combo_set_focus), 1);
@@ -49,8 +49,8 @@ TEST_F(Combo, ChoosingFromTheDroppedListIsTold)
     int ih = m.height + m.external_leading;
     pt::click(list, {5, 2 * ih + 3});
     pt::run_until_idle();
-    EXPECT_EQ(send_message(c, combo::list_shown), 0);
-    EXPECT_EQ(send_message(c, combo::get_current), 2);
+    EXPECT_EQ(send_message(c, combo::messages::list_shown), 0);
+    EXPECT_EQ(send_message(c, combo::messages::get_current), 2);
     EXPECT_EQ(get_window_text(c), "Tanh");
     ASSERT_EQ(count_code(notify_selection_change), 1);
     EXPECT_EQ(commands().back().id, 30);
@@ -59,7 +59,7 @@ TEST_F(Combo, ChoosingFromTheDroppedListIsTold)
     pt::run_until_idle();
     pt::click(frame, {400, 300});
     pt::run_until_idle();
-    EXPECT_EQ(send_message(c, combo::list_shown), 0);
+    EXPECT_EQ(send_message(c, combo::messages::list_shown), 0);
     EXPECT_EQ(count_code(notify_selection_change), 1);
 }
 
@@ -71,14 +71,14 @@ TEST_F(Combo, ArrowKeysChangeTheSelectionAndLeavingTellsTheParent)
     pt::key(c, key::down);
     pt::key(c, key::down);
     pt::run_until_idle();
-    EXPECT_EQ(send_message(c, combo::get_current), 2);
+    EXPECT_EQ(send_message(c, combo::messages::get_current), 2);
     EXPECT_EQ(count_code(notify_selection_change), 3);
     // Alt+Down opens the list; Up and Enter choose there
     pt::key_down(key::alt);
     pt::key(c, key::down);
     pt::key_up(key::alt);
     pt::run_until_idle();
-    EXPECT_EQ(send_message(c, combo::list_shown), 1);
+    EXPECT_EQ(send_message(c, combo::messages::list_shown), 1);
     pt::key(c, key::up);
     pt::key(c, key::enter);
     pt::run_until_idle();
@@ -106,11 +106,11 @@ class ScrollBarControls : public ControlTest {};
 
 TEST_F(ScrollBarControls, ArrowsTrackAndThumbAreToldToTheParent)
 {
-    Window bar = make(scroll_bar_class, 40, {10, 10, 26, 210}, scroll_bar_vertical);
-    send_message(bar, scroll_bar::set_range, 0, 100);
-    EXPECT_EQ(send_message(bar, scroll_bar::set_position, 150), 0);
-    EXPECT_EQ(send_message(bar, scroll_bar::get_position), 100);
-    send_message(bar, scroll_bar::set_position, 0);
+    Window bar = make(scroll_bar_class, 40, {10, 10, 26, 210}, style_bits(scroll_bar::Style::vertical));
+    send_message(bar, scroll_bar::messages::set_range, 0, 100);
+    EXPECT_EQ(send_message(bar, scroll_bar::messages::set_position, 150), 0);
+    EXPECT_EQ(send_message(bar, scroll_bar::messages::get_position), 100);
+    send_message(bar, scroll_bar::messages::set_position, 0);
     pt::click(bar, {8, 195});
     pt::click(bar, {8, 120});
     pt::run_until_idle();
@@ -153,7 +153,7 @@ protected:
         layer_test::hook() = [this, tip](Window w, unsigned m, WParam wp, LParam lp) -> Result {
             if (w == frame && m == msg::mouse_move) {
                 Message relayed{w, m, wp, lp, 0, {}};
-                send_message(tip, tooltip::relay_event, 0, LParam(&relayed));
+                send_message(tip, tooltip::messages::relay_event, 0, LParam(&relayed));
             }
             if (m == msg::notify) {
                 auto* h = reinterpret_cast<const NotifyHeader*>(lp);
@@ -173,29 +173,29 @@ TEST_F(Tooltips, ATipAsksItsTextShowsAndGoes)
     Window tip = tips();
     Window tool = make(button_class, 50, {100, 100, 124, 124});
     ToolInfo info{tool, frame};
-    ASSERT_EQ(send_message(tip, tooltip::add_tool, 0, LParam(&info)), 1);
+    ASSERT_EQ(send_message(tip, tooltip::messages::add_tool, 0, LParam(&info)), 1);
     relay_from_frame(tip);
     // the pointer rests on the tool: the tip appears after the delay, the window not active
     set_active_window(top(600, 0, 100, 100));
     Message over{frame, msg::mouse_move, 0, point_param({110, 110}), 0, {}};
-    send_message(tip, tooltip::relay_event, 0, LParam(&over));
+    send_message(tip, tooltip::messages::relay_event, 0, LParam(&over));
     pt::advance(tooltip::initial_delay_ms - 100);
     EXPECT_FALSE(is_visible(tip));
     pt::advance(200);
     ASSERT_TRUE(is_visible(tip));
     EXPECT_EQ(codes, (std::vector<unsigned>{tooltip::need_text, tooltip::show}));
     EXPECT_EQ(get_window_text(tip).size(), 79u);
-    EXPECT_EQ(send_message(tip, tooltip::shown_tool), Result(tool.id));
+    EXPECT_EQ(send_message(tip, tooltip::messages::shown_tool), Result(tool.id));
     // moving off hides it
     Message off{frame, msg::mouse_move, 0, point_param({300, 300}), 0, {}};
-    send_message(tip, tooltip::relay_event, 0, LParam(&off));
+    send_message(tip, tooltip::messages::relay_event, 0, LParam(&off));
     EXPECT_FALSE(is_visible(tip));
     // a removed tool shows nothing
-    send_message(tip, tooltip::remove_tool, WParam(tool.id));
-    send_message(tip, tooltip::relay_event, 0, LParam(&over));
+    send_message(tip, tooltip::messages::remove_tool, WParam(tool.id));
+    send_message(tip, tooltip::messages::relay_event, 0, LParam(&over));
     pt::advance(1000);
     EXPECT_FALSE(is_visible(tip));
-    EXPECT_EQ(send_message(tip, tooltip::tool_count), 0);
+    EXPECT_EQ(send_message(tip, tooltip::messages::tool_count), 0);
 }
 
 TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
@@ -203,7 +203,7 @@ TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
     Window tip = tips();
     Window tool = make(button_class, 50, {100, 100, 124, 124});
     ToolInfo info{tool, frame};
-    send_message(tip, tooltip::add_tool, 0, LParam(&info));
+    send_message(tip, tooltip::messages::add_tool, 0, LParam(&info));
     relay_from_frame(tip);
     pt::move_pointer(tool, {5, 5});
     pt::advance(tooltip::initial_delay_ms + 50);
@@ -215,7 +215,7 @@ TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
     EXPECT_EQ(count_code(notify_click), 1);
     pt::advance(tooltip::shown_ms);
     // once removed, its messages are its own again
-    send_message(tip, tooltip::remove_tool, WParam(tool.id));
+    send_message(tip, tooltip::messages::remove_tool, WParam(tool.id));
     pt::move_pointer(tool, {6, 6});
     pt::advance(tooltip::initial_delay_ms + 50);
     EXPECT_FALSE(is_visible(tip));

@@ -7,6 +7,7 @@
 #include "platform/dialogs/help_window.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal.h"
+#include "platform/scrollbar.h"
 #include "platform/services/help.h"
 #include "tests/platform/layer_fixture.h"
 
@@ -163,9 +164,9 @@ protected:
     {
         Window list = dialog_item(dlg, file_dialog_list);
         std::vector<std::string> out;
-        for (int i = 0; i < int(send_message(list, list::count)); ++i) {
+        for (int i = 0; i < int(send_message(list, list::messages::count)); ++i) {
             std::string t;
-            send_message(list, list::get_text, WParam(i), LParam(&t));
+            send_message(list, list::messages::get_text, WParam(i), LParam(&t));
             out.push_back(t);
         }
         return out;
@@ -173,7 +174,7 @@ protected:
     static void type_and_enter(Window dlg, const std::string& text)
     {
         Window name = dialog_item(dlg, file_dialog_name);
-        send_message(name, edit::set_selection, 0, -1);
+        send_message(name, edit::messages::set_selection, 0, -1);
         pt::type_text(name, text);
         pt::key(name, key::enter);
     }
@@ -321,6 +322,80 @@ TEST_F(Boxes, HelpTopicsShowInTheHelpWindow)
     EXPECT_EQ(get_window_text(kids[0]), "Welcome.");
     help_call(file.string(), HelpCommand::Quit);
     EXPECT_FALSE(help_window());
+    fs::remove(file);
+}
+
+TEST_F(Boxes, LongTextsWrapToASensibleWidthAndTheButtonsStayOnTheScreen)
+{
+    std::string sentence = "The pattern file holds more input columns than the network has input units. ";
+    struct Case {
+        std::string text;
+        Size screen;
+    } cases[] = {
+        {sentence + sentence + sentence, {800, 600}},
+        {std::string(400, 'W'), {800, 600}},  // one word wider than any box
+        {[&] { std::string t; for (int i = 0; i < 80; ++i) t += sentence + "\n"; return t; }(), {640, 480}},
+    };
+    for (const Case& c : cases) {
+        pt::resize_screen(c.screen);
+        Rect box, ok;
+        pt::answer_modal([&](Window b) {
+            box = get_window_rect(b);
+            ok = get_window_rect(message_box_button(b, answer_ok));
+            pt::click(message_box_button(b, answer_ok), {10, 10});
+        });
+        EXPECT_EQ(message_box(frame, c.text, "Pattern file", box_ok | box_icon_exclamation), answer_ok);
+        Rect screen{0, 0, c.screen.width, c.screen.height};
+        EXPECT_EQ(intersect(box, screen), box) << c.text.size();
+        EXPECT_EQ(intersect(ok, screen), ok) << c.text.size();
+        EXPECT_LE(box.width(), c.screen.width * 5 / 8 + 40) << c.text.size();
+    }
+    // a wrapped text makes the box taller, not wider than the sensible width
+    pt::resize_screen({800, 600});
+    Rect one, three;
+    pt::answer_modal([&](Window b) { one = get_window_rect(b); pt::key_down(key::enter); pt::key_up(key::enter); });
+    message_box(frame, sentence, "Pattern file", box_ok);
+    pt::answer_modal([&](Window b) { three = get_window_rect(b); pt::key_down(key::enter); pt::key_up(key::enter); });
+    message_box(frame, sentence + sentence + sentence, "Pattern file", box_ok);
+    EXPECT_GT(three.height(), one.height());
+}
+
+TEST_F(FileDialogs, HiddenFilesStayHiddenAndNoEmptyBandIsLeft)
+{
+    std::ofstream(folder / ".hidden.pat") << "x";
+    fs::create_directories(folder / ".cache");
+    std::vector<std::string> shown;
+    int band = -1;
+    pt::answer_modal([&](Window dlg) {
+        shown = listed(dlg);
+        int lowest = 0;
+        for (Window c : child_windows(dlg))
+            lowest = std::max(lowest, get_window_rect(c).bottom);
+        band = client_to_screen(dlg, {0, get_client_rect(dlg).bottom}).y - lowest;
+        pt::click(dialog_item(dlg, file_dialog_cancel), {5, 5});
+    });
+    EXPECT_FALSE(open_file_dialog(d));
+    EXPECT_EQ(shown, (std::vector<std::string>{"[..]", "[sub]", "iris.pat"}));
+    EXPECT_GE(band, 4);
+    EXPECT_LE(band, 12);
+}
+
+TEST_F(Boxes, TheHelpWindowShowsAScrollBarOnlyWhenTheTopicIsLonger)
+{
+    fs::path file = fs::temp_directory_path() / ("sorvex_help_bar_" + std::to_string(::getpid()) + ".hlp");
+    std::string many;
+    for (int i = 0; i < 60; ++i)
+        many += "Line " + std::to_string(i) + "\n";
+    std::ofstream(file) << "# Sorvex v1.0 help\n@topic 1 Short\nOne line.\n@topic 2 Long\n" << many;
+    help_window_connect(frame);
+    ASSERT_TRUE(help_call(file.string(), HelpCommand::Context, 1));
+    Window text = child_windows(help_window())[0];
+    EXPECT_FALSE(scroll_bar_shown(text, Bar::vertical));
+    ASSERT_TRUE(help_call(file.string(), HelpCommand::Context, 2));
+    EXPECT_TRUE(scroll_bar_shown(text, Bar::vertical));
+    ASSERT_TRUE(help_call(file.string(), HelpCommand::Context, 1));
+    EXPECT_FALSE(scroll_bar_shown(text, Bar::vertical));
+    help_call(file.string(), HelpCommand::Quit);
     fs::remove(file);
 }
 

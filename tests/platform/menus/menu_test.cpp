@@ -2,6 +2,7 @@
 #include "platform/dialogs/modal.h"
 #include "platform/menus/menu.h"
 #include "platform/metrics.h"
+#include "platform/screen.h"
 #include "platform/services/beep.h"
 #include "tests/platform/layer_fixture.h"
 
@@ -243,6 +244,50 @@ TEST_F(Menus, DestroyingAMenuTakesItOffItsWindow)
     EXPECT_FALSE(get_menu(frame));
     EXPECT_FALSE(is_menu(file));
     EXPECT_EQ(append_menu_item(file, 1, "x"), 0);
+}
+
+TEST_F(Menus, AcceleratorTextsLineUpInAColumn)
+{
+    Menu pop = create_popup_menu();
+    append_menu_item(pop, 100, "&Open...\tCtrl+O");
+    append_menu_item(pop, 101, "Save training state &as...\tF12");
+    append_menu_item(pop, 102, "E&xit\tAlt+F4");
+    Window canvas = child(frame, 10, 10, 300, 200, 5);
+    std::vector<int> starts;
+    pt::answer_modal([&](Window) {
+        Window p = open_menu_windows()[0];
+        Size size;
+        auto px = screen_pixels(size);
+        auto dark = [&](int x, int y) {
+            Colour c = px[std::size_t(y) * std::size_t(size.width) + std::size_t(x)];
+            return (red_of(c) + green_of(c) + blue_of(c)) / 3 < 100;
+        };
+        for (int i = 0; i < 3; ++i) {
+            Rect r = menu_window_item_rect(p, i);
+            Point o{r.left, r.top};  // screen coordinates already
+            // the key text begins after the widest label's end: the first ink after a wide gap
+            int gap = 0, start = -1;
+            bool inked = false;
+            for (int x = 0; x < r.width() - 2 && start < 0; ++x) {
+                bool any = false;
+                for (int y = 2; y < r.height() - 2; ++y)
+                    any = any || dark(o.x + x, o.y + y);
+                if (any && inked && gap >= 12)
+                    start = x;
+                gap = any ? 0 : gap + 1;
+                inked = inked || any;
+            }
+            starts.push_back(start);
+        }
+        pt::key_down(key::escape);
+        pt::key_up(key::escape);
+    });
+    track_popup_menu(pop, client_to_screen(canvas, {20, 20}), canvas);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_GT(starts[0], 0);
+    // one column (a glyph's own side bearing may move its first ink a pixel)
+    EXPECT_LE(std::abs(starts[1] - starts[0]), 1);
+    EXPECT_LE(std::abs(starts[2] - starts[0]), 1);
 }
 
 }  // namespace
