@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/messages.h"
+#include "engine/training_params.h"
+#include "gui/control_factory.h"
+#include "gui/event_road.h"
+#include "gui/kag_parameter.h"
+#include "gui/mdi_calls.h"
+#include "gui/menu_tree.h"
+#include "gui/startup.h"
+#include "gui/status_bar.h"
+#include "gui/window_list.h"
+#include "platform/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/input.h"
+#include "platform/menus/menu.h"
+#include "platform/message.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "tests/support/sink_recorder.h"
+
+namespace {
+
+namespace pt = plat::testing;
+namespace fs = std::filesystem;
+
+const char* const kBackProp = "&Train/&Back Propagation...";
+
+// Input goes through the workbench's own loop (Enter, Tab, hot keys, Ctrl
+// keys), then whatever painting is left.
+void Drive()
+{
+    KagRunUntilIdle();
+    pt::run_until_idle();
+}
+
+// The real workbench started on a headless screen from the data files beside
+// the test program (the build puts them there, as beside the workbench).
+class Workbench : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SORVEX_REGISTRY", (fs::temp_directory_path() / "sorvex-workbench-test-registry").c_str(), 1);
+        pt::reset({1024, 768});
+        ASSERT_EQ(KagStartUp(""), 0);
+        Drive();
+    }
+    void TearDown() override
+    {
+        ShutdownApplication();
+        Drive();
+    }
+    static plat::Menu Popup(const std::string& name)
+    {
+        const plat::Menu bar = plat::get_menu(gMainWindow);
+        for (int i = 0; i < plat::menu_item_count(bar); ++i) {
+            plat::MenuItem item;
+            if (plat::get_menu_item(bar, i, item) && item.text == name) return item.popup;
+        }
+        return {};
+    }
+    // Chooses a menu item as the user would: the command its id carries.
+    static void Choose(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        ASSERT_NE(node, nullptr) << path;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+        Drive();
+    }
+};
+
+TEST_F(Workbench, StartsWithFrameMenusToolStripStatusBarAndMdiClient)
+{
+    EXPECT_EQ(plat::get_class_name(gMainWindow), kFrameClass);
+    EXPECT_EQ(plat::get_window_text(gMainWindow), MsgText(4033));
+    EXPECT_TRUE(Popup("&Train"));
+    EXPECT_TRUE(Popup("&Statistics"));
+    plat::MenuItem item;
+    ASSERT_TRUE(plat::get_menu_item(Popup("&Train"), 0, item));
+    EXPECT_EQ(item.text, "&Back Propagation...");
+    for (const char* tool : {"tool_bp", "tool_graph", "tool_best"}) {
+        KagParameter* r = KagFindParameter(tool);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(plat::is_window(r->control)) << tool;
+        EXPECT_EQ(plat::get_parent(r->control), gMainWindow);
+    }
+    EXPECT_TRUE(StatusBarExists());
+    EXPECT_TRUE(plat::is_window(gMdiClient));
+    // The tool band of 25 pixels lies above the MDI client, the status bar below it.
+    EXPECT_EQ(plat::screen_to_client(gMainWindow, {plat::get_window_rect(gMdiClient).left, plat::get_window_rect(gMdiClient).top}).y, 25);
+    fs::create_directories(SORVEX_PROGRAM_DIR "/artifacts");
+    EXPECT_TRUE(pt::save_screen_png(SORVEX_PROGRAM_DIR "/artifacts/workbench.png"));
+}
+
+TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheControls)
+{
+    Choose(kBackProp);
+    const plat::Window w = KagWindowHandleByName(kBackProp);
+    ASSERT_TRUE(plat::is_window(w));
+    EXPECT_EQ(plat::get_parent(w), gMdiClient);
+    int width = 0, height = 0;
+    KagParameter* epochs = KagFindParameter("epochs");
+    ASSERT_TRUE(plat::is_window(epochs->control));
+    EXPECT_EQ(plat::get_parent(epochs->control), w);
+    KagWindowExtent(kBackProp, width, height);
+    EXPECT_EQ(plat::get_client_rect(w).width(), width);
+    EXPECT_EQ(plat::get_client_rect(w).height(), height);
+    // Choosing it again raises the same window.
+    Choose(kBackProp);
+    EXPECT_EQ(KagWindowHandleByName(kBackProp), w);
+    plat::send_message(w, plat::msg::close);
+    Drive();
+    EXPECT_FALSE(plat::is_window(w));
+    EXPECT_FALSE(epochs->control);
+    EXPECT_FALSE(KagWindowHandleByName(kBackProp));
+    Choose(kBackProp);
+    EXPECT_TRUE(plat::is_window(KagFindParameter("epochs")->control));
+}
+
+TEST_F(Workbench, ToolButtonClickOpensTheWindowOfItsMenuPath)
+{
+    KagParameter* tool = KagFindParameter("tool_graph");
+    pt::click(tool->control, {5, 5});
+    Drive();
+    EXPECT_TRUE(plat::is_window(KagWindowHandleByName("&Statistics/&Training Graph...")));
+    // The click protocol gives the button back enabled.
+    EXPECT_TRUE(plat::is_enabled(tool->control));
+}
+
+TEST_F(Workbench, ToolButtonReleasedOutsideSendsNothing)
+{
+    KagParameter* tool = KagFindParameter("tool_graph");
+    pt::press(tool->control, {5, 5});
+    pt::move_pointer(tool->control, {60, 60});
+    pt::release(tool->control, {60, 60});
+    Drive();
+    EXPECT_FALSE(KagWindowHandleByName("&Statistics/&Training Graph..."));
+}
+
+TEST_F(Workbench, EnterCommitsAFieldAndTabMovesWithinTheWindow)
+{
+    Choose(kBackProp);
+    KagParameter* epochs = KagFindParameter("epochs");
+    plat::set_focus(epochs->control);
+    plat::edit::select_all(epochs->control);
+    pt::type_text(epochs->control, "250");
+    pt::key(epochs->control, plat::key::enter);
+    Drive();
+    EXPECT_EQ(gEpochs, 250);
+    pt::key(epochs->control, plat::key::tab);
+    Drive();
+    EXPECT_EQ(plat::get_focus(), KagFindParameter("start_eta")->control);
+}
+
+TEST_F(Workbench, AltHotKeyPressesTheControlOfItsWindowAndTheNextAltStillReachesTheMenu)
+{
+    Choose(kBackProp);
+    KagParameter* epochs = KagFindParameter("epochs");
+    plat::set_focus(KagFindParameter("start_eta")->control);
+    Drive();
+    pt::key_down(plat::key::alt);
+    pt::key_down('E');
+    pt::key_up('E');
+    pt::key_up(plat::key::alt);
+    Drive();
+    EXPECT_EQ(plat::get_focus(), epochs->control);
+    EXPECT_EQ(gHotKeyHandled, 0);
+}
+
+TEST_F(Workbench, CtrlLClosesTheOpenWindows)
+{
+    Choose(kBackProp);
+    plat::set_focus(KagFindParameter("epochs")->control);
+    pt::key_down(plat::key::control);
+    pt::key_down('L');
+    pt::key_up('L');
+    pt::key_up(plat::key::control);
+    Drive();
+    EXPECT_FALSE(KagWindowHandleByName(kBackProp));
+}
+
+TEST_F(Workbench, ShutdownEndsTheLoopAndRemovesTheTemporaryFiles)
+{
+    const std::string a = gNetbankWorkFile, b = gKryTempNetbankFile;
+    ASSERT_TRUE(fs::exists(a));
+    ASSERT_TRUE(fs::exists(b));
+    ExitCommand();
+    int code = -1;
+    Drive();
+    EXPECT_TRUE(pt::quit_posted(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+}
+
+TEST(CommandLine, SplitsAtEveryBlankAndTakesConfigOnlyAsItsExactWord)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"", {"sorvex"}},
+        {"config my.lay", {"sorvex", "config", "my.lay"}},
+        {"config", {"sorvex", "config"}},
+        {"config  my.lay", {"sorvex", "config", "", "my.lay"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KagSplitCommandLine(c.line), c.words) << c.line;
+}
+
+class MenuTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pt::reset();
+        plat::close_screen();  // no screen: messages go to the sink
+        KagMenuFreeAll();
+        MsgLoadFileFrom(SORVEX_PROGRAM_DIR "/qnn.msg");
+    }
+    void TearDown() override { KagMenuFreeAll(); }
+    SinkRecorder sink;
+};
+
+TEST_F(MenuTree, PathsShareTheirMenusInOrderAndCompareWholeCaseSensitiveTexts)
+{
+    KagMenuNode* open = KagMenuFindOrCreate("&File/&Open");
+    KagMenuNode* save = KagMenuFindOrCreate("&File/&Save");
+    ASSERT_NE(gMenuRoot, nullptr);
+    EXPECT_EQ(gMenuRoot->name, "&File");
+    EXPECT_EQ(gMenuRoot->child, open);
+    EXPECT_EQ(open->next, save);
+    EXPECT_EQ(KagMenuFind("&File/&open"), nullptr);
+    EXPECT_EQ(KagMenuFind("&File/&Save"), save);
+    EXPECT_EQ(KagMenuPathComponent("&Tools/A\\B", 1), "A/B");
+    EXPECT_EQ(KagMenuNodeById(save->id), save);
+}
+
+TEST_F(MenuTree, MoreNodesThanTheTableHoldsAreRefusedWithAMessage)
+{
+    for (int i = 0; i < kMenuNodeLimit + 5; ++i) KagMenuFindOrCreate("&Many/Item" + std::to_string(i));
+    EXPECT_EQ(gMenuTableFull, 1);
+    EXPECT_EQ(KagMenuNodeById(kMenuNodeLimit), nullptr);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, MsgText(341));
+}
+
+// The real program, started as the user starts it.
+int RunProgram(const std::string& folder, const std::string& args)
+{
+    const std::string command = "cd '" + folder + "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry ./sorvex " + args +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Program, WithoutItsMessageFileEndsWithANonZeroCode)
+{
+    const fs::path folder = fs::temp_directory_path() / "sorvex-no-messages";
+    fs::create_directories(folder);
+    fs::copy_file(SORVEX_PROGRAM_DIR "/sorvex", folder / "sorvex", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(RunProgram(folder.string(), ""), kExitNoMessageFile);
+    fs::remove_all(folder);
+}
+
+}  // namespace
