@@ -195,6 +195,9 @@ int KagStartUp(const std::string& commandLine)
     plat::show_window(gMdiClient, plat::Show::normal);
     plat::show_window(gMainWindow, plat::Show::normal);
     KagLayoutFrame();
+    // The menu bar moved the client area down: paint the whole frame afresh.
+    plat::invalidate(gMainWindow, true);
+    for (plat::Window c : plat::child_windows(gMainWindow)) plat::invalidate(c, true);
     if (KagParameter* module = KagFindParameter("tool_module"); module && !QvaPackageInstalled())
         plat::show_window(module->control, plat::Show::hide);
     for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode})

@@ -122,6 +122,7 @@ TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheCont
     EXPECT_FALSE(KagWindowHandleByName(kBackProp));
     Choose(kBackProp);
     EXPECT_TRUE(plat::is_window(KagFindParameter("epochs")->control));
+    EXPECT_TRUE(pt::save_screen_png(SORVEX_PROGRAM_DIR "/artifacts/workbench-backprop.png"));
 }
 
 TEST_F(Workbench, ToolButtonClickOpensTheWindowOfItsMenuPath)
