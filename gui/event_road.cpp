@@ -32,7 +32,6 @@ int gHotKeyHandled = 0;
 int gMdiClickPending = 0;
 plat::Window gLastClickedControl;
 KagParameter* gLastClickedRecord = nullptr;
-int gModalPanelDepth = 0;
 
 namespace {
 
@@ -229,8 +228,9 @@ int KagProcessMessage(const plat::Message& m)
         if (m.wparam == plat::key::alt) gAltDown = down;
     }
     if (m.message == plat::msg::character && m.wparam == plat::key::tab && KagTabFocus()) return 1;
-    // While a modal panel runs its nested loop the fixed Ctrl commands wait.
-    if (m.message == plat::msg::key_down && gCtrlDown && !gShiftDown && !gAltDown && !gModalPanelDepth) {
+    // While a modal panel is up (the frame is disabled) the fixed Ctrl commands do nothing.
+    const bool modalUp = plat::is_window(gMainWindow) && !plat::is_enabled(gMainWindow);
+    if (m.message == plat::msg::key_down && gCtrlDown && !gShiftDown && !gAltDown && !modalUp) {
         if (m.wparam == 'N') KagCtrlKeyCommand(1);
         if (m.wparam == 'O') KagCtrlKeyCommand(2);
         if (m.wparam == 'S') KagCtrlKeyCommand(3);

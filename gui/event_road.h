@@ -20,8 +20,6 @@ extern int gHotKeyHandled;
 extern int gMdiClickPending;
 extern plat::Window gLastClickedControl;
 extern KagParameter* gLastClickedRecord;
-// Set while a modal panel runs its nested loop: the Ctrl keys do nothing then.
-extern int gModalPanelDepth;
 
 int KagMessageLoop();
 // One message through the loop's key handling and dispatch.

@@ -158,6 +158,8 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     if (kind == kWindowModalPopup) plat::enable_window(gFrameWindow, false);
     plat::send_message(w, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     plat::set_focus(w);
+    // The new controls take their stored values and enabled states.
+    KagRefreshAllControls();
     return w;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/messages.h"
+#include "engine/report.h"
 #include "engine/training_params.h"
 #include "gui/control_factory.h"
 #include "gui/event_road.h"
@@ -267,6 +268,70 @@ TEST(Program, WithoutItsMessageFileEndsWithANonZeroCode)
     fs::copy_file(SORVEX_PROGRAM_DIR "/sorvex", folder / "sorvex", fs::copy_options::overwrite_existing);
     EXPECT_EQ(RunProgram(folder.string(), ""), kExitNoMessageFile);
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Workbench, CheckBoxClickStoresTheSwitchAndCtrlKeysWaitWhileAModalPanelIsUp)
+{
+    Choose(kBackProp);
+    KagParameter* shuffle = nullptr;
+    for (auto& r : gKagParameters)
+        if (r->binding && r->binding->type == kKaSwitch && r->location == kBackProp) shuffle = r.get();
+    ASSERT_NE(shuffle, nullptr);
+    const int before = *static_cast<int*>(shuffle->binding->storage);
+    pt::click(shuffle->control, {25, 10});
+    Drive();
+    EXPECT_EQ(*static_cast<int*>(shuffle->binding->storage), !before);
+    EXPECT_EQ(plat::get_property(shuffle->control, "state"), !before);
+
+    plat::enable_window(gMainWindow, false);  // as a modal panel does
+    plat::set_focus(KagFindParameter("epochs")->control);
+    pt::key_down(plat::key::control);
+    pt::key_down('L');
+    pt::key_up('L');
+    pt::key_up(plat::key::control);
+    Drive();
+    EXPECT_TRUE(KagWindowHandleByName(kBackProp));
+    plat::enable_window(gMainWindow, true);
+}
+
+TEST_F(Workbench, ButtonClickRunsItsHandlerAndGivesTheButtonBackWhileAButtonItsPredicateRefusesStaysGrey)
+{
+    Choose(kBackProp);
+    // No network is loaded: training cannot start, so its button is greyed.
+    EXPECT_FALSE(plat::is_enabled(KagFindParameter("backprop_train")->control));
+
+    Choose("&Statistics/&Training Graph...");
+    KagParameter* clear = KagFindParameter("clear_training_graph");
+    ASSERT_TRUE(plat::is_window(clear->control));
+    pt::click(clear->control, {5, 5});
+    Drive();
+    EXPECT_EQ(gLastClickedRecord, clear);
+    EXPECT_TRUE(plat::is_enabled(clear->control));
+}
+
+TEST(WorkbenchConfig, TheConfigWordNamesTheLayoutFileInTheProgramFolder)
+{
+    const fs::path lay = fs::path(SORVEX_PROGRAM_DIR) / "test-small.lay";
+    {
+        std::FILE* f = std::fopen(lay.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n left 20\n"
+                   " bottom 20\n width 80\nenddefine\n",
+                   f);
+        std::fclose(f);
+    }
+    pt::reset({1024, 768});
+    ASSERT_EQ(KagStartUp("config test-small.lay"), 0);
+    Drive();
+    EXPECT_TRUE(KagMenuFind("&Only/&Window..."));
+    EXPECT_FALSE(KagMenuFind(kBackProp));
+    ShutdownApplication();
+    Drive();
+    fs::remove(lay);
 }
 
 }  // namespace
