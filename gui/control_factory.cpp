@@ -221,10 +221,7 @@ int KagCreateFrameControls(plat::Window frame)
     gTooltipWindow = plat::tooltip::create(frame);
     for (auto& r : gKagParameters) {
         if (!r->location.empty() || r->control) continue;
-        if (!KagCreateControl(r.get(), frame)) {
-            ShowErrorMsg(160);
-            return 0;
-        }
+        if (!KagCreateControl(r.get(), frame)) return 0;  // start-up reports it and ends
     }
     return 1;
 }

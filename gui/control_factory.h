@@ -15,7 +15,7 @@ int KagUnitsY(int value);
 // 1 on success or when nothing is made; 0 when a window cannot be made.
 int KagCreateControl(KagParameter* record, plat::Window parent);
 // At the frame's creation: control font, tooltip window and the frame's own
-// controls; 0 when one cannot be made (message 160 was shown).
+// controls; 0 when one cannot be made.
 int KagCreateFrameControls(plat::Window frame);
 void KagAddTooltip(plat::Window control, plat::Window parent);
 void KagShowValue(KagParameter* record);

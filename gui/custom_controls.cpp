@@ -193,6 +193,21 @@ bool InsideOf(plat::Window w, plat::Point p)
     return p.x >= 0 && p.x <= r.width() && p.y >= 0 && p.y <= r.height();
 }
 
+// Focus changes and destruction, alike for the check box and the radio button; 1 when handled.
+bool MarkCommon(plat::Window w, unsigned m)
+{
+    if (m == plat::msg::set_focus || m == plat::msg::kill_focus) {
+        plat::invalidate(w, true);
+        return true;
+    }
+    if (m == plat::msg::destroy) {
+        plat::remove_property(w, "state");
+        plat::remove_property(w, "code");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void KagNotifyParent(plat::Window control)
@@ -222,19 +237,14 @@ plat::Result SorCheckBoxWndProc(plat::Window w, unsigned m, plat::WParam wp, pla
         return 0;
     }
     case plat::msg::paint: PaintLabel(w, 20, 1); return 0;
-    case plat::msg::set_focus:
-    case plat::msg::kill_focus: plat::invalidate(w, true); return 0;
     case plat::msg::left_down:
         plat::set_property(w, "state", !Property(w, "state"));
         KagNotifyParent(w);
         if (plat::get_focus() == w) plat::invalidate(w, true);
         else plat::set_focus(w);
         return 0;
-    case plat::msg::destroy:
-        plat::remove_property(w, "state");
-        plat::remove_property(w, "code");
-        return 0;
     }
+    if (MarkCommon(w, m)) return 0;
     return Default(w, m, wp, lp);
 }
 
@@ -246,8 +256,6 @@ plat::Result SorRadioButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, 
         plat::set_property(w, "code", 0);
         return 0;
     case plat::msg::paint: PaintLabel(w, 20, 2); return 0;
-    case plat::msg::set_focus:
-    case plat::msg::kill_focus: plat::invalidate(w, true); return 0;
     case plat::msg::left_up:
         plat::set_focus(w);
         KagNotifyParent(w);
@@ -265,11 +273,8 @@ plat::Result SorRadioButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, 
         plat::set_focus(record->radioButtons[std::size_t(to)]);
         return 0;
     }
-    case plat::msg::destroy:
-        plat::remove_property(w, "state");
-        plat::remove_property(w, "code");
-        return 0;
     }
+    if (MarkCommon(w, m)) return 0;
     return Default(w, m, wp, lp);
 }
 

@@ -74,14 +74,17 @@ plat::Window AcceleratorTarget(plat::Window focus)
 bool HandleEnter(const plat::Message& m)
 {
     bool committed = false;
-    for (auto& r : gKagParameters) {
-        const int t = TypeOf(r.get());
+    // By index: a handler that ends the program empties the records.
+    for (std::size_t i = 0; i < gKagParameters.size(); ++i) {
+        KagParameter* r = gKagParameters[i].get();
+        const int t = TypeOf(r);
         if (!r->control || r->control != m.window) continue;
         if (t == kKaDouble || t == kKaInteger || t == kKaIntegerNoRange || t == kKaString) {
             ShowInfoMessage("");
-            const std::string text = KagOnScreenValue(r.get());
-            if (KagCommitFieldText(r.get(), text)) KagRefreshAllControls();
-            if (r->binding->handler) r->binding->handler(r->binding);
+            const std::string text = KagOnScreenValue(r);
+            KaParameter* row = r->binding;
+            if (KagCommitFieldText(r, text)) KagRefreshAllControls();
+            if (row->handler) row->handler(row);
             committed = true;
         } else if (t == kKaButton || t == kKaSwitch) {
             ClickAt(r->control, {0, 0});
@@ -93,16 +96,19 @@ bool HandleEnter(const plat::Message& m)
 // The click protocol of buttons and tool buttons.
 void ClickProtocol(KagParameter* r, plat::Window control)
 {
+    // The handler may end the program and free the records: keep what is needed after it.
+    const int action = r->actionMessage;
+    KaParameter* row = r->binding;
     plat::enable_window(control, false);
     KagWindowEntry* entry = KagWindowEntryByHandle(plat::get_parent(control));
     const plat::Window target = entry ? entry->window : gMainWindow;
     plat::set_focus(target);
-    if (r->actionMessage != -1) ShowInfoMessage(MsgFormat(r->actionMessage, {}).c_str());
+    if (action != -1) ShowInfoMessage(MsgFormat(action, {}).c_str());
     gErrorOccurred = 0;
     gLastClickedControl = control;
     gLastClickedRecord = r;
-    if (r->binding->handler) r->binding->handler(r->binding);
-    if (r->actionMessage != -1) ShowInfoMessage(gErrorOccurred ? "" : MsgFormat(r->actionMessage + 1, {}).c_str());
+    if (row->handler) row->handler(row);
+    if (action != -1) ShowInfoMessage(gErrorOccurred ? "" : MsgFormat(action + 1, {}).c_str());
     plat::sleep_ms(200);
     if (plat::is_window(control)) {
         plat::enable_window(control, true);

@@ -10,6 +10,7 @@
 #include "engine/report.h"
 #include "engine/training_params.h"
 #include "gui/control_factory.h"
+#include "gui/custom_controls.h"
 #include "gui/event_road.h"
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"
@@ -19,6 +20,8 @@
 #include "gui/window_list.h"
 #include "platform/clock.h"
 #include "platform/controls/controls.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/dialogs/modal.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/message.h"
@@ -332,6 +335,48 @@ TEST(WorkbenchConfig, TheConfigWordNamesTheLayoutFileInTheProgramFolder)
     ShutdownApplication();
     Drive();
     fs::remove(lay);
+}
+
+}  // namespace
+
+namespace {
+
+plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+TEST_F(Workbench, ClicksOnTheMenuBarAndItsPopUpOpenTheChosenWindow)
+{
+    const plat::Point item = Centre(plat::menu_bar_item_rect(gMainWindow, 0));  // &Train
+    pt::answer_modal([](plat::Window) {
+        ASSERT_EQ(plat::open_menu_windows().size(), 1u);
+        const plat::Window popup = plat::open_menu_windows().front();
+        const plat::Point at = Centre(plat::menu_window_item_rect(popup, 0));  // &Back Propagation...
+        pt::click(popup, plat::screen_to_client(popup, at));
+    });
+    pt::click(gMainWindow, plat::screen_to_client(gMainWindow, item));
+    Drive();
+    EXPECT_TRUE(plat::is_window(KagWindowHandleByName(kBackProp)));
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
+TEST_F(Workbench, AControlThatCannotBeMadeClosesItsWindowCleanly)
+{
+    plat::unregister_class(kMicroScrollClass);  // every spin control now fails
+    std::string shown;
+    pt::answer_modal([&](plat::Window box) {
+        shown = plat::message_box_text(box);
+        pt::click(plat::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+    Choose(kBackProp);
+    EXPECT_EQ(shown, MsgText(160));
+    EXPECT_FALSE(KagWindowHandleByName(kBackProp));
+    for (auto& r : gKagParameters) {
+        if (r->location != kBackProp) continue;
+        EXPECT_FALSE(r->control) << (r->binding ? r->binding->name : "label");
+    }
+    EXPECT_TRUE(plat::child_windows(gMdiClient).empty());
+    KagRegisterCustomControls();
+    Choose(kBackProp);
+    EXPECT_TRUE(plat::is_window(KagWindowHandleByName(kBackProp)));
 }
 
 }  // namespace
