@@ -425,7 +425,9 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
         return 0;
     case plat::msg::query_end_session:
         // Logoff or shutdown: the same save-changes questions as the exit command; 0 keeps the session.
-        return KagAskSaveChanges() ? 1 : 0;
+        if (!KagAskSaveChanges()) return 0;
+        ShutdownApplication(kExitNormal);
+        return 1;
     case plat::msg::mouse_move:
         if (gTooltipWindow) {
             plat::Message relay{w, m, wp, lp, plat::message_time(), plat::message_pointer()};

@@ -205,6 +205,17 @@ TEST_F(Workbench, ShutdownEndsTheLoopAndRemovesTheTemporaryFiles)
     EXPECT_FALSE(fs::exists(b));
 }
 
+TEST_F(Workbench, LogoffEndsTheWorkbenchAsTheExitCommandDoes)
+{
+    const std::string work = gNetbankWorkFile;
+    EXPECT_EQ(plat::send_message(gMainWindow, plat::msg::query_end_session), 1);
+    Drive();
+    int code = -1;
+    EXPECT_TRUE(pt::quit_posted(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(work));
+}
+
 TEST(CommandLine, SplitsAtEveryBlankAndTakesConfigOnlyAsItsExactWord)
 {
     struct Case {
