@@ -37,6 +37,15 @@ namespace fs = std::filesystem;
 
 const char* const kBackProp = "&Train/&Back Propagation...";
 
+// A key pressed while a modifier is held.
+void HoldAndPress(unsigned modifier, unsigned key)
+{
+    pt::key_down(modifier);
+    pt::key_down(key);
+    pt::key_up(key);
+    pt::key_up(modifier);
+}
+
 // Input goes through the workbench's own loop (Enter, Tab, hot keys, Ctrl
 // keys), then whatever painting is left.
 void Drive()
@@ -170,10 +179,7 @@ TEST_F(Workbench, AltHotKeyPressesTheControlOfItsWindowAndTheNextAltStillReaches
     KagParameter* epochs = KagFindParameter("epochs");
     plat::set_focus(KagFindParameter("start_eta")->control);
     Drive();
-    pt::key_down(plat::key::alt);
-    pt::key_down('E');
-    pt::key_up('E');
-    pt::key_up(plat::key::alt);
+    HoldAndPress(plat::key::alt, 'E');
     Drive();
     EXPECT_EQ(plat::get_focus(), epochs->control);
     EXPECT_EQ(gHotKeyHandled, 0);
@@ -183,10 +189,7 @@ TEST_F(Workbench, CtrlLClosesTheOpenWindows)
 {
     Choose(kBackProp);
     plat::set_focus(KagFindParameter("epochs")->control);
-    pt::key_down(plat::key::control);
-    pt::key_down('L');
-    pt::key_up('L');
-    pt::key_up(plat::key::control);
+    HoldAndPress(plat::key::control, 'L');
     Drive();
     EXPECT_FALSE(KagWindowHandleByName(kBackProp));
 }
@@ -303,10 +306,7 @@ TEST_F(Workbench, CheckBoxClickStoresTheSwitchAndCtrlKeysWaitWhileAModalPanelIsU
 
     plat::enable_window(gMainWindow, false);  // as a modal panel does
     plat::set_focus(KagFindParameter("epochs")->control);
-    pt::key_down(plat::key::control);
-    pt::key_down('L');
-    pt::key_up('L');
-    pt::key_up(plat::key::control);
+    HoldAndPress(plat::key::control, 'L');
     Drive();
     EXPECT_TRUE(KagWindowHandleByName(kBackProp));
     plat::enable_window(gMainWindow, true);
