@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -388,6 +389,27 @@ TEST_F(Workbench, AControlThatCannotBeMadeClosesItsWindowCleanly)
     KagRegisterCustomControls();
     Choose(kBackProp);
     EXPECT_TRUE(plat::is_window(KagWindowHandleByName(kBackProp)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaultHandlers, AFaultEndsTheProgramWithItsOwnCodeInsteadOfReportingFromTheHandler)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KagInstallFaultHandlers();
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(129), "");
+    EXPECT_EXIT(
+        {
+            KagInstallFaultHandlers();
+            std::raise(SIGFPE);
+        },
+        ::testing::ExitedWithCode(128), "");
 }
 
 }  // namespace
