@@ -98,7 +98,11 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
         if (r->control || !PlacedIn(*r, name)) continue;
         int h = r->rightAnchor == 0.0 ? r->left + r->width + r->promptWidth : r->left + r->width - r->right;
         const int type = r->binding ? r->binding->type : kKaMarker;
-        if (type == kKaInteger) h += 6;
+        // Room for the spin control right of the field (of every type that has one),
+        // which would otherwise be cut off at the window's edge.
+        if ((type == kKaInteger || type == kKaDouble || type == kKaIntegerNoRange) && r->style != kStyleReadOnly &&
+            r->style != kStyleBanner && gCharWidth > 0)
+            h += (6 + (gLineHeight + 8) / 2 + 3) * 10 / gCharWidth + 1;
         if (type == kKaChoice) h += 3;
         int v = r->bottomAnchor != 0.0 ? r->top + r->height - r->bottom : r->top != 0 ? r->top + r->height : r->bottom;
         across = std::max(across, h);

@@ -126,6 +126,13 @@ TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheCont
     KagWindowExtent(kBackProp, width, height);
     EXPECT_EQ(plat::get_client_rect(w).width(), width);
     EXPECT_EQ(plat::get_client_rect(w).height(), height);
+    // Every control, spin buttons included, lies inside the window.
+    for (plat::Window c : plat::child_windows(w)) {
+        if (c == KagFindWindowEntry(kBackProp)->background) continue;
+        const plat::Point right = plat::screen_to_client(w, {plat::get_window_rect(c).right, plat::get_window_rect(c).bottom});
+        EXPECT_LE(right.x, width) << plat::get_class_name(c) << " " << plat::get_window_text(c);
+        EXPECT_LE(right.y, height) << plat::get_class_name(c) << " " << plat::get_window_text(c);
+    }
     // Choosing it again raises the same window.
     Choose(kBackProp);
     EXPECT_EQ(KagWindowHandleByName(kBackProp), w);
