@@ -2,8 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-# Seconds each fuzz target runs in `make test`.
-FUZZ_RUNS  ?= 400000
+# Inputs each fuzz target runs in `make test` (a run count, not a time):
+# tests/fuzz/runs.txt names each target's count, 400000 where it names none;
+# FUZZ_RUNS given on the command line sets every target's.
+FUZZ_RUNS  ?=
 FUZZ_SEED  ?= 1
 # Scratch files of the fuzz targets: memory-backed where there is such a folder.
 FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
@@ -39,7 +41,7 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The file readers' fuzz targets (clang, libFuzzer), each run for FUZZ_RUNS
+# The file readers' fuzz targets (clang, libFuzzer), each run for its count of
 # inputs from the seed inputs in tests/fuzz/corpus/<target>. A fixed seed and
 # a fixed number of runs (not a time limit) make a fresh checkout fuzz the
 # same inputs every time, so the test command gives the same answer on every
@@ -55,7 +57,8 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	mkdir -p $(FUZZ_BUILD)/artifacts
 	set -e; for seeds in tests/fuzz/corpus/*/; do \
 	  target=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
-	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) -timeout=10 \
+	  runs="$(FUZZ_RUNS)"; [ -n "$$runs" ] || runs=$$(awk -v t=$$target '$$1 == t { print $$2 }' tests/fuzz/runs.txt); \
+	  TMPDIR=$(FUZZ_TMP) ASAN_OPTIONS=detect_leaks=1 $(FUZZ_BUILD)/bin/$$target -seed=$(FUZZ_SEED) -runs=$${runs:-400000} -timeout=10 \
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done

@@ -1,8 +1,12 @@
-// One epoch of on-line back propagation over 10,000 cases with a 10-20-1
-// multilayer perceptron of logistic units, timed per case; in the same run
-// the same network and data trained by FANN's incremental training (when
-// the library was found), and the ratio of the two per-case times.
+// One epoch of on-line back propagation, one batch epoch of quick
+// propagation over 10,000 cases, and the forward pass of one case, with a
+// 10-20-1 multilayer perceptron of logistic units; in the same run the same
+// network and data through FANN (incremental and quickprop training,
+// fann_run) when the library was found, and the ratios of the times. Each
+// time is the best of the repetitions asked for (--benchmark_repetitions).
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/backprop.h"
+#include "engine/batch_trainers.h"
+#include "engine/forward_pass.h"
+#include "engine/gradient_pass.h"
+#include "engine/levenberg.h"
+#include "engine/second_order_trainers.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -118,6 +128,106 @@ void BM_BackpropEpoch(benchmark::State& state)
 }
 BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
 
+// One batch epoch of quick propagation: the shared gradient pass over the
+// cache, then the update.
+void BM_QuickpropEpoch(benchmark::State& state)
+{
+    gCurrentPatternSet = MakeProblem();
+    gCurrentNetwork = MakeNetwork();
+    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    TrnFreeBackprop(gCurrentNetwork.get());
+    TrnSetupQuickprop(gCurrentNetwork.get());
+    gCaseTrainHook = &TrnGradientCaseStep;
+    gEpochEndHook = &TrnQuickpropEpochEnd;
+    gStartEta = gEndEta = 0.7;  // FANN's default learning rate for its quickprop
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    state.counters["rms"] = gTrainRmsError;
+    PatCacheFree();
+    TrnFreeQuickprop(gCurrentNetwork.get());
+    gEpochEndHook = nullptr;
+}
+BENCHMARK(BM_QuickpropEpoch)->Unit(benchmark::kMillisecond);
+
+// The forward pass of one case of the 10-20-1 network.
+void BM_ForwardCase(benchmark::State& state)
+{
+    auto set = MakeProblem();
+    auto net = MakeNetwork();
+    int c = 0;
+    for (auto _ : state) {
+        std::copy(set->rows[c].begin(), set->rows[c].begin() + kInputs, net->layers[0].outputs.begin());
+        benchmark::DoNotOptimize(NetForward(*net));
+        benchmark::DoNotOptimize(net->layers[2].outputs[0]);
+        c = (c + 1) % kCases;
+    }
+}
+BENCHMARK(BM_ForwardCase);
+
+// Epochs of the second-order trainers on the same network and data, and the
+// RMS error each reaches after kSecondOrderEpochs epochs.
+constexpr int kSecondOrderEpochs = 20;
+std::map<std::string, double> gSecondOrderRms;
+
+template <EpochEndFn EpochEnd, PreEpochFn PreEpoch, CaseTrainFn Case, SetUpFn SetUp, TearDownFn TearDown>
+void SecondOrderEpochs(benchmark::State& state, const char* name)
+{
+    gCurrentPatternSet = MakeProblem();
+    for (auto _ : state) {
+        state.PauseTiming();
+        gCurrentNetwork = MakeNetwork();
+        PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+        TrnFreeBackprop(gCurrentNetwork.get());
+        SetUp(gCurrentNetwork.get());
+        gCaseTrainHook = Case;
+        gEpochEndHook = EpochEnd;
+        gPreEpochHook = PreEpoch;
+        state.ResumeTiming();
+        for (int e = 0; e < kSecondOrderEpochs; ++e) TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0);
+        state.PauseTiming();
+        gSecondOrderRms[name] = gTrainRmsError;
+        TearDown(gCurrentNetwork.get());
+        PatCacheFree();
+        state.ResumeTiming();
+    }
+    gEpochEndHook = nullptr;
+    gPreEpochHook = nullptr;
+}
+
+void BM_LevenbergEpochs(benchmark::State& state)
+{
+    SecondOrderEpochs<&TrnLevenbergEpochEnd, &TrnLevenbergSolve, &TrnLevenbergCase, &TrnSetupLevenberg,
+                      &TrnFreeLevenberg>(state, "levenberg");
+}
+BENCHMARK(BM_LevenbergEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NewtonEpochs(benchmark::State& state)
+{
+    SecondOrderEpochs<&TrnNewtonEpochEnd, nullptr, &TrnGradientCaseStep, &TrnSetupNewton, &TrnFreeNewton>(state,
+                                                                                                         "newton");
+}
+BENCHMARK(BM_NewtonEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// scikit-learn's L-BFGS network on the same rows, through mlp_peer.py.
+std::map<std::string, double> RunMlpPeer()
+{
+    std::map<std::string, double> figures;
+    auto set = MakeProblem();
+    char folder[] = "/tmp/sorvex-mlp-XXXXXX";
+    if (!mkdtemp(folder)) return figures;
+    const std::string data = std::string(folder) + "/rows.f64";
+    std::vector<double> rows;
+    for (int c = 0; c < kCases; ++c) rows.insert(rows.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs + 1);
+    if (bench::WriteDoubles(data, rows.data(), rows.size()))
+        figures = bench::RunPythonPeer("mlp_peer.py", {data, std::to_string(kCases), std::to_string(kInputs),
+                                                       std::to_string(kSecondOrderEpochs)});
+    std::remove(data.c_str());
+    rmdir(folder);
+    return figures;
+}
+
 #ifdef SORVEX_HAVE_FANN
 // FANN numbers the neurons layer by layer, each layer followed by its bias
 // neuron; a bias weight is our threshold with the opposite sign.
@@ -167,37 +277,94 @@ void BM_FannIncrementalEpoch(benchmark::State& state)
     fann_destroy(ann);
 }
 BENCHMARK(BM_FannIncrementalEpoch)->Unit(benchmark::kMillisecond);
-#endif
 
-// Keeps each benchmark's time per iteration, to compare the two at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
+struct fann* FannNetwork(const Network& net)
+{
+    struct fann* ann = fann_create_standard(3, kInputs, kHidden, 1);
+    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
+    fann_set_activation_function_output(ann, FANN_SIGMOID);
+    fann_set_activation_steepness_hidden(ann, 0.5);
+    fann_set_activation_steepness_output(ann, 0.5);
+    fann_set_train_error_function(ann, FANN_ERRORFUNC_LINEAR);
+    CopyWeights(net, ann);
+    return ann;
+}
+
+struct fann_train_data* FannData(const PatternSet& set)
+{
+    struct fann_train_data* data = fann_create_train(kCases, kInputs, 1);
+    for (int c = 0; c < kCases; ++c) {
+        for (int v = 0; v < kInputs; ++v) data->input[c][v] = set.rows[c][v];
+        data->output[c][0] = set.rows[c][kInputs];
     }
-};
+    return data;
+}
+
+void BM_FannQuickpropEpoch(benchmark::State& state)
+{
+    auto set = MakeProblem();
+    auto net = MakeNetwork();
+    struct fann* ann = FannNetwork(*net);
+    fann_set_training_algorithm(ann, FANN_TRAIN_QUICKPROP);
+    struct fann_train_data* data = FannData(*set);
+    float mse = 0.0f;
+    for (auto _ : state) {
+        mse = fann_train_epoch(ann, data);
+        benchmark::DoNotOptimize(mse);
+    }
+    state.counters["rms"] = std::sqrt(mse);
+    fann_destroy_train(data);
+    fann_destroy(ann);
+}
+BENCHMARK(BM_FannQuickpropEpoch)->Unit(benchmark::kMillisecond);
+
+void BM_FannRun(benchmark::State& state)
+{
+    auto set = MakeProblem();
+    auto net = MakeNetwork();
+    struct fann* ann = FannNetwork(*net);
+    int c = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fann_run(ann, set->rows[c].data()));
+        c = (c + 1) % kCases;
+    }
+    fann_destroy(ann);
+}
+BENCHMARK(BM_FannRun);
+#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("BM_BackpropEpoch");
-    if (ours == reporter.seconds.end()) return 0;
-    std::printf("back propagation: %.1f ns per case\n", ours->second / kCases * 1e9);
-#ifdef SORVEX_HAVE_FANN
-    const auto peer = reporter.seconds.find("BM_FannIncrementalEpoch");
-    if (peer != reporter.seconds.end()) {
-        std::printf("FANN incremental: %.1f ns per case\n", peer->second / kCases * 1e9);
-        std::printf("per-case time ratio (ours / FANN): %.3f\n", ours->second / peer->second);
+    const auto seconds = [&](const char* name) { return reporter.Seconds(name); };
+    const auto ratio = [&](const char* name, const char* ours, const char* theirs) {
+        if (seconds(ours) > 0.0 && seconds(theirs) > 0.0)
+            std::printf("ratio %s %.3f\n", name, seconds(ours) / seconds(theirs));
+    };
+    if (seconds("BM_BackpropEpoch") > 0.0)
+        std::printf("back propagation: %.1f ns per case\n", seconds("BM_BackpropEpoch") / kCases * 1e9);
+    if (seconds("BM_QuickpropEpoch") > 0.0)
+        std::printf("quick propagation epoch: %.1f ns per case\n", seconds("BM_QuickpropEpoch") / kCases * 1e9);
+    const std::map<std::string, double> mlp = RunMlpPeer();
+    for (const char* name : {"BM_LevenbergEpochs", "BM_NewtonEpochs"})
+        if (seconds(name) > 0.0) std::printf("%s: %.3f ms per epoch\n", name, seconds(name) / kSecondOrderEpochs * 1e3);
+    for (const auto& [name, rms] : gSecondOrderRms) std::printf("%s rms after %d epochs: %.6g\n", name.c_str(), kSecondOrderEpochs, rms);
+    for (const auto& [name, value] : mlp) std::printf("peer %s %.9g\n", name.c_str(), value);
+    if (mlp.count("mlp_seconds_per_iteration") && mlp.at("mlp_seconds_per_iteration") > 0.0) {
+        const double peer = mlp.at("mlp_seconds_per_iteration");
+        if (seconds("BM_LevenbergEpochs") > 0.0)
+            std::printf("ratio levenberg_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_LevenbergEpochs") / kSecondOrderEpochs / peer);
+        if (seconds("BM_NewtonEpochs") > 0.0)
+            std::printf("ratio newton_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_NewtonEpochs") / kSecondOrderEpochs / peer);
     }
+#ifdef SORVEX_HAVE_FANN
+    ratio("backprop_vs_fann_incremental", "BM_BackpropEpoch", "BM_FannIncrementalEpoch");
+    ratio("quickprop_vs_fann_quickprop", "BM_QuickpropEpoch", "BM_FannQuickpropEpoch");
+    ratio("forward_vs_fann_run", "BM_ForwardCase", "BM_FannRun");
 #else
     std::printf("FANN was not found when this program was built: no peer comparison\n");
 #endif

@@ -15,10 +15,15 @@ function(sorvex_library name)
 endfunction()
 
 # The data files that sit next to the program (message file, layout, icons,
-# templates, help) are copied into the program folder on every build.
+# templates, help) are copied into the program folder on every build. An
+# optional second argument is a pattern of paths to leave out (files that
+# are built into data rather than copied).
 function(sorvex_copy_data target)
   file(GLOB_RECURSE _data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(FILTER _data EXCLUDE REGEX "CMakeLists\\.txt$")
+  if(ARGC GREATER 1)
+    list(FILTER _data EXCLUDE REGEX "${ARGV1}")
+  endif()
   set(_outputs)
   foreach(_f ${_data})
     file(RELATIVE_PATH _rel ${CMAKE_CURRENT_SOURCE_DIR} ${_f})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
@@ -14,35 +15,14 @@
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/unit_functions.h"
+#include "engine/vector_kernels.h"
 
 namespace {
 
 using grad::LinearPsp;
 
-// change = mu x previous change + eta x delta x input, for n weights. The
-// arrays never overlap; each weight is independent, so four at a time give
-// the same values as one at a time.
-inline void MoveWeights(double* __restrict w, double* __restrict p, const double* __restrict x, int n, double mu,
-                        double step)
-{
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const double c0 = mu * p[i] + step * x[i];
-        const double c1 = mu * p[i + 1] + step * x[i + 1];
-        const double c2 = mu * p[i + 2] + step * x[i + 2];
-        const double c3 = mu * p[i + 3] + step * x[i + 3];
-        p[i] = c0, p[i + 1] = c1, p[i + 2] = c2, p[i + 3] = c3;
-        w[i] += c0, w[i + 1] += c1, w[i + 2] += c2, w[i + 3] += c3;
-    }
-    for (; i < n; ++i) {
-        const double c = mu * p[i] + step * x[i];
-        p[i] = c;
-        w[i] += c;
-    }
-}
-
-// The same with the weight-elimination term, which pulls every weight
-// towards 0 whatever its input: eta x (delta x input - decay(w)).
+// change = mu x previous change + eta x (delta x input - decay(w)): the
+// weight-elimination term pulls every weight towards 0 whatever its input.
 inline void MoveWeightsWithDecay(double* __restrict w, double* __restrict p, const double* __restrict x, int n,
                                  double mu, double eta, double d, double lambda, double s)
 {
@@ -61,12 +41,15 @@ void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, 
     const int n = conn.sourceUnits;
     const double* x = source.outputs.data();
     double* threshold = layer.thresholds.data();
+    if (lambda == 0.0) {
+        KernelMomentumLayer(conn.weights.data(), gPrevChange.Row(l, 0), threshold, x, delta, n, layer.units, mu, eta);
+        return;
+    }
     for (int j = 0; j < layer.units; ++j) {
         double* w = conn.Row(j);
         double* p = gPrevChange.Row(l, j);
         const double d = delta[j];
-        if (lambda == 0.0) MoveWeights(w, p, x, n, mu, eta * d);
-        else MoveWeightsWithDecay(w, p, x, n, mu, eta, d, lambda, s);
+        MoveWeightsWithDecay(w, p, x, n, mu, eta, d, lambda, s);
         // The PSP subtracts the threshold, so it moves against the delta.
         const double change = mu * p[n] - eta * d;
         p[n] = change;
@@ -120,7 +103,9 @@ double TrnBackpropCaseStep(Network* net, double* row)
 double TrnVerifyCase(Network* net, double* row)
 {
     grad::LoadInputs(*net, row, 0.0);
-    NetForward(*net);
+    // A unit that is not finite makes the case's error not a number, which
+    // the driver reports, even where the outputs themselves stay finite.
+    if (!NetForward(*net)) return std::numeric_limits<double>::quiet_NaN();
     return net->errorFunction->function(*net, row + RowInputCount(*net));
 }
 
@@ -139,16 +124,16 @@ void TrnFreeBackprop(Network*)
     TrnFreePrevChange();
 }
 
+int TrnCheckLayeredNetwork()
+{
+    const int message = !gCurrentNetwork ? 1 : gCurrentNetwork->LayerCount() < 2 ? 4 : 0;
+    if (message) ShowErrorMsg(message);
+    return message == 0;
+}
+
 int OnBackpropTrain(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(1);
-        return 0;
-    }
-    if (gCurrentNetwork->LayerCount() < 2) {
-        ShowErrorMsg(4);
-        return 0;
-    }
+    if (!TrnCheckLayeredNetwork()) return 0;
     const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnBackpropCaseStep, &TrnVerifyCase,
                            nullptr, nullptr, nullptr, &TrnSetupBackprop, &TrnFreeBackprop);
     if (ran) TrnHistoryAppendRun(gTrainAlgorithmNames.size() > 0 ? gTrainAlgorithmNames[0].c_str() : "");

@@ -5,12 +5,16 @@
 
 struct KaParameter;
 
+// The handlers' own check: a current network (message 1) of at least two
+// layers (message 4); 1 when both hold.
+int TrnCheckLayeredNetwork();
 // Handler of "backprop_train".
 int OnBackpropTrain(KaParameter* row);
 // The case step the driver calls: the case error before the weights
 // changed; on divergence 0 after message 3, with gTrainingAborted set.
 double TrnBackpropCaseStep(Network* net, double* row);
-// Runs the case's inputs through the network; the case error.
+// Runs the case's inputs through the network; the case error, not a number
+// when a unit's output is not finite.
 double TrnVerifyCase(Network* net, double* row);
 // One on-line step; 1, or 0 on divergence (a delta beyond 1e12 or not a number).
 int TrnBackpropCase(Network* net, double* row);

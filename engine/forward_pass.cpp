@@ -6,6 +6,7 @@
 
 #include "engine/report.h"
 #include "engine/unit_functions.h"
+#include "engine/vector_kernels.h"
 
 namespace {
 
@@ -90,17 +91,30 @@ void RunLayer(Layer& layer, const LayerConnection& conn, const double* in)
         for (int j = 0; j < units; ++j) out[j] = std::exp(out[j] - largest);
     } else {
         int j = 0;
-        if constexpr (P == kPspLinear || P == kPspRadial) {
+        if constexpr (P == kPspLinear) {
+            // The whole layer's sums in the vector kernel, then its activations.
+            KernelLinearPspLayer(w, n, units, in, threshold, out);
+            if constexpr (A == kActLogistic) KernelLogisticLayer(out, units);
+            else if constexpr (A != kActLinear)
+                for (int k = 0; k < units; ++k) out[k] = Activate<A>(out[k]);
+            return;
+        }
+        if constexpr (P == kPspRadial) {
             // Four rows at a time: each row keeps its own sum in the same
             // order as the single-row formula, so the outputs are bit for
             // bit the same, but four sums advance side by side.
             for (; j + 4 <= units; j += 4, w += 4 * n) {
                 double psp[4];
                 PspFourRows<P>(w, n, in, threshold + j, psp);
-                for (int r = 0; r < 4; ++r) out[j + r] = Activate<A>(psp[r]);
+                for (int r = 0; r < 4; ++r) out[j + r] = A == kActLogistic ? psp[r] : Activate<A>(psp[r]);
             }
         }
-        for (; j < units; ++j, w += n) out[j] = Activate<A>(Psp<P>(w, in, n, threshold[j]));
+        for (; j < units; ++j, w += n) {
+            const double psp = Psp<P>(w, in, n, threshold[j]);
+            out[j] = A == kActLogistic ? psp : Activate<A>(psp);
+        }
+        // The logistic of the whole layer at once, in vector registers.
+        if constexpr (A == kActLogistic) KernelLogisticLayer(out, units);
     }
 }
 

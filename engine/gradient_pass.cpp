@@ -7,6 +7,7 @@
 #include "engine/train_arrays.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
+#include "engine/vector_kernels.h"
 
 namespace {
 
@@ -15,16 +16,15 @@ namespace {
 template <bool Replace>
 void StoreLayerGradient(const Layer& layer, int l, int n, const double* x, const double* delta)
 {
-    for (int j = 0; j < layer.units; ++j) {
-        double* g = gGradient.Row(l, j);
-        const double d = delta[j];
-        if constexpr (Replace) {
+    if constexpr (Replace) {
+        for (int j = 0; j < layer.units; ++j) {
+            double* g = gGradient.Row(l, j);
+            const double d = delta[j];
             for (int i = 0; i < n; ++i) g[i] = -d * x[i];
             g[n] = d;
-        } else {
-            for (int i = 0; i < n; ++i) g[i] -= d * x[i];
-            g[n] += d;
         }
+    } else {
+        KernelGradientLayer(gGradient.Row(l, 0), x, delta, n, layer.units);
     }
 }
 

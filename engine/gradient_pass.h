@@ -25,13 +25,14 @@ double TrnGradientCaseStep(Network* net, double* row);
 // errors in *errorSum. 1, or 0 on divergence (without a message).
 int TrnGradientPass(Network* net, PatternSet* set, double* errorSum);
 
-// Calls f(weight, gradient-array entry row, index) for every trainable
-// weight and threshold: f(double& w, int l, int j, int i), i = source units
-// for the threshold.
+// Calls f(double& w, int l, int j, int i) for every weight and threshold
+// of the layers with the Linear PSP (i = source units for the threshold):
+// with trailingOnly those of the trailing run from the output layer down
+// (the trainable ones), else those of every such layer, ascending.
 template <class F>
-void TrnForEachTrainable(Network& net, F&& f)
+void TrnForEachLinearEntry(Network& net, bool trailingOnly, F&& f)
 {
-    for (int l = net.LayerCount() - 1; l >= 1 && net.layers[l].psp == &gPspTable[kPspLinear]; --l) {
+    const auto visit = [&](int l) {
         Layer& layer = net.layers[l];
         LayerConnection& conn = layer.connections[l - 1];
         const int n = conn.sourceUnits;
@@ -40,5 +41,19 @@ void TrnForEachTrainable(Network& net, F&& f)
             for (int i = 0; i < n; ++i) f(w[i], l, j, i);
             f(layer.thresholds[j], l, j, n);
         }
+    };
+    const auto linear = [&](int l) { return net.layers[l].psp == &gPspTable[kPspLinear]; };
+    if (trailingOnly) {
+        for (int l = net.LayerCount() - 1; l >= 1 && linear(l); --l) visit(l);
+    } else {
+        for (int l = 1; l < net.LayerCount(); ++l)
+            if (linear(l)) visit(l);
     }
+}
+
+// The trainable weights and thresholds.
+template <class F>
+void TrnForEachTrainable(Network& net, F&& f)
+{
+    TrnForEachLinearEntry(net, true, f);
 }

@@ -7,6 +7,14 @@
 
 #include "engine/conversion_tables.h"
 
+// Units of one step of a variable with this conversion and this many nominal
+// values: one per value for One-of-N (none without values), else 1. The one
+// rule for the record, the design and the layer sizes built from it.
+inline int VariableUnitsFor(int conversion, int nominalCount)
+{
+    return conversion == kConvOneOfN ? nominalCount : 1;
+}
+
 struct IoRecord {
     std::vector<double> scale;  // per variable: unit = value * scale + shift
     std::vector<double> shift;
@@ -48,7 +56,7 @@ struct IoRecord {
     // Units of one step of variable v: its nominal values for One-of-N, else 1.
     int VariableUnits(int v) const
     {
-        return ConversionOf(v) == kConvOneOfN ? NominalCount(v) : 1;
+        return VariableUnitsFor(ConversionOf(v), NominalCount(v));
     }
     // Where the substitutes of variable v start.
     int SubstituteOffset(int v) const

@@ -1,9 +1,8 @@
 #pragma once
-// Which cases of the current pattern set the time-series lead ignored itself,
-// so that a later lead returns those, and only those, to training. The marks
-// follow the cases through insertions, deletions and reorders; they belong
-// to one set and are dropped when another set is marked or they no longer
-// fit the set's cases.
+// Which cases of a pattern set the time-series lead ignored itself, so that a
+// later lead returns those, and only those, to training. The marks live in
+// the set's own record and follow its cases through insertions, deletions
+// and reorders; marks that no longer fit the set's cases count as none.
 #include <vector>
 
 #include "engine/pattern_set.h"
@@ -11,31 +10,31 @@
 using LeadMarks = std::vector<char>;
 
 // Keeps the marks in step with an insertion or a deletion of cases.
-void LeadMarksInsert(const PatternSet& set, int position, int n);
-void LeadMarksErase(const PatternSet& set, int position, int n);
+void LeadMarksInsert(PatternSet& set, int position, int n);
+void LeadMarksErase(PatternSet& set, int position, int n);
 // The marks after a reorder (order[i] = old case of position i); with
 // codesMove false they stay with the positions. Throws std::bad_alloc.
-LeadMarks LeadMarksPermuted(const PatternSet& set, const std::vector<int>& order, bool codesMove);
-void LeadMarksReplace(const PatternSet& set, LeadMarks marks);
+LeadMarks LeadMarksPermuted(PatternSet& set, const std::vector<int>& order, bool codesMove);
+void LeadMarksReplace(PatternSet& set, LeadMarks marks);
 // Calls back(c) for every marked case that is still ignored, then forgets
-// every mark.
+// every mark of the set.
 template <class F>
-void LeadMarksRestore(const PatternSet& set, F&& back);
-// Marks case c as ignored by the lead (of this set from now on).
-void LeadMarksSet(const PatternSet& set, int c);
+void LeadMarksRestore(PatternSet& set, F&& back);
+// Marks case c as ignored by the lead.
+void LeadMarksSet(PatternSet& set, int c);
 
-// The marks of the set, or null when none belong to it.
-LeadMarks* LeadMarksOf(const PatternSet& set);
-void LeadMarksClear();
+// The marks of the set, or null when it has none that fit its cases.
+LeadMarks* LeadMarksOf(PatternSet& set);
+void LeadMarksClear(PatternSet& set);
 
 template <class F>
-void LeadMarksRestore(const PatternSet& set, F&& back)
+void LeadMarksRestore(PatternSet& set, F&& back)
 {
     if (LeadMarks* marks = LeadMarksOf(set)) {
         for (int c = 0; c < set.cases; ++c)
             if ((*marks)[c] && set.subsetCodes[c] == kSubsetIgnored) back(c);
     }
-    LeadMarksClear();
+    LeadMarksClear(set);
 }
 
 // The pattern-window side of the operations: refreshes the matrix bound to

@@ -158,7 +158,18 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
     }
 
     // Diagonalisation of the bidiagonal form by QR sweeps with implicit shifts.
+    // The rotations that act on the columns of U are gathered in an n x n
+    // matrix and applied to U once at the end: a rotation then costs n
+    // instead of m operations, and U is walked row by row.
     ShowInfoMsg(11);
+    std::vector<double> rotations;
+    try {
+        rotations.assign(static_cast<std::size_t>(n) * n, 0.0);
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        return 0;
+    }
+    for (int j = 0; j < n; ++j) rotations[static_cast<std::size_t>(j) * n + j] = 1.0;
     for (int k = n - 1; k >= 0; --k) {
         for (int sweep = 1;; ++sweep) {
             bool cancel = true;
@@ -183,10 +194,11 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
                     h = 1.0 / h;
                     c = g * h;
                     s = -f * h;
-                    for (int j = 0; j < m; ++j) {
-                        const double y = a[j][nm], z = a[j][i];
-                        a[j][nm] = y * c + z * s;
-                        a[j][i] = z * c - y * s;
+                    for (int j = 0; j < n; ++j) {
+                        double* row = &rotations[static_cast<std::size_t>(j) * n];
+                        const double y = row[nm], z = row[i];
+                        row[nm] = y * c + z * s;
+                        row[i] = z * c - y * s;
                     }
                 }
             }
@@ -239,10 +251,11 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
                 }
                 f = c * g + s * y;
                 x = c * y - s * g;
-                for (int jj = 0; jj < m; ++jj) {
-                    const double ay = a[jj][j], az = a[jj][i];
-                    a[jj][j] = ay * c + az * s;
-                    a[jj][i] = az * c - ay * s;
+                for (int jj = 0; jj < n; ++jj) {
+                    double* row = &rotations[static_cast<std::size_t>(jj) * n];
+                    const double ay = row[j], az = row[i];
+                    row[j] = ay * c + az * s;
+                    row[i] = az * c - ay * s;
                 }
             }
             rv1[l] = 0.0;
@@ -250,6 +263,16 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
             w[k] = x;
         }
         ProgressUpdate(20 * (n - k) / n + 60);
+    }
+    for (int r = 0; r < m; ++r) {
+        double* row = a[r];
+        std::fill(dots.begin(), dots.end(), 0.0);
+        for (int k = 0; k < n; ++k) {
+            const double ark = row[k];
+            const double* q = &rotations[static_cast<std::size_t>(k) * n];
+            for (int j = 0; j < n; ++j) dots[j] += ark * q[j];
+        }
+        std::copy(dots.begin(), dots.begin() + n, row);
     }
     return 1;
 }

@@ -38,18 +38,26 @@ int MsgLoadFile()
 
 int MsgLoadFileFrom(const std::string& path)
 {
+    std::FILE* file = nullptr;
+    std::FILE* const savedInput = gInputFile;
+    // Every way out closes the file and gives the line reader its input back.
+    auto closeFile = [&] {
+        if (file) std::fclose(file);
+        file = nullptr;
+        gInputFile = savedInput;
+        NetClearLine();
+    };
     try {
         gMessages.clear();
         gMessages.reserve(kMaxMessages);
         gMessageCount = 0;
         gMessagesLoaded = false;
 
-        std::FILE* file = std::fopen(path.c_str(), "r");
+        file = std::fopen(path.c_str(), "r");
         if (!file) {
             ShowErrorMessage(kNoFileText);
             return 0;
         }
-        std::FILE* savedInput = gInputFile;
         gInputFile = file;
         int result = 1;
         std::string name, value;
@@ -64,9 +72,7 @@ int MsgLoadFileFrom(const std::string& path)
             gMessages.push_back({NumberOfWord(name), value});
             ++gMessageCount;
         }
-        std::fclose(file);
-        gInputFile = savedInput;
-        NetClearLine();
+        closeFile();
         if (!result) {
             gMessages.clear();
             gMessageCount = 0;
@@ -75,6 +81,7 @@ int MsgLoadFileFrom(const std::string& path)
         gMessagesLoaded = true;
         return 1;
     } catch (const std::bad_alloc&) {
+        closeFile();
         gMessages.clear();
         gMessageCount = 0;
         ShowErrorMessage(kNoMemoryText);

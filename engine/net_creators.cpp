@@ -6,6 +6,7 @@
 #include "engine/net_design.h"
 #include "engine/net_types.h"
 #include "engine/report.h"
+#include "engine/training_driver.h"
 
 const NetCreatorFn gNetCreatorsByDesignType[kNetCreatorCount] = {
     NetCreateMlp, NetCreateKohonen, NetCreateRbf, NetCreateLinear,
@@ -17,11 +18,19 @@ namespace {
 int Whole(double x) { return static_cast<int>(x); }
 int DesignUnitsOf(int layer) { return Whole(gNewnetLayerUnits[layer]); }
 
-// Shows the type's message, leaves no current network and fails.
-int Refuse(int message)
+// The network a creator replaces goes with its training state: the work
+// arrays of the algorithm that trained it are shaped like it.
+void ReleaseCurrentNetwork()
 {
+    if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     gCurrentNetwork.reset();
-    ShowErrorMsg(message);
+}
+
+// Shows the type's message, leaves no current network and fails.
+int Refuse(int message, std::initializer_list<MsgArg> args = {})
+{
+    ReleaseCurrentNetwork();
+    ShowErrorMsg(message, args);
     return 0;
 }
 
@@ -34,12 +43,41 @@ bool LayerTablesExist()
 
 int RefuseWithoutTables()
 {
-    gCurrentNetwork.reset();
+    ReleaseCurrentNetwork();
     ReportOutOfMemory();
     return 0;
 }
 
 bool LayerTableHolds(int layerCount) { return layerCount >= 1 && layerCount <= kDesignMaxLayers; }
+
+bool FitsALayer(double x) { return x >= 1.0 && x <= kMaxLayerUnits; }  // false for NaN too
+
+// The rows to be built hold unit counts and widths a layer can take; checked
+// before any of them is made an int or sizes anything. 1, or 0 after
+// message 133 or 134.
+int LayerRowsFit(int layerCount)
+{
+    for (int l = 0; l < layerCount; ++l) {
+        if (!FitsALayer(gNewnetLayerUnits[l])) return Refuse(133);
+        if (!FitsALayer(gNewnetLayerWidths[l])) return Refuse(134);
+    }
+    return 1;
+}
+
+// The first layer holds the coded inputs of every step (and, for a simple
+// recurrent network, the context units), the last one the coded outputs
+// (a Kohonen map excepted, which the user sizes): else the conversion record
+// would code more or fewer values than the layers hold. 1, or 0 after
+// message 131.
+int LayersFitVariables(int type, int layerCount)
+{
+    int inputUnits = NetDesignInputLayerUnits();
+    if (type == kNetRecurrent) inputUnits += DesignUnitsOf(1);
+    const int outputUnits = NetDesignOutputLayerUnits();
+    const bool outputsFit = type == kNetKohonen || DesignUnitsOf(layerCount - 1) == outputUnits;
+    if (DesignUnitsOf(0) == inputUnits && outputsFit) return 1;
+    return Refuse(131, {inputUnits, outputUnits});
+}
 
 void SetFunctions(Layer& layer, int psp, int activation, double threshold = 0.0)
 {
@@ -63,6 +101,8 @@ using ShapeFn = void (*)(Network& net);
 // current network.
 int BuildNetwork(int type, int layerCount, int error, ShapeFn shape, Classification classification)
 {
+    if (!LayersFitVariables(type, layerCount)) return 0;
+    ReleaseCurrentNetwork();
     try {
         gCurrentNetwork = std::make_unique<Network>();
     } catch (const std::bad_alloc&) {
@@ -195,6 +235,7 @@ int NetCreateMlp()
 {
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (!LayerTableHolds(gCreateLayerCount)) return Refuse(4);
+    if (!LayerRowsFit(gCreateLayerCount)) return 0;
     return BuildNetwork(kNetMlp, gCreateLayerCount, kErrSumSquared, ShapeMlp, kByConfidence);
 }
 
@@ -202,6 +243,7 @@ int NetCreateKohonen()
 {
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (gCreateLayerCount != 2) return Refuse(75);
+    if (!LayerRowsFit(2)) return 0;
     return BuildNetwork(kNetKohonen, 2, kErrKohonen, ShapeKohonen, {0, 0.05, 0.0});
 }
 
@@ -209,6 +251,7 @@ int NetCreateRbf()
 {
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (gCreateLayerCount != 3) return Refuse(81);
+    if (!LayerRowsFit(3)) return 0;
     return BuildNetwork(kNetRbf, 3, kErrSumSquared, ShapeRbf, kByConfidence);
 }
 
@@ -216,6 +259,7 @@ int NetCreateLinear()
 {
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (gCreateLayerCount >= 3 || !LayerTableHolds(gCreateLayerCount)) return Refuse(79);
+    if (!LayerRowsFit(gCreateLayerCount)) return 0;
     if (gCreateLayerCount == 1) {
         // One layer is both the input and the output layer, so it must be
         // the size of both.
@@ -231,6 +275,7 @@ int NetCreateProbabilistic()
     if (!LayerTablesExist()) return RefuseWithoutTables();
     const int layers = gCreateLayerCount;
     if (layers != 3 && layers != 4) return Refuse(82);
+    if (!LayerRowsFit(layers)) return 0;
     if (layers == 4 && DesignUnitsOf(2) != DesignUnitsOf(3)) return Refuse(83);
     const Classification classification = layers == 4 ? Classification{0, 0.05, 0.95} : kByConfidence;
     return BuildNetwork(kNetProbabilistic, layers, kErrSumSquared, ShapeProbabilistic, classification);
@@ -240,6 +285,7 @@ int NetCreateRegression()
 {
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (gCreateLayerCount != 4) return Refuse(84);
+    if (!LayerRowsFit(4)) return 0;
     if (DesignUnitsOf(2) != DesignUnitsOf(3) + 1) return Refuse(85);
     return BuildNetwork(kNetRegression, 4, kErrSumSquared, ShapeRegression, kByConfidence);
 }
@@ -249,5 +295,6 @@ int NetCreateRecurrent()
     if (!LayerTablesExist()) return RefuseWithoutTables();
     // The context wiring needs a hidden layer to copy.
     if (gCreateLayerCount < 2 || !LayerTableHolds(gCreateLayerCount)) return Refuse(4);
+    if (!LayerRowsFit(gCreateLayerCount)) return 0;
     return BuildNetwork(kNetRecurrent, gCreateLayerCount, kErrSumSquared, ShapeRecurrent, kByConfidence);
 }

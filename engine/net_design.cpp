@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/conversion_tables.h"
+#include "engine/io_record.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 
@@ -192,32 +193,28 @@ void NetDesignUnitCounts()
     if (gNewnetLayerUnits.size() < kDesignMaxLayers || gNewnetLayerWidths.size() < kDesignMaxLayers) return;
     const int rows = gNewnetNoLayers < 1 ? 1 : (gNewnetNoLayers > kDesignMaxLayers ? kDesignMaxLayers : gNewnetNoLayers);
     const int variables = static_cast<int>(std::min(gNewnetVarConversion.size(), gNewnetVarNominals.size()));
-    auto oneOfNValues = [](int v) {
-        const int n = static_cast<int>(gNewnetVarNominals[v].size());
-        return (n > 1 && gNewnetVarConversion[v] == static_cast<double>(kConvOneOfN)) ? n : 0;
+    // The conversion record's own rule, so that the layers built from the
+    // table are the size of the rows the record codes.
+    auto units = [](int v) {
+        return VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
     };
 
     int inputUnits = 0;
-    for (int v = 0; v < gNewnetInputs && v < variables; ++v) {
-        const int n = oneOfNValues(v);
-        inputUnits += (n ? n : 1) * gNewnetSteps;
-    }
+    for (int v = 0; v < gNewnetInputs && v < variables; ++v) inputUnits += units(v) * gNewnetSteps;
     // The context units of a simple recurrent network follow the inputs,
     // one per hidden unit; counted as the hidden layer will be after the
     // repair below, so that the wiring finds every input in place.
     if (gNewnetType == kDesignRecurrent) {
-        const int hidden = Whole(gNewnetLayerUnits[1]);
-        inputUnits += hidden < 1 ? 1 : hidden;
+        // A row beyond what a layer can hold is refused by the creators.
+        const double hidden = gNewnetLayerUnits[1];
+        inputUnits += hidden >= 1.0 && hidden <= kMaxLayerUnits ? Whole(hidden) : 1;
     }
     gNewnetInputUnits = inputUnits;
     gNewnetLayerUnits[0] = inputUnits;
 
     if (gNewnetType != kDesignKohonen) {
         int outputUnits = 0;
-        for (int v = gNewnetInputs; v < gNewnetVarCount && v < variables; ++v) {
-            const int n = oneOfNValues(v);
-            outputUnits += n ? n : 1;
-        }
+        for (int v = gNewnetInputs; v < gNewnetVarCount && v < variables; ++v) outputUnits += units(v);
         gNewnetOutputUnits = outputUnits;
         gNewnetLayerUnits[rows - 1] = outputUnits;
     }

@@ -15,6 +15,9 @@ enum NetDesignType {
 };
 
 inline constexpr int kDesignMaxLayers = 128;
+// The most units (and display width) a layer record holds: its counts are
+// 32-bit integers.
+inline constexpr int kMaxLayerUnits = 2147483647;
 
 extern int gNewnetType;       // "newnet_type": NetDesignType
 extern int gNewnetNoLayers;   // "newnet_no_layers": rows of the layer table in use, 1..128

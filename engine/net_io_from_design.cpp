@@ -7,13 +7,13 @@
 
 namespace {
 
-// Units of one step of the design variables first .. first + count - 1: the
-// number of values of a One-of-N variable, 1 for any other.
+// Units of one step of the design variables first .. first + count - 1, by
+// the conversion record's rule.
 int DesignUnits(int first, int count)
 {
     int units = 0;
     for (int v = first; v < first + count; ++v)
-        units += gNewnetVarConversion[v] == static_cast<double>(kConvOneOfN) ? static_cast<int>(gNewnetVarNominals[v].size()) : 1;
+        units += VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
     return units;
 }
 

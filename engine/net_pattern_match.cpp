@@ -50,16 +50,22 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
         const MissingPolicyEntry* policy = TableEntryAt(gMissingPolicyTable, static_cast<int>(io.missingPolicy[v]));
         const int conversion = io.ConversionOf(v);
         MissingFn fill = nullptr;
-        int k = 1;
+        int k = 1;        // the variable's substitutes in the network
+        int written = 1;  // what the fill writes: the pattern column's values
         if (conversion == kConvOneOfN) {
             k = io.NominalCount(v);
+            written = set.NominalCount(c);
             if (policy) fill = policy->nominal;
         } else if (conversion == kConvTwoState) {
             if (policy) fill = policy->twoState;
         } else if (policy) {
             fill = policy->numeric;
         }
-        if (fill && u + k <= static_cast<int>(io.substitutes.size())) fill(io.substitutes.data() + u, set, c);
+        // A column with more values than the network's variable (a mismatch
+        // the callers refuse first) would spill into the next variable's
+        // substitutes or past the array.
+        if (fill && written <= k && u + k <= static_cast<int>(io.substitutes.size()))
+            fill(io.substitutes.data() + u, set, c);
         u += k;
     });
     return u;

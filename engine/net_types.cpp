@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/display_names.h"
+#include "engine/network.h"
 
 int gCurrentNetworkType = 0;
 
@@ -24,8 +25,8 @@ const char* NetTypeDisplayName(int type)
 
 int NetTypeFromKeyword(const char* text)
 {
-    if (!text) return kNetTypeUnknown;
+    if (!text) return kNetMlp;
     for (int t = 0; t < kNetTypeCount; ++t)
         if (std::strcmp(gNetTypeKeywords[t], text) == 0) return t;
-    return kNetTypeUnknown;
+    return kNetMlp;
 }

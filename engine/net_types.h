@@ -7,8 +7,6 @@
 extern int gCurrentNetworkType;
 
 inline constexpr int kNetTypeCount = 7;
-// What NetTypeFromKeyword returns for a word that names no type.
-inline constexpr int kNetTypeUnknown = -1;
 
 // Keywords by type code: "MLP", "RBF", "Kohonen", "Linear", "Probabilistic",
 // "Regression", "Simple recurrent".
@@ -20,5 +18,5 @@ const char* NetTypeKeyword(int type);
 // outside the table or before the lists are loaded.
 const char* NetTypeDisplayName(int type);
 // The type code whose keyword equals the text exactly (case-sensitive), or
-// kNetTypeUnknown when none does, so that a reader can refuse the word.
+// the multilayer perceptron's (0) when none does.
 int NetTypeFromKeyword(const char* text);

@@ -22,7 +22,10 @@ void PatIgnoreTimeSeriesLead()
     ClampRunOnePattern();
 }
 
-void PatForgetLeadMarks() { LeadMarksClear(); }
+void PatForgetLeadMarks()
+{
+    if (gCurrentPatternSet) LeadMarksClear(*gCurrentPatternSet);
+}
 
 void PatRefreshPatternMatrix(int columns)
 {

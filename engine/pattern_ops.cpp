@@ -199,18 +199,25 @@ int DealSubsets(PatternSet& set, int code)
     }
     const int lead = code == 2 ? std::min(PatCurrentLead(), set.cases) : 0;
     const int lastCode = code == 0 ? kSubsetVerification : code == 1 ? kSubsetTest : kSubsetIgnored;
-    for (int s = kSubsetTraining; s <= lastCode; ++s)
-        for (int c = lead; c < set.cases; ++c)
-            if (set.subsetCodes[c] == s) group.push_back(c);
+    // The codes dealt are the codes of the cases taken, so every count stays
+    // right whatever lies outside the group (a training case inside the lead).
+    int taken[4] = {0, 0, 0, 0};
+    for (int s = kSubsetTraining; s <= lastCode; ++s) {
+        for (int c = lead; c < set.cases; ++c) {
+            if (set.subsetCodes[c] != s) continue;
+            group.push_back(c);
+            ++taken[s];
+        }
+    }
     const int size = static_cast<int>(group.size());
     for (int i = 0; i < size; ++i) std::swap(group[i], group[RandomIndex(size)]);
     int next = 0;
     auto deal = [&](int count, int s) {
         for (int k = 0; k < count && next < size; ++k) set.subsetCodes[group[next++]] = s;
     };
-    deal(set.training, kSubsetTraining);
-    deal(set.verification, kSubsetVerification);
-    if (code >= 1) deal(set.test, kSubsetTest);
+    deal(taken[kSubsetTraining], kSubsetTraining);
+    deal(taken[kSubsetVerification], kSubsetVerification);
+    if (code >= 1) deal(taken[kSubsetTest], kSubsetTest);
     if (code == 2) deal(size - next, kSubsetIgnored);
     return 1;
 }
@@ -231,8 +238,12 @@ int PatInsertCases(int position, int n)
         ShowErrorMsg(48, {kMaxPatternCases});
         return 0;
     }
-    if (n > 0) return InsertCases(set, position, n);
+    if (n > 0 && !InsertCases(set, position, n)) return 0;
     if (n < 0) DeleteCases(set, position, -n);
+    // Cases inserted or deleted before the end of the lead move other cases
+    // into it: apply it again, so no trainer reads a case without a full
+    // time window and the marks name the cases the lead really ignored.
+    PatIgnoreTimeSeriesLead();
     return 1;
 }
 

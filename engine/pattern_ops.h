@@ -49,5 +49,5 @@ void PatIgnoreLeadCases(int n);
 // Applies the current network's lead to the current set, when both exist and
 // the lead is not 0, and keeps the run-one case inside the usable cases.
 void PatIgnoreTimeSeriesLead();
-// Forgets which cases the lead ignored (the set they belong to went away).
+// Forgets which cases of the current set the lead ignored.
 void PatForgetLeadMarks();

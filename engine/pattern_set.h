@@ -40,6 +40,10 @@ struct PatternSet {
     int capacity = 0;                                     // case slots of rows, caseNames, subsetCodes
     std::string header;                                   // statistics-package file header, at most 80 characters
     std::vector<VariableInfo> variableInfo;               // per variable
+    // Per case, 1 where the time-series lead (not the user) ignored the case,
+    // so that a later lead returns only those; empty when none. Kept with the
+    // set it describes; files do not store it.
+    std::vector<char> leadMarks;
 
     double Value(int c, int v) const { return rows[c][v]; }
     bool IsNominal(int v) const { return !nominalLists[v].empty(); }

@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "analysis/analysis_services.h"
 #include "design/design_services.h"
 #include "engine/backprop.h"
 #include "engine/display_names.h"
@@ -164,7 +163,6 @@ int TrnPseudoInverse(KaParameter*)
     }
     ShowInfoMsg(13);
     PatCacheFree();
-    RunAllStatistics();
     TrnBestDiscard();
     CanvasRedraw(KagFindParameter("net_display"));
     MatrixRefresh(KagFindParameter("net_weights_matrix"));

@@ -260,8 +260,11 @@ int OnSampleCenter(KaParameter*)
     for (int u = 0; u < units; ++u) {
         int c = -1;
         if (sampled) {
+            // The order holds every case once, so it runs out only when
+            // training cases lie in the lead of a time window (no row).
             do c = NextShuffledIndex();
-            while (set.subsetCodes[c] != kSubsetTraining || !gCaseRowAccessor(&net.io, &set, c));
+            while ((set.subsetCodes[c] != kSubsetTraining || !gCaseRowAccessor(&net.io, &set, c)) &&
+                   gShuffledPosition < gShuffledLength);
         } else {
             while (set.subsetCodes[next] != kSubsetTraining) ++next;
             c = next++;

@@ -56,6 +56,41 @@ int TrnAllocWeightArrays(const Network& net, WeightArrays& destination)
     }
 }
 
+namespace {
+
+bool UnitArraysFit(const UnitArrays& a, const Network& net)
+{
+    if (a.Empty()) return true;
+    if (a.layers.size() != net.layers.size()) return false;
+    for (std::size_t l = 0; l < net.layers.size(); ++l)
+        if (a.layers[l].size() != static_cast<std::size_t>(net.layers[l].units)) return false;
+    return true;
+}
+
+bool WeightArraysFit(const WeightArrays& a, const Network& net)
+{
+    if (a.Empty()) return true;
+    if (a.layers.size() != net.layers.size() || a.strides.size() != net.layers.size()) return false;
+    for (std::size_t l = 1; l < net.layers.size(); ++l) {
+        const int stride = net.layers[l - 1].units + 1;
+        if (a.strides[l] != stride
+            || a.layers[l].size() != static_cast<std::size_t>(net.layers[l].units) * static_cast<std::size_t>(stride))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TrnWorkArraysFit(const Network& net)
+{
+    if (!UnitArraysFit(gDeltas, net)) return false;
+    for (const WeightArrays* a : {&gPrevChange, &gGradient, &gPrevGradient, &gWorkC, &gWorkD, &gRates,
+                                  &gSmoothedGradient, &gSavedWeights})
+        if (!WeightArraysFit(*a, net)) return false;
+    return true;
+}
+
 void TrnFreeUnitArrays(UnitArrays& arrays) { UnitArrays().layers.swap(arrays.layers); }
 
 void TrnFreeWeightArrays(WeightArrays& arrays)

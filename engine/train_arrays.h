@@ -25,6 +25,7 @@ struct WeightArrays {
 
     bool Empty() const { return layers.empty(); }
     double* Row(int l, int j) { return layers[l].data() + static_cast<std::size_t>(j) * strides[l]; }
+    const double* Row(int l, int j) const { return layers[l].data() + static_cast<std::size_t>(j) * strides[l]; }
     void Fill(double value);
 };
 
@@ -43,6 +44,8 @@ extern WeightArrays gSavedWeights;
 int TrnAllocUnitArrays(const Network& net, UnitArrays& destination);
 int TrnAllocWeightArrays(const Network& net, WeightArrays& destination);
 void TrnFreeUnitArrays(UnitArrays& arrays);
+// Every work array that is allocated is shaped like this network.
+bool TrnWorkArraysFit(const Network& net);
 void TrnFreeWeightArrays(WeightArrays& arrays);
 
 // The named arrays: each allocator fills its global (the previous changes

@@ -6,10 +6,12 @@
 #include "analysis/analysis_services.h"
 #include "design/design_services.h"
 #include "engine/display_names.h"
+#include "engine/forward_pass.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
 #include "engine/shuffled_order.h"
+#include "engine/train_arrays.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
@@ -21,7 +23,7 @@
 #include "views/matrix_model.h"
 
 int gEpochCount = 0;
-int gTargetEpoch = 0;
+long long gTargetEpoch = 0;
 double gEtaStep = 0.0, gMomentumStep = 0.0, gNeighbourhoodStep = 0.0;
 
 CaseTrainFn gCaseTrainHook = nullptr;
@@ -43,6 +45,17 @@ int gCurrentCase = 0;
 namespace {
 
 bool Shuffled() { return gShuffle && !gEpochEndHook; }
+
+// A case error that is not finite (an overflow in the forward pass, or its
+// verdict) ends the run as the case runs end theirs: message 128, once.
+bool ErrorIsFinite(double e)
+{
+    if (std::isfinite(e)) return true;
+    if (!gStoppedByFault) ReportNonFiniteValue();
+    gStoppedByFault = 1;
+    gTrainingAborted = 1;
+    return false;
+}
 
 bool VerificationUsed(const PatternSet& set) { return gCrossVerification && set.verification > 0; }
 
@@ -86,6 +99,7 @@ double VerifySubset(Network* net, PatternSet* set, int subset)
         double* row = gCaseRowAccessor(&net->io, set, c);
         if (!row) continue;  // inside the lead of a time series: no full window
         const double e = gCaseVerifyHook(net, row);
+        if (!ErrorIsFinite(e)) break;
         gRunAllCaseErrors[c] = std::sqrt(e);
         sum += e;
     }
@@ -95,15 +109,32 @@ double VerifySubset(Network* net, PatternSet* set, int subset)
 void MeasureStartingErrors(Network* net, PatternSet* set)
 {
     gErrorSum = VerifySubset(net, set, kSubsetTraining);
+    if (gStoppedByFault) return;
     gTrainRmsError = std::sqrt(gErrorSum / set->training);
     gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
     AddGraphPoint(gTrainSeries, 0.0, gTrainRmsError);
     if (VerificationUsed(*set)) {
         gErrorSum = VerifySubset(net, set, kSubsetVerification);
+        if (gStoppedByFault) return;
         gVerifyRmsError = std::sqrt(gErrorSum / set->verification);
         gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
         AddGraphPoint(gVerifySeries, 0.0, gVerifyRmsError);
     }
+}
+
+// A continued run whose case errors were reset elsewhere (the run results,
+// an edit of the set) gets a fresh array; the errors of its last pass stay,
+// for the stop test compares with them before the first epoch.
+int ResetCaseErrorsKeepingErrors()
+{
+    const double train = gTrainRmsError, verify = gVerifyRmsError;
+    const double trainRatio = gTrainingError, verifyRatio = gVerificationError;
+    if (!ResetCaseErrors()) return 0;
+    gTrainRmsError = train;
+    gVerifyRmsError = verify;
+    gTrainingError = trainRatio;
+    gVerificationError = verifyRatio;
+    return 1;
 }
 
 // Ends a run that could not start its epochs.
@@ -132,7 +163,9 @@ int CheckRequest(const Network* net, int supervised)
 
 int SwitchAlgorithm(Network* net, SetUpFn setUp, TearDownFn tearDown)
 {
-    if (gCleanupHook == tearDown && tearDown) return 1;
+    // The same algorithm trains on with its arrays only while they are
+    // shaped like the network; another network gets them set up afresh.
+    if (gCleanupHook == tearDown && tearDown && TrnWorkArraysFit(*net)) return 1;
     if (gCleanupHook) {
         gCleanupHook(net);
         gCleanupHook = nullptr;
@@ -165,6 +198,7 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
            EpochEndFn epochEnd, PreEpochFn preEpoch, TrainEndFn trainEnd, SetUpFn setUp, TearDownFn tearDown)
 {
     gStoppedByTest = 0;
+    gStoppedByFault = 0;
     gConvergedFlag = 0;
     if (gEpochCount == 0) gHistorySegmentStart = static_cast<int>(gTrainingHistory.size());
     if (!CheckRequest(net, supervised)) return 0;
@@ -178,7 +212,7 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
     gTrainEndHook = trainEnd;
     if (Shuffled() && !StartShuffledOrder(set->cases)) return 0;
 
-    gTargetEpoch = gEpochCount + gEpochs;
+    gTargetEpoch = static_cast<long long>(gEpochCount) + gEpochs;
     if (gTargetEpoch > gEpochCount) {
         gNeighbourhoodStep = (gEndNeighbourhood - gStartNeighbourhood) / gEpochs;
         gEtaStep = (gEndEta - gStartEta) / gEpochs;
@@ -208,7 +242,7 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
         if (gEpochCount == 0) TrnBestDiscard();
         TrnBestUpdate();
     }
-    if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrors()) return AbandonRun();
+    if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrorsKeepingErrors()) return AbandonRun();
     if (gInteractive) TrnGraphUpdate(TrainingGraphControl());
     return TrainUntilStop(net, set);
 }
@@ -252,7 +286,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
         double* values = row(io, set, c);
         if (!values) continue;  // inside the lead of a time series: no full window
         const double e = train(net, values);
-        if (gTrainingAborted) break;
+        if (gTrainingAborted || !ErrorIsFinite(e)) break;
         errors[c] = std::sqrt(e);
         gErrorSum += e;
     }
@@ -267,6 +301,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     if (VerificationUsed(*set)) {
         const int m = set->verification;
         gErrorSum = VerifySubset(net, set, kSubsetVerification) + NetWeightDecayPenalty(net) * m;
+        if (gStoppedByFault) return;
         gVerifyRmsError = std::sqrt(gErrorSum / m);
         gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
         if (OnGraphInterval(epoch)) AddGraphPoint(gVerifySeries, epoch, gVerifyRmsError);
@@ -276,7 +311,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     gStartEta += gEtaStep;
     gStartMomentum += gMomentumStep;
     gStartNeighbourhood += gNeighbourhoodStep;
-    ProgressUpdate(100 * (gEpochCount - runStartEpoch) / gEpochs);
+    ProgressUpdate(static_cast<int>(100LL * (gEpochCount - runStartEpoch) / gEpochs));
     TrnBestUpdateAt(epoch);
 }
 
@@ -312,7 +347,7 @@ void TrnGraphUpdate(KagParameter* control)
     if (!control || !control->view) return;
     GraphSetHold(control);
     const double xScale = gTrainingGraph.xScale;
-    GraphDrawAll(control, std::min(gTargetEpoch, kGraphMaxPoints));
+    GraphDrawAll(control, static_cast<int>(std::min<long long>(gTargetEpoch, kGraphMaxPoints)));
     GraphDrawAxes(control);
     if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
     else GraphRefresh(control);

@@ -22,8 +22,9 @@ using TearDownFn = void (*)(Network* net);
 // Epochs trained on the current network since it was built, loaded or
 // restructured; 0 marks an untrained network.
 extern int gEpochCount;
-// The epoch count at which the current run ends.
-extern int gTargetEpoch;
+// The epoch count at which the current run ends (beyond an int when a long
+// run continues a trained network).
+extern long long gTargetEpoch;
 // Per-epoch steps of the three schedules, set when a run starts.
 extern double gEtaStep, gMomentumStep, gNeighbourhoodStep;
 

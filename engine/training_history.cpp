@@ -51,7 +51,7 @@ void TrnHistoryAppendRun(const char* name)
         }
     }
     const long n = prev + (gEpochCount - gRunStartEpoch);
-    const char* suffix = gConvergedFlag ? "c" : gStoppedByTest ? "s" : "";
+    const char* suffix = gConvergedFlag ? "c" : gStoppedByTest ? "s" : gStoppedByFault ? "f" : "";
     TrnHistoryAppend((std::string(name) + std::to_string(n) + suffix).c_str(), separate);
 }
 

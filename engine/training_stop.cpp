@@ -8,6 +8,7 @@
 double gStopBestTrainError = 1e20, gStopBestVerifyError = 1e20;
 int gStopBestTrainEpoch = -1, gStopBestVerifyEpoch = -1;
 int gStoppedByTest = 0;
+int gStoppedByFault = 0;
 
 namespace {
 

@@ -14,6 +14,9 @@ struct KaParameter;
 extern double gStopBestTrainError, gStopBestVerifyError;
 extern int gStopBestTrainEpoch, gStopBestVerifyEpoch;
 extern int gStoppedByTest;
+// A pass met a value that is not finite (message 128) and ended the run;
+// the history entry of the run ends in "f".
+extern int gStoppedByFault;
 
 // 1 to end the run.
 int TrnShouldStop();

@@ -115,11 +115,12 @@ void WriteNominalList(const std::vector<std::string>& values)
 int NetReadAttributesLine(const std::string& line, std::string& name, std::vector<std::string>& values)
 {
     try {
-        // Names are texts up to a NUL byte, as everywhere else. The line
-        // reader has taken the carriage return of the line end away already;
-        // one left now belongs to the name.
+        // Names are texts up to a NUL byte, as everywhere else. Every
+        // carriage return before the line end goes with it, so no name ends
+        // in one (the writers refuse such a name).
         std::string text = line.c_str();
         if (!text.empty() && text.back() == '\n') text.pop_back();
+        while (!text.empty() && text.back() == '\r') text.pop_back();
         values.clear();
         const std::size_t open = text.size() > 3 ? text.find("={") : std::string::npos;
         if (open == std::string::npos) {
@@ -140,6 +141,58 @@ int NetReadAttributesLine(const std::string& line, std::string& name, std::vecto
         ReportOutOfMemory();
         return 0;
     }
+}
+
+namespace {
+
+struct TextNameRule {
+    TextNameKind kind;
+    const char* cannotHold;  // characters that may stand nowhere in the text
+    bool noNominalMark;      // "={" would start the nominal values
+    bool noLeadingHash;      // the line would be a comment
+    bool noLeadingBlank;     // the reader skips blanks before the text
+    bool noTrailingCr;       // the reader strips carriage returns before the line end
+};
+
+// A line feed ends every line, so no text holds one; names are texts up to a
+// NUL byte, so none holds that either (checked apart).
+const TextNameRule kTextNameRules[] = {
+    {kTextNetworkVariableName, "\n", true, true, false, true},
+    {kTextPatternVariableName, "\n", true, false, false, true},
+    {kTextNominalValue, "\n,}", false, false, false, false},
+    {kTextUnitName, "\n\":", false, false, false, false},
+    {kTextCaseName, "\n", false, false, true, false},
+};
+
+bool Fits(const TextNameRule& rule, const std::string& text)
+{
+    if (text.find('\0') != std::string::npos || text.find_first_of(rule.cannotHold) != std::string::npos) return false;
+    if (rule.noNominalMark && text.find("={") != std::string::npos) return false;
+    if (text.empty()) return true;
+    if (rule.noLeadingHash && text.front() == '#') return false;
+    if (rule.noLeadingBlank && (text.front() == ' ' || text.front() == '\t')) return false;
+    if (rule.noTrailingCr && text.back() == '\r') return false;
+    return true;
+}
+
+} // namespace
+
+int TextNameWritable(TextNameKind kind, const std::string& text)
+{
+    for (const TextNameRule& rule : kTextNameRules) {
+        if (rule.kind != kind || Fits(rule, text)) continue;
+        ShowErrorMsg(137, {text});
+        return 0;
+    }
+    return 1;
+}
+
+int TextVariableWritable(TextNameKind nameKind, const std::string& name, const std::vector<std::string>& values)
+{
+    if (!TextNameWritable(nameKind, name)) return 0;
+    for (const std::string& value : values)
+        if (!TextNameWritable(kTextNominalValue, value)) return 0;
+    return 1;
 }
 
 int SaveTextFile(const std::string& path, const std::function<void()>& write)

@@ -44,9 +44,25 @@ void WriteValueRows(const double* values, int n, bool markMissing);
 void WriteNominalList(const std::vector<std::string>& values);
 
 // Parses a variable's attributes text (a name, optionally followed by "={"
-// and the nominal values separated by "," up to "}"). A trailing line end
-// is removed; an empty name stays empty. Returns 1, or 0 after message 20.
+// and the nominal values separated by "," up to "}"). A trailing line end,
+// with every carriage return before it, is removed; an empty name stays
+// empty. Returns 1, or 0 after message 20.
 int NetReadAttributesLine(const std::string& line, std::string& name, std::vector<std::string>& values);
+
+// The texts a text file holds that its reader would take apart: each kind
+// with the characters it cannot carry (see the table in the source).
+enum TextNameKind {
+    kTextNetworkVariableName,  // an attributes line of a network file
+    kTextPatternVariableName,  // after the role column of a pattern file
+    kTextNominalValue,         // inside "={...}"
+    kTextUnitName,             // quoted on a unit line
+    kTextCaseName,             // at the end of a case marker line
+};
+// 1 when the text reads back exactly; else 0 after message 137, which names
+// it (the binary formats carry any name).
+int TextNameWritable(TextNameKind kind, const std::string& text);
+// The name and nominal values of one variable.
+int TextVariableWritable(TextNameKind nameKind, const std::string& name, const std::vector<std::string>& values);
 
 // Runs the writer with gOutputFile on a new file for `path` and puts the
 // file in place only when every write and the close succeeded; the old file

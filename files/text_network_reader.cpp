@@ -295,9 +295,9 @@ int NetReadTextBody(Network& net)
     NetReadLine();  // the empty line after the header
     KeywordLine line = NextKeywordLine();
     if (line.keyword != "type") return Refuse(113);
-    const int type = NetTypeFromKeyword(RestAfterKeyword().c_str());
-    if (type == kNetTypeUnknown) return Refuse(113);
-    net.type = type;
+    // A word that names no type reads as a multilayer perceptron; the
+    // structure checks refuse blocks that do not fit one.
+    net.type = NetTypeFromKeyword(RestAfterKeyword().c_str());
 
     line = NextKeywordLine();
     if (line.keyword != "error_fn") return Refuse(114);

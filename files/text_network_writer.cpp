@@ -45,16 +45,23 @@ int ClassCodeOf(double label)
 // The text of a unit line: the label of its class (the nominal value of the
 // first output variable) when there is one; a class the variable cannot name
 // is written "name:code", which reads back as the same name and code.
+// The label of a unit's class, or null when it has none the first output
+// variable can name.
+const std::string* ClassLabelOf(const Network& net, const Layer& layer, int u)
+{
+    const int code = ClassCodeOf(layer.classLabels[u]);
+    const IoRecord& io = net.io;
+    if (code == 0 || io.outputs < 1 || static_cast<int>(io.nominalValues.size()) <= io.inputs) return nullptr;
+    const std::vector<std::string>& classes = io.nominalValues[io.inputs];
+    return code >= 1 && code <= static_cast<int>(classes.size()) ? &classes[code - 1] : nullptr;
+}
+
 std::string UnitText(const Network& net, const Layer& layer, int u)
 {
     const int code = ClassCodeOf(layer.classLabels[u]);
     const std::string& name = layer.unitNames[u];
     if (code == 0) return name;
-    const IoRecord& io = net.io;
-    if (io.outputs >= 1 && static_cast<int>(io.nominalValues.size()) > io.inputs) {
-        const std::vector<std::string>& classes = io.nominalValues[io.inputs];
-        if (code >= 1 && code <= static_cast<int>(classes.size())) return classes[code - 1];
-    }
+    if (const std::string* label = ClassLabelOf(net, layer, u)) return *label;
     return name + ":" + std::to_string(code);
 }
 
@@ -175,8 +182,34 @@ void NetWriteNormalisationSection(const Network& net)
     WriteCurrentOutput("\n\n");
 }
 
+namespace {
+
+// Every name and value of the network as the file would hold it.
+int NetTextWritable(const Network& net)
+{
+    const IoRecord& io = net.io;
+    for (int v = 0; v < io.Variables(); ++v) {
+        const std::string& name = v < static_cast<int>(io.names.size()) ? io.names[v] : std::string();
+        static const std::vector<std::string> kNone;
+        const std::vector<std::string>& values = v < static_cast<int>(io.nominalValues.size()) ? io.nominalValues[v] : kNone;
+        if (!TextVariableWritable(kTextNetworkVariableName, name, values)) return 0;
+    }
+    // A unit line quotes the label of the unit's class, or its name (with
+    // ":code" after it for a class no label names).
+    for (const Layer& layer : net.layers) {
+        for (int u = 0; u < layer.units; ++u) {
+            const std::string* label = ClassLabelOf(net, layer, u);
+            if (!TextNameWritable(kTextUnitName, label ? *label : layer.unitNames[u])) return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
 int NetSaveTextFile(const Network& net, const std::string& path)
 {
+    if (!NetTextWritable(net)) return 0;
     return SaveTextFile(path, [&net] {
         NetWriteTextSection(&net);
         NetWriteNormalisationSection(net);

@@ -307,8 +307,23 @@ int PatLoadTextFile(PatternSet& set)
     return ok;
 }
 
+namespace {
+
+// Every name and value of the set as the file would hold it.
+int PatTextWritable(const PatternSet& set)
+{
+    for (int v = 0; v < set.variables; ++v)
+        if (!TextVariableWritable(kTextPatternVariableName, set.names[v], set.nominalLists[v])) return 0;
+    for (int c = 0; c < set.cases; ++c)
+        if (!TextNameWritable(kTextCaseName, set.caseNames[c])) return 0;
+    return 1;
+}
+
+} // namespace
+
 int PatWriteText(const PatternSet* set)
 {
     if (!set) return 0;
+    if (!PatTextWritable(*set)) return 0;
     return SaveTextFile(gPatternFilePath, [set] { WriteSet(*set); });
 }

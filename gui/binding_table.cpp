@@ -3,12 +3,22 @@
 #include <cstring>
 
 #include "analysis/analysis_services.h"
+#include "design/design_services.h"
+#include "design/input_selection_run.h"
 #include "engine/backprop.h"
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/weight_init.h"
+#include "gui/long_var_panel.h"
+#include "gui/registry_settings.h"
+#include "gui/shell_texts.h"
+#include "gui/window_positions.h"
+#include "files/network_commands.h"
+#include "files/pattern_commands.h"
+#include "files/pattern_count_fields.h"
+#include "files/pattern_edit_commands.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -101,6 +111,11 @@ KaParameter gKaParameterTable[] = {
     {"ga_crossover_rate",            &gGaCrossoverRate,             OnGaCrossoverRate,       kKaDouble,         nullptr},
     {"ga_sampling_rate",             &gGaSamplingRate,              OnGaSamplingRate,        kKaDouble,         nullptr},
     {"ga_replacement_rate",          &gGaReplacementRate,           OnGaReplacementRate,     kKaDouble,         nullptr},
+    {"ga_elitism",                   &gGaElitism,                   nullptr,                 kKaSwitch,         nullptr},
+    {"ga_existing_tv",               &gGaExistingTv,                nullptr,                 kKaSwitch,         nullptr},
+    {"feature_algorithm",            &gFeatureAlgorithm,            nullptr,                 kKaChoice,         nullptr},
+    {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
+    {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
 
     // Copying and pasting views as text.
@@ -109,10 +124,52 @@ KaParameter gKaParameterTable[] = {
     {"clipboard_row_import",         &gClipboardRowImport,          nullptr,                 kKaChoice,         nullptr},
     {"clipboard_column_import",      &gClipboardColumnImport,       nullptr,                 kKaChoice,         nullptr},
 
+    // Options kept in the registry from run to run.
+    {"longvar_display",              &gLongVarMessages,             OnLongvarDisplay,        kKaSwitch,         nullptr},
+    {"badnom_display",               &gBadNomDisplay,               OnBadnomDisplay,         kKaSwitch,         nullptr},
+    {"quantivera_export",            &gQuantiveraExport,            OnQuantiveraExport,      kKaChoice,         nullptr},
+    {"startup_open_dataset",         &gStartupOpenDataset,          OnStartupOpenDataset,    kKaSwitch,         nullptr},
+    {"open_dataset_launch_wizard",   &gOpenLaunchWizard,            OnOpenDatasetLaunchWizard, kKaSwitch,       nullptr},
+    {"kry_detail",                   nullptr,                       OnKryDetail,             kKaMenuCommand,    nullptr},
+    {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
+
+    // Window positions kept from run to run.
+    {"winpos_save",                  nullptr,                       OnWinposSave,            kKaButton,         nullptr},
+    {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},
+    {"winpos_clear",                 nullptr,                       OnWinposClear,           kKaButton,         nullptr},
+    {"winpos_autostore",             &gWinposAutostore,             nullptr,                 kKaSwitch,         nullptr},
+    // File menu: network, network set and pattern set documents.
+    {"file_new_netbank",             nullptr,                       OnFileNewNetbank,        kKaMenuCommand,    nullptr},
+    {"file_open_network",            nullptr,                       FileOpenNetwork,         kKaMenuCommand,    nullptr},
+    {"file_append_network",          nullptr,                       FileAppendNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    HasCurrentNetwork},
+    {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"pattern_create",               nullptr,                       OnPatternCreate,         kKaButton,         nullptr},
+    {"file_open_pattern",            nullptr,                       FileOpenPattern,         kKaMenuCommand,    nullptr},
+    {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
+    {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
+    {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+
+    // Pattern set: count fields and whole-set commands.
+    {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
+    {"pattern_no_outputs",           &gPatternNoOutputs,            OnPatternNoOutputs,      kKaIntegerNoRange, nullptr},
+    {"pattern_no_training",          &gPatternNoTraining,           OnPatternNoTraining,     kKaIntegerNoRange, nullptr},
+    {"pattern_no_verification",      &gPatternNoVerification,       OnPatternNoVerification, kKaIntegerNoRange, nullptr},
+    {"pattern_no_test",              &gPatternNoTest,               OnPatternNoTest,         kKaIntegerNoRange, nullptr},
+    {"shuffle_tv",                   nullptr,                       OnShuffleTv,             kKaMenuCommand,    nullptr},
+    {"shuffle_tvt",                  nullptr,                       OnShuffleTvt,            kKaMenuCommand,    nullptr},
+    {"shuffle_all",                  nullptr,                       OnShuffleAll,            kKaMenuCommand,    nullptr},
+    {"shuffle_group",                nullptr,                       OnShuffleGroup,          kKaMenuCommand,    nullptr},
+    {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
+    {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
+    {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
+
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
     {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+    {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     HasCurrentNetwork},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };

@@ -13,16 +13,15 @@ plat::Window MdiCreateChild(const std::string& className, const std::string& tit
     mc.class_name = className;
     mc.title = title;
     mc.x = x, mc.y = y, mc.width = width, mc.height = height;
-    const plat::Result id = plat::send_message(gMdiClient, plat::mdi::create, 0, plat::LParam(&mc));
-    return plat::Window{std::uint32_t(id)};
+    return plat::mdi::create(gMdiClient, mc);
 }
 
-void MdiDestroyChild(plat::Window child) { plat::send_message(gMdiClient, plat::mdi::destroy, plat::window_param(child)); }
+void MdiDestroyChild(plat::Window child) { plat::mdi::destroy(gMdiClient, child); }
 
 void MdiActivateAndRestore(plat::Window child)
 {
-    plat::send_message(gMdiClient, plat::mdi::activate, plat::window_param(child));
-    plat::send_message(gMdiClient, plat::mdi::restore, plat::window_param(child));
+    plat::mdi::activate(gMdiClient, child);
+    plat::mdi::restore(gMdiClient, child);
 }
 
 plat::Window MdiCreateClient(plat::Window frame, int x, int y, int width, int height, int id)
@@ -30,13 +29,5 @@ plat::Window MdiCreateClient(plat::Window frame, int x, int y, int width, int he
     plat::MdiClientInfo info;
     info.window_menu = gWindowMenu;
     info.first_child_id = 1000;
-    plat::WindowSpec spec;
-    spec.class_name = plat::mdi_client_class;
-    spec.style = plat::style_child | plat::style_clip_children | plat::style_hscroll | plat::style_vscroll;
-    spec.ex_style = plat::ex_client_edge;
-    spec.x = x, spec.y = y, spec.width = width, spec.height = height;
-    spec.parent = frame;
-    spec.control_id = id;
-    spec.create_param = &info;
-    return plat::create_window(spec);
+    return plat::mdi::create_client(frame, plat::Rect{x, y, x + width, y + height}, id, info);
 }

@@ -1,11 +1,80 @@
 #include "gui/registry_settings.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "gui/long_var_panel.h"
+#include "gui/shell_globals.h"
+#include "gui/shell_texts.h"
+#include "views/chart_models.h"
+
+int gLongVarMessages = 1;
+int gStartupOpenDataset = 1;
+int gOpenLaunchWizard = 1;
+int gKryDetailShown = 1;
+int gColorUnits = 1;
+
+namespace {
+
+using plat::RegistryRoot;
+
+constexpr const char* kLongVarKey = "Software\\Sorvex\\LongVarMess";
+constexpr const char* kBadNomKey = "Software\\Sorvex\\BadNomMess";
+constexpr const char* kTransferKey = "Software\\Sorvex\\QuantiveraTransfer";
+constexpr const char* kStartupOpenKey = "Software\\Sorvex\\StartupOpen";
+constexpr const char* kLaunchWizardKey = "Software\\Sorvex\\OpenLaunchWizard";
+constexpr const char* kDetailKey = "Software\\Sorvex\\DetailShown";
+constexpr const char* kColorUnitsKey = "Software\\Sorvex\\ColorUnits";
+constexpr const char* kProgramDirKey = "Software\\Sorvex\\IniDir4";
+constexpr const char* kStartupDirKey = "Software\\Sorvex\\StartupDir";
+
+bool Acceptable(const std::string& value)
+{
+    return value.size() <= kRegistryValueLimit && value.find('\0') == std::string::npos;
+}
+
+// On unless the value is exactly "off" (a missing key is on).
+int ReadSwitch(const char* key)
+{
+    std::string value;
+    RegReadString(key, value, RegistryRoot::ClassesRoot);
+    return value == "off" ? 0 : 1;
+}
+
+void WriteSwitch(const char* key, int on) { RegWriteString(key, on ? "on" : "off", RegistryRoot::ClassesRoot); }
+
+int Toggle(int& setting, const char* key)
+{
+    setting = setting ? 0 : 1;
+    WriteSwitch(key, setting);
+    return 0;
+}
+
+} // namespace
+
 void RegReadString(const char* keyPath, std::string& buffer, plat::RegistryRoot root)
 {
     buffer.clear();
     if (!keyPath) return;
     // The whole value: paths built from it must never come out cut short.
-    buffer = plat::registry_read_string(root, keyPath);
+    std::string value = plat::registry_read_string(root, keyPath);
+    if (Acceptable(value)) buffer = std::move(value);
+}
+
+void RegWriteString(const char* keyPath, const char* text, plat::RegistryRoot root)
+{
+    if (!keyPath || !text) return;
+    plat::registry_write_string(root, keyPath, text);
+}
+
+int RegReadDefaultValue(plat::RegistryRoot root, const char* keyPath, std::string& buffer)
+{
+    buffer.clear();
+    constexpr int kNotFound = 2;
+    std::string value;
+    if (!keyPath || !plat::registry_read_default(root, keyPath, value) || !Acceptable(value)) return kNotFound;
+    buffer = std::move(value);
+    return 0;
 }
 
 int QvaPackageInstalled()
@@ -18,3 +87,73 @@ int QvaPackageInstalled()
     }
     return installed;
 }
+
+void LoadRegistrySettings()
+{
+    gLongVarMessages = ReadSwitch(kLongVarKey);
+    gBadNomDisplay = ReadSwitch(kBadNomKey);
+    std::string value;
+    RegReadString(kTransferKey, value, RegistryRoot::ClassesRoot);
+    gQuantiveraExport.value = value == "Datafile" ? 1 : 0;
+    gStartupOpenDataset = ReadSwitch(kStartupOpenKey);
+    gOpenLaunchWizard = ReadSwitch(kLaunchWizardKey);
+    gKryDetailShown = ReadSwitch(kDetailKey);
+    gColorUnits = ReadSwitch(kColorUnitsKey);
+    RegReadString(kProgramDirKey, value, RegistryRoot::ClassesRoot);
+    if (!value.empty()) gProgramDir = value;
+}
+
+void RestoreStartupDirectory()
+{
+    std::string dir;
+    RegReadString(kStartupDirKey, dir, RegistryRoot::CurrentUser);
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);  // a folder that is gone leaves the current one
+}
+
+void SaveStartupDirectory()
+{
+    std::error_code ec;
+    const std::string dir = std::filesystem::current_path(ec).string();
+    if (!ec && !dir.empty()) RegWriteString(kStartupDirKey, dir.c_str(), RegistryRoot::CurrentUser);
+}
+
+int OnLongvarDisplay(KaParameter*)
+{
+    WriteSwitch(kLongVarKey, gLongVarMessages);
+    return 0;
+}
+
+int OnBadnomDisplay(KaParameter*)
+{
+    WriteSwitch(kBadNomKey, gBadNomDisplay);
+    return 0;
+}
+
+int OnQuantiveraExport(KaParameter*)
+{
+    RegWriteString(kTransferKey, gQuantiveraExport.value == 1 ? "Datafile" : "Direct", RegistryRoot::ClassesRoot);
+    return 0;
+}
+
+int OnStartupOpenDataset(KaParameter*)
+{
+    WriteSwitch(kStartupOpenKey, gStartupOpenDataset);
+    return 0;
+}
+
+int OnOpenDatasetLaunchWizard(KaParameter*)
+{
+    WriteSwitch(kLaunchWizardKey, gOpenLaunchWizard);
+    return 0;
+}
+
+int OnColorUnits(KaParameter*)
+{
+    Toggle(gColorUnits, kColorUnitsKey);
+    CanvasRedraw(KagFindParameter("net_display"));
+    return 0;
+}
+
+int OnKryDetail(KaParameter*) { return Toggle(gKryDetailShown, kDetailKey); }

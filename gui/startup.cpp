@@ -12,6 +12,9 @@
 #include "engine/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
+#include "files/netbank_index.h"
+#include "files/network_commands.h"
+#include "files/pattern_commands.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
@@ -23,12 +26,14 @@
 #include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
+#include "gui/window_positions.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "views/draw_helpers.h"
+#include "views/text_viewer.h"
 
-std::string gNetbankWorkFile;
 std::string gKryTempNetbankFile;
 
 namespace {
@@ -126,6 +131,7 @@ int KagRegisterClasses()
     int all = RegisterOne(kFrameClass, SorvexWndProc);
     all &= RegisterOne(kMdiChildClass, KagChildWndProc);
     all &= KagRegisterCustomControls();
+    all &= KagRegisterTextViewerClass();
     return all;
 }
 
@@ -164,15 +170,26 @@ int KagStartUp(const std::string& commandLine)
         return kExitNoMessageFile;
     }
     LoadOptionLists();
+    // The registry's settings come before the layout, which may set parameters.
+    LoadRegistrySettings();
     KagLoadLayout();
+    KagSetPositionFileNames(gProgramDir);
+    const int placed = LoadWindowPositions();
+    gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
+    CreateSignedPalette();
+    RestoreStartupDirectory();
 
     KagRegisterClasses();
-    KagCreateDialogFont();
+    DrawCreateFonts();
     gCreatingFrame = 1;
     plat::WindowSpec spec;
     spec.class_name = kFrameClass;
     spec.text = GetAppTitle();
     spec.style = plat::style_overlapped_window;
+    if (placed) {
+        spec.x = gMainWindowRect.x, spec.y = gMainWindowRect.y;
+        spec.width = gMainWindowRect.width, spec.height = gMainWindowRect.height;
+    }
     gMainWindow = plat::create_window(spec);
     gCreatingFrame = 0;
     if (!gMainWindow) {
@@ -202,7 +219,10 @@ int KagStartUp(const std::string& commandLine)
         plat::show_window(module->control, plat::Show::hide);
     for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode})
         MenuItemSetEnabled(n, 0);
+    KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
+    KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
+    if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;
 }
@@ -215,12 +235,7 @@ int KagRun(const std::string& commandLine)
     return gExitCode;
 }
 
-int KagAskSaveChanges()
-{
-    // The documents' save questions belong to the file commands; until they
-    // exist nothing unsaved can be lost by ending.
-    return 1;
-}
+int KagAskSaveChanges() { return ConfirmExitSaves(); }
 
 int ExitCommand()
 {
@@ -234,6 +249,8 @@ void ShutdownApplication(int code)
     gShuttingDown = 1;
     gExitCode = code;
     if (plat::is_window(gMainWindow)) plat::set_focus(gMainWindow);  // commits a field still being edited
+    SaveWindowPositionsAtExit();
+    SaveStartupDirectory();
     FreeEverything();
     plat::post_quit_message(code);
 }

@@ -6,6 +6,7 @@
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "views/draw_helpers.h"
 
 plat::Window gStatusBar;
 plat::Window gStatusText;
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kStatusBarClass = "SORVEXMESSAGE";
 constexpr const char* kStatusTextClass = "SORVEXSTATUSTEXT";
 constexpr plat::Colour kBlack = plat::rgb(0, 0, 0);
-constexpr plat::Colour kWhite = plat::rgb(255, 255, 255);
 constexpr plat::Colour kLightGrey = plat::rgb(192, 192, 192);
 constexpr plat::Colour kNavy = plat::rgb(0, 0, 128);
 // The status line draws at most this many characters of its padded text.
@@ -29,27 +29,6 @@ int BlocksLeft() { return BarWidth() - 116; }
 // Where percentage p ends: ten blocks of 10 pixels with 1-pixel gaps.
 int BlockEnd(int p) { return BlocksLeft() + p + p / 10; }
 
-void Line(plat::Dc dc, int x1, int y1, int x2, int y2, plat::Colour colour)
-{
-    plat::Pen pen = plat::create_pen(plat::PenStyle::solid, 1, colour);
-    plat::Pen old = plat::select_pen(dc, pen);
-    plat::move_to(dc, {x1, y1});
-    plat::line_to(dc, {x2, y2});
-    plat::select_pen(dc, old);
-    plat::delete_object(pen);
-}
-
-// Edges right, bottom, left, top; a sunken box is lit from below right.
-void EdgedBox(plat::Dc dc, int x1, int y1, int x2, int y2, plat::Colour lowerRight, plat::Colour upperLeft)
-{
-    Line(dc, x2, y1, x2, y2, lowerRight);
-    Line(dc, x2, y2, x1, y2, lowerRight);
-    Line(dc, x1, y2, x1, y1, upperLeft);
-    Line(dc, x1, y1, x2, y1, upperLeft);
-}
-void DrawSunkenBox(plat::Dc dc, int x1, int y1, int x2, int y2) { EdgedBox(dc, x1, y1, x2, y2, kWhite, kBlack); }
-void DrawRaisedBox(plat::Dc dc, int x1, int y1, int x2, int y2) { EdgedBox(dc, x1, y1, x2, y2, kBlack, kWhite); }
-
 void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour colour)
 {
     if (r.empty()) return;
@@ -61,82 +40,82 @@ void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour colour)
 // The rows of the blocks: 7 to H - 5 (exclusive).
 plat::Rect BlockRect(int x1, int x2) { return {x1, 7, x2, BarHeight() - 5}; }
 
-void DrawNavy(plat::Dc dc, int x1, int x2) { Fill(dc, BlockRect(x1, x2), kNavy); }
-void DrawLightGrey(plat::Dc dc, int x1, int x2) { Fill(dc, BlockRect(x1, x2), kLightGrey); }
-
-// The empty bar: the whole field light grey, one pixel round the blocks' rows.
-void PaintEmpty(plat::Dc dc)
+void DrawNavy(int x1, int x2)
 {
-    const int b = BlocksLeft();
-    Fill(dc, {b - 1, 6, b + 111, BarHeight() - 4}, kLightGrey);
+    if (x2 > x1) DrawNavyBlock(gStatusBar, BlockRect(x1, x2));
+}
+// Erases exactly the blocks' pixels: the light-grey block grows by one pixel
+// on every side, so it is given the rectangle one pixel smaller.
+void DrawLightGrey(int x1, int x2)
+{
+    if (x2 > x1) DrawLightGreyBlock(gStatusBar, {x1 + 1, 8, x2 - 1, BarHeight() - 6});
 }
 
-void PaintBlocks(plat::Dc dc, int percent)
+// The empty bar: the whole field light grey, one pixel round the blocks' rows.
+void PaintEmpty()
+{
+    const int b = BlocksLeft();
+    DrawLightGreyBlock(gStatusBar, BlockRect(b, b + 110));
+}
+
+void PaintBlocks(int percent)
 {
     int x = BlocksLeft();
     int p = percent;
     while (p > 10) {
-        DrawNavy(dc, x, x + 10);
+        DrawNavy(x, x + 10);
         x += 11;
         p -= 10;
     }
-    if (p > 0) DrawNavy(dc, x, x + p);
+    if (p > 0) DrawNavy(x, x + p);
 }
 
-void MoveBlocks(plat::Dc dc, int oldP, int newP)
+void MoveBlocks(int oldP, int newP)
 {
     const int b = BlocksLeft();
     if (newP < oldP) {
-        DrawLightGrey(dc, BlockEnd(newP), BlockEnd(oldP));
+        DrawLightGrey(BlockEnd(newP), BlockEnd(oldP));
     } else if (newP > oldP) {
         if (oldP / 10 == newP / 10) {
-            DrawNavy(dc, BlockEnd(oldP), BlockEnd(newP));
+            DrawNavy(BlockEnd(oldP), BlockEnd(newP));
         } else {
-            DrawNavy(dc, BlockEnd(oldP), b + 11 * (oldP / 10) + 10);
-            for (int k = oldP / 10 + 1; k <= newP / 10 - 1; ++k) DrawNavy(dc, b + 11 * k, b + 11 * k + 10);
-            DrawNavy(dc, b + 11 * (newP / 10), BlockEnd(newP));
+            DrawNavy(BlockEnd(oldP), b + 11 * (oldP / 10) + 10);
+            for (int k = oldP / 10 + 1; k <= newP / 10 - 1; ++k) DrawNavy(b + 11 * k, b + 11 * k + 10);
+            DrawNavy(b + 11 * (newP / 10), BlockEnd(newP));
         }
     }
 }
 
-void DrawReadout(plat::Dc dc, const std::string& text, bool running)
+void DrawReadout(const std::string& text, bool running)
 {
     const int w = BarWidth();
     const plat::Rect r{w - 124 - gTimeReadoutWidth, 6, w - 124, 6 + gStatusBarHeight - 11};
+    DrawGetDc(gStatusBar);
+    const plat::Dc dc = gDrawDc;
     Fill(dc, r, kLightGrey);
     plat::Font old = plat::select_font(dc, gDialogFont);
     plat::set_background_mode(dc, plat::BackgroundMode::transparent);
     plat::set_text_colour(dc, running ? kNavy : kBlack);
     plat::draw_text(dc, text, r, plat::text_right | plat::text_vcentre | plat::text_single_line);
     plat::select_font(dc, old);
-}
-
-// Draws with a context of the bar outside painting.
-template <class Draw>
-void WithBarDc(Draw draw)
-{
-    if (!StatusBarExists()) return;
-    plat::Dc dc = plat::get_dc(gStatusBar);
-    draw(dc);
-    plat::release_dc(gStatusBar, dc);
+    DrawReleaseDc(gStatusBar);
 }
 
 void PaintBar(plat::Window w)
 {
-    plat::PaintInfo info;
-    plat::Dc dc = plat::begin_paint(w, info);
+    DrawBeginPaint(w);
     const int width = BarWidth();
     const int h = BarHeight();
     const int r = gTimeReadoutWidth;
-    Line(dc, 0, 0, width, 0, kBlack);
-    DrawRaisedBox(dc, 0, 1, width, h);
-    DrawSunkenBox(dc, 5, 5, width - 129 - r, h - 4);
-    DrawSunkenBox(dc, width - 125 - r, 5, width - 122, h - 4);
-    DrawSunkenBox(dc, width - 118, 5, width - 5, h - 4);
-    DrawReadout(dc, FormatElapsedTime(), gTimeReadoutMode == 2);
-    PaintEmpty(dc);
-    PaintBlocks(dc, gProgressShown);
-    plat::end_paint(w, info);
+    DrawBlackLine(w, 0, 0, width, 0);
+    DrawRaisedBox(w, 0, 1, width, h);
+    DrawSunkenBox(w, 5, 5, width - 129 - r, h - 4);
+    DrawSunkenBox(w, width - 125 - r, 5, width - 122, h - 4);
+    DrawSunkenBox(w, width - 118, 5, width - 5, h - 4);
+    DrawReadout(FormatElapsedTime(), gTimeReadoutMode == 2);
+    PaintEmpty();
+    PaintBlocks(gProgressShown);
+    DrawEndPaint(w);
 }
 
 plat::Result StatusTextProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
@@ -220,17 +199,19 @@ void StatusBarSetText(const std::string& text)
     plat::update_window(gStatusText);
 }
 
-void StatusBarPaintEmpty() { WithBarDc([](plat::Dc dc) { PaintEmpty(dc); }); }
+void StatusBarPaintEmpty()
+{
+    if (StatusBarExists()) PaintEmpty();
+}
 
 void DrawProgressBlocks(int percent)
 {
-    const int oldP = gProgressShown;
-    WithBarDc([&](plat::Dc dc) { MoveBlocks(dc, oldP, percent); });
+    if (StatusBarExists()) MoveBlocks(gProgressShown, percent);
 }
 
 void StatusBarDrawReadout(const std::string& text, bool running)
 {
-    WithBarDc([&](plat::Dc dc) { DrawReadout(dc, text, running); });
+    if (StatusBarExists()) DrawReadout(text, running);
 }
 
 plat::Result SorMessageWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)

@@ -7,6 +7,7 @@
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_window.h"
+#include "gui/window_positions.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
@@ -116,6 +117,10 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
 {
     int width = 0, height = 0;
     KagComputeWindowExtent(name, width, height);
+    // A window the position file names opens where it was last time.
+    if (!KagFindWindowEntry(name))
+        if (const KagWindowPlace* p = KagFindWindowPlace(name))
+            KagAddWindowToList(name, {}, p->kind, p->x, p->y, p->width, p->height, true);
     KagWindowEntry* entry = KagAddWindowToList(name, {}, kind, plat::use_default, plat::use_default, width, height, false);
     width = entry->width, height = entry->height;
     gNewWindowName = name;
@@ -181,7 +186,17 @@ void KagSaveWindowPosition(KagWindowEntry* entry)
     }
     if (entry->name.compare(0, 9, ":NetWizar") == 0)
         for (auto& e : gWindowList)
-            if (e.name.compare(0, 9, ":NetWizar") == 0) e.x = entry->x, e.y = entry->y;
+            if (e.name.compare(0, 9, ":NetWizar") == 0) {
+                e.x = entry->x, e.y = entry->y;
+                KagStoreWindowPlace({e.name, e.kind, e.x, e.y, e.width, e.height});
+            }
+    KagStoreWindowPlace({entry->name, entry->kind, entry->x, entry->y, entry->width, entry->height});
+}
+
+void KagCaptureOpenWindows()
+{
+    for (auto& e : gWindowList)
+        if (plat::is_window(e.window)) KagSaveWindowPosition(&e);
 }
 
 void KagReleaseWindowControls(const std::string& name)

@@ -38,6 +38,9 @@ void KagFreeWindowList();
 void KagComputeWindowExtent(const std::string& name, int& width, int& height);
 plat::Window KagCreateWindow(const std::string& name, const std::string& caption, int kind);
 void KagSaveWindowPosition(KagWindowEntry* entry);
+// Takes the current place of every open window into its entry and the
+// position store (before the position file is written with capture).
+void KagCaptureOpenWindows();
 void KagCloseWindow(plat::Window window);
 // Forgets the controls of the records placed in the named window.
 void KagReleaseWindowControls(const std::string& name);

@@ -108,6 +108,12 @@ void present_screen()
         screen_dirty = true;
     if (!st.screen || !screen_dirty)
         return;
+    // the desktop window shows as soon as a window is there to be seen
+    for (auto t : st.top_levels)
+        if (auto* w = find(t); w && w->visible) {
+            st.screen->show();
+            break;
+        }
     flush_nonclient();
     Size size;
     auto pixels = compose(size);

@@ -46,8 +46,11 @@ Window set_focus(Window w)
     if (!w || !find(w))
         return Window{old};
     st.focus = w.id;
-    if (auto* top = top_record(find(w)); top && st.active != top->id)
-        set_active_window(Window{top->id});
+    if (auto* top = top_record(find(w))) {
+        top->last_focus = w.id;
+        if (st.active != top->id)
+            set_active_window(Window{top->id});
+    }
     call_proc(w.id, msg::set_focus, WParam(old), 0);
     return Window{old};
 }

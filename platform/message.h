@@ -65,9 +65,16 @@ enum : unsigned {
     set_font = 55,          // wparam: Font id; lparam: 1 to repaint
     get_font = 56,          // answers the Font id last set (default processing remembers it)
     text_changed = 57,      // set_window_text has replaced the window's text
+    system_command = 58,    // wparam: window_command::* from the caption's buttons or a double-click on it
     user = 0x400            // first message id free for the system's own messages
 };
 }  // namespace msg
+
+// What msg::system_command asks; default processing does it to the window
+// (default_mdi_child_proc asks its client).
+namespace window_command {
+enum : WParam { close = 1, minimise = 2, maximise = 3, restore = 4 };
+}
 
 // Size types of msg::size.
 enum : WParam { size_restored = 0, size_minimised = 1, size_maximised = 2 };

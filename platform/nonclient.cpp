@@ -1,6 +1,7 @@
 // The parts of a window outside its client area, drawn and operated by the layer:
 // frame, caption with its buttons, edges and the window scroll bars.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/clock.h"
 
@@ -31,14 +32,15 @@ struct Layout {
 Layout layout_of(const WindowRecord& w)
 {
     Layout l;
-    Insets base = frame_insets(w.style, w.ex_style);
+    std::uint32_t style = drawn_style(w), ex_style = drawn_ex_style(w);
+    Insets base = frame_insets(style, ex_style);
     Insets in = insets_of(w);
     int W = w.rect.width(), H = w.rect.height();
-    l.frame = (w.style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
-              : ((w.style & (style_border | style_caption | style_modal_frame)) || (w.ex_style & ex_dialog_frame))
+    l.frame = (style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
+              : ((style & (style_border | style_caption | style_modal_frame)) || (ex_style & ex_dialog_frame))
                   ? system_metric(Metric::border_width)
                   : 0;
-    if (w.style & style_caption) {
+    if (style & style_caption) {
         l.caption = {l.frame, l.frame, W - l.frame, l.frame + system_metric(Metric::caption_height)};
         int x = l.caption.right - 2;
         int y = l.caption.top + (l.caption.height() - button_size) / 2;
@@ -46,13 +48,13 @@ Layout layout_of(const WindowRecord& w)
             l.buttons.push_back({{x - button_size, y, x, y + button_size}, kind});
             x -= button_size + 2;
         };
-        if (w.style & style_system_menu)
+        if (style & style_system_menu)
             add(0);
-        if (w.style & style_maximise_box)
+        if (style & style_maximise_box)
             add(1);
-        if (w.style & style_minimise_box)
+        if (style & style_minimise_box)
             add(2);
-        if (w.ex_style & ex_context_help)
+        if (ex_style & ex_context_help)
             add(3);
     }
     int sb = system_metric(Metric::scroll_bar_thickness);
@@ -102,6 +104,15 @@ struct Painter {
     }
 };
 
+// Two overlapping windows: what a maximised or minimised window's button gives back.
+void restore_glyph(Painter& p, const Rect& r)
+{
+    p.frame({r.left + 5, r.top + 2, r.right - 2, r.bottom - 5}, black);
+    Rect front{r.left + 2, r.top + 5, r.right - 5, r.bottom - 2};
+    p.fill(front, light_grey);
+    p.frame(front, black);
+}
+
 Rect thumb_of(const Rect& bar, const ScrollState& s, bool vertical)
 {
     return scroll_thumb(bar, {s.min, s.max, s.pos}, vertical);
@@ -125,7 +136,8 @@ void draw_nonclient(WindowRecord& w)
         }
     }
     if (!l.caption.empty()) {
-        bool active = state().active == top_record(&w)->id;
+        // a child's caption shows active only while it is the active one of its parent (MDI)
+        bool active = state().active == top_record(&w)->id && (!w.is_child() || w.caption_active);
         p.fill(l.caption, active ? rgb(0, 0, 128) : grey);
         Font bold = create_font(FontSpec{"Helv", -11, 700});
         Font old = select_font(dc, bold);
@@ -148,8 +160,18 @@ void draw_nonclient(WindowRecord& w)
                 p.line({r.left + 3, r.top + 3}, {r.right - 3, r.bottom - 3}, black);
                 p.line({r.right - 4, r.top + 3}, {r.left + 2, r.bottom - 3}, black);
                 break;
-            case 1: p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black); break;
-            case 2: p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black); break;
+            case 1:
+                if (w.maximised)
+                    restore_glyph(p, r);
+                else
+                    p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black);
+                break;
+            case 2:
+                if (w.minimised)
+                    restore_glyph(p, r);
+                else
+                    p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black);
+                break;
             default:
                 set_text_colour(dc, black);
                 set_text_align(dc, align_centre | align_top);
@@ -226,9 +248,13 @@ namespace {
 constexpr std::uint32_t repeat_delay_ms = 400;
 constexpr std::uint32_t repeat_interval_ms = 50;
 
-// Maximised, a window fills its parent's client area (or the screen); again, it goes back.
-void toggle_maximised(WindowRecord& w)
+}  // namespace
+
+// Maximised, a window fills its parent's client area (or the screen); restored, it goes back.
+void set_maximised(WindowRecord& w, bool on)
 {
+    if (w.maximised == on)
+        return;
     std::uint32_t id = w.id;
     Rect target;
     if (w.maximised) {
@@ -240,8 +266,51 @@ void toggle_maximised(WindowRecord& w)
         target = {0, 0, area.width, area.height};
     }
     w.maximised = !w.maximised;
+    w.nc_dirty = true;
     move_window(Window{id}, target.left, target.top, target.width(), target.height(), true);
 }
+
+void mark_nonclient_dirty(WindowRecord& w)
+{
+    w.nc_dirty = true;
+    for (auto c : w.children)
+        if (auto* ch = find(c))
+            mark_nonclient_dirty(*ch);
+}
+
+Result default_system_command(WindowRecord& w, WParam what)
+{
+    Window win{w.id};
+    if (w.desktop && state().screen) {
+        // the desktop window is minimised, maximised and restored; the frame follows its events
+        Screen& screen = *state().screen;
+        switch (what) {
+        case window_command::minimise: screen.minimise(); return 0;
+        case window_command::maximise: screen.maximise(); return 0;
+        case window_command::restore: screen.restore(); return 0;
+        default: break;
+        }
+    }
+    switch (what) {
+    case window_command::close: post_message(win, msg::close); return 0;
+    case window_command::minimise: show_window(win, Show::minimise); return 0;
+    case window_command::maximise:
+        if (w.minimised)
+            show_window(win, Show::restore);
+        if (auto* again = find(win))
+            set_maximised(*again, true);
+        return 0;
+    case window_command::restore:
+        if (w.minimised)
+            show_window(win, Show::restore);
+        else
+            set_maximised(w, false);
+        return 0;
+    default: return 0;
+    }
+}
+
+namespace {
 
 // Which edges of a sizing frame a window point lies on (0: none); near a corner both.
 unsigned sizing_edges(const WindowRecord& w, Point p)
@@ -332,14 +401,15 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
     for (auto& [r, kind] : l.buttons) {
         if (!r.contains(p))
             continue;
-        if (kind == 0)
-            queue_message(w.id, msg::close, 0, 0);
-        else if (kind == 2)
-            show_window(Window{w.id}, Show::minimise);
-        else if (kind == 1)
-            toggle_maximised(w);
-        else if (kind == 3)
+        using namespace window_command;
+        if (kind == 3)
             state().help_mode = true;
+        else
+            call_proc(w.id, msg::system_command,
+                      kind == 0 ? close
+                      : kind == 1 ? (w.maximised ? restore : maximise)
+                                  : (w.minimised ? restore : minimise),
+                      0);
         return 1;
     }
     if (unsigned edges = sizing_edges(w, p)) {
@@ -353,6 +423,18 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
         return 1;
     }
     if (l.caption.contains(p)) {
+        // a double-click on the caption maximises, and restores a maximised or minimised window
+        std::uint32_t now = tick_count();
+        bool dbl = st.last_caption_window == w.id && now - st.last_caption_time <= double_click_ms &&
+                   std::abs(screen.x - st.last_caption_point.x) <= 4 && std::abs(screen.y - st.last_caption_point.y) <= 4;
+        st.last_caption_window = dbl ? 0 : w.id;
+        st.last_caption_time = now;
+        st.last_caption_point = screen;
+        if (dbl && (w.minimised || w.maximised || (w.style & style_maximise_box))) {
+            call_proc(w.id, msg::system_command,
+                      w.minimised || w.maximised ? window_command::restore : window_command::maximise, 0);
+            return 1;
+        }
         NonClientDrag d;
         d.kind = NonClientDrag::Kind::caption;
         d.window = w.id;

@@ -265,8 +265,39 @@ void text(const std::string& utf8)
 void resize(Size s)
 {
     auto& st = state();
-    if (auto* f = find(st.frame))
+    if (auto* f = find(st.frame); f && f->desktop)
+        fit_frame_to_screen(s);
+    else if (f)
         move_window(Window{f->id}, 0, 0, s.width, s.height, true);
+    mark_screen_dirty();
+}
+
+// The window manager changed the desktop window's state: the frame follows
+// (without asking the desktop again).
+void desktop_state(InputEvent::Kind kind)
+{
+    auto* f = find(state().frame);
+    if (!f || !f->desktop)
+        return;
+    using K = InputEvent::Kind;
+    if (kind == K::minimised) {
+        if (f->minimised)
+            return;
+        f->minimised = true;
+        call_proc(f->id, msg::size, size_minimised, 0);
+    } else {
+        bool was_min = f->minimised, was_max = f->maximised;
+        f->minimised = false;
+        f->maximised = kind == K::maximised || (was_min && was_max);
+        if (was_min) {
+            f->nc_dirty = true;
+            invalidate(Window{f->id}, true);
+        }
+        if (was_min || was_max != f->maximised) {
+            f->client_size_sent = {-1, -1};
+            send_size_if_changed(*f);
+        }
+    }
     mark_screen_dirty();
 }
 
@@ -281,6 +312,14 @@ void handle(const InputEvent& e)
     case K::key_up: key(e.key, e.character, false); break;
     case K::text: text(e.text); break;
     case K::resize: resize({e.point.x, e.point.y}); break;
+    case K::expose:
+        // shown again: the picture goes up at once, before anything else is done
+        mark_screen_dirty();
+        present_screen();
+        break;
+    case K::minimised:
+    case K::maximised:
+    case K::restored: desktop_state(e.kind); break;
     case K::wheel: wheel(e.point, e.wheel); break;
     case K::close: {
         auto& st = state();
@@ -498,6 +537,8 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
     }
     case msg::query_end_session:
         return 1;
+    case msg::system_command:
+        return default_system_command(*r, wparam);
     case msg::mouse_wheel: {
         // three lines a notch on a shown bar (the vertical one first), else up to the parent
         int lines = -3 * wheel_distance(wparam) / wheel_notch;

@@ -15,7 +15,10 @@ namespace plat {
 
 // What a back end reports.
 struct InputEvent {
-    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close, wheel } kind = Kind::mouse_move;
+    // expose: the desktop window must be shown again; minimised, maximised, restored:
+    // the window manager changed the desktop window's state
+    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close, expose, minimised,
+                      maximised, restored, wheel } kind = Kind::mouse_move;
     Point point;           // screen position (mouse), new size (resize: x width, y height)
     int button = 0;        // 1 left, 2 right
     int wheel = 0;         // wheel notches, > 0 away from the user
@@ -31,6 +34,15 @@ struct CursorImage {
     int width = 0, height = 0;
     std::vector<std::uint32_t> argb;
     Point hot_spot;
+};
+
+// The desktop window as the desktop sees it (tests read it).
+struct DesktopWindow {
+    std::string title;
+    Size size;           // its client area: the picture the screen shows
+    bool shown = false;
+    bool minimised = false, maximised = false;
+    int presents = 0;    // pictures shown so far
 };
 
 class Screen {
@@ -50,12 +62,25 @@ public:
     // Changes the screen's size (the desktop window's, or the in-memory picture's);
     // the frame follows through a resize event.
     virtual void resize(Size size) = 0;
+
+    // The desktop window the main frame is (where frame_fills_screen): its title
+    // follows the frame's caption, it opens at the frame's size (its client area)
+    // at a point of the usable area (use_default: centred), and it is shown when the
+    // frame is. Its state changes come back as input events.
+    virtual Rect usable_area() const { return {0, 0, size().width, size().height}; }
+    virtual void open_frame(Point where, Size client, const std::string& title) { (void)where, (void)client, (void)title; }
+    virtual void set_title(const std::string& title) { (void)title; }
+    virtual void show() {}
+    virtual void minimise() {}
+    virtual void maximise() {}
+    virtual void restore() {}
+    virtual DesktopWindow desktop_window() const { return {}; }
 };
 
 // Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard
 // error (plainly, e.g. that no display is available) and answers 0.
 int open_screen();
-// Opens a headless screen of that size (tests).
+// Opens a headless screen of that size.
 int open_headless_screen(Size size);
 void close_screen();
 bool screen_is_open();

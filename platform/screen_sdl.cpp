@@ -1,11 +1,15 @@
 // The desktop screen: an SDL2 window that shows the composed picture and turns
-// mouse, keyboard and text input into the layer's input events.
+// mouse, keyboard and text input into the layer's input events. The window is
+// the main frame: the window manager draws its caption and frame, and its
+// state changes come back as events.
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/message.h"
 #include "platform/screen.h"
+#include "platform/window.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_sdl.h"
 
@@ -99,8 +103,9 @@ public:
             error = "no X11 or Wayland display was found";
             return false;
         }
+        // hidden until there is something to show, at the size it will have
         window_ = SDL_CreateWindow("Sorvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error = SDL_GetError();
             return false;
@@ -138,6 +143,7 @@ public:
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        ++presents_;
     }
 
     bool next_event(InputEvent& out, std::uint32_t timeout_ms) override
@@ -193,6 +199,51 @@ public:
         size_ = size;
     }
 
+    Rect usable_area() const override
+    {
+        SDL_Rect r;
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+            return Screen::usable_area();
+        return {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+
+    void open_frame(Point where, Size client, const std::string& title) override
+    {
+        SDL_SetWindowTitle(window_, title.c_str());
+        resize(client);
+        Rect u = usable_area();
+        if (where.x == use_default || where.y == use_default) {
+            SDL_SetWindowPosition(window_, u.left + std::max(0, (u.width() - client.width) / 2),
+                                  u.top + std::max(0, (u.height() - client.height) / 2));
+        } else {
+            int x = std::clamp(u.left + where.x, u.left, std::max(u.left, u.right - client.width));
+            int y = std::clamp(u.top + where.y, u.top, std::max(u.top, u.bottom - client.height));
+            SDL_SetWindowPosition(window_, x, y);
+        }
+    }
+    void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void show() override
+    {
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)
+            SDL_ShowWindow(window_);
+    }
+    void minimise() override { SDL_MinimizeWindow(window_); }
+    void maximise() override { SDL_MaximizeWindow(window_); }
+    void restore() override { SDL_RestoreWindow(window_); }
+    DesktopWindow desktop_window() const override
+    {
+        DesktopWindow d;
+        d.title = SDL_GetWindowTitle(window_);
+        SDL_GetWindowSize(window_, &d.size.width, &d.size.height);
+        Uint32 flags = SDL_GetWindowFlags(window_);
+        d.shown = (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
+        d.minimised = flags & SDL_WINDOW_MINIMIZED;
+        d.maximised = flags & SDL_WINDOW_MAXIMIZED;
+        d.presents = presents_;
+        return d;
+    }
+
 private:
     bool translate(const SDL_Event& e, InputEvent& out)
     {
@@ -208,13 +259,13 @@ private:
                 out.point = {size_.width, size_.height};
                 return true;
             }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                // shown again: the same size, so that the picture is presented anew
-                out.kind = K::resize;
-                out.point = {size_.width, size_.height};
-                return true;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED: out.kind = K::expose; return true;
+            case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::minimised; return true;
+            case SDL_WINDOWEVENT_MAXIMIZED: out.kind = K::maximised; return true;
+            case SDL_WINDOWEVENT_RESTORED: out.kind = K::restored; return true;
+            default: return false;
             }
-            return false;
         case SDL_MOUSEMOTION:
             out.kind = K::mouse_move;
             out.point = {e.motion.x, e.motion.y};
@@ -267,6 +318,7 @@ private:
     std::map<int, SDL_Cursor*> cursors_;
     SDL_Cursor* custom_ = nullptr;
     bool clipboard_connected_ = false;
+    int presents_ = 0;
 };
 
 }  // namespace

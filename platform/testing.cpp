@@ -87,6 +87,37 @@ void reset(Size screen)
     open_headless_screen(screen);
 }
 
+void reset_desktop(Size usable)
+{
+    reset(usable);
+    state().screen = make_headless_desktop(usable);
+    mark_screen_dirty();
+}
+
+DesktopWindow desktop_window()
+{
+    return state().screen ? state().screen->desktop_window() : DesktopWindow{};
+}
+
+void desktop_action(DesktopAction a)
+{
+    auto& screen = state().screen;
+    if (!screen)
+        return;
+    switch (a) {
+    case DesktopAction::expose:
+    case DesktopAction::close: {
+        InputEvent e;
+        e.kind = a == DesktopAction::expose ? InputEvent::Kind::expose : InputEvent::Kind::close;
+        push(e);
+        break;
+    }
+    case DesktopAction::minimise: screen->minimise(); break;
+    case DesktopAction::maximise: screen->maximise(); break;
+    case DesktopAction::restore: screen->restore(); break;
+    }
+}
+
 void click(Window w, Point client, int button)
 {
     press(w, client, button);

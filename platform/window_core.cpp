@@ -139,8 +139,11 @@ Window create_window(const WindowSpec& spec)
             // the main frame: on a desktop screen it is the window the user sees
             st.frame = rec->id;
             if (st.screen && st.screen->frame_fills_screen()) {
-                st.screen->resize({rec->rect.width(), rec->rect.height()});
-                rec->rect = {0, 0, rec->rect.width(), rec->rect.height()};
+                // its client area keeps the size asked for; the decorations are the desktop's
+                Size s = desktop_size_for(rec->style, rec->ex_style, {rec->rect.width(), rec->rect.height()});
+                st.screen->open_frame({spec.x, spec.y}, s, spec.text);
+                rec->desktop = true;
+                rec->rect = {0, 0, s.width, s.height};
             }
         }
     }
@@ -344,6 +347,8 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
+        if (r->desktop && state().screen)
+            state().screen->set_title(text);
         call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
@@ -477,10 +482,13 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
+        if (r->desktop && state().screen)
+            state().screen->minimise();
         if (r->minimised)
             break;
         r->visible = true;
         r->minimised = true;
+        r->nc_dirty = true;
         if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
             set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
@@ -489,6 +497,11 @@ bool show_window(Window w, Show how)
     case Show::normal:
     case Show::restore:
     case Show::no_activate: {
+        if (r->desktop && state().screen) {
+            if (r->minimised || (how == Show::restore && r->maximised))
+                state().screen->restore();
+            state().screen->show();
+        }
         bool was_min = r->minimised;
         r->minimised = false;
         if (r->visible && !was_min)
@@ -525,12 +538,21 @@ void set_active_window(Window w)
     r = top_record(r);
     auto& st = state();
     if (st.active != r->id) {
+        // the captions inside (MDI children) change with their top-level window's
         if (auto* old = find(st.active))
-            old->nc_dirty = true;
+            mark_nonclient_dirty(*old);
         st.active = r->id;
-        r->nc_dirty = true;
+        mark_nonclient_dirty(*r);
     }
     raise_top_level(r->id);
+    // the activated window takes the keyboard focus: back to the window inside it that
+    // had it last, or itself
+    auto* f = find(st.focus);
+    if (r->enabled && !(r->ex_style & ex_no_activate) && (!f || top_record(f) != r)) {
+        auto* back = find(r->last_focus);
+        bool usable = back && !back->destroying && back->enabled && top_record(back) == r && visible_chain(*back);
+        set_focus(Window{usable ? back->id : r->id});
+    }
 }
 
 }  // namespace plat

@@ -68,11 +68,60 @@ Rect adjust_window_rect(const Rect& client, std::uint32_t style, std::uint32_t e
 
 namespace detail {
 
+namespace {
+constexpr std::uint32_t decoration_styles = style_caption | style_sizing_frame | style_border | style_modal_frame |
+                                            style_system_menu | style_minimise_box | style_maximise_box;
+constexpr std::uint32_t decoration_ex_styles = ex_dialog_frame | ex_context_help;
+}  // namespace
+
+std::uint32_t drawn_style(const WindowRecord& w)
+{
+    return w.desktop ? w.style & ~decoration_styles : w.style;
+}
+
+std::uint32_t drawn_ex_style(const WindowRecord& w)
+{
+    return w.desktop ? w.ex_style & ~decoration_ex_styles : w.ex_style;
+}
+
+Insets desktop_decorations(std::uint32_t style, std::uint32_t ex_style)
+{
+    return frame_insets(style & decoration_styles, ex_style & decoration_ex_styles);
+}
+
+Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window)
+{
+    Insets d = desktop_decorations(style, ex_style);
+    Size s{window.width - d.left - d.right, window.height - d.top - d.bottom};
+    if (auto& screen = state().screen) {
+        Rect u = screen->usable_area();
+        s.width = std::min(s.width, u.width() - d.left - d.right);
+        s.height = std::min(s.height, u.height() - d.top - d.bottom);
+    }
+    return {std::max(1, s.width), std::max(1, s.height)};
+}
+
+void fit_frame_to_screen(Size s)
+{
+    auto* f = find(state().frame);
+    if (!f || !f->desktop || f->rect == (Rect{0, 0, s.width, s.height}))
+        return;
+    f->rect = {0, 0, s.width, s.height};
+    ensure_surface(*f);
+    f->nc_dirty = true;
+    if (f->visible)
+        invalidate(Window{f->id}, true);
+    mark_screen_dirty();
+    send_size_if_changed(*f);
+}
+
 Insets insets_of(const WindowRecord& w)
 {
-    Insets in = frame_insets(w.style, w.ex_style);
+    Insets in = frame_insets(drawn_style(w), drawn_ex_style(w));
     if (w.menu && !w.is_child())
         in.top += menu_bar_height;
+    if (w.minimised)
+        return in;  // an icon is its caption alone
     Size outer{w.rect.width(), w.rect.height()};
     // a bar is only shown while there is room for it
     if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness)
@@ -84,6 +133,8 @@ Insets insets_of(const WindowRecord& w)
 
 Size client_size_of(const WindowRecord& w)
 {
+    if (w.minimised)
+        return {0, 0};
     Insets in = insets_of(w);
     return {std::max(0, w.rect.width() - in.left - in.right), std::max(0, w.rect.height() - in.top - in.bottom)};
 }
@@ -128,7 +179,8 @@ bool visible_chain(const WindowRecord& w)
 {
     const WindowRecord* r = &w;
     while (r) {
-        if (!r->visible || r->minimised || r->destroying)
+        // a minimised child shows as its icon, but nothing inside it shows
+        if (!r->visible || r->destroying || (r->minimised && (!r->is_child() || r != &w)))
             return false;
         if (!r->is_child())
             return true;
@@ -222,6 +274,13 @@ int move_window(Window window, int x, int y, int width, int height, bool repaint
     auto* w = find(window);
     if (!w)
         return 0;
+    if (w->desktop) {
+        // the desktop window takes the size; the window manager keeps its place
+        Size s = desktop_size_for(w->style, w->ex_style, {width, height});
+        state().screen->resize(s);
+        fit_frame_to_screen(s);
+        return 1;
+    }
     Rect old = w->rect;
     Rect now{x, y, x + std::max(0, width), y + std::max(0, height)};
     if (old == now)

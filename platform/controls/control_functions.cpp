@@ -20,6 +20,14 @@ Window create_control(const char* cls, const ControlPlace& at, std::uint32_t sty
 
 LParam text_param(const std::string& t) { return LParam(t.c_str()); }
 
+// The text of a list's or combo's item (get_text message m); empty for no such item.
+std::string item_text(Window w, unsigned m, int index)
+{
+    std::string t;
+    send_message(w, m, WParam(index), LParam(&t));
+    return t;
+}
+
 }  // namespace
 
 namespace edit {
@@ -51,12 +59,7 @@ Window create(const ControlPlace& at, Style style) { return create_control(list_
 int add_string(Window w, const std::string& text) { return int(send_message(w, messages::add_string, 0, text_param(text))); }
 void reset_content(Window w) { send_message(w, messages::reset_content); }
 int count(Window w) { return int(send_message(w, messages::count)); }
-std::string text(Window w, int index)
-{
-    std::string t;
-    send_message(w, messages::get_text, WParam(index), LParam(&t));
-    return t;
-}
+std::string text(Window w, int index) { return item_text(w, messages::get_text, index); }
 int set_selected(Window w, int index, bool selected)
 {
     if (has(Style(get_style(w)), Style::extended))
@@ -78,12 +81,7 @@ Window create(const ControlPlace& at) { return create_control(combo_class, at, 0
 int add_string(Window w, const std::string& text) { return int(send_message(w, messages::add_string, 0, text_param(text))); }
 void reset_content(Window w) { send_message(w, messages::reset_content); }
 int count(Window w) { return int(send_message(w, messages::count)); }
-std::string text(Window w, int index)
-{
-    std::string t;
-    send_message(w, messages::get_text, WParam(index), LParam(&t));
-    return t;
-}
+std::string text(Window w, int index) { return item_text(w, messages::get_text, index); }
 int find_exact(Window w, const std::string& text, int after)
 {
     return int(send_message(w, messages::find_exact, WParam(after), text_param(text)));

@@ -64,13 +64,18 @@ void line(Dc dc, Point a, Point b, Colour c)
     delete_object(p);
 }
 
-void raised_box(Dc dc, const Rect& r)
+void raised_face(Dc dc, const Rect& r)
 {
     fill(dc, r, light_grey);
     line(dc, {r.left, r.top}, {r.right - 1, r.top}, white);
     line(dc, {r.left, r.top}, {r.left, r.bottom - 1}, white);
     line(dc, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, black);
     line(dc, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, black);
+}
+
+void raised_box(Dc dc, const Rect& r)
+{
+    raised_face(dc, r);
     line(dc, {r.left + 1, r.bottom - 2}, {r.right - 1, r.bottom - 2}, grey);
     line(dc, {r.right - 2, r.top + 1}, {r.right - 2, r.bottom - 2}, grey);
 }

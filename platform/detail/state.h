@@ -75,6 +75,9 @@ struct WindowRecord {
     Size client_size_sent{-1, -1};
     bool maximised = false;
     Rect restore_rect;               // the rectangle to go back to from maximised
+    bool desktop = false;            // the main frame on a desktop: the desktop window, decorated by the window manager
+    std::uint32_t last_focus = 0;    // top-level windows: the window inside that had the focus last
+    bool caption_active = true;      // children: whether their caption may show as active (the MDI client's active child)
 
     bool is_child() const { return (style & style_child) != 0; }
 };
@@ -143,17 +146,32 @@ struct State {
     bool last_was_double = false;
 
     NonClientDrag drag;
+    std::uint32_t last_caption_window = 0, last_caption_time = 0;  // a second press soon after is a double-click
+    Point last_caption_point;
     int cascade = 0;               // default positions given so far
     bool help_mode = false;        // the caption's "?" was pressed: the next click asks for help
     bool swallow_release = false;  // the release of that click is not delivered
 };
 
 State& state();
+// A headless screen standing for a desktop (testing::reset_desktop): the main frame
+// is its desktop window, which opens within usable.
+std::unique_ptr<Screen> make_headless_desktop(Size usable);
 WindowRecord* find(std::uint32_t id);
 inline WindowRecord* find(Window w) { return find(w.id); }
 std::shared_ptr<WindowRecord> hold(std::uint32_t id);
 
 // Geometry helpers (window_geometry.cpp).
+// The styles of the parts the layer draws: a desktop frame's caption, frame and
+// caption buttons are the window manager's.
+std::uint32_t drawn_style(const WindowRecord& w);
+std::uint32_t drawn_ex_style(const WindowRecord& w);
+// What the window manager adds around a desktop frame's client area (our metrics, as an estimate).
+Insets desktop_decorations(std::uint32_t style, std::uint32_t ex_style);
+// The desktop window's client size for a frame of that window size, within the usable area.
+Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window);
+// The desktop window changed size: the frame fills it.
+void fit_frame_to_screen(Size size);
 Insets insets_of(const WindowRecord& w);   // including shown scroll bars
 Size client_size_of(const WindowRecord& w);
 WindowRecord* top_record(WindowRecord* w);
@@ -177,6 +195,12 @@ void nonclient_drag_move(Point screen);
 // The cursor over a non-client point: the sizing shapes over a sizing frame, else the arrow.
 Cursor nonclient_cursor(const WindowRecord& w, Point screen);
 void nonclient_drag_release(Point screen);
+// Maximises a window (to its parent's client area, or the screen) or gives it back its rectangle.
+void set_maximised(WindowRecord& w, bool on);
+// Marks the non-client parts of the window and its descendants for drawing again.
+void mark_nonclient_dirty(WindowRecord& w);
+// Default processing of msg::system_command.
+Result default_system_command(WindowRecord& w, WParam what);
 // Repeats the scroll code of a held arrow or track press when its time has come.
 void nonclient_repeat();
 

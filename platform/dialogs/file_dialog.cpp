@@ -10,6 +10,7 @@
 
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
+#include "platform/detail/extensions.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal.h"
 #include "platform/dialogs/navigation.h"

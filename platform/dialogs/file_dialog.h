@@ -45,14 +45,9 @@ bool save_file_dialog(FileDialog& d);
 // The name of a file without its folders.
 std::string file_title_of(const std::string& path);
 
-// Control ids of the dialog's parts (tests find them with dialog_item).
+// Control ids of the dialog's parts (dialog_item finds them).
 enum : int { file_dialog_ok = 1, file_dialog_cancel = 2, file_dialog_list = 10, file_dialog_name = 11,
              file_dialog_types = 12, file_dialog_folder = 13 };
 Window dialog_item(Window dialog, int id);
 
 }  // namespace plat
-
-namespace plat::dialogs_detail {
-WindowProc file_dialog_procedure();
-const char* file_dialog_class_name();
-}

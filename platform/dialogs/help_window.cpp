@@ -1,7 +1,10 @@
 #include "platform/dialogs/help_window.h"
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/controls/controls.h"
+#include "platform/detail/extensions.h"
+#include "platform/input.h"
 #include "platform/services/help.h"
 #include "platform/window.h"
 
@@ -72,6 +75,10 @@ Result help_proc(Window w, unsigned m, WParam wp, LParam lp)
         move_window(text_of(w), 0, 0, c.width(), c.height(), true);
         return 0;
     }
+    case msg::set_focus:
+        // activated, the window's keys go to its text (arrows and pages scroll it)
+        set_focus(text_of(w));
+        return 0;
     case msg::destroy:
         if (viewer().window == w)
             viewer().window = {};
@@ -94,7 +101,7 @@ void help_window_connect(Window owner)
     help_connect_viewer({dialogs_detail::show_topic, dialogs_detail::close_viewer});
 }
 
-Window help_window()
+Window testing::help_window()
 {
     Window w = dialogs_detail::viewer().window;
     return is_window(w) ? w : Window{};

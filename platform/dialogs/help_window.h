@@ -10,13 +10,5 @@ namespace plat {
 // Connects the help window as the viewer of the help calls (services/help.h);
 // the window is owned by owner (the frame) when it is given.
 void help_window_connect(Window owner);
-// The window while it shows a topic (tests), else none.
-Window help_window();
 
 }  // namespace plat
-
-namespace plat::dialogs_detail {
-WindowProc help_window_procedure();
-const char* help_window_class_name();
-void reset_help_window();
-}

@@ -6,6 +6,7 @@
 
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
+#include "platform/detail/extensions.h"
 #include "platform/dialogs/modal.h"
 #include "platform/dialogs/navigation.h"
 #include "platform/input.h"
@@ -272,6 +273,8 @@ int message_box(Window owner, const std::string& text, const std::string& captio
     return answer;
 }
 
+namespace testing {
+
 Window message_box_button(Window box, int answer) { return child_by_id(box, answer); }
 
 std::string message_box_text(Window box)
@@ -279,5 +282,7 @@ std::string message_box_text(Window box)
     BoxState* s = boxes().get(box);
     return s ? s->text : std::string();
 }
+
+}  // namespace testing
 
 }  // namespace plat

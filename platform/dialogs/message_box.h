@@ -25,18 +25,7 @@ enum : int { answer_cancel = 1, answer_no = 2, answer_yes = 3, answer_ok = 3 };
 // Shows the box and waits for the answer. Closing the box (its close button or
 // Esc) answers Cancel, or OK when the box has no Cancel. Enter presses the button
 // with the focus (the first at the start), Y and N answer Yes and No. Answers 0
-// when no answer could come (the headless screen with no answer queued by a test).
+// when no answer could come (on the headless screen: testing.h says when).
 int message_box(Window owner, const std::string& text, const std::string& caption, unsigned flags);
 
-// For tests: the button of an answer in an open box, and the box's text.
-Window message_box_button(Window box, int answer);
-std::string message_box_text(Window box);
-
 }  // namespace plat
-
-namespace plat::dialogs_detail {
-WindowProc message_box_procedure();
-const char* message_box_class_name();
-// A child of the window with that control id, or none.
-Window child_by_id(Window parent, int id);
-}  // namespace plat::dialogs_detail

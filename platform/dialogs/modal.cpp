@@ -3,7 +3,9 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/detail/extensions.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace plat {

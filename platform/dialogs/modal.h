@@ -1,7 +1,6 @@
 // Modal loops: message boxes, dialogs and menus take the messages themselves
-// until they are answered. On the headless screen nobody can answer, so a
-// loop runs the answers tests queued (as injected input) and gives up when
-// none is left rather than wait for ever.
+// until they are answered. On the headless screen a loop runs the answers
+// tests queued and gives up when none is left (testing.h states the rule).
 #pragma once
 
 #include <functional>
@@ -25,19 +24,3 @@ std::vector<Window> disable_for_modal(Window owner, bool whole_program);
 void enable_after_modal(const std::vector<Window>& disabled, Window activate);
 
 }  // namespace plat
-
-namespace plat::testing {
-
-// Queues an answer for a modal loop: called with the modal window (the message box,
-// the dialog, or the outermost menu pop-up) once the loop has nothing left to do.
-// It answers as a user would, with injected clicks and keys.
-void answer_modal(std::function<void(Window modal)> answer);
-int modal_answers_left();
-// How many modal loops gave up for want of an answer since the last reset.
-int modal_loops_abandoned();
-
-}  // namespace plat::testing
-
-namespace plat::modal_detail {
-void reset_modal();
-}

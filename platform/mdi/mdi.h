@@ -32,7 +32,9 @@ struct MdiCreate {
     void* create_param = nullptr;
 };
 
-namespace mdi {
+// The client's messages. The functions in mdi:: below send them; a window
+// procedure only meets them when it wraps the client.
+namespace mdi_message {
 enum : unsigned {
     create = 0x200,  // lparam const MdiCreate*; answers the new child's window id (0 on failure)
     destroy,         // wparam the child
@@ -50,9 +52,38 @@ enum : unsigned {
     set_window_menu,  // wparam the Menu id
     is_maximised      // wparam the child: 1 or 0
 };
+enum : WParam { tile_horizontal = 0, tile_vertical = 1 };
+}  // namespace mdi_message
+
+namespace mdi {
+
 // Horizontal tiling stacks the children one above the other, each the full width;
 // vertical tiling puts them side by side, each the full height.
-enum : WParam { tile_horizontal = 0, tile_vertical = 1 };
+enum class Tile { horizontal, vertical };
+
+// The client as a visible child of the frame filling area (frame client
+// coordinates), with a sunken edge; none on failure.
+Window create_client(Window frame, const Rect& area, int control_id, const MdiClientInfo& info);
+// A new child, shown and activated; none on failure.
+Window create(Window client, const MdiCreate& child);
+// Each of these does nothing for a window that is not one of the client's children;
+// a none child means the active one.
+void destroy(Window client, Window child);
+void activate(Window client, Window child);
+Window active(Window client);
+// Activates the child after from (none: the active one) in z-order, or the one before.
+void next(Window client, Window from = {}, bool previous = false);
+void restore(Window client, Window child = {});
+void maximise(Window client, Window child = {});
+void minimise(Window client, Window child = {});
+bool is_maximised(Window client, Window child = {});
+void tile(Window client, Tile how);
+void cascade(Window client);
+void arrange_icons(Window client);
+void minimise_all(Window client);
+void restore_all(Window client);
+void set_window_menu(Window client, Menu menu);
+
 }  // namespace mdi
 
 // Default processing of the frame: commands from the first child id up activate
@@ -66,8 +97,3 @@ Result default_mdi_child_proc(Window child, unsigned message, WParam wparam, LPa
 int translate_mdi_accelerator(Window client, const Message& m);
 
 }  // namespace plat
-
-namespace plat::mdi_detail {
-WindowProc client_procedure();
-void reset_mdi();
-}

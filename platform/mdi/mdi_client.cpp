@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/controls/control_kit.h"
+#include "platform/detail/extensions.h"
 #include "platform/detail/state.h"
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
@@ -128,6 +129,7 @@ void mark_maximised(Window w, bool on, const Rect& normal)
 {
     if (auto* r = detail::find(w)) {
         r->maximised = on;
+        r->nc_dirty = true;
         if (on)
             r->restore_rect = normal;
     }
@@ -173,6 +175,16 @@ void minimise(Window client, Client& c, Child& ch)
     arrange_icons(client, c);
 }
 
+// Only the active child's caption shows active.
+void show_caption_active(Window w, bool on)
+{
+    if (auto* r = detail::find(w); r && r->caption_active != on) {
+        r->caption_active = on;
+        r->nc_dirty = true;
+        detail::mark_screen_dirty();
+    }
+}
+
 void activate(Window client, Client& c, Window w)
 {
     Child* ch = child_of(c, w);
@@ -180,6 +192,8 @@ void activate(Window client, Client& c, Window w)
         return;
     Window old = c.active;
     c.active = w;
+    show_caption_active(old, false);
+    show_caption_active(w, true);
     if (Child* prev = child_of(c, old); prev && prev != ch && prev->kind == Kind::maximised) {
         restore(client, c, *prev);
         if ((ch = child_of(c, w)))
@@ -195,7 +209,7 @@ void activate(Window client, Client& c, Window w)
 Window neighbour(Window client, Window w, bool previous)
 {
     std::vector<Window> z = child_windows(client);
-    std::erase_if(z, [&](Window x) { return !is_visible(x); });
+    std::erase_if(z, [&](Window x) { return !is_visible(x) || is_minimised(x); });
     if (z.size() < 2)
         return {};
     if (!previous)
@@ -213,8 +227,10 @@ void tile(Window client, Client& c, bool vertical)
     if (shown.empty())
         return;
     for (auto* ch : shown)
-        if (ch->kind == Kind::maximised)
+        if (ch->kind == Kind::maximised) {
             ch->kind = Kind::normal;
+            mark_maximised(ch->window, false, {});
+        }
     Rect a = work_area(client, c);
     int n = int(shown.size());
     for (int i = 0; i < n; ++i) {
@@ -230,9 +246,15 @@ void cascade(Window client, Client& c)
     int step = cascade_step();
     int w = std::max(100, a.width() * 3 / 4), h = std::max(60, a.height() * 3 / 4);
     int k = 0;
-    for (auto& ch : c.children) {
-        if (ch.kind == Kind::minimised)
+    // from the bottom of the z-order up, so that each caption stays below the one above
+    std::vector<Window> z = child_windows(client);
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        Child* found = child_of(c, *it);
+        if (!found || found->kind == Kind::minimised)
             continue;
+        Child& ch = *found;
+        if (ch.kind == Kind::maximised)
+            mark_maximised(ch.window, false, {});
         ch.kind = Kind::normal;
         int off = step * k;
         if (off + h > a.height() || off + w > a.width()) {
@@ -242,8 +264,6 @@ void cascade(Window client, Client& c)
         place(ch.window, {a.left + off, a.top + off, a.left + off + w, a.top + off + h});
         ++k;
     }
-    if (is_window(c.active))
-        raise_window(c.active);
 }
 
 Window create_child(Window client, Client& c, const MdiCreate& mc)
@@ -275,6 +295,7 @@ Window create_child(Window client, Client& c, const MdiCreate& mc)
     Client* again = clients().get(client);
     if (!child || !again)
         return {};
+    show_caption_active(child, false);
     again->children.push_back({child, Kind::normal, {}});
     show_window(child, Show::normal);
     activate(client, *again, child);
@@ -301,7 +322,10 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
     prune(*cp);
     Client& c = *cp;
     Window target = param_window(wp);
-    if (m >= mdi::destroy && m <= mdi::minimise && m != mdi::get_active && m != mdi::next && !target)
+    bool on_child = (m >= mdi_message::destroy && m <= mdi_message::minimise && m != mdi_message::get_active &&
+                     m != mdi_message::next) ||
+                    m == mdi_message::is_maximised;
+    if (on_child && !target)
         target = c.active;
     Child* ch = child_of(c, target);
     switch (m) {
@@ -321,8 +345,8 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     }
-    case mdi::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
-    case mdi::destroy: {
+    case mdi_message::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
+    case mdi_message::destroy: {
         if (!ch)
             return 0;
         bool was_active = target == c.active;
@@ -341,50 +365,50 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 1;
     }
-    case mdi::activate:
+    case mdi_message::activate:
         if (ch && ch->kind == Kind::minimised)
             restore(w, c, *ch);
         activate(w, c, target);
         return 0;
-    case mdi::get_active: return Result(c.active.id);
-    case mdi::next: {
+    case mdi_message::get_active: return Result(c.active.id);
+    case mdi_message::next: {
         Window from = target ? target : c.active;
         Window to = neighbour(w, from, lp != 0);
         if (to)
             activate(w, c, to);
         return 0;
     }
-    case mdi::restore:
+    case mdi_message::restore:
         if (ch)
             restore(w, c, *ch);
         return 0;
-    case mdi::maximise:
+    case mdi_message::maximise:
         if (ch) {
             maximise(w, c, *ch);
             activate(w, c, target);
         }
         return 0;
-    case mdi::minimise:
+    case mdi_message::minimise:
         if (ch)
             minimise(w, c, *ch);
         return 0;
-    case mdi::tile: tile(w, c, wp == mdi::tile_vertical); return 0;
-    case mdi::cascade: cascade(w, c); return 0;
-    case mdi::arrange_icons: arrange_icons(w, c); return 0;
-    case mdi::minimise_all:
+    case mdi_message::tile: tile(w, c, wp == mdi_message::tile_vertical); return 0;
+    case mdi_message::cascade: cascade(w, c); return 0;
+    case mdi_message::arrange_icons: arrange_icons(w, c); return 0;
+    case mdi_message::minimise_all:
         for (std::size_t i = 0; i < c.children.size(); ++i)
             minimise(w, c, c.children[i]);
         return 0;
-    case mdi::restore_all:
+    case mdi_message::restore_all:
         for (std::size_t i = 0; i < c.children.size(); ++i)
             restore(w, c, c.children[i]);
         return 0;
-    case mdi::set_window_menu:
+    case mdi_message::set_window_menu:
         c.menu = Menu{std::uint32_t(wp)};
         c.listed_separator = false;
         list_children(c);
         return 0;
-    case mdi::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
+    case mdi_message::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -398,7 +422,7 @@ Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LP
         int id = int(low_half(wp));
         int k = id - c->first_id;
         if (k >= 0 && k < int(c->children.size())) {
-            send_message(client, mdi::activate, WParam(c->children[std::size_t(k)].window.id));
+            send_message(client, mdi_message::activate, WParam(c->children[std::size_t(k)].window.id));
             return 0;
         }
     }
@@ -432,11 +456,22 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
     Window client = get_parent(child);
     switch (m) {
     case msg::close:
-        send_message(client, mdi::destroy, WParam(child.id));
+        send_message(client, mdi_message::destroy, WParam(child.id));
         return 0;
+    case msg::system_command:
+        // the caption's buttons act through the client, which keeps the children's places
+        switch (wp) {
+        case window_command::minimise: mdi::minimise(client, child); return 0;
+        case window_command::maximise: mdi::maximise(client, child); return 0;
+        case window_command::restore:
+            mdi::restore(client, child);
+            mdi::activate(client, child);
+            return 0;
+        default: return default_window_proc(child, m, wp, lp);
+        }
     case msg::size:
         if (wp == size_minimised)
-            send_message(client, mdi::minimise, WParam(child.id));
+            send_message(client, mdi_message::minimise, WParam(child.id));
         else
             note_child_size(client, child, wp);
         return 0;
@@ -455,11 +490,58 @@ int translate_mdi_accelerator(Window client, const Message& m)
         return 1;
     }
     if (m.wparam == key::f6) {
-        send_message(client, mdi::next, 0, key_is_down(key::shift) ? 1 : 0);
+        send_message(client, mdi_message::next, 0, key_is_down(key::shift) ? 1 : 0);
         return 1;
     }
     return 0;
 }
+
+namespace mdi {
+
+Window create_client(Window frame, const Rect& area, int control_id, const MdiClientInfo& info)
+{
+    WindowSpec s;
+    s.class_name = mdi_client_class;
+    s.style = style_child | style_visible | style_clip_children;
+    s.ex_style = ex_client_edge;
+    s.x = area.left, s.y = area.top, s.width = area.width(), s.height = area.height();
+    s.parent = frame;
+    s.control_id = control_id;
+    s.create_param = const_cast<MdiClientInfo*>(&info);
+    return create_window(s);
+}
+
+Window create(Window client, const MdiCreate& child)
+{
+    return Window{std::uint32_t(send_message(client, mdi_message::create, 0, LParam(&child)))};
+}
+
+void destroy(Window client, Window child) { send_message(client, mdi_message::destroy, window_param(child)); }
+void activate(Window client, Window child) { send_message(client, mdi_message::activate, window_param(child)); }
+Window active(Window client) { return Window{std::uint32_t(send_message(client, mdi_message::get_active))}; }
+void next(Window client, Window from, bool previous)
+{
+    send_message(client, mdi_message::next, window_param(from), previous ? 1 : 0);
+}
+void restore(Window client, Window child) { send_message(client, mdi_message::restore, window_param(child)); }
+void maximise(Window client, Window child) { send_message(client, mdi_message::maximise, window_param(child)); }
+void minimise(Window client, Window child) { send_message(client, mdi_message::minimise, window_param(child)); }
+bool is_maximised(Window client, Window child)
+{
+    return send_message(client, mdi_message::is_maximised, window_param(child)) != 0;
+}
+void tile(Window client, Tile how)
+{
+    send_message(client, mdi_message::tile,
+                 how == Tile::vertical ? mdi_message::tile_vertical : mdi_message::tile_horizontal);
+}
+void cascade(Window client) { send_message(client, mdi_message::cascade); }
+void arrange_icons(Window client) { send_message(client, mdi_message::arrange_icons); }
+void minimise_all(Window client) { send_message(client, mdi_message::minimise_all); }
+void restore_all(Window client) { send_message(client, mdi_message::restore_all); }
+void set_window_menu(Window client, Menu menu) { send_message(client, mdi_message::set_window_menu, WParam(menu.id)); }
+
+}  // namespace mdi
 
 namespace mdi_detail {
 WindowProc client_procedure() { return client_proc; }

@@ -56,18 +56,11 @@ int set_menu(Window w, Menu bar);
 Menu get_menu(Window w);
 // Redraws the bar after its items changed.
 void draw_menu_bar(Window w);
-// Where a bar item lies, in screen coordinates (tests click there).
-Rect menu_bar_item_rect(Window w, int position);
 
 // Shows the pop-up with its top-left corner at the screen point and tracks it until
 // an item is chosen (with either mouse button, or the keys) or the menu is left.
 // The choice is posted to the owner as a command and answered; 0 when none.
 int track_popup_menu(Menu popup, Point screen, Window owner);
-
-// While a menu is tracked: the pop-ups open now, outermost first (tests).
-std::vector<Window> open_menu_windows();
-// Where an item of an open pop-up lies, in screen coordinates.
-Rect menu_window_item_rect(Window popup, int position);
 
 // Accelerator tables: a key with Alt (or with Ctrl) giving a command id.
 struct Accelerator {

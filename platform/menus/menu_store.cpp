@@ -2,6 +2,7 @@
 #include "platform/menus/menu_store.h"
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/detail/state.h"
 
 namespace plat {
@@ -104,11 +105,13 @@ Rect bar_rect_of(Window w)
     auto* r = detail::find(w);
     if (!r || !r->menu || r->is_child())
         return {};
-    int frame = (r->style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
-                : ((r->style & (style_border | style_caption | style_modal_frame)) || (r->ex_style & ex_dialog_frame))
+    // a desktop frame's caption and frame are the window manager's
+    std::uint32_t style = detail::drawn_style(*r), ex_style = detail::drawn_ex_style(*r);
+    int frame = (style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
+                : ((style & (style_border | style_caption | style_modal_frame)) || (ex_style & ex_dialog_frame))
                     ? system_metric(Metric::border_width)
                     : 0;
-    int top = frame + ((r->style & style_caption) ? system_metric(Metric::caption_height) : 0);
+    int top = frame + ((style & style_caption) ? system_metric(Metric::caption_height) : 0);
     return {frame, top, r->rect.width() - frame, top + system_metric(Metric::menu_bar_height)};
 }
 
@@ -276,7 +279,7 @@ void draw_menu_bar(Window w)
     }
 }
 
-Rect menu_bar_item_rect(Window w, int position)
+Rect testing::menu_bar_item_rect(Window w, int position)
 {
     auto* r = find_menu(get_menu(w));
     if (!r || position < 0 || position >= int(r->items.size()))

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/control_kit.h"
+#include "platform/testing.h"
 #include "platform/detail/state.h"
 #include "platform/dialogs/modal.h"
 #include "platform/input.h"
@@ -428,6 +429,9 @@ int run_tracking()
     auto& t = tracker();
     Window owner = t.owner;
     Window old_capture = get_capture();
+    Window old_focus = get_focus();
+    // an Alt held while the menu ran does not enter the bar when it is released
+    detail::reset_menu_bar_keys();
     set_capture(owner);
     run_modal_loop(owner, [] { return tracker().done || !tracker().active; }, filter);
     int chosen = tracker().done ? tracker().chosen : 0;
@@ -440,6 +444,8 @@ int run_tracking()
         release_capture();
     if (old_capture && old_capture != owner)
         set_capture(old_capture);
+    if (!get_focus() && is_window(old_focus))
+        set_focus(old_focus);
     if (chosen && is_window(owner))
         post_message(owner, msg::command, make_param(unsigned(chosen), 0), 0);
     return chosen;
@@ -564,7 +570,7 @@ int track_popup_menu(Menu popup, Point screen, Window owner)
     return run_tracking();
 }
 
-std::vector<Window> open_menu_windows()
+std::vector<Window> testing::open_menu_windows()
 {
     std::vector<Window> out;
     for (auto& l : tracker().levels)
@@ -572,7 +578,7 @@ std::vector<Window> open_menu_windows()
     return out;
 }
 
-Rect menu_window_item_rect(Window popup, int position)
+Rect testing::menu_window_item_rect(Window popup, int position)
 {
     Level* l = level_of(popup);
     auto* r = l ? find_menu(Menu{l->menu}) : nullptr;

@@ -7,13 +7,14 @@ namespace {
 
 bool gWatching = false;
 bool gFailing = false;
+long gFailOnly = 0;
 long gAllocations = 0;
 
 void* Allocate(std::size_t size)
 {
     if (gWatching) {
         ++gAllocations;
-        if (gFailing) return nullptr;
+        if (gFailing || gAllocations == gFailOnly) return nullptr;
     }
     return std::malloc(size ? size : 1);
 }
@@ -26,6 +27,15 @@ Probe::Probe(bool failEveryAllocation)
 {
     gAllocations = 0;
     gFailing = failEveryAllocation;
+    gFailOnly = 0;
+    gWatching = true;
+}
+
+Probe::Probe(FailOnly only)
+{
+    gAllocations = 0;
+    gFailing = false;
+    gFailOnly = only.number;
     gWatching = true;
 }
 
@@ -33,6 +43,7 @@ Probe::~Probe()
 {
     gWatching = false;
     gFailing = false;
+    gFailOnly = 0;
 }
 
 long Probe::Allocations() const { return gAllocations; }

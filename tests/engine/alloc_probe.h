@@ -4,9 +4,15 @@
 // fail with std::bad_alloc, as an exhausted heap would.
 namespace allocprobe {
 
+// Makes only the allocation of this number (counted from 1) fail.
+struct FailOnly {
+    long number;
+};
+
 class Probe {
 public:
     explicit Probe(bool failEveryAllocation = false);
+    explicit Probe(FailOnly only);
     ~Probe();
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;

@@ -5,6 +5,7 @@
 
 #include "engine/conversion_tables.h"
 #include "engine/io_record.h"
+#include "engine/net_pattern_match.h"
 #include "engine/pattern_set.h"
 #include "tests/engine/alloc_probe.h"
 
@@ -230,6 +231,42 @@ TEST(VectorNormalisation, EachKind)
         for (std::size_t i = 0; i < v.size(); ++i)
             EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << gVecNormTable[c.kind].name << " " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A network's 2-value One-of-N output against a 5-value pattern column: the
+// substitute fill writes the column's count, so it must not run past the
+// network's substitutes (the sanitizer build catches the overrun).
+TEST(MissingSubstitutes, FillNeverWritesPastTheNetworksSubstitutes)
+{
+    IoRecord io;
+    io.inputs = 1;
+    io.outputs = 1;
+    io.inputUnits = 1;
+    io.outputUnits = 2;
+    ASSERT_EQ(NetIoAllocArrays(io), 1);
+    io.conversion[1] = kConvOneOfN;
+    io.nominalValues[1] = {"A", "B"};
+    io.substitutes.shrink_to_fit();
+    PatternSet set;
+    set.variables = 2;
+    set.cases = 3;
+    ASSERT_EQ(PatAllocArrays(set), 1);
+    set.inputs = set.outputs = 1;
+    set.inputFlags = {1, 0};
+    set.outputFlags = {0, 1};
+    set.nominalLists[1] = {"A", "B", "C", "D", "E"};
+    for (int c = 0; c < 3; ++c) {
+        set.rows[c] = {1.0 + c, 1.0 + c};
+        set.subsetCodes[c] = kSubsetTraining;
+    }
+    set.training = 3;
+    FillMissingSubstitutes(&io, &set);
+    ASSERT_EQ(io.substitutes.size(), 3u);
+    EXPECT_EQ(io.substitutes[0], 2.0);  // the mean of the numeric input
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/messages.h"
+#include "engine/text_lines.h"
+#include "tests/engine/alloc_probe.h"
 #include "engine/report.h"
 #include "gui/shell_globals.h"
 #include "tests/support/sink_recorder.h"
@@ -91,6 +94,44 @@ TEST(MessageFile, TheWorkbenchMessagesLoad)
     for (std::size_t i = 0; i < gMessages.size(); ++i)
         for (std::size_t j = i + 1; j < gMessages.size(); ++j) EXPECT_NE(gMessages[i].number, gMessages[j].number);
     EXPECT_EQ(MsgFormat(340, {"File/Nothing"}).find("%s"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+int OpenDescriptors()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Running out of memory at any point of the load closes the file and gives
+// the reader's input back.
+TEST(MessageFile, ClosedWhenMemoryRunsOut)
+{
+    // Texts too long to be held inside a string object, so each takes memory.
+    const std::string path = WriteMessages(1, "2 \"a text long enough to need memory of its own\"\n"
+                                              "3 \"and another text long enough to need memory\"\n");
+    SinkRecorder rec;
+    rec.shown.reserve(64);  // the recorder itself must not run out
+    const int before = OpenDescriptors();
+    std::FILE* const input = gInputFile;
+    int failures = 0;
+    for (long n = 1; n < 400; ++n) {
+        int result = 0;
+        {
+            allocprobe::Probe probe(allocprobe::FailOnly{n});
+            result = MsgLoadFileFrom(path);
+        }
+        if (result == 1) break;
+        ++failures;
+        EXPECT_EQ(gInputFile, input) << "allocation " << n;
+        ASSERT_EQ(OpenDescriptors(), before) << "allocation " << n;
+    }
+    EXPECT_GT(failures, 2);
+    EXPECT_EQ(MsgLoadFileFrom(path), 1);
 }
 
 } // namespace

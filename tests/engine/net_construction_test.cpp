@@ -211,13 +211,14 @@ TEST(NetChooseOutputActivation, ClassOutputsGetLogistic)
     gCurrentNetwork.reset();
 }
 
-TEST(NetTypeKeywords, ExactWordsOnlyAndUnknownSaysSo)
+TEST(NetTypeKeywords, ExactWordsOnlyAndUnknownIsAMultilayerPerceptron)
 {
     for (int t = 0; t < kNetTypeCount; ++t) EXPECT_EQ(NetTypeFromKeyword(NetTypeKeyword(t)), t);
     EXPECT_EQ(NetTypeFromKeyword("Simple recurrent"), kNetRecurrent);
     EXPECT_EQ(NetTypeFromKeyword("MLP"), kNetMlp);
-    for (const char* word : {"mlp", "Perceptron", "", "MLP "}) EXPECT_EQ(NetTypeFromKeyword(word), kNetTypeUnknown) << word;
-    EXPECT_EQ(NetTypeFromKeyword(nullptr), kNetTypeUnknown);
+    for (const char* word : {"mlp", "Perceptron", "", "MLP ", "Kohonen map"})
+        EXPECT_EQ(NetTypeFromKeyword(word), kNetMlp) << word;
+    EXPECT_EQ(NetTypeFromKeyword(nullptr), kNetMlp);
     EXPECT_STREQ(NetTypeKeyword(7), "");
 }
 

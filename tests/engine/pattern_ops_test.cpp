@@ -287,8 +287,9 @@ TEST_F(PatternOps, LeadMarksFollowInsertedCases)
     SetTimeSeriesNetwork(2, 0);
     PatIgnoreTimeSeriesLead();
     ASSERT_EQ(gCurrentPatternSet->subsetCodes[0], 3);
-    ASSERT_EQ(PatInsertCases(0, 1), 1);  // before the ignored lead case: a training case
-    EXPECT_EQ(Codes(*gCurrentPatternSet), (std::vector<int>{0, 3, 0, 0, 0, 0}));
+    // Before the ignored lead case: the lead moves onto the new first case.
+    ASSERT_EQ(PatInsertCases(0, 1), 1);
+    EXPECT_EQ(Codes(*gCurrentPatternSet), (std::vector<int>{3, 0, 0, 0, 0, 0}));
     PatIgnoreTimeSeriesLead();
     EXPECT_EQ(Codes(*gCurrentPatternSet), (std::vector<int>{3, 0, 0, 0, 0, 0}));
     ExpectConsistent(*gCurrentPatternSet);
@@ -300,6 +301,53 @@ TEST_F(PatternOps, NoLeadWithoutATimeSeriesNetwork)
     PatIgnoreTimeSeriesLead();
     SetTimeSeriesNetwork(1, 0);
     PatIgnoreTimeSeriesLead();
+    EXPECT_EQ(gCurrentPatternSet->training, 4);
+}
+
+TEST_F(PatternOps, ShuffleAllAfterAnInsertionKeepsTheLeadAndTheCounts)
+{
+    MakeCurrent(5, 2);
+    SetTimeSeriesNetwork(2, 0);  // lead of 1
+    PatIgnoreTimeSeriesLead();
+    ASSERT_EQ(PatInsertCases(0, 1), 1);
+    EXPECT_EQ(gCurrentPatternSet->subsetCodes[0], kSubsetIgnored);  // the lead stays applied
+    ExpectConsistent(*gCurrentPatternSet);
+    SeedRandomFrom(3u);
+    ASSERT_EQ(PatSetOperation(gCurrentPatternSet.get(), 2), 1);
+    EXPECT_EQ(Codes(*gCurrentPatternSet), (std::vector<int>{3, 0, 0, 0, 0, 0}));
+    ExpectConsistent(*gCurrentPatternSet);
+}
+
+TEST_F(PatternOps, DealingCountsOnlyTheCasesItDeals)
+{
+    // A training case inside the lead (set so by hand) stays out of the deal,
+    // and the deal hands out only the codes of the cases it takes.
+    MakeCurrent(6, 2, {0, 0, 0, 1, 2, 3});
+    SetTimeSeriesNetwork(2, 0);
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SeedRandomFrom(seed);
+        ASSERT_EQ(PatSetOperation(gCurrentPatternSet.get(), 2), 1);
+        EXPECT_EQ(gCurrentPatternSet->subsetCodes[0], kSubsetTraining);
+        ExpectConsistent(*gCurrentPatternSet);
+        EXPECT_EQ(gCurrentPatternSet->training, 3);
+        EXPECT_EQ(gCurrentPatternSet->verification, 1);
+        EXPECT_EQ(gCurrentPatternSet->test, 1);
+    }
+}
+
+TEST_F(PatternOps, LeadMarksStayWithTheirSet)
+{
+    MakeCurrent(5, 2);
+    SetTimeSeriesNetwork(2, 0);
+    PatIgnoreTimeSeriesLead();  // case 0 ignored by the lead
+    // Another set takes the same record, and so the same address; its first
+    // case was ignored by the user, which no lead may undo.
+    std::unique_ptr<PatternSet> record = std::move(gCurrentPatternSet);
+    MakeCurrent(5, 2, {3, 0, 0, 0, 0});
+    *record = std::move(*gCurrentPatternSet);
+    gCurrentPatternSet = std::move(record);
+    PatIgnoreLeadCases(0);  // returns only the cases a lead ignored
+    EXPECT_EQ(Codes(*gCurrentPatternSet), (std::vector<int>{3, 0, 0, 0, 0}));
     EXPECT_EQ(gCurrentPatternSet->training, 4);
 }
 

@@ -23,6 +23,20 @@
 #include "net_builder.h"
 #include "sink_recorder.h"
 
+// Numeric Minimax variables onto [0, 1], one unit each, as many as the first
+// and the last layer have units.
+inline void SetMinimaxIo(Network& net)
+{
+    IoRecord& io = net.io;
+    io.inputs = io.inputUnits = net.layers.front().units;
+    io.outputs = io.outputUnits = net.layers.back().units;
+    EXPECT_EQ(NetIoAllocArrays(io), 1);
+    for (int v = 0; v < io.Variables(); ++v) {
+        io.scale[v] = 1.0;
+        io.parameter2[v] = 1.0;
+    }
+}
+
 // Numeric Minimax variables, one unit each; layers of the given sizes,
 // logistic hidden and output units, weights uniform in [-0.5, 0.5) from the seed.
 inline std::unique_ptr<Network> MakeMlp(const std::vector<int>& units, unsigned seed)
@@ -31,14 +45,7 @@ inline std::unique_ptr<Network> MakeMlp(const std::vector<int>& units, unsigned 
     for (std::size_t l = 0; l < units.size(); ++l)
         specs.push_back({units[l], kPspLinear, l == 0 ? kActLinear : kActLogistic});
     auto net = std::make_unique<Network>(BuildChain(specs));
-    IoRecord& io = net->io;
-    io.inputs = io.inputUnits = units.front();
-    io.outputs = io.outputUnits = units.back();
-    EXPECT_EQ(NetIoAllocArrays(io), 1);
-    for (int v = 0; v < io.Variables(); ++v) {
-        io.scale[v] = 1.0;
-        io.parameter2[v] = 1.0;  // Minimax onto [0, 1]
-    }
+    SetMinimaxIo(*net);
     SeedRandomFrom(seed);
     for (int l = 1; l < net->LayerCount(); ++l) {
         for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-0.5, 0.5);

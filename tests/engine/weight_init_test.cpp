@@ -26,8 +26,10 @@ struct SettingsScope {
     }
 };
 
-std::unique_ptr<Network> Build(int designType, std::vector<double> units, int outputs = 1)
+// The output variables default to one per output unit (one for a Kohonen map).
+std::unique_ptr<Network> Build(int designType, std::vector<double> units, int outputs = -1)
 {
+    if (outputs < 0) outputs = designType == kDesignKohonen ? 1 : static_cast<int>(units.back());
     const int inputs = designType == kDesignRecurrent ? static_cast<int>(units[0] - units[1]) : static_cast<int>(units[0]);
     SetDesign(designType, Numeric(inputs), Numeric(outputs, "Y"), units);
     EXPECT_EQ(gNetCreatorsByDesignType[designType](), 1);

@@ -32,7 +32,12 @@ TEST(FuzzFound, PatternInputs)
         PatternSet set;
         if (!PatLoadTextFile(set)) continue;
         gPatternFilePath = folder / "saved.pat";
-        ASSERT_EQ(PatWriteText(&set), 1) << input;
+        // A name the text format cannot carry is refused, never saved altered.
+        shown.numbers.clear();
+        if (!PatWriteText(&set)) {
+            EXPECT_EQ(shown.numbers, std::vector<int>{137}) << input;
+            continue;
+        }
         PatternSet again;
         ASSERT_EQ(PatLoadTextFile(again), 1) << input;
         EXPECT_TRUE(reload::SameShape(again, set)) << input;
@@ -46,7 +51,11 @@ TEST(FuzzFound, NetworkInputs)
     for (const fs::path& input : FoundInputs(".net")) {
         const std::unique_ptr<Network> net = NetLoadText(input.string());
         if (!net) continue;
-        ASSERT_EQ(NetSaveTextFile(*net, folder / "saved.net"), 1) << input;
+        shown.numbers.clear();
+        if (!NetSaveTextFile(*net, folder / "saved.net")) {
+            EXPECT_EQ(shown.numbers, std::vector<int>{137}) << input;
+            continue;
+        }
         const std::unique_ptr<Network> again = NetLoadText(folder / "saved.net");
         ASSERT_TRUE(again) << input;
         EXPECT_TRUE(reload::SameShape(*again, *net)) << input;

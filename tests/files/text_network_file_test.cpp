@@ -323,7 +323,6 @@ TEST_F(NetworkFiles, DamagedFilesAreRefused)
         {"header of a pattern file", Text("v1.0 Network", "v1.0 Patterns"), 110},
         {"newer version", Text("v1.0 Network", "v2.2 Network"), 111},
         {"no type line", Text("type MLP", "kind MLP"), 113},
-        {"unknown network type", Text("type MLP", "type Perceptron"), 113},
         {"no error function", Text("error_fn", "err_fn"), 114},
         {"unknown error function", Text("\"Sum-squared\"", "\"Squares\""), 115},
         {"no layer count", Text("no_layers 3", "layers 3"), 116},

@@ -30,11 +30,19 @@ inline void WriteInput(const std::string& path, const std::uint8_t* data, std::s
     std::fclose(f);
 }
 
-// Messages are formatted as for the user, then dropped.
+// The number of the last message shown (0 before any).
+inline int gLastShownNumber = 0;
+
+// Messages are formatted as for the user, then dropped; only the number of
+// the last one is kept.
 inline void SilenceMessages()
 {
+    gLastShownNumber = 0;
     static const bool done = [] {
-        SetMessageSink([](const ShownMessage&) { return 1; });
+        SetMessageSink([](const ShownMessage& m) {
+            gLastShownNumber = m.number;
+            return 1;
+        });
         return true;
     }();
     (void)done;

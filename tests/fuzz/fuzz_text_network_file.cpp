@@ -1,5 +1,7 @@
 // Any bytes as a text network file: the loader must refuse or read them
-// without a fault, and a network it accepts must save and read back alike.
+// without a fault, and a network it accepts must save and read back alike,
+// unless it holds a name the text format cannot carry, which the save
+// refuses with message 137.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<Network> net = NetLoadText(input);
     if (!net) return 0;
 
-    fuzz::Require(NetSaveTextFile(*net, saved) == 1);
+    if (!NetSaveTextFile(*net, saved)) {
+        fuzz::Require(fuzz::gLastShownNumber == 137);
+        return 0;
+    }
     const std::unique_ptr<Network> again = NetLoadText(saved);
     fuzz::Require(again != nullptr);
     fuzz::Require(reload::SameShape(*again, *net));

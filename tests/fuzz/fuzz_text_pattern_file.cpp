@@ -1,5 +1,7 @@
 // Any bytes as a text pattern file: the loader must refuse or read them
-// without a fault, and a set it accepts must save and read back alike.
+// without a fault, and a set it accepts must save and read back alike,
+// unless it holds a name the text format cannot carry, which the save
+// refuses with message 137.
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!PatLoadTextFile(set)) return 0;
 
     gPatternFilePath = saved;
-    fuzz::Require(PatWriteText(&set) == 1);
+    if (!PatWriteText(&set)) {
+        fuzz::Require(fuzz::gLastShownNumber == 137);
+        return 0;
+    }
     PatternSet again;
     fuzz::Require(PatLoadTextFile(again) == 1);
     fuzz::Require(reload::SameShape(again, set));

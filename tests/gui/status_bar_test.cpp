@@ -230,14 +230,14 @@ TEST_F(StatusBarScreen, ErrorBoxesAndQuestionsBelongToTheFrame)
     std::string caption, text;
     pt::answer_modal([&](plat::Window box) {
         caption = plat::get_window_text(box);
-        text = plat::message_box_text(box);
+        text = pt::message_box_text(box);
         EXPECT_EQ(plat::get_owner(box), gFrameWindow);
-        pt::click(plat::message_box_button(box, plat::answer_ok), {5, 5});
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
     });
     KagErrorBox("Something failed");
     EXPECT_EQ(caption, gMessageBoxCaptions[0]);
     EXPECT_EQ(text, "Something failed");
-    pt::answer_modal([](plat::Window box) { pt::click(plat::message_box_button(box, plat::answer_no), {5, 5}); });
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
     EXPECT_EQ(AskYesNoCancel("Save?", "Save the pattern set?"), 2);
     EXPECT_EQ(AskYesNoCancel("Save?", "Nobody answers"), 1);  // a box closed without an answer is cancel
 }
@@ -266,13 +266,13 @@ TEST_F(StatusBarScreen, TheStopControlEndsTheRunAndOtherCommandsAreRefused)
 
     // Another command while the run pumps: the busy question; OK lets the run go on.
     pt::click(other, {5, 5});
-    pt::answer_modal([](plat::Window box) { pt::click(plat::message_box_button(box, plat::answer_ok), {5, 5}); });
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5}); });
     EXPECT_EQ(PumpMessages(), 0);
     EXPECT_EQ(gCommandsRefused, 1);
     EXPECT_EQ(gOtherCommandsRun, 0);
     // Cancel in the question stops the run.
     pt::click(other, {5, 5});
-    pt::answer_modal([](plat::Window box) { pt::click(plat::message_box_button(box, plat::answer_cancel), {5, 5}); });
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_cancel), {5, 5}); });
     EXPECT_EQ(PumpMessages(), 1);
     EXPECT_EQ(gStopFlag, 1);
     EXPECT_EQ(gCommandsRefused, 2);

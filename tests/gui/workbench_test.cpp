@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -16,9 +17,11 @@
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
+#include "gui/window_positions.h"
 #include "platform/clock.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/message_box.h"
@@ -59,9 +62,19 @@ void Drive()
 // the test program (the build puts them there, as beside the workbench).
 class Workbench : public ::testing::Test {
 protected:
+    // Each test's workbench has a program folder and registry of its own, so
+    // what one leaves at exit (window places, settings) never reaches another.
     void SetUp() override
     {
-        setenv("SORVEX_REGISTRY", (fs::temp_directory_path() / "sorvex-workbench-test-registry").c_str(), 1);
+        folder = fs::temp_directory_path() / ("sorvex-workbench-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
+            fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
+        setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
+        RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
+        // Start-up would otherwise ask for a pattern file, as it does a new user.
+        RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
         pt::reset({1024, 768});
         ASSERT_EQ(KagStartUp(""), 0);
         Drive();
@@ -70,7 +83,10 @@ protected:
     {
         ShutdownApplication();
         Drive();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
     }
+    fs::path folder;
     static plat::Menu Popup(const std::string& name)
     {
         const plat::Menu bar = plat::get_menu(gMainWindow);
@@ -364,11 +380,11 @@ plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top
 
 TEST_F(Workbench, ClicksOnTheMenuBarAndItsPopUpOpenTheChosenWindow)
 {
-    const plat::Point item = Centre(plat::menu_bar_item_rect(gMainWindow, 0));  // &Train
+    const plat::Point item = Centre(pt::menu_bar_item_rect(gMainWindow, 0));  // &Train
     pt::answer_modal([](plat::Window) {
-        ASSERT_EQ(plat::open_menu_windows().size(), 1u);
-        const plat::Window popup = plat::open_menu_windows().front();
-        const plat::Point at = Centre(plat::menu_window_item_rect(popup, 0));  // &Back Propagation...
+        ASSERT_EQ(pt::open_menu_windows().size(), 1u);
+        const plat::Window popup = pt::open_menu_windows().front();
+        const plat::Point at = Centre(pt::menu_window_item_rect(popup, 0));  // &Back Propagation...
         pt::click(popup, plat::screen_to_client(popup, at));
     });
     pt::click(gMainWindow, plat::screen_to_client(gMainWindow, item));
@@ -382,8 +398,8 @@ TEST_F(Workbench, AControlThatCannotBeMadeClosesItsWindowCleanly)
     plat::unregister_class(kMicroScrollClass);  // every spin control now fails
     std::string shown;
     pt::answer_modal([&](plat::Window box) {
-        shown = plat::message_box_text(box);
-        pt::click(plat::message_box_button(box, plat::answer_ok), {5, 5});
+        shown = pt::message_box_text(box);
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
     });
     Choose(kBackProp);
     EXPECT_EQ(shown, MsgText(160));
@@ -417,6 +433,40 @@ TEST(FaultHandlers, AFaultEndsTheProgramWithItsOwnCodeInsteadOfReportingFromTheH
             std::raise(SIGFPE);
         },
         ::testing::ExitedWithCode(128), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Workbench, AWindowOpensWhereThePositionFileLastPutItAndItsPlaceIsKeptAtExit)
+{
+    KagStoreWindowPlace({kBackProp, kWindowMdiChild, 30, 40, 320, 210});
+    Choose(kBackProp);
+    const plat::Window w = KagWindowHandleByName(kBackProp);
+    ASSERT_TRUE(plat::is_window(w));
+    EXPECT_EQ(plat::get_client_rect(w).width(), 320);
+    EXPECT_EQ(plat::get_client_rect(w).height(), 210);
+    const plat::Rect outer = plat::get_window_rect(w), client = plat::get_window_rect(gMdiClient);
+    EXPECT_EQ(outer.left - client.left - 2, 30);
+    EXPECT_EQ(outer.top - client.top - 2, 40);
+
+    // The user moves it and closes it; the place goes to the file at exit.
+    plat::move_window(w, 50, 60, outer.width(), outer.height(), true);
+    const plat::Rect moved = plat::get_window_rect(w);
+    KagCloseWindow(w);
+    gWinposAutostore = 1;
+    ShutdownApplication();
+    Drive();
+    gKagParameters.clear();
+    gWindowPlaces.clear();
+    ASSERT_EQ(ReadWindowPositions(gPositionFile), 1);
+    const KagWindowPlace* kept = KagFindWindowPlace(kBackProp);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->x, moved.left - client.left - 2);
+    EXPECT_EQ(kept->width, 320);
+    ASSERT_EQ(KagStartUp(""), 0);  // for TearDown
+    Drive();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "gui/registry_settings.h"
+
 namespace {
 
 // The few X calls used, by their documented C signatures.
@@ -78,7 +80,6 @@ pid_t Start(const std::vector<std::string>& args, const std::string& display)
     freopen("/dev/null", "w", stderr);
     freopen("/dev/null", "w", stdout);
     setenv("SORVEX_SCREEN", "sdl", 1);
-    setenv("SORVEX_REGISTRY", "/tmp/sorvex-x11-test-registry", 1);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -108,30 +109,47 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
         Stop(server);
         GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
     }
+    // The workbench's settings: it is not to ask for a pattern file at start.
+    const std::string registry = "/tmp/sorvex-x11-test-registry-" + std::to_string(getpid());
+    setenv("SORVEX_REGISTRY", registry.c_str(), 1);
+    RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+    // The screen as it is before the workbench opens: whatever differs later is its window.
+    const int screenWidth = 1024, screenHeight = 768;
+    const std::vector<std::uint32_t> empty = Grab(x, d, 0, 0, screenWidth, screenHeight);
+    ASSERT_FALSE(empty.empty());
     const pid_t workbench = Start({SORVEX_PROGRAM_DIR "/sorvex"}, display);
-    // The frame fills the desktop window at the top left; its menu bar lies
-    // under the caption, "&Train" first. Wait until the frame is painted
-    // (the area has more than one colour and holds still).
-    std::vector<std::uint32_t> before, last;
+    // Wait until the frame is painted and holds still, wherever the desktop put it.
+    std::vector<std::uint32_t> shown, last;
     for (int i = 0; i < 100; ++i, Wait(200)) {
         int status = 0;
         ASSERT_EQ(waitpid(workbench, &status, WNOHANG), 0) << "the workbench ended";
-        const std::vector<std::uint32_t> now = Grab(x, d, 0, 40, 300, 200);
-        const bool painted = !now.empty() && std::count(now.begin(), now.end(), now.front()) < int(now.size());
-        if (painted && now == last) {
-            before = now;
+        const std::vector<std::uint32_t> now = Grab(x, d, 0, 0, screenWidth, screenHeight);
+        if (now != empty && now == last) {
+            shown = now;
             break;
         }
         last = now;
     }
-    ASSERT_FALSE(before.empty()) << "the frame was not painted";
-    x.motion(d, -1, 25, 31, 0);
+    ASSERT_FALSE(shown.empty()) << "the frame was not painted";
+    int left = screenWidth, top = screenHeight;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int xx = 0; xx < screenWidth; ++xx)
+            if (shown[y * screenWidth + xx] != empty[y * screenWidth + xx]) {
+                left = std::min(left, xx);
+                top = std::min(top, y);
+            }
+    // With no window manager the frame has no caption of its own: its menu
+    // bar is its top line, "&Train" first.
+    const int areaWidth = std::min(300, screenWidth - left), areaHeight = std::min(200, screenHeight - top - 30);
+    ASSERT_GT(areaHeight, 0);
+    const std::vector<std::uint32_t> before = Grab(x, d, left, top + 30, areaWidth, areaHeight);
+    x.motion(d, -1, left + 20, top + 10, 0);
     x.button(d, 1, 1, 0);
     x.button(d, 1, 0, 0);
     x.flush(d);
     int changed = 0;
     for (int i = 0; i < 50 && changed <= 200; ++i, Wait(100)) {
-        const std::vector<std::uint32_t> after = Grab(x, d, 0, 40, 300, 200);
+        const std::vector<std::uint32_t> after = Grab(x, d, left, top + 30, areaWidth, areaHeight);
         ASSERT_EQ(before.size(), after.size());
         changed = 0;
         for (std::size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k];
@@ -140,6 +158,7 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     Stop(workbench);
     x.close(d);
     Stop(server);
+    std::remove(registry.c_str());
 }
 
 }  // namespace

@@ -112,15 +112,16 @@ Picture load(const std::string& path)
     return p;
 }
 
-// The frame at (0, 0) with a sizing frame and caption; its child at (20, 20) in
-// its client area with a one-pixel border paints a blue block at (10, 10)-(110, 60).
-void check_picture(const Picture& p)
+// The frame at (0, 0) with a sizing frame and caption (on a desktop both are the
+// window manager's, outside the picture); its child at (20, 20) in its client area
+// with a one-pixel border paints a blue block at (10, 10)-(110, 60).
+void check_picture(const Picture& p, bool desktop)
 {
     using plat::rgb;
-    ASSERT_GE(p.width, 400);
-    ASSERT_GE(p.height, 300);
-    int frame = plat::system_metric(plat::Metric::sizing_frame_width);
-    int caption = plat::system_metric(plat::Metric::caption_height);
+    int frame = desktop ? 0 : plat::system_metric(plat::Metric::sizing_frame_width);
+    int caption = desktop ? 0 : plat::system_metric(plat::Metric::caption_height);
+    ASSERT_GE(p.width, 400 - 8 + 2 * frame);
+    ASSERT_GE(p.height, 300 - 26 + 2 * frame + caption);
     int border = plat::system_metric(plat::Metric::border_width);
     int cx = frame + 20 + border, cy = frame + caption + 20 + border;  // the child's client origin
     EXPECT_EQ(p.at(cx + 10, cy + 10), rgb(0, 0, 255));
@@ -130,7 +131,10 @@ void check_picture(const Picture& p)
     EXPECT_EQ(p.at(cx + 150, cy + 40), rgb(255, 0, 0));   // inside the ellipse
     EXPECT_EQ(p.at(cx - 1, cy - 1), rgb(0, 0, 0));        // the child's border
     EXPECT_EQ(p.at(frame + 5, frame + caption + 5), rgb(192, 192, 192));  // the frame's client area
-    EXPECT_EQ(p.at(200, frame + caption / 2), rgb(0, 0, 128));           // the active caption
+    if (!desktop)
+        EXPECT_EQ(p.at(200, frame + caption / 2), rgb(0, 0, 128));  // the active caption
+    else
+        EXPECT_EQ(p.at(200, 2), rgb(192, 192, 192));  // no caption of ours inside the desktop window
 }
 
 TEST(Demonstration, HeadlessPictureShowsTheFrameAndItsPaintingChild)
@@ -139,7 +143,7 @@ TEST(Demonstration, HeadlessPictureShowsTheFrameAndItsPaintingChild)
     std::remove(png.c_str());
     Outcome r = run({demo(), "--once", "--save", png}, {"SORVEX_SCREEN=headless"}, {});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    check_picture(load(png));
+    check_picture(load(png), false);
     std::remove(png.c_str());
 }
 
@@ -163,7 +167,7 @@ TEST(Demonstration, OpensOnAnXServerThroughSdl)
                 // the desktop's own libraries (D-Bus, X) keep memory to the end; not ours to check
                 {"SORVEX_SCREEN=sdl", "ASAN_OPTIONS=detect_leaks=0"}, {"SDL_VIDEODRIVER"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    check_picture(load(png));
+    check_picture(load(png), true);
     std::remove(png.c_str());
 }
 

@@ -137,16 +137,7 @@ TEST_F(ScrollBarControls, ArrowsTrackAndThumbAreToldToTheParent)
 
 class Tooltips : public ControlTest {
 protected:
-    Window tips()
-    {
-        WindowSpec s;
-        s.class_name = tooltip_class;
-        s.style = style_popup;
-        s.ex_style = ex_no_activate;
-        s.x = 0, s.y = 0, s.width = 10, s.height = 10;
-        s.parent = frame;
-        return create_window(s);
-    }
+    Window tips() { return tooltip::create(frame); }
     // The frame relays its mouse messages to the tooltip, as the system's windows do.
     void relay_from_frame(Window tip)
     {

@@ -208,10 +208,10 @@ TEST_F(Look, ChildrenStayInsideTheirParentsClientAreaAndTileLeavesNoStalePixels)
         c.class_name = "Doc";
         c.title = "Child";
         c.x = 40 * i, c.y = 20 * i, c.width = 300, c.height = 150;
-        send_message(client, mdi::create, 0, LParam(&c));
+        mdi::create(client, c);
     }
     pt::run_until_idle();
-    send_message(client, mdi::tile, mdi::tile_vertical);
+    mdi::tile(client, mdi::Tile::vertical);
     pt::run_until_idle();
     // the painted screen equals a fresh repaint of it
     Size s{500, 180};

@@ -14,6 +14,9 @@
 using namespace plat;
 using namespace layer_test;
 namespace pt = plat::testing;
+using plat::testing::help_window;
+using plat::testing::message_box_button;
+using plat::testing::message_box_text;
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,9 @@
 using namespace plat;
 using namespace layer_test;
 namespace pt = plat::testing;
+using plat::testing::menu_bar_item_rect;
+using plat::testing::menu_window_item_rect;
+using plat::testing::open_menu_windows;
 
 namespace {
 

@@ -1,0 +1,192 @@
+// The two heavy one-pass steps of radial basis function training on 10,000
+// cases of 10 inputs with 50 radial units: K-means centres, and the least
+// squares of the linear output layer (singular value decomposition and
+// back-substitution of the 10,000 x 51 design matrix). In the same run,
+// numpy's lstsq and scikit-learn's KMeans on the same data (through
+// radial_peers.py, when python3 with both is installed), one thread each.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "engine/linear_algebra.h"
+#include "engine/memory.h"
+#include "engine/radial_centres.h"
+#include "engine/random.h"
+#include "engine/report.h"
+
+namespace {
+
+constexpr int kCases = 10000;
+constexpr int kInputs = 10;
+constexpr int kUnits = 50;
+
+struct Problem {
+    std::vector<double> inputs;   // kCases x kInputs
+    std::vector<double> design;   // kCases x (kUnits + 1): radial outputs, then -1
+    std::vector<double> target;   // kCases
+    std::vector<double> centres;  // kUnits x kInputs, after K-means
+};
+
+// Cases around 50 cluster points with uniform noise; the target a smooth
+// function of the inputs.
+Problem MakeProblem()
+{
+    Problem p;
+    SeedRandomFrom(2024);
+    std::vector<double> cluster(kUnits * kInputs);
+    for (double& x : cluster) x = RandomUniform();
+    p.inputs.resize(kCases * kInputs);
+    p.target.resize(kCases);
+    for (int c = 0; c < kCases; ++c) {
+        const int k = static_cast<int>(RandomUniform() * kUnits);
+        double s = 0.0;
+        for (int i = 0; i < kInputs; ++i) {
+            const double x = cluster[k * kInputs + i] + 0.1 * (RandomUniform() - 0.5);
+            p.inputs[c * kInputs + i] = x;
+            s += std::sin(3.0 * x + i);
+        }
+        p.target[c] = s;
+    }
+    return p;
+}
+
+std::vector<const double*> RowPointers(const std::vector<double>& data, int cols)
+{
+    std::vector<const double*> rows(data.size() / cols);
+    for (std::size_t c = 0; c < rows.size(); ++c) rows[c] = data.data() + c * cols;
+    return rows;
+}
+
+int RunKMeans(const Problem& p, std::vector<double>& centres)
+{
+    const std::vector<const double*> rows = RowPointers(p.inputs, kInputs);
+    centres.assign(p.inputs.begin(), p.inputs.begin() + kUnits * kInputs);
+    std::vector<int> assignment(kCases, -1);
+    return KMeansCluster(rows.data(), kCases, kInputs, centres.data(), kUnits, assignment.data(), 15000, nullptr);
+}
+
+// The radial outputs exp(-f d^2) with one isotropic spread, and -1 for the threshold.
+void FillDesign(Problem& p)
+{
+    const double factor = 4.0;
+    p.design.resize(static_cast<std::size_t>(kCases) * (kUnits + 1));
+    for (int c = 0; c < kCases; ++c) {
+        double* row = p.design.data() + static_cast<std::size_t>(c) * (kUnits + 1);
+        for (int u = 0; u < kUnits; ++u) {
+            const double d = SquaredDistanceBelow(&p.inputs[c * kInputs], &p.centres[u * kInputs], kInputs,
+                                                  std::numeric_limits<double>::infinity());
+            row[u] = std::exp(-factor * d);
+        }
+        row[kUnits] = -1.0;
+    }
+}
+
+Problem& TheProblem()
+{
+    static Problem p = [] {
+        Problem q = MakeProblem();
+        RunKMeans(q, q.centres);
+        FillDesign(q);
+        return q;
+    }();
+    return p;
+}
+
+// What the pseudo-inverse does with its design matrix.
+double SolveLeastSquares(const Problem& p, std::vector<double>& x)
+{
+    const int n = kUnits + 1;
+    double** a = MatrixAlloc(kCases, n);
+    double** v = MatrixAlloc(n, n);
+    for (int c = 0; c < kCases; ++c)
+        for (int j = 0; j < n; ++j) a[c][j] = p.design[static_cast<std::size_t>(c) * n + j];
+    std::vector<double> w(n);
+    x.assign(n, 0.0);
+    SvdDecompose(a, kCases, n, w.data(), v);
+    double largest = 0.0;
+    for (double s : w) largest = std::max(largest, s);
+    for (double& s : w)
+        if (s < std::numeric_limits<double>::epsilon() * kCases * largest) s = 0.0;
+    SvdBackSubstitute(a, w.data(), v, kCases, n, p.target.data(), x.data());
+    MatrixFree(a, kCases);
+    MatrixFree(v, n);
+    double residual = 0.0;
+    for (int c = 0; c < kCases; ++c) {
+        double y = 0.0;
+        for (int j = 0; j < n; ++j) y += p.design[static_cast<std::size_t>(c) * n + j] * x[j];
+        residual += (y - p.target[c]) * (y - p.target[c]);
+    }
+    return std::sqrt(residual);
+}
+
+int gKMeansIterations = 0;
+double gResidual = 0.0;
+
+void BM_KMeansCentres(benchmark::State& state)
+{
+    const Problem& p = TheProblem();
+    std::vector<double> centres;
+    for (auto _ : state) gKMeansIterations = RunKMeans(p, centres);
+    state.counters["iterations"] = gKMeansIterations;
+}
+BENCHMARK(BM_KMeansCentres)->Unit(benchmark::kMillisecond);
+
+void BM_PseudoInverseSolve(benchmark::State& state)
+{
+    const Problem& p = TheProblem();
+    std::vector<double> x;
+    for (auto _ : state) gResidual = SolveLeastSquares(p, x);
+    state.counters["residual"] = gResidual;
+}
+BENCHMARK(BM_PseudoInverseSolve)->Unit(benchmark::kMillisecond);
+
+// Runs the peers' script on the problem's data files; their figures by name.
+std::map<std::string, double> RunPeers(const Problem& p)
+{
+    std::map<std::string, double> figures;
+    char folder[] = "/tmp/sorvex-radial-XXXXXX";
+    if (!mkdtemp(folder)) return figures;
+    const std::string dir = folder;
+    if (bench::WriteDoubles(dir + "/design.f64", p.design.data(), p.design.size()) &&
+        bench::WriteDoubles(dir + "/target.f64", p.target.data(), p.target.size()) &&
+        bench::WriteDoubles(dir + "/inputs.f64", p.inputs.data(), p.inputs.size()))
+        figures = bench::RunPythonPeer("radial_peers.py", {dir, std::to_string(kCases), std::to_string(kInputs),
+                                                           std::to_string(kUnits)});
+    for (const char* f : {"/design.f64", "/target.f64", "/inputs.f64"}) std::remove((dir + f).c_str());
+    rmdir(folder);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gInteractive = 0;
+    benchmark::Initialize(&argc, argv);
+    bench::BestTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::map<std::string, double> peers = RunPeers(TheProblem());
+    for (const auto& [name, value] : peers) std::printf("peer %s %.9g\n", name.c_str(), value);
+    const auto ratio = [&](const char* name, const char* ours, const char* theirs) {
+        const auto a = reporter.seconds.find(ours);
+        const auto b = peers.find(theirs);
+        if (a != reporter.seconds.end() && b != peers.end() && b->second > 0.0)
+            std::printf("ratio %s %.3f\n", name, a->second / b->second);
+    };
+    std::printf("ours kmeans_iterations %d\nours lstsq_residual %.12g\n", gKMeansIterations, gResidual);
+    if (peers.empty()) std::printf("python3 with numpy and scikit-learn did not run: no peer comparison\n");
+    ratio("kmeans_vs_sklearn", "BM_KMeansCentres", "kmeans_seconds");
+    ratio("pseudo_inverse_vs_numpy_lstsq", "BM_PseudoInverseSolve", "lstsq_seconds");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,351 @@
+#include "design/input_selection_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "design/design_services.h"
+#include "design/ga_generation.h"
+#include "design/ga_genome.h"
+#include "design/ga_slots.h"
+#include "design/input_selection.h"
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "engine/shuffled_order.h"
+#include "gui/progress.h"
+
+InputSelProblem gInputSelProblem;
+
+namespace {
+
+// Pairs above this many distance values are summed from the rows instead.
+constexpr std::int64_t kMaxPairValues = std::int64_t{16} * 1024 * 1024;
+
+// Both orders of a pair are stored, so that the distances of one evaluation
+// case to the (sorted) reference sample lie one after another.
+std::int64_t PairIndex(std::int64_t a, std::int64_t b, std::int64_t pool) { return a * pool + b; }
+
+const double* RowOfPool(const InputSelProblem& p, int position)
+{
+    return p.rows.data() + static_cast<std::size_t>(p.poolCases[static_cast<std::size_t>(position)]) * p.rowLength;
+}
+
+double InputDistance(const InputSelProblem& p, const double* x, const double* y, int input)
+{
+    double d = 0.0;
+    for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1]; ++u) {
+        const double diff = x[u] - y[u];
+        d += diff * diff;
+    }
+    return d;
+}
+
+}  // namespace
+
+int InputSelPrepareProblem(InputSelProblem& p)
+{
+    try {
+        p.selected.assign(static_cast<std::size_t>(p.inputs), 0);
+        p.sums.assign(static_cast<std::size_t>(std::max(p.classCount, p.targetUnits + 1)), 0.0);
+        p.work.assign(static_cast<std::size_t>(p.inputs / 8 + 1), 0);
+        p.pairDistances.clear();
+        const std::int64_t pool = static_cast<std::int64_t>(p.poolCases.size());
+        const std::int64_t values = pool * pool * p.inputs;
+        if (values > 0 && values <= kMaxPairValues) {
+            p.pairDistances.resize(static_cast<std::size_t>(values));
+            for (std::int64_t a = 0; a < pool; ++a) {
+                const double* x = RowOfPool(p, static_cast<int>(a));
+                for (std::int64_t b = a; b < pool; ++b) {
+                    const double* y = RowOfPool(p, static_cast<int>(b));
+                    double* ab = p.pairDistances.data() + PairIndex(a, b, pool) * p.inputs;
+                    double* ba = p.pairDistances.data() + PairIndex(b, a, pool) * p.inputs;
+                    for (int i = 0; i < p.inputs; ++i) ab[i] = ba[i] = InputDistance(p, x, y, i);
+                }
+            }
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        ReportError(MsgText(20));
+        return 0;
+    }
+}
+
+// ---- Samples -------------------------------------------------------------
+
+int InputSelUseExistingSubsets()
+{
+    InputSelProblem& p = gInputSelProblem;
+    p.existingSubsets = 1;
+    p.reference.clear();
+    p.evaluation.clear();
+    for (std::size_t k = 0; k < p.poolCases.size(); ++k)
+        (p.poolTraining[k] != 0 ? p.reference : p.evaluation).push_back(static_cast<int>(k));
+    p.referenceSize = static_cast<int>(p.reference.size());
+    p.evaluationSize = static_cast<int>(p.evaluation.size());
+    return 1;
+}
+
+int InputSelMakeSamples(double samplingRate)
+{
+    InputSelProblem& p = gInputSelProblem;
+    p.existingSubsets = 0;
+    const int n = static_cast<int>(static_cast<double>(p.poolCases.size()) * samplingRate);
+    if (n < 10) {
+        ShowErrorMsg(52);
+        return 0;
+    }
+    p.referenceSize = n / 2;
+    p.evaluationSize = n - n / 2;
+    try {
+        p.reference.assign(static_cast<std::size_t>(p.referenceSize), 0);
+        p.evaluation.assign(static_cast<std::size_t>(p.evaluationSize), 0);
+    } catch (const std::bad_alloc&) {
+        ReportError(MsgText(20));
+        return 0;
+    }
+    if (StartShuffledOrder(static_cast<int>(p.poolCases.size())) == 0) return 0;
+    return 1;
+}
+
+void InputSelDrawSamples()
+{
+    InputSelProblem& p = gInputSelProblem;
+    if (p.existingSubsets != 0) return;
+    ShuffleOrder();
+    // The pool holds only training and verification cases, so every index counts.
+    for (int& r : p.reference) r = NextShuffledIndex();
+    for (int& e : p.evaluation) e = NextShuffledIndex();
+    // The order of a sample changes no score; sorted, the stored distances
+    // are read in memory order.
+    std::sort(p.reference.begin(), p.reference.end());
+    std::sort(p.evaluation.begin(), p.evaluation.end());
+}
+
+void InputSelFreeSamples()
+{
+    InputSelProblem& p = gInputSelProblem;
+    p.reference.clear();
+    p.evaluation.clear();
+    if (p.existingSubsets == 0) EndShuffledOrder();
+}
+
+// ---- Scoring ---------------------------------------------------------------
+
+double InputSelMaskError(const std::uint8_t* mask)
+{
+    InputSelProblem& p = gInputSelProblem;
+    if (p.resample != 0) InputSelDrawSamples();
+    int s = 0;
+    for (int i = 0; i < p.inputs; ++i)
+        if (GaBitGet(mask, i) != 0) p.selected[static_cast<std::size_t>(s++)] = i;
+    const int k = p.classCount > 0 ? p.classCount : p.targetUnits;
+    if (p.reference.empty() || p.evaluation.empty() || k == 0) return kInputSelWorstError;
+    const std::int64_t pool = static_cast<std::int64_t>(p.poolCases.size());
+    const bool packed = !p.pairDistances.empty();
+    double error = 0.0;
+    std::int64_t terms = 0;
+    for (int e : p.evaluation) {
+        const double* ey = RowOfPool(p, e);
+        std::fill(p.sums.begin(), p.sums.end(), 0.0);
+        for (int r : p.reference) {
+            if (terms++ % 1000 == 0 && RunProgressTick(-1) != 0) return 0.0;
+            double d2 = 0.0;
+            if (packed || r != e) {
+                if (packed) {
+                    const double* d = p.pairDistances.data() + PairIndex(e, r, pool) * p.inputs;
+                    for (int j = 0; j < s; ++j) d2 += d[p.selected[static_cast<std::size_t>(j)]];
+                } else {
+                    const double* ry = RowOfPool(p, r);
+                    for (int j = 0; j < s; ++j) d2 += InputDistance(p, ey, ry, p.selected[static_cast<std::size_t>(j)]);
+                }
+            }
+            const double x = 0.3 * d2;
+            if (x >= 100.0) continue;
+            const double w = std::exp(-x);
+            if (p.classCount > 0) {
+                const int c = p.caseClass[static_cast<std::size_t>(p.poolCases[static_cast<std::size_t>(r)])];
+                if (c >= 0 && c < p.classCount) p.sums[static_cast<std::size_t>(c)] += w;
+            } else {
+                const double* ry = RowOfPool(p, r) + p.targetStart;
+                for (int j = 0; j < p.targetUnits; ++j) p.sums[static_cast<std::size_t>(j)] += w * ry[j];
+                p.sums[static_cast<std::size_t>(p.targetUnits)] += w;
+            }
+        }
+        const double* t = ey + p.targetStart;
+        if (p.classCount > 0) {
+            double total = 0.0;
+            for (int j = 0; j < p.classCount; ++j) total += p.sums[static_cast<std::size_t>(j)];
+            if (!(total > 0.0)) return kInputSelWorstError;  // no reference case reached e
+            for (int j = 0; j < p.classCount; ++j) {
+                const double diff = t[j] - p.sums[static_cast<std::size_t>(j)] / total;
+                error += diff * diff;
+            }
+        } else {
+            const double total = p.sums[static_cast<std::size_t>(p.targetUnits)];
+            if (!(total > 0.0)) return kInputSelWorstError;
+            for (int j = 0; j < p.targetUnits; ++j) {
+                const double diff = t[j] - p.sums[static_cast<std::size_t>(j)] / total;
+                error += diff * diff;
+            }
+        }
+    }
+    return std::sqrt(error / (static_cast<double>(k) * static_cast<double>(p.evaluation.size()))) +
+           static_cast<double>(s) * std::max(p.unitPenalty, 1e-5);
+}
+
+int InputSelClassError(const std::uint8_t* mask, double* out)
+{
+    *out = InputSelMaskError(mask);
+    return 0;
+}
+int InputSelRegressError(const std::uint8_t* mask, double* out)
+{
+    *out = InputSelMaskError(mask);
+    return 0;
+}
+int InputSelClassFitness(GaGenome* g, double* out) { return InputSelClassError(g->bits.data(), out); }
+int InputSelRegressFitness(GaGenome* g, double* out) { return InputSelRegressError(g->bits.data(), out); }
+
+// ---- Searches ----------------------------------------------------------------
+
+namespace {
+
+std::uint8_t* Mask() { return gInputSelMask.data(); }
+
+void ClearMask()
+{
+    gInputSelMask.assign(static_cast<std::size_t>(gInputSelProblem.inputs / 8 + 1), 0);
+}
+
+// One evaluation of a candidate, then the tick given after each candidate.
+double Evaluate()
+{
+    const double e = InputSelMaskError(Mask());
+    if (gGaStopRequest == 0) RunProgressTick(-1);
+    return e;
+}
+
+void StartStepwiseProgress(int n)
+{
+    gGaEngMaxGenerations = static_cast<std::int32_t>(static_cast<std::int64_t>(n) * (n + 1) / 2 + 1);
+    gGaEngPopulationSize = 1;
+    gGaEngGeneration = 0;
+    ProgressStart(0);
+}
+
+}  // namespace
+
+void InputSelExhaustive()
+{
+    const int n = gInputSelProblem.inputs;
+    KryAddMessage(std::string(MsgText(387)) + "\r\n" + MsgText(388) + "\r\n");
+    ProgressStart(0);
+    ClearMask();
+    double best = InputSelMaskError(Mask());
+    std::uint64_t bestCode = 0;
+    const std::uint64_t codes = std::uint64_t{1} << n;  // n < 32 here
+    for (std::uint64_t code = 1; code < codes && gGaStopRequest == 0; ++code) {
+        GaBitPutUnsigned(Mask(), 0, n, static_cast<std::uint32_t>(code));
+        const double e = Evaluate();
+        if (gGaStopRequest != 0) break;
+        if (e < best) {
+            best = e;
+            bestCode = code;
+            InputSelPrintProgress(static_cast<std::int64_t>(code), e);
+        }
+        ProgressUpdate(static_cast<int>(code * 100 / codes));
+    }
+    GaBitPutUnsigned(Mask(), 0, n, static_cast<std::uint32_t>(bestCode));
+    ProgressEnd();
+}
+
+void InputSelStepwiseRemoval()
+{
+    const int n = gInputSelProblem.inputs;
+    StartStepwiseProgress(n);
+    KryAddMessage(std::string(MsgText(389)) + "\r\n" + MsgText(390) + "\r\n");
+    ClearMask();
+    for (int i = 0; i < n; ++i) GaBitSet(Mask(), i);
+    double best = Evaluate();
+    if (gGaStopRequest != 0) {
+        ProgressReset();
+        return;
+    }
+    InputSelPrintProgress(0, best);
+    ProgressUpdate(static_cast<int>(100 / gGaEngMaxGenerations));
+    for (int step = 1; step <= n; ++step) {
+        int candidate = -1;
+        for (int i = 0; i < n; ++i) {
+            if (GaBitGet(Mask(), i) == 0) continue;
+            GaBitClear(Mask(), i);
+            const double e = Evaluate();
+            GaBitSet(Mask(), i);
+            if (gGaStopRequest != 0) break;
+            ++gGaEngGeneration;
+            if (e < best) best = e, candidate = i;
+        }
+        if (gGaStopRequest != 0 || candidate < 0) break;
+        GaBitClear(Mask(), candidate);
+        InputSelPrintProgress(step, best);
+    }
+    ProgressEnd();
+}
+
+void InputSelStepwiseAddition()
+{
+    const int n = gInputSelProblem.inputs;
+    StartStepwiseProgress(n);
+    KryAddMessage(std::string(MsgText(391)) + "\r\n" + MsgText(390) + "\r\n");
+    ClearMask();
+    double best = 0.0;
+    bool haveBest = false;
+    for (int step = 1; step <= n; ++step) {
+        int candidate = -1;
+        for (int i = 0; i < n; ++i) {
+            if (GaBitGet(Mask(), i) != 0) continue;
+            GaBitSet(Mask(), i);
+            const double e = Evaluate();
+            GaBitClear(Mask(), i);
+            if (gGaStopRequest != 0) break;
+            ++gGaEngGeneration;
+            // The first candidate of the first step is taken whatever its error:
+            // the empty subset is never scored.
+            if (!haveBest || e < best) {
+                best = e;
+                haveBest = true;
+                candidate = i;
+            }
+        }
+        if (gGaStopRequest != 0 || candidate < 0) break;
+        GaBitSet(Mask(), candidate);
+        InputSelPrintProgress(step, best);
+    }
+    ProgressEnd();
+}
+
+void InputSelFinalReport()
+{
+    InputSelProblem& p = gInputSelProblem;
+    if (p.selected.empty() || gInputSelMask.empty()) return;
+    gGaEngGeneration = gGaEngMaxGenerations + 1;
+    RunProgressTick(-2);
+    KryAddMessage(std::string(MsgText(395)) + "\r\n" + MsgText(396) + "\r\n");
+    p.resample = 0;
+    double best = InputSelMaskError(Mask());
+    for (int i = 0; i < p.inputs && gGaStopRequest == 0; ++i) {
+        const int wasOn = GaBitGet(Mask(), i);
+        GaBitToggle(Mask(), i);
+        const double e = InputSelMaskError(Mask());
+        if (gGaStopRequest != 0) {
+            GaBitToggle(Mask(), i);
+            break;
+        }
+        if (e < best) {
+            best = e;
+            InputSelPrintProgress(i, e);
+        } else if (!(e == best && wasOn != 0)) {
+            GaBitToggle(Mask(), i);
+        }
+        RunProgressTick(i);
+    }
+}

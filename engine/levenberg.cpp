@@ -1,0 +1,204 @@
+#include "engine/levenberg.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/backprop.h"
+#include "engine/display_names.h"
+#include "engine/gradient_pass.h"
+#include "engine/line_search.h"
+#include "engine/linear_algebra.h"
+#include "engine/pattern_cache.h"
+#include "engine/report.h"
+#include "engine/train_arrays.h"
+#include "engine/training_driver.h"
+#include "engine/training_stop.h"
+#include "engine/vector_kernels.h"
+
+double gLevenbergLambda = 0.001;
+double gLevenbergRatio = 10.0;
+double gLevenbergErrorSum = 0.0, gLevenbergAcceptedError = 0.0;
+int gLevenbergSolved = 0, gLevenbergFirstEpoch = 0;
+
+namespace {
+
+constexpr double kLambdaStart = 0.001;
+constexpr double kLambdaLimit = 1e12;
+
+// D = the dot-product entries. The system being built over the epoch
+// (upper triangle of J^T J, and J^T r) and the one of the accepted weights,
+// D x D row after row; the Jacobian row of the case; the solve's work.
+int gDot = 0;
+std::vector<double> gBuildA, gBuildStep, gAcceptedA, gAcceptedStep, gJacobian, gSolveStep;
+std::vector<double> gSolveStorage;
+std::vector<double*> gSolveRows;
+bool gMoved = false;  // the pre-epoch moved the weights away from gSavedWeights
+
+double Ratio() { return gLevenbergRatio > 1.0 ? gLevenbergRatio : 10.0; }
+
+bool LambdaAtLimit() { return !(gLevenbergLambda > 0.0 && gLevenbergLambda < kLambdaLimit); }
+
+void RestoreSaved(Network& net)
+{
+    TrnForEachDotEntry(net, [&](double& w, int l, int j, int i) { w = gSavedWeights.Row(l, j)[i]; });
+    gMoved = false;
+}
+
+int CountDot(Network& net)
+{
+    int d = 0;
+    TrnForEachDotEntry(net, [&](double&, int, int, int) { ++d; });
+    return d;
+}
+
+void FreeAll()
+{
+    TrnFreeGradient();
+    TrnFreeSavedWeights();
+    TrnFreeDeltas();
+    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage})
+        std::vector<double>().swap(*v);
+    std::vector<double*>().swap(gSolveRows);
+    gDot = 0;
+}
+
+} // namespace
+
+int TrnSetupLevenberg(Network* net)
+{
+    gLevenbergFirstEpoch = 1;
+    gMoved = false;
+    if (gGradient.Empty()) TrnAllocGradient(*net);
+    if (gSavedWeights.Empty()) TrnAllocSavedWeights(*net);
+    if (gDeltas.Empty()) TrnAllocDeltas(*net);
+    bool ok = !gGradient.Empty() && !gSavedWeights.Empty() && !gDeltas.Empty();
+    if (ok) {
+        const int d = CountDot(*net);
+        const std::size_t square = static_cast<std::size_t>(d) * d;
+        try {
+            gBuildA.assign(square, 0.0);
+            gAcceptedA.assign(square, 0.0);
+            gSolveStorage.assign(square, 0.0);
+            for (auto* v : {&gBuildStep, &gAcceptedStep, &gJacobian, &gSolveStep}) v->assign(d, 0.0);
+            gSolveRows.resize(d);
+            for (int r = 0; r < d; ++r) gSolveRows[r] = gSolveStorage.data() + static_cast<std::size_t>(r) * d;
+            gDot = d;
+        } catch (const std::bad_alloc&) {
+            ShowFatalMsg(20);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        TrnFreeLevenberg(net);
+        return 0;
+    }
+    TrnZeroGradient(net);
+    return 1;
+}
+
+void TrnFreeLevenberg(Network*) { FreeAll(); }
+
+void TrnLevenbergSolve(Network* net)
+{
+    const int d = gDot;
+    gLevenbergErrorSum = 0.0;
+    if (gLevenbergFirstEpoch) {
+        gLevenbergAcceptedError = 0.0;
+        gLevenbergLambda = kLambdaStart;
+    } else if (!LambdaAtLimit()) {
+        // (J^T J + lambda I) x = J^T r at the accepted weights: the upper
+        // triangle mirrored, lambda on the diagonal.
+        for (int a = 0; a < d; ++a) {
+            double* row = gSolveRows[a];
+            for (int b = a; b < d; ++b) row[b] = gAcceptedA[static_cast<std::size_t>(a) * d + b];
+            for (int b = 0; b < a; ++b) row[b] = gAcceptedA[static_cast<std::size_t>(b) * d + a];
+            row[a] += gLevenbergLambda;
+        }
+        // LuSolve exchanges row pointers: hand it a copy of them.
+        std::vector<double*>& rows = gSolveRows;
+        std::copy(gAcceptedStep.begin(), gAcceptedStep.end(), gSolveStep.begin());
+        double** pointers = rows.data();
+        gLevenbergSolved = LuSolve(pointers, d, gSolveStep.data());
+        for (int r = 0; r < d; ++r) rows[r] = gSolveStorage.data() + static_cast<std::size_t>(r) * d;
+        int k = 0;
+        TrnForEachDotEntry(*net, [&](double& w, int l, int j, int i) {
+            gSavedWeights.Row(l, j)[i] = w;
+            w -= gSolveStep[k++];
+        });
+        gMoved = true;
+    }
+    std::fill(gBuildA.begin(), gBuildA.end(), 0.0);
+    std::fill(gBuildStep.begin(), gBuildStep.end(), 0.0);
+}
+
+double TrnLevenbergCase(Network* net, double* row)
+{
+    const ErrorDerivFn derivative = net->errorDerivative;
+    const DeltaFn delta = net->outputDelta;
+    net->errorDerivative = &ErrConstMinusOne;
+    net->outputDelta = nullptr;
+    const int ok = TrnAccumGradientLm(net, row);
+    net->errorDerivative = derivative;
+    net->outputDelta = delta;
+    if (!ok) {
+        // The epoch ends here: the weights go back to where they were accepted.
+        if (gMoved) RestoreSaved(*net);
+        gTrainingAborted = 1;
+        ShowErrorMsg(3);
+        return 0.0;
+    }
+    const double* target = row + RowInputCount(*net);
+    const double e = net->errorFunction->function(*net, target);
+    const double r = net->OutputLayer().outputs[0] - target[0];
+    const int d = gDot;
+    int k = 0;
+    TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gJacobian[k++] = gGradient.Row(l, j)[i]; });
+    const double* J = gJacobian.data();
+    KernelUpperOuterProduct(gBuildA.data(), J, d);
+    for (int a = 0; a < d; ++a) gBuildStep[a] += r * J[a];
+    gLevenbergErrorSum += r * r;
+    return e;
+}
+
+int TrnLevenbergAccept(Network* net)
+{
+    if (LambdaAtLimit()) {
+        if (gMoved) RestoreSaved(*net);
+        ShowErrorMsg(86);
+        gConvergedFlag = 1;
+        return 0;
+    }
+    if (!gLevenbergFirstEpoch && (gLevenbergErrorSum >= gLevenbergAcceptedError || !gLevenbergSolved)) {
+        gLevenbergLambda *= Ratio();
+        RestoreSaved(*net);
+        return 1;
+    }
+    // The system built at these weights is the one the next moves solve.
+    const double smaller = gLevenbergLambda / Ratio();
+    if (smaller > 0.0) gLevenbergLambda = smaller;
+    gLevenbergAcceptedError = gLevenbergErrorSum;
+    gLevenbergFirstEpoch = 0;
+    gAcceptedA.swap(gBuildA);
+    gAcceptedStep.swap(gBuildStep);
+    gMoved = false;
+    return 1;
+}
+
+void TrnLevenbergEpochEnd(Network* net)
+{
+    if (!TrnLevenbergAccept(net)) gTrainingAborted = 1;
+    TrnZeroGradient(net);
+}
+
+int OnLevenbergTrain(KaParameter*)
+{
+    if (!TrnCheckLayeredNetwork()) return 0;
+    if (gCurrentNetwork->OutputLayer().units >= 2) {
+        ShowErrorMsg(5);
+        return 0;
+    }
+    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnLevenbergCase, &TrnVerifyCase,
+                           &TrnLevenbergEpochEnd, &TrnLevenbergSolve, nullptr, &TrnSetupLevenberg, &TrnFreeLevenberg);
+    if (ran) TrnHistoryAppendRun(gTrainAlgorithmNames.size() > 6 ? gTrainAlgorithmNames[6].c_str() : "");
+    return ran;
+}

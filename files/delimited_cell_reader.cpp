@@ -1,0 +1,106 @@
+#include "files/delimited_cell_reader.h"
+
+void DelimitedCellReader::Rewind()
+{
+    std::rewind(file_);
+    pos_ = end_ = 0;
+    consumed_ = 0;
+    eof_ = failed_ = false;
+    Fill();
+    if (end_ >= 3 && static_cast<unsigned char>(buffer_[0]) == 0xEF &&
+        static_cast<unsigned char>(buffer_[1]) == 0xBB && static_cast<unsigned char>(buffer_[2]) == 0xBF)
+        pos_ = 3;
+}
+
+void DelimitedCellReader::Fill()
+{
+    if (eof_) return;
+    consumed_ += static_cast<long long>(end_);
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    pos_ = 0;
+    if (end_ < buffer_.size()) {
+        eof_ = true;
+        if (std::ferror(file_)) failed_ = true;
+    }
+}
+
+int DelimitedCellReader::Peek()
+{
+    if (pos_ == end_) Fill();
+    return pos_ < end_ ? static_cast<unsigned char>(buffer_[pos_]) : -1;
+}
+
+int DelimitedCellReader::Get()
+{
+    const int c = Peek();
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+// Inside quotes everything belongs to the cell, separators and line ends
+// included; a doubled quote is one quote, a single one ends the quoted part.
+void DelimitedCellReader::ReadQuoted(std::string& cell)
+{
+    for (;;) {
+        const int c = Get();
+        if (c < 0) return;
+        if (c == '"') {
+            if (Peek() != '"') return;
+            Get();
+        }
+        cell.push_back(static_cast<char>(c));
+    }
+}
+
+bool DelimitedCellReader::ReadLine(std::vector<std::string>& cells, int& count)
+{
+    const bool blanks = separator_ == ' ';
+    for (;;) {
+        count = 0;
+        if (blanks)
+            while (Peek() == ' ') Get();
+        int c = Peek();
+        if (c < 0) return false;
+        if (c == '\n' || c == '\r') {  // a line with nothing on it
+            Get();
+            if (c == '\r' && Peek() == '\n') Get();
+            continue;
+        }
+        for (;;) {
+            if (static_cast<int>(cells.size()) <= count) cells.emplace_back();
+            std::string& cell = cells[static_cast<std::size_t>(count++)];
+            cell.clear();
+            if (Peek() == '"') {
+                Get();
+                ReadQuoted(cell);
+            }
+            // Fast path: copy the run of plain bytes up to the next stop.
+            for (;;) {
+                if (pos_ == end_) Fill();
+                if (pos_ == end_) break;
+                std::size_t stop = pos_;
+                while (stop < end_) {
+                    const char b = buffer_[stop];
+                    if (b == separator_ || b == '\n' || b == '\r') break;
+                    ++stop;
+                }
+                cell.append(buffer_.data() + pos_, stop - pos_);
+                pos_ = stop;
+                if (stop < end_) break;
+            }
+            c = Get();
+            if (c == separator_) {
+                if (blanks) {
+                    while (Peek() == ' ') Get();
+                    const int next = Peek();
+                    if (next < 0 || next == '\n' || next == '\r') c = Get();  // trailing blanks
+                    else continue;
+                } else {
+                    continue;
+                }
+            }
+            if (c == '\r' && Peek() == '\n') Get();
+            return true;
+        }
+    }
+}

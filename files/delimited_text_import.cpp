@@ -1,0 +1,361 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/report.h"
+#include "engine/search_path.h"
+#include "engine/text_helpers.h"
+#include "files/delimited_cell_reader.h"
+#include "files/delimited_text.h"
+#include "files/pattern_file_path.h"
+#include "gui/kag_boxes.h"
+#include "gui/progress.h"
+#include "gui/pumps.h"
+
+TextImportChoices gTextImportChoices;
+TextExportChoices gTextExportChoices;
+char gTextSeparator = '\t';
+
+namespace {
+
+constexpr int kMaxNameLength = 8;
+constexpr int kMaxInputNominals = 30;
+constexpr int kLargestOfferedCode = 15;
+constexpr int kLinesPerPump = 4096;
+
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser()
+    {
+        if (file) std::fclose(file);
+    }
+};
+
+struct ProgressScope {
+    ProgressScope() { ProgressStart(0); }
+    ~ProgressScope() { ProgressEnd(); }
+};
+
+// The number a whole cell spells (blanks around it allowed), or false.
+bool CellNumber(const std::string& cell, double& value)
+{
+    const char* first = cell.data();
+    const char* last = first + cell.size();
+    while (first < last && *first == ' ') ++first;
+    while (last > first && last[-1] == ' ') --last;
+    if (first < last && *first == '+') ++first;
+    if (first == last) return false;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && std::isfinite(value);
+}
+
+// A variable name from a header cell: identifier characters, leading
+// underscores and digits dropped, at most 8 kept.
+std::string NameFromCell(const std::string& cell, bool& dropped)
+{
+    std::string name;
+    bool leading = true;
+    for (char c : cell) {
+        const char mapped = IdentifierChar(c);
+        if (leading && (mapped == '_' || (mapped >= '0' && mapped <= '9'))) {
+            dropped = true;
+            continue;
+        }
+        leading = false;
+        if (name.size() < kMaxNameLength) name.push_back(mapped);
+    }
+    return name;
+}
+
+int SubsetFromCell(const std::string& cell)
+{
+    std::string word = cell.substr(0, 10);
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "VERIFY") return kSubsetVerification;
+    if (word == "TEST") return kSubsetTest;
+    if (word == "IGNORE") return kSubsetIgnored;
+    return kSubsetTraining;
+}
+
+bool WholeInRange(double x, double low, double high) { return x == std::floor(x) && x >= low && x <= high; }
+
+// Whole numbers from 0 to 15 only (missing values aside): a coded category
+// the user may want as nominal values.
+bool OfferedForConversion(const PatternSet& set, int v, int& largest, bool& hasZero)
+{
+    largest = 0;
+    hasZero = false;
+    for (int c = 0; c < set.cases; ++c) {
+        const double x = set.rows[c][v];
+        if (x == kMissingValue) continue;
+        if (!WholeInRange(x, 0, kLargestOfferedCode)) return false;
+        largest = std::max(largest, static_cast<int>(x));
+        if (x == 0) hasZero = true;
+    }
+    return true;
+}
+
+struct ImportReports {
+    bool tooManyValues = false;  // 464
+    bool namesShortened = false; // 461
+    bool listsDropped = false;   // 214
+    bool converted = false;      // 332
+};
+
+// Offers small whole-number columns as nominal, completes one-value lists
+// and drops lists the values do not fit; `textCases` lists, per variable,
+// the cases whose cell was text.
+void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCases, ImportReports& reports)
+{
+    bool ask = true;
+    for (int v = 0; v < set.variables; ++v) {
+        if (!set.IsNominal(v)) {
+            int largest = 0;
+            bool hasZero = false;
+            if (!ask || !OfferedForConversion(set, v, largest, hasZero)) continue;
+            const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
+            const std::string text = MsgFormat(331, {name});
+            const int answer = AskYesNoCancel(MsgText(408), text.c_str());
+            if (answer == 1) {
+                ask = false;
+            } else if (answer == 3) {
+                if (hasZero) {
+                    ++largest;
+                    for (int c = 0; c < set.cases; ++c)
+                        if (set.rows[c][v] != kMissingValue) set.rows[c][v] += 1;
+                }
+                for (int k = 1; k <= largest; ++k) PatAddNominalLabel(set, v, "v" + std::to_string(k));
+                reports.converted = true;
+            }
+            continue;
+        }
+        const int n = set.NominalCount(v);
+        bool fits = true;
+        for (int c = 0; c < set.cases && fits; ++c) {
+            const double x = set.rows[c][v];
+            if (x != kMissingValue && !WholeInRange(x, 1, n)) fits = false;
+        }
+        if (!fits) {
+            // The numbers stay; the texts had meaning only through the list.
+            set.nominalLists[v].clear();
+            for (int c : textCases[v]) set.rows[c][v] = kMissingValue;
+            reports.listsDropped = true;
+        } else if (n == 1) {
+            PatAddNominalLabel(set, v, "v2");
+        }
+    }
+}
+
+void SetRoles(PatternSet& set, ImportReports& reports)
+{
+    set.inputs = 0;
+    set.outputs = 0;
+    for (int v = 0; v < set.variables; ++v) {
+        const bool input = set.NominalCount(v) <= kMaxInputNominals;
+        set.inputFlags[v] = input ? 1 : 0;
+        set.outputFlags[v] = 0;
+        set.inputs += input ? 1 : 0;
+        if (!input) reports.tooManyValues = true;
+    }
+}
+
+void ShowReports(const ImportReports& reports)
+{
+    if (reports.tooManyValues) ShowErrorMsg(464);
+    if (reports.namesShortened) ShowErrorMsg(461);
+    if (reports.listsDropped) ShowErrorMsg(214);
+    if (reports.converted) ShowErrorMsg(332);
+}
+
+int ReadFile(PatternSet& set, char separator, std::FILE* file)
+{
+    const TextImportChoices& choices = gTextImportChoices;
+    DelimitedCellReader reader(file, separator);
+    std::vector<std::string> cells;
+    int count = 0;
+
+    // First pass: the shape.
+    reader.Rewind();
+    int lines = 0, columns = 0;
+    bool ragged = false;
+    while (reader.ReadLine(cells, count)) {
+        if (lines > 0 && count != columns) ragged = true;
+        columns = std::max(columns, count);
+        ++lines;
+    }
+    if (reader.Failed()) {
+        ShowErrorMsg(143);
+        return 0;
+    }
+    if (ragged) ShowErrorMsg(330);
+    const int skip = choices.caseNames ? 1 : 0;
+    int variables = columns - skip;
+    const int cases = lines - (choices.variableNames ? 1 : 0);
+    if (variables < 1 || cases < 1) {
+        ShowErrorMsg(46);
+        return 0;
+    }
+
+    // The header decides whether a subset column is there.
+    reader.Rewind();
+    std::vector<std::string> names(static_cast<std::size_t>(variables));
+    ImportReports reports;
+    bool subsetColumn = false;
+    if (choices.variableNames) {
+        reader.ReadLine(cells, count);
+        for (int k = 0; k < variables; ++k) {
+            const int cell = k + skip;
+            if (cell >= count) continue;
+            std::string name = NameFromCell(cells[cell], reports.namesShortened);
+            if (k == 0 && name == "NNTYPE") subsetColumn = true;
+            names[k] = std::move(name);
+        }
+    }
+    if (subsetColumn) {
+        if (variables == 1) {
+            ShowErrorMsg(46);
+            return 0;
+        }
+        names.erase(names.begin());
+        --variables;
+    }
+    gTextExportChoices.subsetColumn = subsetColumn;
+
+    set.variables = set.inputs = variables;
+    set.outputs = 0;
+    set.cases = set.training = cases;
+    set.verification = set.test = 0;
+    if (!PatAllocArrays(set)) return 0;
+    set.names = std::move(names);
+
+    std::vector<std::vector<int>> textCases(static_cast<std::size_t>(variables));
+    // A column of many different texts (names, codes) must not cost a
+    // search of its list per cell.
+    std::vector<std::unordered_map<std::string, int>> textIndex(static_cast<std::size_t>(variables));
+    const int first = skip + (subsetColumn ? 1 : 0);
+    const bool markOn = !choices.missingMark.empty();
+    int done = 0;
+    for (int r = 0; r < cases; ++r) {
+        if (!reader.ReadLine(cells, count)) count = 0;  // cannot happen: counted above
+        if (choices.caseNames && count > 0) {
+            const std::string& cell = cells[0];
+            if (std::atoi(cell.c_str()) != r + 1) set.caseNames[r] = cell;
+        }
+        set.subsetCodes[r] = subsetColumn && count > skip ? SubsetFromCell(cells[skip]) : kSubsetTraining;
+        std::vector<double>& row = set.rows[r];
+        for (int v = 0; v < variables; ++v) {
+            const int at = v + first;
+            if (at >= count) {
+                row[v] = kMissingValue;
+                continue;
+            }
+            const std::string& cell = cells[at];
+            if (cell.empty() || cell == " " || (markOn && cell == choices.missingMark)) {
+                row[v] = kMissingValue;
+                continue;
+            }
+            double x = 0;
+            if (CellNumber(cell, x)) {
+                row[v] = x;
+                continue;
+            }
+            auto& index = textIndex[v];
+            auto found = index.find(cell);
+            if (found == index.end()) {
+                found = index.emplace(cell, set.NominalCount(v)).first;
+                set.nominalLists[v].push_back(cell);
+            }
+            row[v] = found->second + 1;
+            textCases[v].push_back(r);
+        }
+        if (++done == kLinesPerPump) {
+            done = 0;
+            ProgressUpdate(static_cast<int>((static_cast<long long>(r) * 100 + cases / 2) / cases));
+            if (PumpMessages()) return 0;
+        }
+    }
+    if (reader.Failed()) {
+        ShowErrorMsg(143);
+        return 0;
+    }
+    if (subsetColumn) {
+        set.training = set.verification = set.test = 0;
+        for (int r = 0; r < cases; ++r) {
+            if (set.subsetCodes[r] == kSubsetTraining) ++set.training;
+            if (set.subsetCodes[r] == kSubsetVerification) ++set.verification;
+            if (set.subsetCodes[r] == kSubsetTest) ++set.test;
+        }
+    }
+    DecideNominals(set, textCases, reports);
+    SetRoles(set, reports);
+    ShowReports(reports);
+    return 1;
+}
+
+} // namespace
+
+int PatAddNominalLabel(PatternSet& set, int variable, const std::string& text)
+{
+    try {
+        auto& list = set.nominalLists[variable];
+        // Most cells repeat the value just before; look from the back.
+        for (std::size_t i = list.size(); i-- > 0;)
+            if (list[i] == text) return static_cast<int>(i);
+        list.push_back(text);
+        return static_cast<int>(list.size()) - 1;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return -1;
+    }
+}
+
+char GuessTextSeparator(const std::string& path)
+{
+    char bytes[1024];
+    std::size_t n = 0;
+    if (std::FILE* file = OpenSearchedFile(path)) {
+        n = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+    }
+    int tabs = 0, commas = 0, blanks = 0, semicolons = 0;
+    for (std::size_t i = 0; i < n && bytes[i] != '\0'; ++i) {
+        tabs += bytes[i] == '\t';
+        commas += bytes[i] == ',';
+        blanks += bytes[i] == ' ';
+        semicolons += bytes[i] == ';';
+    }
+    char choice = '\t';
+    int best = tabs;
+    if (commas > best) {
+        choice = ',';
+        best = commas;
+    }
+    if (blanks > best) choice = ' ';
+    if (semicolons > best) choice = ';';
+    return choice;
+}
+
+int PatImportTextFile(PatternSet& set, char separator)
+{
+    gTextExportChoices.caseNames = gTextImportChoices.caseNames;
+    gTextExportChoices.variableNames = gTextImportChoices.variableNames;
+    gTextExportChoices.subsetColumn = false;
+    FileCloser file{OpenSearchedFile(gPatternFilePath)};
+    if (!file.file) {
+        ShowErrorMsg(143);
+        return 0;
+    }
+    ProgressScope progress;
+    try {
+        return ReadFile(set, separator, file.file);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return 0;
+    }
+}

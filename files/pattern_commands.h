@@ -1,0 +1,58 @@
+#pragma once
+// The document commands of the current pattern set: new, open, close, save
+// and save as, typed by the file's extension, and the save-changes question
+// of the set. A pattern file and the network-set file of the same name with
+// the extension "bnt" travel together.
+#include <string>
+
+struct KaParameter;
+struct PatternSet;
+
+// The set's file name; empty = never saved or loaded.
+extern std::string gPatternFileName;
+// Base name shown in titles.
+extern std::string gPatternBaseName;
+// The set changed since it was loaded, created or saved.
+extern int gPatternsModified;
+// 0-based filter positions chosen last in the open and the save dialog.
+extern int gPatternOpenFilterIndex;
+extern int gPatternSaveFilterIndex;
+
+// Reader and writer of one file type; a null entry is a type this build
+// cannot read or write.
+struct PatternFileType {
+    const char* extension;  // in capitals; null = any other
+    int (*read)(PatternSet& set);
+    int (*write)(const PatternSet& set, const std::string& name);
+};
+// The type of a file name, by its extension.
+const PatternFileType& PatternFileTypeOf(const std::string& name);
+
+// The text after the last point of the name, or its last 3 characters when
+// that is longer than 3 (or there is no point), a to z in capitals.
+std::string GetFileExtensionUpper(const std::string& name);
+void SetPatternBaseName(const std::string& path);
+
+// 1 go on, 0 cancelled or the save failed.
+int ConfirmSavePatternSet(const char* caption);
+// Reads gPatternFilePath by its type; 1, or 0 after a message (no pattern set).
+int PatLoadByExtension();
+// Writes the set under the name by its type. 1, or 0 after a message with
+// the set, its name and its changed mark as they were.
+int PatSaveByExtension(const std::string& name);
+void PatClose();
+// A new set of pattern_new_inputs and pattern_new_outputs variables, after
+// the questions. 1, or 0 when refused or cancelled.
+int PatCreateNew();
+
+// The follow-ups of the dialogs, the name in gPatternFilePath.
+int OpenPatternFileCommand();
+int SavePatternAsCommand();
+
+// Binding-table handlers.
+int OnPatternCreate(KaParameter* row);
+int FileOpenPattern(KaParameter* row);
+int OnFileClosePattern(KaParameter* row);
+int OnFileSavePattern(KaParameter* row);
+int FileSaveAsPattern(KaParameter* row);
+int HasPatternSet();

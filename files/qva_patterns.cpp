@@ -1,0 +1,329 @@
+#include "files/qva_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/bin_file.h"
+#include "engine/report.h"
+#include "engine/temp_files.h"
+#include "files/pattern_file_path.h"
+#include "gui/long_var_panel.h"
+#include "gui/progress.h"
+#include "platform/statpkg/qva_data_file.h"
+
+int gQvaUnlabelledValues = 0;
+int gQvaLabelsRenumbered = 0;
+std::string gQvaImportedPath;
+
+namespace {
+
+constexpr int kMaxInputLabels = 30;
+constexpr std::size_t kShortNameLength = 8;
+constexpr std::size_t kLongNameLength = 128;
+constexpr const char* kSubsetName = "NNSET";
+constexpr const char* kSubsetLabels[] = {"Train", "Verify", "Test", "Ignore"};
+
+// Closes the library's file and removes a temporary copy on every way out.
+struct OpenDataFile {
+    QvaHandle handle = 0;
+    std::string copy;
+    ~OpenDataFile()
+    {
+        if (handle) QvaCloseFile(handle);
+        if (!copy.empty()) std::remove(copy.c_str());
+    }
+};
+
+struct ProgressScope {
+    ProgressScope() { ProgressStart(0); }
+    ~ProgressScope() { ProgressEnd(); }
+};
+
+int ReadFailed(const char* what)
+{
+    ShowErrorMsg(183, {what});
+    return 0;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string WithoutTrailingBlanks(std::string text)
+{
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The role prefix of a long name: 0 none, else the roles it gives.
+struct Role {
+    const char* prefix;
+    int input, output;
+};
+constexpr Role kRoles[] = {{"!io", 1, 1}, {"!IO", 1, 1}, {"!o", 0, 1}, {"!O", 0, 1},
+                           {"!x", 0, 0},  {"!X", 0, 0},  {"!i", 1, 0}};
+constexpr std::size_t kPrefixLength = 3;
+
+void TakeRoles(PatternSet& set, int v, const std::string& longName)
+{
+    set.inputFlags[v] = 1;
+    set.outputFlags[v] = 0;
+    set.variableInfo[v].longName = longName;
+    for (const Role& role : kRoles) {
+        if (longName.rfind(role.prefix, 0) != 0) continue;
+        set.inputFlags[v] = role.input;
+        set.outputFlags[v] = role.output;
+        set.variableInfo[v].longName = longName.size() > kPrefixLength ? longName.substr(kPrefixLength) : "";
+        break;
+    }
+    set.inputs += set.inputFlags[v];
+    set.outputs += set.outputFlags[v];
+}
+
+// The long name with the prefix that gives the variable its roles back; an
+// input needs none unless its name could be read as a prefix.
+std::string LongNameWithRoles(const PatternSet& set, int v)
+{
+    const std::string& name = set.variableInfo[v].longName;
+    std::string prefix;
+    if (set.inputFlags[v] && set.outputFlags[v]) prefix = "!io";
+    else if (set.outputFlags[v]) prefix = "!o ";
+    else if (!set.inputFlags[v]) prefix = "!x ";
+    else if (!name.empty() && name[0] == '!') prefix = "!i ";
+    return (prefix + name).substr(0, kLongNameLength);
+}
+
+int SubsetFromValue(double v)
+{
+    // Codes outside the four subsets (also the missing-data code) are kept
+    // out of training and testing.
+    if (!(v >= 1 && v < 5)) return kSubsetIgnored;
+    return static_cast<int>(std::trunc(v)) - 1;
+}
+
+// Labels become nominal values when they cover every value; values that
+// are not 1..n are renumbered to the label's place.
+void TakeLabels(PatternSet& set, QvaHandle h, int v, std::int16_t fileVariable, bool& tooMany)
+{
+    std::int16_t n = 0;
+    QvaGetNumVarLabels(h, fileVariable, n);
+    if (n <= 0) return;
+    if (n > kMaxInputLabels) {
+        set.inputs -= set.inputFlags[v];
+        set.outputs -= set.outputFlags[v];
+        set.inputFlags[v] = set.outputFlags[v] = 0;
+        tooMany = true;
+    }
+    std::vector<double> values(static_cast<std::size_t>(n));
+    std::vector<std::string> texts(static_cast<std::size_t>(n));
+    std::string longText;
+    for (int k = 0; k < n; ++k)
+        QvaGetVarLabelByIndex(h, fileVariable, static_cast<std::int16_t>(k + 1), values[k], texts[k], longText);
+    int covered = 0;
+    for (int c = 0; c < set.cases; ++c) {
+        const double x = set.rows[c][v];
+        bool labelled = x == kMissingValue;
+        for (int k = 0; k < n && !labelled; ++k) labelled = x == values[k];
+        covered += labelled ? 1 : 0;
+    }
+    if (covered < set.cases) {
+        gQvaUnlabelledValues = 1;
+        return;
+    }
+    bool renumber = false;
+    for (int k = 0; k < n; ++k)
+        if (!(values[k] == std::floor(values[k]) && values[k] >= 1 && values[k] <= n)) renumber = true;
+    if (renumber) {
+        gQvaLabelsRenumbered = 1;
+        // Each case's value goes straight to the place of its label, so a
+        // label value that equals another label's place cannot be taken twice.
+        for (int c = 0; c < set.cases; ++c) {
+            double& x = set.rows[c][v];
+            if (x == kMissingValue) continue;
+            for (int k = 0; k < n; ++k)
+                if (x == values[k]) {
+                    x = k + 1;
+                    break;
+                }
+        }
+    }
+    set.nominalLists[v].clear();
+    for (int k = 0; k < n; ++k) set.nominalLists[v].push_back(WithoutTrailingBlanks(texts[k].substr(0, kShortNameLength)));
+}
+
+int OpenForImport(OpenDataFile& file)
+{
+    file.handle = QvaOpenFile(gPatternFilePath);
+    if (file.handle) return 1;
+    if (!QvaLastOpenUnreadable()) return ReadFailed(QvaLastError().c_str());
+    std::FILE* probe = std::fopen(gPatternFilePath.c_str(), "rb");
+    if (!probe) {
+        ShowErrorMsg(143);
+        return 0;
+    }
+    std::fclose(probe);
+    ShowErrorMsg(207);
+    if (!MakeTempFileName(file.copy, "QVA") || !BinCopyFile(gPatternFilePath, file.copy)) {
+        ShowErrorMsg(143);
+        return 0;
+    }
+    file.handle = QvaOpenFile(file.copy);
+    if (file.handle) return 1;
+    ShowErrorMsg(143);
+    return 0;
+}
+
+int ImportFrom(PatternSet& set, QvaHandle h)
+{
+    int variables = QvaGetNVars(h);
+    const int cases = QvaGetNCases(h);
+    std::string text;
+    if (!QvaGetVarName(h, 1, text)) return ReadFailed("a variable name");
+    const bool subsetVariable = text.rfind(kSubsetName, 0) == 0;
+    if (subsetVariable) --variables;
+    if (variables < 1 || cases < 1) return ReadFailed("the file holds no variables or no cases");
+    const int first = subsetVariable ? 2 : 1;
+
+    set.variables = variables;
+    set.cases = cases;
+    if (!PatAllocArrays(set)) return 0;
+    if (!QvaGetFileHeader(h, text)) return ReadFailed("the header");
+    set.header = text.substr(0, kHeaderMaxLength);
+    set.inputs = set.outputs = set.training = set.verification = set.test = 0;
+
+    for (int c = 0; c < cases; ++c) {
+        double value = 1;
+        if (subsetVariable && !QvaGetData(h, 1, c + 1, value)) return ReadFailed("a subset value");
+        set.subsetCodes[c] = SubsetFromValue(value);
+        set.training += set.subsetCodes[c] == kSubsetTraining;
+        set.verification += set.subsetCodes[c] == kSubsetVerification;
+        set.test += set.subsetCodes[c] == kSubsetTest;
+    }
+    for (int v = 0; v < variables; ++v) {
+        const auto fv = static_cast<std::int16_t>(v + first);
+        if (!QvaGetVarName(h, fv, text)) return ReadFailed("a variable name");
+        set.names[v] = Trimmed(text);
+        VariableInfo& info = set.variableInfo[v];
+        if (!QvaGetVarFormat(h, fv, info.format) || !QvaGetVarMD(h, fv, info.missingCode))
+            return ReadFailed("a display format or missing-data code");
+        if (!QvaGetVarLongName(h, fv, text)) return ReadFailed("a long variable name");
+        TakeRoles(set, v, text);
+    }
+    std::int16_t nameLength = 0;
+    QvaGetCaseNameLength(h, nameLength);
+    std::vector<double> row(static_cast<std::size_t>(variables + 1));
+    for (int c = 0; c < cases; ++c) {
+        if (!QvaGetCaseData(h, c + 1, row.data())) return ReadFailed("a case");
+        for (int v = 0; v < variables; ++v) {
+            const double x = row[static_cast<std::size_t>(v + first - 1)];
+            set.rows[c][v] = x == set.variableInfo[v].missingCode ? kMissingValue : x;
+        }
+        if (nameLength > 0) {
+            if (!QvaGetCaseName(h, c + 1, text)) return ReadFailed("a case name");
+            if (text.find_first_not_of(' ') != std::string::npos) set.caseNames[c] = text;
+        }
+        ProgressUpdate(static_cast<int>((static_cast<long long>(c) * 100 + cases / 2) / cases));
+    }
+    bool tooMany = false;
+    for (int v = 0; v < variables; ++v) TakeLabels(set, h, v, static_cast<std::int16_t>(v + first), tooMany);
+    if (tooMany) ShowErrorMsg(464);
+    return 1;
+}
+
+int WriteTo(const PatternSet& set, QvaHandle h)
+{
+    if (!set.header.empty()) QvaSetFileHeader(h, set.header);
+    QvaSetVarName(h, 1, kSubsetName);
+    for (int k = 0; k < 4; ++k) QvaAddLabel(h, 1, k + 1, kSubsetLabels[k], "");
+    for (int v = 0; v < set.variables; ++v) {
+        const auto fv = static_cast<std::int16_t>(v + 2);
+        if (!set.names[v].empty()) QvaSetVarName(h, fv, set.names[v].substr(0, kShortNameLength));
+        QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
+        for (int k = 0; k < set.NominalCount(v); ++k)
+            QvaAddLabel(h, fv, k + 1, set.nominalLists[v][k].substr(0, kShortNameLength), "");
+        QvaSetVarFormat(h, fv, set.variableInfo[v].format);
+        QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
+    }
+    std::size_t longest = 0;
+    for (int c = 0; c < set.cases; ++c) longest = std::max(longest, set.caseNames[c].size());
+    if (longest > 0) {
+        QvaSetCaseNameLength(h, static_cast<std::int16_t>(std::min<std::size_t>(longest, INT16_MAX)));
+        for (int c = 0; c < set.cases; ++c)
+            if (!set.caseNames[c].empty()) QvaSetCaseName(h, c + 1, set.caseNames[c]);
+    }
+    std::vector<double> row(static_cast<std::size_t>(set.variables + 1));
+    for (int c = 0; c < set.cases; ++c) {
+        row[0] = set.subsetCodes[c] + 1;
+        for (int v = 0; v < set.variables; ++v) {
+            const double x = set.rows[c][v];
+            row[static_cast<std::size_t>(v + 1)] = x == kMissingValue ? set.variableInfo[v].missingCode : x;
+        }
+        QvaSetCaseData(h, c + 1, row.data());
+    }
+    return 1;
+}
+
+} // namespace
+
+int QvaImportPatterns(PatternSet& set)
+{
+    gQvaUnlabelledValues = gQvaLabelsRenumbered = 0;
+    try {
+        OpenDataFile file;
+        if (!OpenForImport(file)) return 0;
+        ProgressScope progress;
+        if (!ImportFrom(set, file.handle)) return 0;
+        const QvaHandle h = file.handle;
+        file.handle = 0;
+        if (!QvaCloseFile(h)) {
+            ShowErrorMsg(343);
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    gQvaImportedPath = gPatternFilePath;
+    if (gQvaUnlabelledValues && gBadNomDisplay) return LongVarAskImport();
+    if (gQvaLabelsRenumbered && gBadNomDisplay) return LongVarAskImport2();
+    return 1;
+}
+
+int QvaExportPatterns()
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    if (!set) return 0;
+    if (!gQvaImportedPath.empty() && gPatternFilePath == gQvaImportedPath) {
+        if (gQvaUnlabelledValues && gBadNomDisplay && !LongVarAskExport()) return 0;
+        if (gQvaLabelsRenumbered && gBadNomDisplay && !LongVarAskExport2()) return 0;
+    }
+    if (set->variables + 1 > INT16_MAX) {
+        ShowErrorMsg(217);
+        return 0;
+    }
+    const QvaHandle h = QvaCreateFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
+    if (!h) {
+        ShowErrorMsg(217);
+        return 0;
+    }
+    try {
+        WriteTo(*set, h);
+    } catch (const std::bad_alloc&) {
+        QvaAbandonFile(h);
+        ReportOutOfMemory();
+        return 0;
+    }
+    if (!QvaCloseFile(h)) {
+        ShowErrorMsg(144);
+        return 0;
+    }
+    return 1;
+}

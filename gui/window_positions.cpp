@@ -1,0 +1,243 @@
+#include "gui/window_positions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/report.h"
+#include "gui/shell_window.h"
+#include "platform/services/atomic_file.h"
+#include "platform/services/registry.h"
+#include "platform/window.h"
+
+std::string gPositionFile = "QNN.POS";
+std::string gDefaultPositionFile = "QNNDEF.POS";
+int gWinposAutostore = 0;
+int gWinposRestore = 0;
+int gWinposClear = 0;
+KagFrameRect gMainWindowRect;
+std::vector<KagWindowPlace> gWindowPlaces;
+void (*gCaptureOpenWindowPlaces)() = nullptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMsgNoPositionFile = 204;
+constexpr int kMsgPositionsNotWritten = 205;
+constexpr int kMsgPositionsSaved = 206;
+
+struct ParsedPositions {
+    int autostore = 0;
+    KagFrameRect main;
+    std::vector<KagWindowPlace> places;
+};
+
+// Up to five decimal integers separated by single tabs; stops at the first
+// that is missing or out of range (the values from there on keep theirs).
+void ReadNumbers(const std::string& line, std::size_t at, int* const* fields, int count)
+{
+    const char* p = line.c_str() + std::min(at, line.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (*p != '\t') return;
+            ++p;
+        }
+        if (*p == '\0' || *p == ' ' || *p == '\t') return;
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return;
+        *fields[i] = int(v);
+        p = end;
+    }
+}
+
+// Splits into lines (a final line without a line feed counts); false when
+// the text cannot be a position file.
+bool Parse(const std::string& text, ParsedPositions& out)
+{
+    if (text.find('\0') != std::string::npos) return false;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kPositionLineLimit) return false;
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (lines.empty() || lines[0].rfind("autostore", 0) != 0) return false;
+    out.autostore = lines[0].rfind("autostore on", 0) == 0 ? 1 : 0;
+    out.main = gMainWindowRect;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t close = line.find('"', 1);
+        if (line.size() < 2 || close == std::string::npos) continue;
+        const std::string name = line.substr(1, close - 1);
+        if (name.size() > kWindowNameLimit) continue;
+        if (name == "main") {
+            int kind = 0;
+            int* fields[] = {&kind, &out.main.x, &out.main.y, &out.main.width, &out.main.height};
+            ReadNumbers(line, close + 2, fields, 5);
+            continue;
+        }
+        KagWindowPlace place;
+        for (const KagWindowPlace& earlier : out.places)
+            if (earlier.name == name) place = earlier;
+        if (place.name.empty())
+            if (const KagWindowPlace* known = KagFindWindowPlace(name)) place = *known;
+        place.name = name;
+        int* fields[] = {&place.kind, &place.x, &place.y, &place.width, &place.height};
+        ReadNumbers(line, close + 2, fields, 5);
+        out.places.push_back(place);
+    }
+    return true;
+}
+
+std::string PlaceLine(const std::string& name, int kind, int x, int y, int width, int height)
+{
+    return "\"" + name + "\"\t" + std::to_string(kind) + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
+           std::to_string(width) + "\t" + std::to_string(height) + "\n";
+}
+
+std::string Format()
+{
+    std::string text = gWinposAutostore ? "autostore on\n" : "autostore off\n";
+    const KagFrameRect& m = gMainWindowRect;
+    text += PlaceLine("main", 0, m.x, m.y, m.width, m.height);
+    for (const KagWindowPlace& p : gWindowPlaces) text += PlaceLine(p.name, p.kind, p.x, p.y, p.width, p.height);
+    return text;
+}
+
+bool FolderWritable(const std::string& folder) { return !folder.empty() && ::access(folder.c_str(), W_OK) == 0; }
+
+// The user's configuration folder of the program, made when missing; empty
+// when there is none.
+std::string UserConfigFolder()
+{
+    const std::string store = plat::registry_store_path();
+    if (store.empty()) return {};
+    const fs::path folder = fs::path(store).parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return ec ? std::string() : folder.string();
+}
+
+} // namespace
+
+void KagSetPositionFileNames(const std::string& programDir)
+{
+    const std::string dir = programDir.empty() ? std::string(".") : programDir;
+    gDefaultPositionFile = (fs::path(dir) / "QNNDEF.POS").string();
+    std::string folder = dir;
+    if (!FolderWritable(dir)) {
+        const std::string config = UserConfigFolder();
+        if (!config.empty()) folder = config;
+    }
+    gPositionFile = (fs::path(folder) / "QNN.POS").string();
+}
+
+void KagStoreWindowPlace(const KagWindowPlace& place)
+{
+    for (KagWindowPlace& p : gWindowPlaces)
+        if (p.name == place.name) {
+            p = place;
+            return;
+        }
+    gWindowPlaces.push_back(place);
+}
+
+const KagWindowPlace* KagFindWindowPlace(const std::string& name)
+{
+    for (const KagWindowPlace& p : gWindowPlaces)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+int ReadWindowPositions(const std::string& path)
+{
+    std::string text;
+    bool missing = false;
+    if (!plat::read_whole_file(path, text, missing)) return 0;
+    ParsedPositions parsed;
+    if (!Parse(text, parsed)) return 0;
+    gWinposAutostore = parsed.autostore;
+    gMainWindowRect = parsed.main;
+    for (const KagWindowPlace& p : parsed.places) KagStoreWindowPlace(p);
+    return 1;
+}
+
+int LoadWindowPositions() { return ReadWindowPositions(gPositionFile); }
+
+void CaptureMainWindowRect()
+{
+    if (!plat::is_window(gFrameWindow)) return;
+    const plat::Rect r = plat::get_window_rect(gFrameWindow);
+    gMainWindowRect = {r.left, r.top, r.width(), r.height()};
+}
+
+int SaveWindowPositions(int capture)
+{
+    if (capture == 1) {
+        CaptureMainWindowRect();
+        if (gCaptureOpenWindowPlaces) gCaptureOpenWindowPlaces();
+    }
+    if (!plat::write_file_atomically(gPositionFile, Format(), 0644)) {
+        ShowErrorMsg(kMsgPositionsNotWritten, {gPositionFile});
+        return 0;
+    }
+    return 1;
+}
+
+int SaveWindowPositionsAtExit()
+{
+    if (gWinposClear) {
+        std::error_code ec;
+        fs::remove(gPositionFile, ec);
+        return ec ? 0 : 1;
+    }
+    if (gWinposRestore) {
+        if (!ReadWindowPositions(gDefaultPositionFile)) {
+            ShowErrorMsg(kMsgNoPositionFile, {gDefaultPositionFile});
+            return 0;
+        }
+        return SaveWindowPositions(0);
+    }
+    if (!gWinposAutostore) {
+        // The stored places are kept (the defaults when none were stored),
+        // and the switch is stored off again whatever the file said.
+        if (!ReadWindowPositions(gPositionFile) && !ReadWindowPositions(gDefaultPositionFile)) {
+            ShowErrorMsg(kMsgNoPositionFile, {gPositionFile});
+            return 0;
+        }
+        gWinposAutostore = 0;
+        return SaveWindowPositions(0);
+    }
+    return SaveWindowPositions(1);
+}
+
+int OnWinposSave(KaParameter*)
+{
+    if (SaveWindowPositions(1)) ShowInfoMsg(kMsgPositionsSaved, {gPositionFile});
+    return 0;
+}
+
+int OnWinposRestore(KaParameter*)
+{
+    gWinposRestore = 1;
+    gWinposClear = 0;
+    return 0;
+}
+
+int OnWinposClear(KaParameter*)
+{
+    gWinposClear = 1;
+    gWinposRestore = 0;
+    return 0;
+}

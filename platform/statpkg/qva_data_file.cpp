@@ -1,0 +1,547 @@
+#include "platform/statpkg/qva_data_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/atomic_file.h"
+#include "engine/little_endian.h"
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'V', 'A', 'D'};
+constexpr std::int32_t kVersion = 1;
+constexpr std::size_t kHeaderLength = 80;
+constexpr std::size_t kShortLength = 8;
+constexpr std::size_t kLongLength = 128;
+constexpr std::int32_t kMaxVariables = 32767;
+constexpr std::int32_t kMaxLabels = 32767;
+constexpr std::int32_t kMaxCaseNameLength = 32767;
+// The smallest a label takes in the file: its value and two empty texts.
+constexpr std::size_t kMinLabelBytes = 8 + 4 + 4;
+// The smallest a variable takes: two empty names, format, code, label count.
+constexpr std::size_t kMinVariableBytes = 4 + 4 + 16 + 8 + 4;
+
+struct Label {
+    double value = 0;
+    std::string text, longText;
+};
+
+struct Variable {
+    std::string name, longName;
+    std::int16_t format[4] = {8, 3, 0, 0};
+    double missingCode = 0;
+    std::vector<Label> labels;
+};
+
+struct DataFile {
+    std::string path;
+    bool created = false;
+    std::string header;
+    std::vector<Variable> variables;
+    std::int32_t cases = 0;
+    std::int16_t caseNameLength = 0;
+    std::vector<std::string> caseNames;  // per case, blank-padded to the length
+    std::vector<double> values;          // case by case
+};
+
+std::vector<std::unique_ptr<DataFile>> gOpenFiles;
+std::string gLastError;
+int gLastOpenUnreadable = 0;
+
+DataFile* Find(QvaHandle handle)
+{
+    if (handle < 1 || handle > static_cast<int>(gOpenFiles.size())) return nullptr;
+    return gOpenFiles[static_cast<std::size_t>(handle - 1)].get();
+}
+
+QvaHandle Register(std::unique_ptr<DataFile> file)
+{
+    for (std::size_t i = 0; i < gOpenFiles.size(); ++i)
+        if (!gOpenFiles[i]) {
+            gOpenFiles[i] = std::move(file);
+            return static_cast<QvaHandle>(i + 1);
+        }
+    gOpenFiles.push_back(std::move(file));
+    return static_cast<QvaHandle>(gOpenFiles.size());
+}
+
+Variable* FindVariable(QvaHandle handle, std::int16_t variable)
+{
+    DataFile* file = Find(handle);
+    if (!file || variable < 1 || variable > static_cast<int>(file->variables.size())) return nullptr;
+    return &file->variables[static_cast<std::size_t>(variable - 1)];
+}
+
+bool ValidCase(const DataFile* file, std::int32_t c) { return file && c >= 1 && c <= file->cases; }
+
+// Reads the format from bytes; every count and length is checked against
+// the bytes that are left before anything is sized from it.
+class Cursor {
+public:
+    Cursor(const unsigned char* bytes, std::size_t size) : p_(bytes), left_(size) {}
+    std::size_t Left() const { return left_; }
+    bool Int(std::int32_t& value)
+    {
+        if (left_ < 4) return false;
+        value = GetLeInt(p_);
+        Skip(4);
+        return true;
+    }
+    bool Double(double& value)
+    {
+        if (left_ < 8) return false;
+        value = GetLeDouble(p_);
+        Skip(8);
+        return true;
+    }
+    bool Text(std::string& text, std::size_t limit)
+    {
+        std::int32_t length = 0;
+        if (!Int(length) || length < 0 || static_cast<std::size_t>(length) > limit ||
+            static_cast<std::size_t>(length) > left_)
+            return false;
+        text.assign(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(length));
+        Skip(static_cast<std::size_t>(length));
+        return true;
+    }
+    bool Bytes(std::string& text, std::size_t n)
+    {
+        if (n > left_) return false;
+        text.assign(reinterpret_cast<const char*>(p_), n);
+        Skip(n);
+        return true;
+    }
+
+private:
+    void Skip(std::size_t n)
+    {
+        p_ += n;
+        left_ -= n;
+    }
+    const unsigned char* p_;
+    std::size_t left_;
+};
+
+bool Fail(std::string& error, const char* why)
+{
+    error = why;
+    return false;
+}
+
+bool ParseVariable(Cursor& in, Variable& v, std::string& error)
+{
+    if (!in.Text(v.name, kShortLength)) return Fail(error, "a variable name is damaged");
+    if (!in.Text(v.longName, kLongLength)) return Fail(error, "a long variable name is damaged");
+    for (std::int16_t& f : v.format) {
+        std::int32_t field = 0;
+        if (!in.Int(field) || field < INT16_MIN || field > INT16_MAX) return Fail(error, "a display format is damaged");
+        f = static_cast<std::int16_t>(field);
+    }
+    std::int32_t labels = 0;
+    if (!in.Double(v.missingCode) || !in.Int(labels)) return Fail(error, "the file ends inside a variable");
+    if (labels < 0 || labels > kMaxLabels || static_cast<std::size_t>(labels) > in.Left() / kMinLabelBytes)
+        return Fail(error, "a label count does not fit the file");
+    v.labels.resize(static_cast<std::size_t>(labels));
+    for (Label& label : v.labels)
+        if (!in.Double(label.value) || !in.Text(label.text, kShortLength) || !in.Text(label.longText, kLongLength))
+            return Fail(error, "a value label is damaged");
+    return true;
+}
+
+bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::string& error)
+{
+    if (size < 4 || std::equal(kMagic, kMagic + 4, bytes) == false) return Fail(error, "it is not a data file");
+    Cursor in(bytes + 4, size - 4);
+    std::int32_t version = 0, variables = 0, cases = 0, nameLength = 0;
+    if (!in.Int(version) || !in.Int(variables) || !in.Int(cases) || !in.Int(nameLength))
+        return Fail(error, "the file ends inside its head");
+    if (version != kVersion) return Fail(error, "it was written in a later format");
+    if (variables < 1 || variables > kMaxVariables || cases < 0 || nameLength < 0 || nameLength > kMaxCaseNameLength)
+        return Fail(error, "its counts are out of range");
+    if (static_cast<std::size_t>(variables) > in.Left() / kMinVariableBytes)
+        return Fail(error, "it holds fewer variables than its head says");
+    if (!in.Text(file.header, kHeaderLength)) return Fail(error, "its header text is damaged");
+    file.variables.resize(static_cast<std::size_t>(variables));
+    for (Variable& v : file.variables)
+        if (!ParseVariable(in, v, error)) return false;
+    // What is left must be exactly the case names and the values.
+    const std::uint64_t perCase = static_cast<std::uint64_t>(nameLength) + 8u * static_cast<std::uint64_t>(variables);
+    if (perCase * static_cast<std::uint64_t>(cases) != in.Left())
+        return Fail(error, "its cases do not fill the file as its head says");
+    file.cases = cases;
+    file.caseNameLength = static_cast<std::int16_t>(nameLength);
+    if (nameLength > 0) {
+        file.caseNames.resize(static_cast<std::size_t>(cases));
+        for (std::string& name : file.caseNames) in.Bytes(name, static_cast<std::size_t>(nameLength));
+    }
+    file.values.resize(static_cast<std::size_t>(cases) * static_cast<std::size_t>(variables));
+    for (double& x : file.values) in.Double(x);
+    return true;
+}
+
+class Writer {
+public:
+    void Int(std::int32_t value)
+    {
+        unsigned char b[4];
+        PutLeInt(b, value);
+        bytes.insert(bytes.end(), b, b + 4);
+    }
+    void Double(double value)
+    {
+        unsigned char b[8];
+        PutLeDouble(b, value);
+        bytes.insert(bytes.end(), b, b + 8);
+    }
+    void Raw(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+    void Text(const std::string& text)
+    {
+        Int(static_cast<std::int32_t>(text.size()));
+        Raw(text);
+    }
+    std::vector<unsigned char> bytes;
+};
+
+std::vector<unsigned char> Serialise(const DataFile& file)
+{
+    Writer out;
+    out.bytes.reserve(64 + file.values.size() * 8 + file.caseNames.size() * static_cast<std::size_t>(file.caseNameLength));
+    out.bytes.insert(out.bytes.end(), kMagic, kMagic + 4);
+    out.Int(kVersion);
+    out.Int(static_cast<std::int32_t>(file.variables.size()));
+    out.Int(file.cases);
+    out.Int(file.caseNameLength);
+    out.Text(file.header);
+    for (const Variable& v : file.variables) {
+        out.Text(v.name);
+        out.Text(v.longName);
+        for (std::int16_t f : v.format) out.Int(f);
+        out.Double(v.missingCode);
+        out.Int(static_cast<std::int32_t>(v.labels.size()));
+        for (const Label& label : v.labels) {
+            out.Double(label.value);
+            out.Text(label.text);
+            out.Text(label.longText);
+        }
+    }
+    if (file.caseNameLength > 0)
+        for (const std::string& name : file.caseNames) out.Raw(name);
+    for (double x : file.values) out.Double(x);
+    return out.bytes;
+}
+
+int WriteFile(const DataFile& file)
+{
+    const std::vector<unsigned char> bytes = Serialise(file);
+    AtomicFileStream out;
+    if (!out.Open(file.path)) {
+        gLastError = "the file cannot be created";
+        return 0;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.File()) != bytes.size()) out.MarkFailed();
+    if (!out.Commit()) {
+        gLastError = "the file cannot be written";
+        return 0;
+    }
+    return 1;
+}
+
+std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, std::min(text.size(), limit)); }
+
+std::string Padded(const std::string& text, std::size_t length)
+{
+    std::string out = Cut(text, length);
+    out.resize(length, ' ');
+    return out;
+}
+
+} // namespace
+
+const std::string& QvaLastError() { return gLastError; }
+int QvaLastOpenUnreadable() { return gLastOpenUnreadable; }
+
+int QvaCheckBytes(const unsigned char* bytes, std::size_t size, std::string& error)
+{
+    try {
+        DataFile file;
+        return Parse(bytes, size, file, error) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return 0;
+    }
+}
+
+QvaHandle QvaOpenFile(const std::string& name)
+{
+    gLastError.clear();
+    gLastOpenUnreadable = 1;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) {
+        gLastError = "the file cannot be opened";
+        return 0;
+    }
+    try {
+        std::vector<unsigned char> bytes;
+        unsigned char block[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+        const bool readError = std::ferror(f) != 0;
+        std::fclose(f);
+        if (readError) {
+            gLastError = "the file cannot be read";
+            return 0;
+        }
+        gLastOpenUnreadable = 0;
+        auto file = std::make_unique<DataFile>();
+        if (!Parse(bytes.data(), bytes.size(), *file, gLastError)) return 0;
+        file->path = name;
+        return Register(std::move(file));
+    } catch (const std::bad_alloc&) {
+        gLastError = "out of memory";
+        return 0;
+    }
+}
+
+QvaHandle QvaCreateFile(std::int16_t variables, std::int32_t cases, const std::string& name)
+{
+    gLastError.clear();
+    if (variables < 1 || cases < 0 || name.empty()) {
+        gLastError = "the shape is not a data file's";
+        return 0;
+    }
+    try {
+        auto file = std::make_unique<DataFile>();
+        file->path = name;
+        file->created = true;
+        file->cases = cases;
+        file->variables.resize(static_cast<std::size_t>(variables));
+        file->values.assign(static_cast<std::size_t>(cases) * static_cast<std::size_t>(variables), 0.0);
+        return Register(std::move(file));
+    } catch (const std::bad_alloc&) {
+        gLastError = "out of memory";
+        return 0;
+    }
+}
+
+std::int16_t QvaCloseFile(QvaHandle handle)
+{
+    DataFile* file = Find(handle);
+    if (!file) return 0;
+    int ok = 1;
+    if (file->created) {
+        try {
+            ok = WriteFile(*file);
+        } catch (const std::bad_alloc&) {
+            gLastError = "out of memory";
+            ok = 0;
+        }
+    }
+    gOpenFiles[static_cast<std::size_t>(handle - 1)].reset();
+    return static_cast<std::int16_t>(ok);
+}
+
+void QvaAbandonFile(QvaHandle handle)
+{
+    if (Find(handle)) gOpenFiles[static_cast<std::size_t>(handle - 1)].reset();
+}
+
+std::int16_t QvaGetNVars(QvaHandle handle)
+{
+    const DataFile* file = Find(handle);
+    return file ? static_cast<std::int16_t>(file->variables.size()) : 0;
+}
+
+std::int32_t QvaGetNCases(QvaHandle handle)
+{
+    const DataFile* file = Find(handle);
+    return file ? file->cases : 0;
+}
+
+std::int16_t QvaGetFileHeader(QvaHandle handle, std::string& header)
+{
+    const DataFile* file = Find(handle);
+    if (!file) return 0;
+    header = file->header;
+    return 1;
+}
+
+std::int16_t QvaSetFileHeader(QvaHandle handle, const std::string& header)
+{
+    DataFile* file = Find(handle);
+    if (!file) return 0;
+    file->header = Cut(header, kHeaderLength);
+    return 1;
+}
+
+std::int16_t QvaGetVarName(QvaHandle handle, std::int16_t variable, std::string& name)
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    name = v->name;
+    return 1;
+}
+
+std::int16_t QvaSetVarName(QvaHandle handle, std::int16_t variable, const std::string& name)
+{
+    Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    v->name = Cut(name, kShortLength);
+    return 1;
+}
+
+std::int16_t QvaGetVarLongName(QvaHandle handle, std::int16_t variable, std::string& name)
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    name = v->longName;
+    return 1;
+}
+
+std::int16_t QvaSetVarLongName(QvaHandle handle, std::int16_t variable, const std::string& name)
+{
+    Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    v->longName = Cut(name, kLongLength);
+    return 1;
+}
+
+std::int16_t QvaGetVarFormat(QvaHandle handle, std::int16_t variable, std::int16_t format[4])
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    std::copy(v->format, v->format + 4, format);
+    return 1;
+}
+
+std::int16_t QvaSetVarFormat(QvaHandle handle, std::int16_t variable, const std::int16_t format[4])
+{
+    Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    std::copy(format, format + 4, v->format);
+    return 1;
+}
+
+std::int16_t QvaGetVarMD(QvaHandle handle, std::int16_t variable, double& code)
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    code = v->missingCode;
+    return 1;
+}
+
+std::int16_t QvaSetVarMD(QvaHandle handle, std::int16_t variable, double code)
+{
+    Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    v->missingCode = code;
+    return 1;
+}
+
+std::int16_t QvaGetCaseNameLength(QvaHandle handle, std::int16_t& length)
+{
+    const DataFile* file = Find(handle);
+    if (!file) return 0;
+    length = file->caseNameLength;
+    return 1;
+}
+
+std::int16_t QvaSetCaseNameLength(QvaHandle handle, std::int16_t length)
+{
+    DataFile* file = Find(handle);
+    if (!file || length < 0) return 0;
+    try {
+        file->caseNameLength = length;
+        file->caseNames.resize(length > 0 ? static_cast<std::size_t>(file->cases) : 0);
+        for (std::string& name : file->caseNames) name = Padded(name, static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+std::int16_t QvaGetCaseName(QvaHandle handle, std::int32_t c, std::string& name)
+{
+    const DataFile* file = Find(handle);
+    if (!ValidCase(file, c) || file->caseNameLength == 0) return 0;
+    name = file->caseNames[static_cast<std::size_t>(c - 1)];
+    return 1;
+}
+
+std::int16_t QvaSetCaseName(QvaHandle handle, std::int32_t c, const std::string& name)
+{
+    DataFile* file = Find(handle);
+    if (!ValidCase(file, c) || file->caseNameLength == 0) return 0;
+    file->caseNames[static_cast<std::size_t>(c - 1)] = Padded(name, static_cast<std::size_t>(file->caseNameLength));
+    return 1;
+}
+
+std::int16_t QvaGetCaseData(QvaHandle handle, std::int32_t c, double* values)
+{
+    const DataFile* file = Find(handle);
+    if (!ValidCase(file, c)) return 0;
+    const std::size_t n = file->variables.size();
+    const double* row = file->values.data() + static_cast<std::size_t>(c - 1) * n;
+    std::copy(row, row + n, values);
+    return 1;
+}
+
+std::int16_t QvaSetCaseData(QvaHandle handle, std::int32_t c, const double* values)
+{
+    DataFile* file = Find(handle);
+    if (!ValidCase(file, c)) return 0;
+    const std::size_t n = file->variables.size();
+    std::copy(values, values + n, file->values.data() + static_cast<std::size_t>(c - 1) * n);
+    return 1;
+}
+
+std::int16_t QvaGetData(QvaHandle handle, std::int16_t variable, std::int32_t c, double& value)
+{
+    const DataFile* file = Find(handle);
+    if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
+    value = file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)];
+    return 1;
+}
+
+std::int16_t QvaSetData(QvaHandle handle, std::int16_t variable, std::int32_t c, double value)
+{
+    DataFile* file = Find(handle);
+    if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
+    file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)] = value;
+    return 1;
+}
+
+std::int16_t QvaGetNumVarLabels(QvaHandle handle, std::int16_t variable, std::int16_t& count)
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v) return 0;
+    count = static_cast<std::int16_t>(v->labels.size());
+    return 1;
+}
+
+std::int16_t QvaGetVarLabelByIndex(QvaHandle handle, std::int16_t variable, std::int16_t index, double& value,
+                                   std::string& text, std::string& longText)
+{
+    const Variable* v = FindVariable(handle, variable);
+    if (!v || index < 1 || index > static_cast<int>(v->labels.size())) return 0;
+    const Label& label = v->labels[static_cast<std::size_t>(index - 1)];
+    value = label.value;
+    text = label.text;
+    longText = label.longText;
+    return 1;
+}
+
+std::int16_t QvaAddLabel(QvaHandle handle, std::int16_t variable, double value, const std::string& text,
+                         const std::string& longText)
+{
+    Variable* v = FindVariable(handle, variable);
+    if (!v || v->labels.size() >= static_cast<std::size_t>(kMaxLabels)) return 0;
+    try {
+        v->labels.push_back({value, Cut(text, kShortLength), Cut(longText, kLongLength)});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "design/design_services.h"
+#include "design/ga_population.h"
+#include "design/ga_slots.h"
+#include "design/input_selection.h"
+#include "design/input_selection_run.h"
+#include "design/input_selection_search.h"
+#include "engine/messages.h"
+#include "engine/pattern_set.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/training_params.h"
+#include "gui/pumps.h"
+#include "tests/support/sink_recorder.h"
+
+namespace {
+
+// Eight inputs and one numeric output that depends on inputs 2 and 5 only;
+// the other six are noise. Three in four cases train, the rest verify.
+std::unique_ptr<PatternSet> SignalSet(int cases)
+{
+    auto set = std::make_unique<PatternSet>();
+    set->variables = 9;
+    set->inputs = 8;
+    set->outputs = 1;
+    set->cases = cases;
+    set->training = cases - cases / 4;
+    set->verification = cases / 4;
+    if (PatAllocArrays(*set) == 0) return nullptr;
+    SeedRandomFrom(2024);
+    for (int c = 0; c < cases; ++c) {
+        for (int v = 0; v < 8; ++v) set->rows[c][v] = RandomUniform();
+        set->rows[c][8] = set->rows[c][2] + set->rows[c][5];
+        set->subsetCodes[c] = c < set->training ? kSubsetTraining : kSubsetVerification;
+    }
+    for (int v = 0; v < 9; ++v) {
+        set->inputFlags[v] = v < 8 ? 1 : 0;
+        set->outputFlags[v] = v == 8 ? 1 : 0;
+    }
+    return set;
+}
+
+class InputSelection : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+        GaResetSlots();
+        gInteractive = 0;
+        PumpClearInput();
+        gCurrentPatternSet = SignalSet(160);
+        ASSERT_NE(gCurrentPatternSet, nullptr);
+        gInputSelMask.clear();
+        gGaExistingTv = 1;  // fixed samples: the same subset scores alike every time
+        gGaPopulation = 30;
+        gGaGenerations = 30;
+        gBestUnitPenalty = 0.01;  // a noise input must pay for itself
+        gGaStopRequest = 0;
+        SeedRandomFrom(5);
+    }
+    void TearDown() override
+    {
+        gCurrentPatternSet.reset();
+        gInputSelMask.clear();
+        GaResetSlots();
+        PumpClearInput();
+        gFeatureAlgorithm.value = 0;
+        gGaExistingTv = 0;
+        gGaPopulation = gGaGenerations = 100;
+        gGaStopRequest = 0;
+        gGaEngPopulationSize = 20;
+        gGaEngMaxGenerations = 100;
+        gGaEngGeneration = 0;
+        gGaEngGenomeBits = 10;
+        gGaFitnessBias = 0.0;
+        gGaReevaluate = 0;
+        KryClearMessages();
+        gInteractive = 1;
+    }
+    std::string Mask() const
+    {
+        std::string s;
+        for (int i = 0; i < 8; ++i) s += GaBitGet(gInputSelMask, i) != 0 ? '1' : '0';
+        return s;
+    }
+};
+
+// Exhaustive (8 inputs: 256 < 30 x 30), genetic (forced by a budget below
+// 256), stepwise removal and stepwise addition all find inputs 2 and 5.
+TEST_F(InputSelection, EverySearchFindsTheTwoSignalInputs)
+{
+    struct Case {
+        const char* name;
+        int algorithm;
+        int population, generations;
+    };
+    const Case cases[] = {
+        {"exhaustive", 0, 30, 30}, {"genetic", 0, 16, 15}, {"removal", 1, 30, 30}, {"addition", 2, 30, 30}};
+    for (const Case& c : cases) {
+        gFeatureAlgorithm.value = c.algorithm;
+        gGaPopulation = c.population;
+        gGaGenerations = c.generations;
+        SeedRandomFrom(5);
+        KryClearMessages();
+        ASSERT_EQ(InputSelRunSearch(), 1) << c.name;
+        EXPECT_EQ(Mask(), "00100100") << c.name << "\n" << gKryMessagesText;
+        EXPECT_FALSE(gKryMessagesText.empty()) << c.name;
+    }
+}
+
+// A hand-made problem: four cases of two one-unit inputs and a target.
+InputSelProblem SmallProblem(double far)
+{
+    InputSelProblem p;
+    p.inputs = 2;
+    p.unitStart = {0, 1, 2};
+    p.targetStart = 2;
+    p.targetUnits = 1;
+    p.rowLength = 3;
+    p.rows = {0.0, 0.5, 1.0, /**/ 0.2, 0.1, 0.0, /**/ far, 0.9, 1.0, /**/ 0.7, 0.3, 0.5};
+    p.caseClass.assign(4, -1);
+    p.poolCases = {0, 1, 2, 3};
+    p.poolTraining = {1, 1, 0, 0};
+    return p;
+}
+
+TEST_F(InputSelection, ScoresFromStoredDistancesEqualDirectSums)
+{
+    gInputSelProblem = SmallProblem(0.4);
+    ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
+    ASSERT_EQ(gInputSelProblem.pairDistances.size(), 4u * 4u * 2u);
+    InputSelUseExistingSubsets();
+    for (std::uint8_t mask : {0x00, 0x80, 0x40, 0xC0}) {
+        gInputSelProblem = SmallProblem(0.4);
+        InputSelPrepareProblem(gInputSelProblem);
+        InputSelUseExistingSubsets();
+        const double stored = InputSelMaskError(&mask);
+        gInputSelProblem.pairDistances.clear();  // summed from the rows
+        EXPECT_EQ(InputSelMaskError(&mask), stored) << int(mask);
+        EXPECT_LT(stored, kInputSelWorstError);
+    }
+    // The empty mask weighs every reference case 1: the estimate is the mean
+    // target (0.5) of the reference sample.
+    std::uint8_t none = 0;
+    const double spread = std::sqrt((0.5 * 0.5 + 0.0 * 0.0) / 2.0);
+    EXPECT_NEAR(InputSelMaskError(&none), spread, 1e-12);
+    gInputSelProblem = InputSelProblem{};
+}
+
+// No reference case reaches an evaluation case, or there is no evaluation
+// case: the estimate is undefined and the subset gets the worst score,
+// never a NaN.
+TEST_F(InputSelection, UndefinedEstimatesGetTheWorstScore)
+{
+    gInputSelProblem = SmallProblem(400.0);  // case 2 lies far from both references
+    ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
+    InputSelUseExistingSubsets();
+    std::uint8_t first = 0x80;
+    EXPECT_EQ(InputSelMaskError(&first), kInputSelWorstError);
+    std::uint8_t second = 0x40;
+    EXPECT_LT(InputSelMaskError(&second), kInputSelWorstError);
+    gInputSelProblem.evaluation.clear();
+    EXPECT_EQ(InputSelMaskError(&second), kInputSelWorstError);
+    gInputSelProblem = InputSelProblem{};
+}
+
+// A stop during the evaluation of the initial population: no generation
+// completed, so the mask stays clear and applying it is refused.
+TEST_F(InputSelection, StopBeforeTheFirstGenerationLeavesTheInputsAlone)
+{
+    gFeatureAlgorithm.value = 0;
+    gGaPopulation = 10;
+    gGaGenerations = 10;  // 256 >= 100: the genetic algorithm
+    PumpQueueInput(PumpInput{PumpInputKind::StopControl, {}});
+    ASSERT_EQ(InputSelRunSearch(), 1);
+    EXPECT_EQ(Mask(), "00000000");
+    EXPECT_EQ(gKryMessagesText.find("0001 "), std::string::npos);
+    gInteractive = 1;
+    SinkRecorder sink;
+    InputSelApplyMask(nullptr);
+    EXPECT_EQ(sink.Numbers(), std::vector<int>{53});
+    EXPECT_EQ(gCurrentPatternSet->inputs, 8);
+}
+
+TEST_F(InputSelection, ProgressLineFormat)
+{
+    gInputSelMask = {0xA0};
+    EXPECT_EQ(InputSelProgressLine(12345, 0.12345), "12345  0.123  10100000-");
+    EXPECT_EQ(InputSelProgressLine(3, 1.5), "0003  1.5000  10100000-");
+}
+
+TEST_F(InputSelection, ApplyingTheMask)
+{
+    gInteractive = 1;
+    SinkRecorder sink;
+    gInputSelMask.clear();
+    InputSelApplyMask(nullptr);
+    gInputSelMask = {0x00, 0x00};  // a search stopped before its first result
+    InputSelApplyMask(nullptr);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{54, 53}));
+    EXPECT_EQ(gCurrentPatternSet->inputs, 8);  // refused, the inputs as they were
+    gInputSelMask = {0x24};                    // inputs 2 and 5
+    InputSelApplyMask(nullptr);
+    EXPECT_EQ(gCurrentPatternSet->inputs, 2);
+    EXPECT_EQ(gCurrentPatternSet->inputFlags[2], 1);
+    EXPECT_EQ(gCurrentPatternSet->inputFlags[5], 1);
+    EXPECT_EQ(gCurrentPatternSet->inputFlags[0], 0);
+    EXPECT_TRUE(gInputSelMask.empty());
+}
+
+} // namespace

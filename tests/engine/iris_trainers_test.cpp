@@ -1,0 +1,77 @@
+// The second-order trainers against back propagation on the iris example:
+// each reaches in some epochs a training error no worse than back
+// propagation reaches in ten times as many. (Levenberg-Marquardt trains one
+// output unit only, so the three-class network is not its to train.)
+#include "engine/backprop.h"
+#include "engine/levenberg.h"
+#include "engine/second_order_trainers.h"
+#include "files/pattern_file_path.h"
+#include "files/text_pattern_file.h"
+#include "training_fixture.h"
+
+namespace {
+
+// 4 inputs (Minimax), 5 logistic hidden units, the species One-of-N on 3
+// logistic output units.
+std::unique_ptr<Network> IrisNetwork(const PatternSet& set, unsigned seed)
+{
+    auto net = std::make_unique<Network>(
+        BuildChain({{4}, {5, kPspLinear, kActLogistic}, {3, kPspLinear, kActLogistic}}));
+    IoRecord& io = net->io;
+    io.inputs = io.inputUnits = 4;
+    io.outputs = 1;
+    io.outputUnits = 3;
+    EXPECT_EQ(NetIoAllocArrays(io), 1);
+    io.conversion.assign(5, kConvMinimax);
+    io.conversion[4] = kConvOneOfN;
+    io.nominalValues.assign(5, {});
+    io.nominalValues[4] = set.nominalLists[4];
+    for (int v = 0; v < 4; ++v) io.scale[v] = 1.0, io.parameter2[v] = 1.0;
+    io.parameter1[4] = 0.0;
+    io.parameter2[4] = 1.0;
+    SeedRandomFrom(seed);
+    for (int l = 1; l < 3; ++l) {
+        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-0.5, 0.5);
+        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-0.5, 0.5);
+    }
+    NetSetErrorFunction(*net, &gErrorTable[kErrSumSquared]);
+    return net;
+}
+
+class IrisTrainers : public TrainingTest {
+protected:
+    void TearDown() override
+    {
+        TrnFreeNewton(nullptr);
+        TrnFreeLevenberg(nullptr);
+        TrainingTest::TearDown();
+    }
+    double Train(int (*handler)(KaParameter*), int epochs)
+    {
+        gCurrentNetwork = IrisNetwork(*gCurrentPatternSet, 21);
+        gEpochCount = 0;
+        gEpochs = epochs;
+        gShuffle = 0;
+        gCrossVerification = 0;
+        gStartEta = gEndEta = 0.1;
+        gStartMomentum = gEndMomentum = 0.3;
+        EXPECT_EQ(handler(nullptr), 1) << (Messages().empty() ? 0 : Messages().back());
+        const double error = gTrainRmsError;
+        TrnEndAlgorithm(gCurrentNetwork.get());
+        return error;
+    }
+};
+
+TEST_F(IrisTrainers, SecondOrderTrainersMatchTenTimesTheBackPropagationEpochs)
+{
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+    gCurrentPatternSet = std::make_unique<PatternSet>();
+    ASSERT_EQ(PatLoadTextFile(*gCurrentPatternSet), 1);
+    constexpr int kEpochs = 50;
+    const double backprop = Train(&OnBackpropTrain, 10 * kEpochs);
+    EXPECT_LE(Train(&OnConjugateTrain, kEpochs), backprop);
+    EXPECT_LE(Train(&OnNewtonTrain, kEpochs), backprop);
+    EXPECT_GT(backprop, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/linear_algebra.h"
+#include "engine/memory.h"
+
+namespace {
+
+// A row-pointer matrix that frees itself.
+struct Mat {
+    int rows, cols;
+    double** p;
+    Mat(int r, int c) : rows(r), cols(c), p(MatrixAlloc(r, c)) {}
+    Mat(const std::vector<std::vector<double>>& v) : Mat(static_cast<int>(v.size()), static_cast<int>(v[0].size()))
+    {
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) p[i][j] = v[i][j];
+    }
+    ~Mat() { MatrixFree(p, rows); }
+    Mat(const Mat&) = delete;
+    Mat& operator=(const Mat&) = delete;
+};
+
+struct SvdCase {
+    const char* name;
+    std::vector<std::vector<double>> a;
+    int rank;
+};
+
+class Svd : public testing::TestWithParam<SvdCase> {};
+
+// U diag(w) V^T gives back A; V is orthogonal; the columns of U that belong
+// to a nonzero singular value are orthonormal; the number of nonzero values
+// is the rank.
+TEST_P(Svd, ReconstructsWithOrthogonalFactors)
+{
+    const SvdCase& c = GetParam();
+    Mat a(c.a);
+    const int m = a.rows, n = a.cols;
+    std::vector<double> w(n);
+    Mat v(n, n);
+    ASSERT_EQ(SvdDecompose(a.p, m, n, w.data(), v.p), 1);
+    const double scale = *std::max_element(w.begin(), w.end());
+    int rank = 0;
+    for (double s : w) {
+        EXPECT_GE(s, 0.0);
+        if (s > 1e-12 * scale) ++rank;
+    }
+    EXPECT_EQ(rank, c.rank);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (int k = 0; k < n; ++k) s += a.p[i][k] * w[k] * v.p[j][k];
+            EXPECT_NEAR(s, c.a[i][j], 1e-12 * std::max(1.0, scale)) << i << "," << j;
+        }
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k) {
+            double vv = 0.0, uu = 0.0;
+            for (int i = 0; i < n; ++i) vv += v.p[i][j] * v.p[i][k];
+            for (int i = 0; i < m; ++i) uu += a.p[i][j] * a.p[i][k];
+            EXPECT_NEAR(vv, j == k ? 1.0 : 0.0, 1e-12);
+            if (w[j] > 1e-12 * scale && w[k] > 1e-12 * scale) {
+                EXPECT_NEAR(uu, j == k ? 1.0 : 0.0, 1e-12);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrices, Svd,
+    testing::Values(SvdCase{"one", {{-3.0}}, 1},
+                    SvdCase{"tall", {{1, 2}, {3, 4}, {5, 6}}, 2},
+                    SvdCase{"rank_deficient", {{1, 2, 3}, {2, 4, 6}, {1, 0, 1}}, 2},
+                    SvdCase{"duplicate_columns", {{1, 1, 0}, {2, 2, 1}, {3, 3, 0}, {4, 4, 1}}, 2},
+                    SvdCase{"fewer_rows_than_columns", {{1, 0, 2, -1}, {0, 3, 1, 1}}, 2},
+                    SvdCase{"zero", {{0, 0}, {0, 0}}, 0},
+                    SvdCase{"diagonal", {{3, 0, 0}, {0, -2, 0}, {0, 0, 1}}, 3}),
+    [](const testing::TestParamInfo<SvdCase>& info) { return info.param.name; });
+
+TEST(Svd, SingularValuesOfAKnownMatrixAndTheMinimumNormSolution)
+{
+    // [[1, 1], [1, 1]] has singular values 2 and 0. With the zero value
+    // dropped, the least-squares solution of x1 + x2 = 2 of least norm is (1, 1).
+    Mat a({{1, 1}, {1, 1}});
+    std::vector<double> w(2), x(2, -7.0);
+    Mat v(2, 2);
+    ASSERT_EQ(SvdDecompose(a.p, 2, 2, w.data(), v.p), 1);
+    std::sort(w.begin(), w.end());
+    EXPECT_NEAR(w[1], 2.0, 1e-14);
+    EXPECT_NEAR(w[0], 0.0, 1e-14);
+
+    Mat b2({{1, 1}, {1, 1}});
+    std::vector<double> w2(2);
+    ASSERT_EQ(SvdDecompose(b2.p, 2, 2, w2.data(), v.p), 1);
+    for (double& s : w2)
+        if (s < 1e-12) s = 0.0;
+    const double b[2] = {2.0, 2.0};
+    ASSERT_EQ(SvdBackSubstitute(b2.p, w2.data(), v.p, 2, 2, b, x.data()), 1);
+    EXPECT_NEAR(x[0], 1.0, 1e-12);
+    EXPECT_NEAR(x[1], 1.0, 1e-12);
+}
+
+TEST(Svd, BackSubstitutionSolvesAnOverdeterminedSystemInTheLeastSquaresSense)
+{
+    // y = 2 + 3 t fitted to four points exactly on the line plus symmetric noise.
+    const std::vector<double> t = {0, 1, 2, 3}, y = {2.1, 4.9, 8.1, 10.9};
+    Mat a(4, 2);
+    for (int i = 0; i < 4; ++i) a.p[i][0] = 1.0, a.p[i][1] = t[i];
+    std::vector<double> w(2), x(2);
+    Mat v(2, 2);
+    ASSERT_EQ(SvdDecompose(a.p, 4, 2, w.data(), v.p), 1);
+    ASSERT_EQ(SvdBackSubstitute(a.p, w.data(), v.p, 4, 2, y.data(), x.data()), 1);
+    // The normal equations: n = 4, sum t = 6, sum t^2 = 14, sum y = 26, sum t y = 53.8.
+    const double slope = (4 * 53.8 - 6 * 26.0) / (4 * 14.0 - 36.0), intercept = (26.0 - slope * 6.0) / 4.0;
+    EXPECT_NEAR(x[0], intercept, 1e-12);
+    EXPECT_NEAR(x[1], slope, 1e-12);
+}
+
+struct EigenCase {
+    const char* name;
+    std::vector<std::vector<double>> a;
+    std::vector<double> values;  // sorted
+};
+
+class Eigen : public testing::TestWithParam<EigenCase> {};
+
+TEST_P(Eigen, VectorsAreOrthonormalAndSatisfyTheEquation)
+{
+    const EigenCase& c = GetParam();
+    Mat a(c.a);
+    const int n = a.rows;
+    std::vector<double> d(n);
+    ASSERT_EQ(SymmetricEigenDecompose(a.p, n, d.data()), 1);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            double av = 0.0;
+            for (int k = 0; k < n; ++k) av += c.a[i][k] * a.p[k][j];
+            EXPECT_NEAR(av, d[j] * a.p[i][j], 1e-12);
+        }
+        for (int k = 0; k < n; ++k) {
+            double dot = 0.0;
+            for (int i = 0; i < n; ++i) dot += a.p[i][j] * a.p[i][k];
+            EXPECT_NEAR(dot, j == k ? 1.0 : 0.0, 1e-12);
+        }
+    }
+    std::sort(d.begin(), d.end());
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(d[j], c.values[j], 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrices, Eigen,
+    testing::Values(EigenCase{"one", {{5.0}}, {5.0}},
+                    EigenCase{"two", {{2, 1}, {1, 2}}, {1, 3}},
+                    EigenCase{"repeated", {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {2, 2, 2}},
+                    // 3 I minus the all-ones matrix: eigenvalues 0, 3, 3.
+                    EigenCase{"repeated_full", {{2, -1, -1}, {-1, 2, -1}, {-1, -1, 2}}, {0, 3, 3}},
+                    EigenCase{"tridiagonal", {{2, -1, 0, 0}, {-1, 2, -1, 0}, {0, -1, 2, -1}, {0, 0, -1, 2}},
+                              // 2 - 2 cos(k pi / 5)
+                              {2 - 2 * std::cos(M_PI / 5), 2 - 2 * std::cos(2 * M_PI / 5),
+                               2 - 2 * std::cos(3 * M_PI / 5), 2 - 2 * std::cos(4 * M_PI / 5)}}),
+    [](const testing::TestParamInfo<EigenCase>& info) { return info.param.name; });
+
+TEST(LuSolve, SolvesSystemsAndRefusesAZeroRow)
+{
+    Mat one(std::vector<std::vector<double>>{{2.0}});
+    double b1[1] = {4.0};
+    EXPECT_EQ(LuSolve(one.p, 1, b1), 1);
+    EXPECT_DOUBLE_EQ(b1[0], 2.0);
+
+    // Needs a row exchange (zero first pivot); solution (1, -2, 3).
+    const std::vector<std::vector<double>> m = {{0, 2, 1}, {1, 1, 1}, {2, 1, -1}};
+    Mat a(m);
+    double b[3] = {-1.0, 2.0, -3.0};
+    EXPECT_EQ(LuSolve(a.p, 3, b), 1);
+    EXPECT_NEAR(b[0], 1.0, 1e-14);
+    EXPECT_NEAR(b[1], -2.0, 1e-14);
+    EXPECT_NEAR(b[2], 3.0, 1e-14);
+
+    Mat zero({{1, 2}, {0, 0}});
+    double bz[2] = {3.0, 4.0};
+    EXPECT_EQ(LuSolve(zero.p, 2, bz), 0);
+    EXPECT_EQ(bz[0], 3.0);
+    EXPECT_EQ(bz[1], 4.0);
+    EXPECT_EQ(zero.p[0][1], 2.0);
+}
+
+TEST(LinearAlgebraHelpers, PythagTransposeAndMultiply)
+{
+    EXPECT_DOUBLE_EQ(Pythag(3.0, 4.0), 5.0);
+    EXPECT_DOUBLE_EQ(Pythag(0.0, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(Pythag(1e300, 1e300), 1e300 * std::sqrt(2.0));  // no overflow
+    EXPECT_DOUBLE_EQ(Square(-3.0), 9.0);
+
+    Mat one(std::vector<std::vector<double>>{{7.0}});
+    TransposeSquareMatrix(one.p, 1);
+    EXPECT_EQ(one.p[0][0], 7.0);
+    Mat t({{1, 2}, {3, 4}});
+    TransposeSquareMatrix(t.p, 2);
+    EXPECT_EQ(t.p[0][1], 3.0);
+    EXPECT_EQ(t.p[1][0], 2.0);
+
+    Mat a({{1, 2, 3}, {4, 5, 6}}), b({{1, 0}, {0, 1}, {1, 1}}), c(2, 2);
+    MatrixMultiply(a.p, b.p, c.p, 2, 3, 2);
+    EXPECT_EQ(c.p[0][0], 4.0);
+    EXPECT_EQ(c.p[0][1], 5.0);
+    EXPECT_EQ(c.p[1][0], 10.0);
+    EXPECT_EQ(c.p[1][1], 11.0);
+}
+
+} // namespace

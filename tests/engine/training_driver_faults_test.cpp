@@ -1,0 +1,166 @@
+// The training driver against networks that change under it, arithmetic
+// that overflows, results reset between runs and epoch counts near the
+// limits of an int.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/backprop.h"
+#include "engine/net_construction.h"
+#include "engine/train_arrays.h"
+#include "tests/engine/design_support.h"
+#include "training_fixture.h"
+
+namespace {
+
+// The previous-change array holds one row per unit of layer 1, each one
+// weight per unit of layer 0 and the threshold.
+std::size_t PrevChangeOfLayer1() { return gPrevChange.layers.size() > 1 ? gPrevChange.layers[1].size() : 0; }
+
+TEST_F(TrainingTest, ARebuiltNetworkGetsFreshWorkArrays)
+{
+    gCurrentPatternSet = MakeSet(2, XorRows());
+    gCurrentNetwork = MakeMlp({2, 2, 1}, 3);
+    gEpochs = 2;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    ASSERT_EQ(gCleanupHook, &TrnFreeBackprop);
+
+    // Building a network in its place ends the algorithm of the old one.
+    designtest::SetDesign(kDesignMlp, designtest::Numeric(2), designtest::Numeric(1, "Y"), {2, 40, 1});
+    ASSERT_EQ(NetCreateMlp(), 1);
+    EXPECT_EQ(gCleanupHook, nullptr);
+    EXPECT_TRUE(gPrevChange.Empty());
+    EXPECT_TRUE(gDeltas.Empty());
+    gEpochCount = 0;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    EXPECT_EQ(PrevChangeOfLayer1(), 40u * 3u);
+}
+
+TEST_F(TrainingTest, WorkArraysOfAnotherShapeAreNotReused)
+{
+    gCurrentPatternSet = MakeSet(2, XorRows());
+    gCurrentNetwork = MakeMlp({2, 2, 1}, 3);
+    gEpochs = 2;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    // A caller that swaps the network without ending the algorithm: the
+    // driver sets the arrays up again for the new shape.
+    gCurrentNetwork = MakeMlp({2, 40, 1}, 4);
+    gEpochCount = 0;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    EXPECT_EQ(gCleanupHook, &TrnFreeBackprop);
+    EXPECT_EQ(PrevChangeOfLayer1(), 40u * 3u);
+    EXPECT_EQ(gDeltas.layers.size(), 3u);
+    EXPECT_EQ(gDeltas.layers[1].size(), 40u);
+    EXPECT_TRUE(std::isfinite(gTrainRmsError));
+}
+
+// An output layer whose distances overflow: its outputs are infinite while
+// back propagation, which stops at a radial layer, computes no delta at all.
+void MakeOutputsOverflow(Network& net)
+{
+    Layer& out = net.OutputLayer();
+    out.psp = &gPspTable[kPspRadial];
+    out.activation = &gActivationTable[kActLinear];
+    for (double& w : out.connections[net.LayerCount() - 2].weights) w = 1e200;
+}
+
+TEST_F(TrainingTest, NonFiniteErrorsEndTheRunWithMessage128)
+{
+    struct Case {
+        const char* what;
+        int epochCount;           // 0: the starting pass meets it first
+        int epochsAfter;
+        const char* history;
+    };
+    const Case cases[] = {
+        {"starting pass", 0, 0, "BP0f"},
+        {"training pass of a continued run", 3, 4, "BP1f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCurrentPatternSet = MakeSet(2, XorRows());
+        gCurrentNetwork = MakeMlp({2, 2, 1}, 5);
+        MakeOutputsOverflow(*gCurrentNetwork);
+        TrnHistoryClear();
+        gHistorySegmentStart = 0;
+        gEpochCount = c.epochCount;
+        gTrainRmsError = gVerifyRmsError = 1.0;  // the last pass of the runs before
+        gEpochs = 5;
+        sink.shown.clear();
+        ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+        EXPECT_EQ(Messages(), (std::vector<int>{128, 14}));
+        EXPECT_EQ(gEpochCount, c.epochsAfter);
+        EXPECT_EQ(gTrainingHistory, c.history);
+        TrnEndAlgorithm(gCurrentNetwork.get());
+    }
+}
+
+TEST_F(TrainingTest, NonFiniteVerificationErrorEndsTheRun)
+{
+    // Finite on the training cases (inputs 0, so the big weights stay still),
+    // infinite on the verification case.
+    gCurrentPatternSet = MakeSet(2, {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {1e300, 1e300, 0}},
+                                 {kSubsetTraining, kSubsetTraining, kSubsetTraining, kSubsetVerification});
+    gCurrentNetwork = MakeMlp({2, 2, 1}, 5);
+    Layer& out = gCurrentNetwork->OutputLayer();
+    out.activation = &gActivationTable[kActLinear];
+    Layer& hidden = gCurrentNetwork->layers[1];
+    hidden.activation = &gActivationTable[kActLinear];
+    for (double& w : hidden.connections[0].weights) w = 1e10;
+    gEpochCount = 2;  // continued: the conversion factors stay as they are
+    gTrainRmsError = gVerifyRmsError = 1.0;
+    gEpochs = 5;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    const std::vector<int> shown = Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 128), shown.end());
+    EXPECT_EQ(shown.back(), 14);
+    EXPECT_EQ(gEpochCount, 3);
+    EXPECT_EQ(gTrainingHistory, "BP1f");
+}
+
+TEST_F(TrainingTest, AContinuedRunAfterTheResultsWereResetTrainsItsEpochs)
+{
+    gCurrentPatternSet = MakeSet(2, XorRows());
+    gCurrentNetwork = MakeMlp({2, 3, 1}, 4);
+    gEpochs = 5;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    const double error = gTrainRmsError;
+    ResetRunResults();
+    sink.shown.clear();
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    EXPECT_EQ(gEpochCount, 10);
+    EXPECT_EQ(gTrainingHistory, "BP10");
+    EXPECT_NE(gTrainRmsError, error);
+    EXPECT_EQ(Messages(), std::vector<int>{14});
+}
+
+TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
+{
+    gCurrentPatternSet = MakeSet(2, XorRows());
+    gCurrentNetwork = MakeMlp({2, 3, 1}, 4);
+    gEpochs = 1;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+
+    // A continued run of INT_MAX epochs: its target lies beyond an int.
+    gStopErrorThreshold = 1e9;  // reached: the run stops before its first epoch
+    gEpochs = INT_MAX;
+    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
+    EXPECT_EQ(static_cast<long long>(gTargetEpoch), 1LL + INT_MAX);
+    EXPECT_EQ(gStoppedByTest, 1);
+
+    // Thirty million epochs into a run of sixty million is half way.
+    Network* net = gCurrentNetwork.get();
+    ASSERT_EQ(PatCacheBuild(&net->io, gCurrentPatternSet.get()), 1);
+    ProgressStart(0);
+    gEpochs = 60000000;
+    gEpochCount = 30000000;
+    TrnEpoch(net, gCurrentPatternSet.get(), 0);
+    EXPECT_EQ(gProgressShown, 50);
+    ProgressEnd();
+    PatCacheFree();
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The kernels run in whichever version suits this processor (AVX2 with fused
+// multiply-add where it has them); each must agree with the straightforward
+// formula, as the plain build computes it, to 1e-12 relative.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/forward_pass.h"
+#include "engine/unit_functions.h"
+#include "engine/vector_kernels.h"
+#include "net_builder.h"
+
+namespace {
+
+void ExpectClose(double actual, double expected, double relative, const char* what, int index)
+{
+    EXPECT_LE(std::fabs(actual - expected), relative * std::fabs(expected)) << what << " " << index;
+}
+
+TEST(VectorKernels, ExponentialMatchesTheLibraryOverItsRange)
+{
+    for (double x = -700.0; x <= 700.0; x += 0.37) ExpectClose(ExpKernel(x), std::exp(x), 1e-15, "exp", int(x));
+    EXPECT_EQ(ExpKernel(0.0), 1.0);
+}
+
+TEST(VectorKernels, LogisticLayerMatchesThePlainFormula)
+{
+    std::vector<double> x;
+    for (double v = -120.0; v <= 120.0; v += 0.731) x.push_back(v);
+    x.push_back(0.0);
+    std::vector<double> y = x;
+    KernelLogisticLayer(y.data(), static_cast<int>(y.size()));
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double plain = x[j] > 100.0 ? 1.0 : x[j] < -100.0 ? 0.0 : 1.0 / (1.0 + std::exp(-x[j]));
+        ExpectClose(y[j], plain, 1e-12, "logistic", static_cast<int>(j));
+    }
+    double odd[3] = {NAN, 1e300, -1e300};
+    KernelLogisticLayer(odd, 3);
+    EXPECT_TRUE(std::isnan(odd[0]));
+    EXPECT_EQ(odd[1], 1.0);
+    EXPECT_EQ(odd[2], 0.0);
+}
+
+TEST(VectorKernels, MomentumAndGradientLayersMatchThePlainFormulas)
+{
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int n : {1, 3, 10, 17}) {
+        const int units = 5;
+        std::vector<double> w(units * n), p(units * (n + 1)), t(units), x(n), d(units), g(units * (n + 1));
+        for (auto* v : {&w, &p, &t, &x, &d, &g})
+            for (double& e : *v) e = u(gen);
+        std::vector<double> w2 = w, p2 = p, t2 = t, g2 = g;
+        const double mu = 0.3, eta = 0.1;
+        KernelMomentumLayer(w.data(), p.data(), t.data(), x.data(), d.data(), n, units, mu, eta);
+        KernelGradientLayer(g.data(), x.data(), d.data(), n, units);
+        for (int j = 0; j < units; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const double c = mu * p2[j * (n + 1) + i] + eta * d[j] * x[i];
+                ExpectClose(p[j * (n + 1) + i], c, 1e-12, "change", i);
+                ExpectClose(w[j * n + i], w2[j * n + i] + c, 1e-12, "weight", i);
+                ExpectClose(g[j * (n + 1) + i], g2[j * (n + 1) + i] - d[j] * x[i], 1e-12, "gradient", i);
+            }
+            const double c = mu * p2[j * (n + 1) + n] - eta * d[j];
+            ExpectClose(t[j], t2[j] + c, 1e-12, "threshold", j);
+            ExpectClose(g[j * (n + 1) + n], g2[j * (n + 1) + n] + d[j], 1e-12, "threshold gradient", j);
+        }
+    }
+}
+
+TEST(VectorKernels, ForwardPassOfALogisticNetworkMatchesThePlainFormulas)
+{
+    Network net = BuildChain({{10}, {20, kPspLinear, kActLogistic}, {1, kPspLinear, kActLogistic}});
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (int l = 1; l < 3; ++l) {
+        for (double& w : net.layers[l].connections[l - 1].weights) w = u(gen);
+        for (double& t : net.layers[l].thresholds) t = u(gen);
+    }
+    for (double& x : net.layers[0].outputs) x = u(gen);
+    ASSERT_EQ(NetForward(net), 1);
+    std::vector<double> in = net.layers[0].outputs;
+    for (int l = 1; l < 3; ++l) {
+        const Layer& layer = net.layers[l];
+        std::vector<double> out(layer.units);
+        for (int j = 0; j < layer.units; ++j) {
+            double s = 0.0;
+            for (std::size_t i = 0; i < in.size(); ++i) s += layer.connections[l - 1].Row(j)[i] * in[i];
+            out[j] = 1.0 / (1.0 + std::exp(-(s - layer.thresholds[j])));
+            ExpectClose(layer.outputs[j], out[j], 1e-12, "unit", j);
+        }
+        in = out;
+    }
+}
+
+} // namespace

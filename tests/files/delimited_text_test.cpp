@@ -1,0 +1,406 @@
+// The delimited text reader and writer: the files users have (separators,
+// quotes, line ends, byte-order mark, accented texts), the type decisions,
+// the subset and name columns, and the round trip through both.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/pattern_set.h"
+#include "files/delimited_text.h"
+#include "files/pattern_file_path.h"
+#include "tests/engine/io_test_support.h"
+#include "gui/pumps.h"
+#include "tests/support/sink_recorder.h"
+
+namespace {
+
+using iotest::ReadFile;
+using iotest::ScratchFolder;
+using iotest::WriteFile;
+
+struct Import {
+    PatternSet set;
+    int result = 0;
+    std::vector<int> messages;
+};
+
+Import ImportText(const std::string& path, char separator, TextImportChoices choices = {}, int answer = 1)
+{
+    gTextImportChoices = choices;
+    gPatternFilePath = path;
+    SinkRecorder sink;
+    sink.answer = answer;
+    Import out;
+    out.result = PatImportTextFile(out.set, separator);
+    out.messages = sink.Numbers();
+    return out;
+}
+
+Import ImportBytes(const std::string& bytes, char separator, TextImportChoices choices = {}, int answer = 1)
+{
+    ScratchFolder folder;
+    WriteFile(folder / "in.csv", bytes);
+    return ImportText(folder / "in.csv", separator, choices, answer);
+}
+
+std::vector<double> Column(const PatternSet& set, int v)
+{
+    std::vector<double> out;
+    for (int c = 0; c < set.cases; ++c) out.push_back(set.rows[c][v]);
+    return out;
+}
+
+constexpr double M = kMissingValue;
+
+// The numbered messages shown, without the questions (which have no number).
+std::vector<int> Reports(const Import& in)
+{
+    std::vector<int> out;
+    for (int n : in.messages)
+        if (n != 0) out.push_back(n);
+    return out;
+}
+
+// The shared public tables sit beside the main tree, or two folders up from
+// a worktree.
+std::string DataFile(const std::string& name)
+{
+    for (std::string folder : {std::string(SORVEX_DATA), std::string(SORVEX_SOURCE_DIR) + "/../../shared/data"}) {
+        const std::string path = folder + "/" + name;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            return path;
+        }
+    }
+    ADD_FAILURE() << "no " << name;
+    return name;
+}
+
+TEST(DelimitedImport, ReadsTheSeparatorsLineEndsAndQuotesUsersHave)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        char separator;
+    };
+    const std::vector<Case> cases = {
+        {"comma, LF", "a,b,c\n1.5,2.5,30\n4.5,5.5,60\n", ','},
+        {"comma, CR LF, byte-order mark", "\xEF\xBB\xBF" "a,b,c\r\n1.5,2.5,30\r\n4.5,5.5,60\r\n", ','},
+        {"semicolon, last line unterminated", "a;b;c\n1.5;2.5;30\n4.5;5.5;60", ';'},
+        {"tab, trailing empty line", "a\tb\tc\n1.5\t2.5\t30\n4.5\t5.5\t60\n\n", '\t'},
+        {"blank runs and padding", "  a   b c  \n1.5 2.5   30\n 4.5 5.5 60\n", ' '},
+        {"quoted header and numbers", "\"a\",\"b\",\"c\"\n1.5,\"2.5\",30\n4.5,5.5,\"60\"\n", ','},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Import in = ImportBytes(c.bytes, c.separator);
+        ASSERT_EQ(in.result, 1);
+        EXPECT_TRUE(in.messages.empty());
+        EXPECT_EQ(in.set.variables, 3);
+        EXPECT_EQ(in.set.inputs, 3);
+        EXPECT_EQ(in.set.outputs, 0);
+        EXPECT_EQ(in.set.cases, 2);
+        EXPECT_EQ(in.set.training, 2);
+        EXPECT_EQ(in.set.names, (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(Column(in.set, 2), (std::vector<double>{30, 60}));
+    }
+}
+
+TEST(DelimitedImport, KeepsWholeTextsWithSeparatorsQuotesLineEndsAndAccents)
+{
+    const Import in = ImportBytes("name,x\n\"Smith, \"\"Jo\"\"\",1\n\"two\nlines\",2\nCaf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" ",3\n"
+                                  "\"Smith, \"\"Jo\"\"\",4\n",
+                                  ',');
+    ASSERT_EQ(in.result, 1);
+    ASSERT_EQ(in.set.cases, 4);
+    EXPECT_EQ(in.set.nominalLists[0],
+              (std::vector<std::string>{"Smith, \"Jo\"", "two\nlines", "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"}));
+    EXPECT_EQ(Column(in.set, 0), (std::vector<double>{1, 2, 3, 1}));
+}
+
+TEST(DelimitedImport, MissingMarkMatchesWholeCellsOnly)
+{
+    const Import in = ImportBytes("x,y\n?,1\n?x,\n ,2\n", ',');
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(Column(in.set, 1), (std::vector<double>{1, M, 2}));
+    // "?x" is a text, not a missing value; the only text, so it gets "v2".
+    EXPECT_EQ(Column(in.set, 0), (std::vector<double>{M, 1, M}));
+    EXPECT_EQ(in.set.nominalLists[0], (std::vector<std::string>{"?x", "v2"}));
+}
+
+TEST(DelimitedImport, DroppedValueListTurnsItsTextsMissing)
+{
+    const Import in = ImportBytes("x\n3\nabc\n", ',');
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(in.messages, (std::vector<int>{214}));
+    EXPECT_FALSE(in.set.IsNominal(0));
+    EXPECT_EQ(Column(in.set, 0), (std::vector<double>{3, M}));
+}
+
+TEST(DelimitedImport, SmallWholeNumbersAreOfferedAsNominal)
+{
+    const std::string bytes = "a,b\n0,1\n1,1\n2,3\n,2\n";
+    {
+        const Import yes = ImportBytes(bytes, ',', {}, 3);
+        ASSERT_EQ(yes.result, 1);
+        EXPECT_EQ(Column(yes.set, 0), (std::vector<double>{1, 2, 3, M}));
+        EXPECT_EQ(yes.set.nominalLists[0], (std::vector<std::string>{"v1", "v2", "v3"}));
+        EXPECT_EQ(yes.set.nominalLists[1], (std::vector<std::string>{"v1", "v2", "v3"}));
+        EXPECT_EQ(Column(yes.set, 1), (std::vector<double>{1, 1, 3, 2}));
+        EXPECT_EQ(yes.messages, (std::vector<int>{0, 0, 332}));
+    }
+    {
+        const Import no = ImportBytes(bytes, ',', {}, 2);
+        EXPECT_EQ(Column(no.set, 0), (std::vector<double>{0, 1, 2, M}));
+        EXPECT_FALSE(no.set.IsNominal(1));
+    }
+    {
+        // Cancel keeps the column and asks about no later one.
+        const Import cancel = ImportBytes(bytes, ',', {}, 1);
+        EXPECT_EQ(cancel.messages.size(), 1u);
+        EXPECT_FALSE(cancel.set.IsNominal(0));
+        EXPECT_FALSE(cancel.set.IsNominal(1));
+    }
+}
+
+TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
+{
+    TextImportChoices choices;
+    choices.caseNames = true;
+    const Import in = ImportBytes("name;nntype;1st value;2001;x\n1;verify;1;2;3\nP2;Test;4;5;6\n3;IGNORE;7;8;9\nq;train;1;1;1\n", ';', choices);
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(Reports(in), (std::vector<int>{461}));
+    EXPECT_EQ(in.set.variables, 3);
+    EXPECT_EQ(in.set.names, (std::vector<std::string>{"ST_VALUE", "", "X"}));
+    EXPECT_EQ(in.set.caseNames, (std::vector<std::string>{"", "P2", "", "q"}));
+    EXPECT_EQ(in.set.subsetCodes, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(in.set.training, 1);
+    EXPECT_EQ(in.set.verification, 1);
+    EXPECT_EQ(in.set.test, 1);
+    EXPECT_TRUE(gTextExportChoices.subsetColumn);
+    EXPECT_TRUE(gTextExportChoices.caseNames);
+}
+
+TEST(DelimitedImport, RefusesFilesWithoutData)
+{
+    EXPECT_EQ(ImportBytes("a,b\n", ',').messages, (std::vector<int>{46}));
+    EXPECT_EQ(ImportBytes("", ',').result, 0);
+    const Import missing = ImportText("/nonexistent/x.csv", ',');
+    EXPECT_EQ(missing.result, 0);
+    EXPECT_EQ(missing.messages, (std::vector<int>{143}));
+}
+
+TEST(DelimitedImportAndExport, EscStopsThemAndLeavesTheOldFile)
+{
+    std::string bytes = "x,y\n";
+    for (int i = 0; i < 10000; ++i) bytes += std::to_string(i) + ".5,1.25\n";
+    PumpQueueInput({PumpInputKind::EscKey, {}});
+    const Import in = ImportBytes(bytes, ',');
+    EXPECT_EQ(in.result, 0);
+    EXPECT_EQ(in.messages, (std::vector<int>{73}));
+    PumpClearInput();
+
+    ScratchFolder folder;
+    WriteFile(folder / "old.csv", "old");
+    const Import whole = ImportBytes(bytes, ',');
+    ASSERT_EQ(whole.result, 1);
+    gCurrentPatternSet = std::make_unique<PatternSet>(whole.set);
+    gPatternFilePath = folder / "old.csv";
+    PumpQueueInput({PumpInputKind::EscKey, {}});
+    SinkRecorder sink;
+    EXPECT_EQ(PatExportTextFile(','), 0);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{73}));
+    EXPECT_EQ(ReadFile(folder / "old.csv"), "old");
+    PumpClearInput();
+    gCurrentPatternSet.reset();
+}
+
+TEST(DelimitedImport, ManyWordsMakeNeitherInputNorOutput)
+{
+    std::string bytes = "w,x\n";
+    for (int i = 0; i < 31; ++i) bytes += "word" + std::to_string(i) + ",1.5\n";
+    const Import in = ImportBytes(bytes, ',');
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(in.messages, (std::vector<int>{464}));
+    EXPECT_EQ(in.set.inputFlags, (std::vector<int>{0, 1}));
+    EXPECT_EQ(in.set.inputs, 1);
+}
+
+TEST(DelimitedImport, GuessesTheSeparator)
+{
+    ScratchFolder folder;
+    WriteFile(folder / "a.txt", std::string(10, ',') + std::string(40, ' ') + std::string(12, ';'));
+    EXPECT_EQ(GuessTextSeparator(folder / "a.txt"), ';');
+    WriteFile(folder / "b.txt", std::string(10, '\t') + std::string(10, ','));
+    EXPECT_EQ(GuessTextSeparator(folder / "b.txt"), '\t');
+    EXPECT_EQ(GuessTextSeparator(DataFile("iris.csv")), ',');
+}
+
+TEST(DelimitedImport, PublicTablesComeInWithTheTypesExpected)
+{
+    const Import iris = ImportText(DataFile("iris.csv"), ',');
+    ASSERT_EQ(iris.result, 1);
+    EXPECT_TRUE(Reports(iris).empty());
+    EXPECT_EQ(iris.set.variables, 5);
+    EXPECT_EQ(iris.set.cases, 150);
+    for (int v = 0; v < 4; ++v) EXPECT_FALSE(iris.set.IsNominal(v));
+    EXPECT_EQ(iris.set.nominalLists[4], (std::vector<std::string>{"setosa", "versicolor", "virginica"}));
+    EXPECT_EQ(iris.set.names[0], "SEPAL_LE");
+    EXPECT_DOUBLE_EQ(iris.set.rows[0][0], 5.1);
+
+    // The coded sex column is offered; Cancel leaves every column numeric.
+    const Import diabetes = ImportText(DataFile("diabetes.csv"), ',');
+    ASSERT_EQ(diabetes.result, 1);
+    EXPECT_EQ(diabetes.set.variables, 11);
+    EXPECT_GT(diabetes.set.cases, 400);
+    for (int v = 0; v < 11; ++v) EXPECT_FALSE(diabetes.set.IsNominal(v));
+    EXPECT_EQ(diabetes.set.rows[0][10], 151);
+    EXPECT_EQ(diabetes.set.inputs, 11);
+}
+
+// A set no 8-character name, nominal text or number can lose on the way.
+PatternSet RoundTripSet()
+{
+    PatternSet set;
+    set.variables = set.inputs = 3;
+    set.cases = 5;
+    EXPECT_EQ(PatAllocArrays(set), 1);
+    set.names = {"X", "COLOUR", "Z"};
+    set.nominalLists[1] = {"red, dark", "say \"hi\"", "two\nlines", " lead"};
+    set.inputFlags = {1, 1, 1};
+    const double rows[5][3] = {{2.0 / 3.0, 1, -1e-300}, {1e300, 2, M}, {M, 3, 0.1}, {-0.5, M, 1234.56789}, {7, 4, 3}};
+    for (int c = 0; c < 5; ++c)
+        for (int v = 0; v < 3; ++v) set.rows[c][v] = rows[c][v];
+    set.caseNames = {"", "P2", "a,b", "", "\"q\""};
+    set.subsetCodes = {0, 1, 2, 3, 0};
+    set.training = 2;
+    set.verification = set.test = 1;
+    return set;
+}
+
+TEST(DelimitedRoundTrip, ExportThenImportGivesTheSameSet)
+{
+    for (char separator : {',', ';', '\t', ' '}) {
+        SCOPED_TRACE(separator);
+        ScratchFolder folder;
+        gCurrentPatternSet = std::make_unique<PatternSet>(RoundTripSet());
+        gTextExportChoices = {true, true, true};
+        gPatternFilePath = folder / "out.csv";
+        ASSERT_EQ(PatExportTextFile(separator), 1);
+        TextImportChoices choices;
+        choices.caseNames = true;
+        const Import in = ImportText(folder / "out.csv", separator, choices);
+        ASSERT_EQ(in.result, 1);
+        const PatternSet& a = *gCurrentPatternSet;
+        const PatternSet& b = in.set;
+        EXPECT_EQ(b.variables, a.variables);
+        EXPECT_EQ(b.cases, a.cases);
+        EXPECT_EQ(b.names, a.names);
+        EXPECT_EQ(b.nominalLists, a.nominalLists);
+        EXPECT_EQ(b.caseNames, a.caseNames);
+        EXPECT_EQ(b.subsetCodes, a.subsetCodes);
+        EXPECT_EQ(b.training, a.training);
+        EXPECT_EQ(b.verification, a.verification);
+        EXPECT_EQ(b.test, a.test);
+        for (int c = 0; c < a.cases; ++c) EXPECT_EQ(b.rows[c], a.rows[c]) << "case " << c;
+    }
+    gCurrentPatternSet.reset();
+}
+
+TEST(DelimitedExport, WritesTheLayoutChosen)
+{
+    ScratchFolder folder;
+    PatternSet set;
+    set.variables = set.inputs = 2;
+    set.cases = 2;
+    ASSERT_EQ(PatAllocArrays(set), 1);
+    set.names = {"X", "Y"};
+    set.nominalLists[1] = {"a"};
+    set.rows[0] = {1.5, 1};
+    set.rows[1] = {2, M};
+    set.caseNames = {"", "P2"};
+    set.subsetCodes = {0, 3};
+    gCurrentPatternSet = std::make_unique<PatternSet>(set);
+    gPatternFilePath = folder / "o.csv";
+    gTextExportChoices = {true, true, true};
+    ASSERT_EQ(PatExportTextFile(','), 1);
+    EXPECT_EQ(ReadFile(folder / "o.csv"), ",NNTYPE,X,Y\r\n01,TRAIN,1.5,a\r\nP2,IGNORE,2,?\r\n");
+    gTextExportChoices = {false, false, false};
+    ASSERT_EQ(PatExportTextFile(','), 1);
+    EXPECT_EQ(ReadFile(folder / "o.csv"), "1.5,a\r\n2,?\r\n");
+    gCurrentPatternSet.reset();
+
+    SinkRecorder sink;
+    gCurrentPatternSet = std::make_unique<PatternSet>(set);
+    gPatternFilePath = folder / "missing-folder/o.csv";
+    EXPECT_EQ(PatExportTextFile(','), 0);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{144}));
+    gCurrentPatternSet.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
+{
+    ScratchFolder folder;
+    WriteFile(folder / "p.csv", "case,NNTYPE,\"a long header name\",,c\n"
+                                "r1,train,1,?,3\n"
+                                "r2,test,4\n");
+    std::vector<std::string> cells;
+    ASSERT_EQ(BuildImportPreview(folder / "p.csv", ',', cells), 1);
+    EXPECT_EQ(cells, (std::vector<std::string>{"case", "NNTYPE", "a long head", "", "r1", "train", "1", "?", "r2",
+                                               "test", "4", ""}));
+    gTextImportChoices = {};
+    gTextImportChoices.caseNames = true;
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "a long head");
+    EXPECT_EQ(ImportPreviewColumnName(cells, 1), "VAR02");
+    EXPECT_EQ(ImportPreviewRowName(cells, 1), "r2");
+    EXPECT_EQ(ImportPreviewCellText(cells, 0), "1");
+    EXPECT_EQ(ImportPreviewCellText(cells, 1), "?");
+    EXPECT_EQ(ImportPreviewCellText(cells, 2), "4");
+    EXPECT_EQ(ImportPreviewCellText(cells, 3), "?");
+    gTextImportChoices = {};
+    gTextImportChoices.variableNames = false;
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "VAR01");
+    EXPECT_EQ(ImportPreviewRowName(cells, 0), "01");
+    EXPECT_EQ(ImportPreviewCellText(cells, 0), "case");
+    EXPECT_EQ(ImportPreviewCellText(cells, 2), "r1");
+    gTextImportChoices = {};
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextTableCount, CountsPastedTables)
+{
+    struct Case {
+        const char* text;
+        int result, lines, columns;
+    };
+    const std::vector<Case> cases = {
+        {"1\t2\t3\n4\t5\t6\n", 1, 2, 3},
+        {"1\t2\n3\n", 0, -1, -1},
+        {"1.5 -2e3\t+4", 1, 0, 3},
+        {"1\tx", 0, -1, -1},
+        {"a\tb\n", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::size_t at = 0;
+        const std::string text = c.text;
+        int lines = 7, columns = 7;
+        const int result = CountTextTable([&] { at = 0; }, [&] { return at < text.size() ? text[at++] : 0; }, &lines,
+                                          &columns, '\t');
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(columns, c.columns);
+    }
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The statistics-package data files: the library's own round trip and its
+// refusal of damaged files, and the pattern-set import and export over it
+// (roles, subsets, labels, long names, case names, missing-data codes).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/pattern_set.h"
+#include "files/pattern_file_path.h"
+#include "files/qva_patterns.h"
+#include "gui/long_var_panel.h"
+#include "platform/statpkg/qva_data_file.h"
+#include "tests/engine/io_test_support.h"
+#include "tests/support/sink_recorder.h"
+
+namespace {
+
+using iotest::ReadFile;
+using iotest::ScratchFolder;
+using iotest::WriteFile;
+
+constexpr double M = kMissingValue;
+
+// A small file written through the library: 2 variables, 3 cases.
+std::string WriteSample(const std::string& path)
+{
+    const QvaHandle h = QvaCreateFile(2, 3, path);
+    EXPECT_NE(h, 0);
+    QvaSetFileHeader(h, "sample");
+    QvaSetVarName(h, 1, "NNSET");
+    QvaSetVarName(h, 2, "weight");
+    QvaSetVarLongName(h, 2, "!o body weight");
+    QvaSetVarMD(h, 2, -99);
+    QvaAddLabel(h, 1, 1, "Train", "");
+    QvaSetCaseNameLength(h, 4);
+    QvaSetCaseName(h, 2, "bob");
+    const double rows[3][2] = {{1, 70}, {2, -99}, {4, 80.5}};
+    for (int c = 0; c < 3; ++c) QvaSetCaseData(h, c + 1, rows[c]);
+    EXPECT_EQ(QvaCloseFile(h), 1);
+    return ReadFile(path);
+}
+
+TEST(QvaLibrary, ReadsBackWhatItWrote)
+{
+    ScratchFolder folder;
+    WriteSample(folder / "a.qva");
+    const QvaHandle h = QvaOpenFile(folder / "a.qva");
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(QvaGetNVars(h), 2);
+    EXPECT_EQ(QvaGetNCases(h), 3);
+    std::string text;
+    QvaGetVarLongName(h, 2, text);
+    EXPECT_EQ(text, "!o body weight");
+    QvaGetCaseName(h, 2, text);
+    EXPECT_EQ(text, "bob ");
+    double x = 0;
+    EXPECT_EQ(QvaGetData(h, 2, 3, x), 1);
+    EXPECT_EQ(x, 80.5);
+    EXPECT_EQ(QvaGetData(h, 3, 1, x), 0);
+    EXPECT_EQ(QvaGetData(h, 1, 4, x), 0);
+    EXPECT_EQ(QvaCloseFile(h), 1);
+}
+
+TEST(QvaLibrary, RefusesDamagedFilesWithTheirReason)
+{
+    ScratchFolder folder;
+    const std::string good = WriteSample(folder / "a.qva");
+    std::string error;
+    ASSERT_EQ(QvaCheckBytes(reinterpret_cast<const unsigned char*>(good.data()), good.size(), error), 1);
+    auto withInt = [&](std::size_t at, std::int32_t value) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"not a data file", "PK\x03\x04"},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"trailing bytes", good + "x"},
+        {"a huge variable count", withInt(8, 30000)},
+        {"a huge case count", withInt(12, 0x7FFFFFFF)},
+        {"a negative case count", withInt(12, -1)},
+        {"a header longer than the file", withInt(20, 1 << 30)},
+        {"a later version", withInt(4, 2)},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(QvaCheckBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error), 0);
+        EXPECT_FALSE(error.empty());
+        WriteFile(folder / "bad.qva", bytes);
+        gPatternFilePath = folder / "bad.qva";
+        SinkRecorder sink;
+        PatternSet set;
+        EXPECT_EQ(QvaImportPatterns(set), 0);
+        EXPECT_EQ(sink.Numbers(), (std::vector<int>{183}));
+    }
+}
+
+TEST(QvaImport, TakesSubsetsRolesMissingCodesAndCaseNames)
+{
+    ScratchFolder folder;
+    WriteSample(folder / "a.qva");
+    gPatternFilePath = folder / "a.qva";
+    PatternSet set;
+    ASSERT_EQ(QvaImportPatterns(set), 1);
+    EXPECT_EQ(set.variables, 1);
+    EXPECT_EQ(set.names[0], "weight");
+    EXPECT_EQ(set.header, "sample");
+    EXPECT_EQ(set.inputs, 0);
+    EXPECT_EQ(set.outputs, 1);
+    EXPECT_EQ(set.variableInfo[0].longName, "body weight");
+    EXPECT_EQ(set.subsetCodes, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(set.training, 1);
+    EXPECT_EQ(set.verification, 1);
+    EXPECT_EQ(set.rows[1][0], M);
+    EXPECT_EQ(set.rows[2][0], 80.5);
+    EXPECT_EQ(set.caseNames, (std::vector<std::string>{"", "bob ", ""}));
+}
+
+TEST(QvaImport, LabelsBecomeNominalValuesOrAreReported)
+{
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        std::vector<double> labels, data;
+        std::vector<double> expected;
+        bool nominal;
+        int unlabelled, renumbered;
+    };
+    const std::vector<Case> cases = {
+        {"1..n", {1, 2, 3}, {1, 2, 3, -1}, {1, 2, 3, M}, true, 0, 0},
+        {"renumbered", {0, 5}, {0, 5, 5, 0}, {1, 2, 2, 1}, true, 0, 1},
+        {"unlabelled value", {1, 2}, {1, 2, 3, 1}, {1, 2, 3, 1}, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QvaHandle h = QvaCreateFile(1, 4, folder / "l.qva");
+        QvaSetVarName(h, 1, "x");
+        QvaSetVarMD(h, 1, -1);
+        for (std::size_t k = 0; k < c.labels.size(); ++k) QvaAddLabel(h, 1, c.labels[k], "lab" + std::to_string(k), "");
+        for (int r = 0; r < 4; ++r) QvaSetData(h, 1, r + 1, c.data[r]);
+        ASSERT_EQ(QvaCloseFile(h), 1);
+        gPatternFilePath = folder / "l.qva";
+        SinkRecorder sink;
+        sink.answer = 3;
+        PatternSet set;
+        ASSERT_EQ(QvaImportPatterns(set), 1);
+        EXPECT_EQ(set.IsNominal(0), c.nominal);
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(set.rows[r][0], c.expected[r]);
+        EXPECT_EQ(gQvaUnlabelledValues, c.unlabelled);
+        EXPECT_EQ(gQvaLabelsRenumbered, c.renumbered);
+        EXPECT_EQ(sink.shown.size(), c.unlabelled || c.renumbered ? 1u : 0u);
+    }
+}
+
+PatternSet RoundTripSet()
+{
+    PatternSet set;
+    set.variables = 4;
+    set.cases = 4;
+    EXPECT_EQ(PatAllocArrays(set), 1);
+    set.names = {"height", "COLOUR", "", "target"};
+    set.nominalLists[1] = {"red", "green", "blue"};
+    set.inputFlags = {1, 1, 0, 1};
+    set.outputFlags = {0, 0, 0, 1};
+    set.inputs = 3;
+    set.outputs = 1;
+    set.variableInfo[0].longName = "height in cm";
+    set.variableInfo[1].longName = "!bang";
+    set.variableInfo[2].longName = "ignored one";
+    set.variableInfo[3].longName = std::string(125, 'L');
+    set.variableInfo[0].missingCode = -9;
+    set.variableInfo[0].format[0] = 12;
+    const double rows[4][4] = {{1.0 / 3.0, 1, M, 1e300}, {M, 3, 2, -0.0}, {170, M, 1e-300, 5}, {-9.5, 2, 7, 8}};
+    for (int c = 0; c < 4; ++c)
+        for (int v = 0; v < 4; ++v) set.rows[c][v] = rows[c][v];
+    set.caseNames = {"first", "", "third one", ""};
+    set.subsetCodes = {0, 1, 2, 3};
+    set.training = set.verification = set.test = 1;
+    set.header = "exported";
+    return set;
+}
+
+TEST(QvaRoundTrip, ExportThenImportGivesTheSameSet)
+{
+    ScratchFolder folder;
+    gCurrentPatternSet = std::make_unique<PatternSet>(RoundTripSet());
+    gPatternFilePath = folder / "r.qva";
+    ASSERT_EQ(QvaExportPatterns(), 1);
+    PatternSet b;
+    ASSERT_EQ(QvaImportPatterns(b), 1);
+    const PatternSet& a = *gCurrentPatternSet;
+    EXPECT_EQ(b.variables, a.variables);
+    EXPECT_EQ(b.names, a.names);
+    EXPECT_EQ(b.nominalLists, a.nominalLists);
+    EXPECT_EQ(b.inputFlags, a.inputFlags);
+    EXPECT_EQ(b.outputFlags, a.outputFlags);
+    EXPECT_EQ(b.inputs, a.inputs);
+    EXPECT_EQ(b.outputs, a.outputs);
+    EXPECT_EQ(b.subsetCodes, a.subsetCodes);
+    EXPECT_EQ(b.training, a.training);
+    EXPECT_EQ(b.verification, a.verification);
+    EXPECT_EQ(b.test, a.test);
+    EXPECT_EQ(b.header, a.header);
+    for (int v = 0; v < a.variables; ++v) {
+        EXPECT_EQ(b.variableInfo[v].longName, a.variableInfo[v].longName) << v;
+        EXPECT_EQ(b.variableInfo[v].missingCode, a.variableInfo[v].missingCode) << v;
+        EXPECT_EQ(std::vector<int>(b.variableInfo[v].format, b.variableInfo[v].format + 4),
+                  std::vector<int>(a.variableInfo[v].format, a.variableInfo[v].format + 4));
+    }
+    for (int c = 0; c < a.cases; ++c) EXPECT_EQ(b.rows[c], a.rows[c]) << c;
+    // Case names come back padded to the longest.
+    EXPECT_EQ(b.caseNames, (std::vector<std::string>{"first    ", "", "third one", ""}));
+    gCurrentPatternSet.reset();
+}
+
+TEST(QvaExport, AsksBeforeWritingRenumberedLabelsBackAndKeepsTheOldFileOnFailure)
+{
+    ScratchFolder folder;
+    const QvaHandle h = QvaCreateFile(1, 2, folder / "l.qva");
+    QvaAddLabel(h, 1, 0, "a", "");
+    QvaAddLabel(h, 1, 5, "b", "");
+    QvaSetData(h, 1, 2, 5);
+    ASSERT_EQ(QvaCloseFile(h), 1);
+    const std::string before = ReadFile(folder / "l.qva");
+    gPatternFilePath = folder / "l.qva";
+    PatternSet set;
+    {
+        SinkRecorder sink;
+        sink.answer = 3;
+        ASSERT_EQ(QvaImportPatterns(set), 1);
+    }
+    gCurrentPatternSet = std::make_unique<PatternSet>(set);
+    {
+        SinkRecorder sink;  // Cancel
+        EXPECT_EQ(QvaExportPatterns(), 0);
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(ReadFile(folder / "l.qva"), before);
+    }
+    {
+        SinkRecorder sink;
+        gPatternFilePath = folder / "other.qva";
+        EXPECT_EQ(QvaExportPatterns(), 1);
+        EXPECT_TRUE(sink.shown.empty());
+        gPatternFilePath = folder / "no-such-folder/x.qva";
+        EXPECT_EQ(QvaExportPatterns(), 0);
+        EXPECT_EQ(sink.Numbers(), (std::vector<int>{144}));
+    }
+    gCurrentPatternSet.reset();
+}
+
+} // namespace
