@@ -10,6 +10,14 @@
 
 struct KaParameter;
 
+// Text colour of a subset's cases in the matrices (palette index): training
+// black, verification red, test blue, ignored grey.
+inline int SubsetColour(int subset)
+{
+    constexpr int kColours[4] = {0, 4, 6, 2};
+    return subset >= 0 && subset < 4 ? kColours[subset] : kColours[3];
+}
+
 // Result kinds of a pass or a single run.
 enum ResultKind { kResultOutputs = 0, kResultActivations = 1, kResultWinnerWeights = 2, kResultWinnerNumber = 3 };
 

@@ -7,6 +7,8 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "engine/messages.h"
+#include "engine/option_lists.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
 
@@ -173,6 +175,82 @@ TEST_F(RunOne, MeansTakeEachInputsOwnVariableOverItsKnownValues)
     gCurrentPatternSet = passthrough::MakeSet(*passthrough::MakeNet({0}), {0}, {{1, 1}}, {0});
     EXPECT_EQ(OneoffInputMeans(), 0);
     EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{17});
+}
+
+} // namespace
+
+namespace {
+
+class RunOneMatrices : public RunOne {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+        LoadOptionLists();
+    }
+    static void TearDownTestSuite() { MsgFreeFile(); }
+
+    static std::string Text(MatrixModel& model, int index)
+    {
+        std::string text;
+        model.formatCell(&model, index, text);
+        return text;
+    }
+};
+
+TEST_F(RunOneMatrices, InputsShowTheCasesOfTheWindowWithTheirLags)
+{
+    Use({0}, Numbered(10), 3, 1);
+    RunOneCase(nullptr);
+    MatrixModel& m = gRunoneInputsMatrix;
+    std::vector<std::string> titles, texts;
+    for (int c = 0; c < m.columns; ++c) {
+        titles.push_back(m.columnName(&m, c));
+        texts.push_back(Text(m, c));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"P1-3", "P1-2", "P1-1"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(m.colour(0, 0, 0), 0);  // a training case
+    gCurrentPatternSet->subsetCodes[3] = kSubsetVerification;
+    EXPECT_EQ(m.colour(0, 0, 0), 4);
+}
+
+TEST_F(RunOneMatrices, OutputRowsShowOutputTargetAndAgreement)
+{
+    struct Case {
+        std::vector<double> row;  // scores of the two classes, then the target
+        const char* error;
+    };
+    const Case cases[] = {
+        {{0.9, 0.1, 1}, "Right"},
+        {{0.9, 0.1, 2}, "Wrong"},
+        {{0.6, 0.6, 2}, "?"},  // no class named
+        {{0.9, 0.1, M}, "?"},  // no target
+    };
+    for (const Case& c : cases) {
+        Use({2}, {c.row});
+        RunOneCase(nullptr);
+        MatrixModel& m = gRunoneOutputsMatrix;
+        ASSERT_EQ(m.rows, 3);
+        EXPECT_EQ(Text(m, 2), c.error);
+        EXPECT_STREQ(m.rowName(&m, 2), "Error");
+        EXPECT_EQ(Text(m, 1), c.row[2] == M ? "?" : c.row[2] == 1 ? "A" : "B");
+        double value = 0;
+        EXPECT_STREQ(m.valueLabel(0, 2, &value), "Wrong");
+        EXPECT_EQ(value, 1000.0);
+    }
+}
+
+TEST_F(RunOneMatrices, TheWinnerNumberHasOneColumnUnderItsTitle)
+{
+    Use({0, 2}, {{0.2, 0.1, 0.9, 0, 2}});
+    gRunoneOutputsShown.value = kResultWinnerNumber;
+    RunOneCase(nullptr);
+    MatrixModel& m = gRunoneOutputsMatrix;
+    EXPECT_EQ(m.columns, 1);
+    EXPECT_EQ(m.rows, 1);
+    EXPECT_STREQ(m.columnName(&m, 0), "Winner");
+    EXPECT_EQ(Text(m, 0), "2");
 }
 
 } // namespace
