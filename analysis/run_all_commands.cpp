@@ -22,13 +22,21 @@ int RunWithProgress()
     return ok;
 }
 
-// Refuses an output choice without a network; 0 when refused.
-int NetworkForOutputChoice(int& selection)
+// An output choice: refused without a network (the choice becomes 0) or
+// without an output of its kind; otherwise the statistics of the new choice.
+void RunForOutputChoice(int& selection, void (*clamp)(), int noneMessage)
 {
-    if (gCurrentNetwork) return 1;
-    selection = 0;
-    ShowErrorMsg(1);
-    return 0;
+    if (!gCurrentNetwork) {
+        selection = 0;
+        ShowErrorMsg(1);
+        return;
+    }
+    clamp();
+    if (selection == 0) {
+        ShowErrorMsg(noneMessage);
+        return;
+    }
+    RunWithProgress();
 }
 
 } // namespace
@@ -51,18 +59,12 @@ int OnRunAll(KaParameter*)
 
 int OnClassOutput(KaParameter*)
 {
-    if (!NetworkForOutputChoice(gClassOutput)) return 0;
-    ClampClassOutput();
-    if (gClassOutput == 0) return ShowErrorMsg(174), 0;
-    RunWithProgress();
+    RunForOutputChoice(gClassOutput, ClampClassOutput, 174);
     return 0;
 }
 
 int OnRegOutput(KaParameter*)
 {
-    if (!NetworkForOutputChoice(gRegOutput)) return 0;
-    ClampRegressionOutput();
-    if (gRegOutput == 0) return ShowErrorMsg(175), 0;
-    RunWithProgress();
+    RunForOutputChoice(gRegOutput, ClampRegressionOutput, 175);
     return 0;
 }

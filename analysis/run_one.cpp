@@ -23,12 +23,6 @@ std::vector<double> gOneoffOutputs;
 
 namespace {
 
-template <class T>
-void Release(T& v)
-{
-    T().swap(v);
-}
-
 int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
 int OneoffKind() { return std::clamp(gOneoffOutputsShown.value, 0, 3); }
 
@@ -122,13 +116,13 @@ int RunOutputsShownCount()
     const int kind = RunoneKind();
     const int columns = ResultKindColumns(net, kind);
     try {
-        Release(gRunoneInputs);
-        Release(gRunoneOutputs);
+        ReleaseStorage(gRunoneInputs);
+        ReleaseStorage(gRunoneOutputs);
         gRunoneInputs.assign(InputValues(net) + net.io.outputs, kMissingValue);
         gRunoneOutputs.assign(static_cast<std::size_t>(columns), kMissingValue);
     } catch (const std::bad_alloc&) {
-        Release(gRunoneInputs);
-        Release(gRunoneOutputs);
+        ReleaseStorage(gRunoneInputs);
+        ReleaseStorage(gRunoneOutputs);
         EmptyMatrix(gRunoneInputsMatrix);
         EmptyMatrix(gRunoneOutputsMatrix);
         ShowFatalMsg(20);
@@ -144,8 +138,8 @@ int RunOutputsShownCount()
 
 void RefreshRunMatrices()
 {
-    Release(gOneoffInputs);
-    Release(gOneoffOutputs);
+    ReleaseStorage(gOneoffInputs);
+    ReleaseStorage(gOneoffOutputs);
     if (!gCurrentNetwork) {
         EmptyOneoffMatrices();
         return;
@@ -156,8 +150,8 @@ void RefreshRunMatrices()
         gOneoffOutputs.assign(static_cast<std::size_t>(columns), kMissingValue);
         gOneoffInputs.assign(InputValues(net), kMissingValue);
     } catch (const std::bad_alloc&) {
-        Release(gOneoffInputs);
-        Release(gOneoffOutputs);
+        ReleaseStorage(gOneoffInputs);
+        ReleaseStorage(gOneoffOutputs);
         EmptyOneoffMatrices();
         ShowFatalMsg(20);
         return;
@@ -232,7 +226,7 @@ int OnOneoffOutputsShown(KaParameter* row)
         return 0;
     }
     const int columns = ResultKindColumns(*gCurrentNetwork, OneoffKind());
-    Release(gOneoffOutputs);
+    ReleaseStorage(gOneoffOutputs);
     try {
         gOneoffOutputs.assign(static_cast<std::size_t>(columns), kMissingValue);
     } catch (const std::bad_alloc&) {

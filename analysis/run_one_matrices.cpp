@@ -122,6 +122,14 @@ double* VectorCell(MatrixModel* model, int index)
 int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
 int OneoffKind() { return std::clamp(gOneoffOutputsShown.value, 0, 3); }
 
+// Output variables show values and agreement words; other kinds plain numbers.
+void OutputsFormatCell(int kind, MatrixModel* model, int index, std::string& text)
+{
+    if (kind != kResultOutputs || !model || model->columns <= 0) return MatrixFormatCell(model, index, text);
+    const double* v = model->cell ? model->cell(model, index) : nullptr;
+    text = v ? OutputValueText(index / model->columns % 3, index % model->columns, *v) : std::string();
+}
+
 } // namespace
 
 double* RunoneInputsMatrixCell(MatrixModel*, int index)
@@ -205,16 +213,12 @@ void RunInputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
 
 void RunoneOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {
-    if (RunoneKind() != kResultOutputs || !model || model->columns <= 0) return MatrixFormatCell(model, index, text);
-    const double* v = model->cell ? model->cell(model, index) : nullptr;
-    text = v ? OutputValueText(index / model->columns % 3, index % model->columns, *v) : std::string();
+    OutputsFormatCell(RunoneKind(), model, index, text);
 }
 
 void OneoffOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {
-    if (OneoffKind() != kResultOutputs || !model || model->columns <= 0) return MatrixFormatCell(model, index, text);
-    const double* v = model->cell ? model->cell(model, index) : nullptr;
-    text = v ? OutputValueText(index / model->columns % 3, index % model->columns, *v) : std::string();
+    OutputsFormatCell(OneoffKind(), model, index, text);
 }
 
 const char* RunInputsMatrixLabelList(int column, int k, double* value)

@@ -40,21 +40,15 @@ std::vector<double>* const kStatistics[kRegressionRows][3] = {
     {&gTrainCorrelation, &gVerifyCorrelation, &gTestCorrelation},
 };
 
-template <class T>
-void Release(T& v)
-{
-    T().swap(v);
-}
-
 void FreeStatistics()
 {
     for (auto& row : kStatistics)
-        for (std::vector<double>* s : row) Release(*s);
+        for (std::vector<double>* s : row) ReleaseStorage(*s);
 }
 
 void FreeConfusions()
 {
-    for (int s = 0; s < 3; ++s) Release(SubsetConfusion(s));
+    for (int s = 0; s < 3; ++s) ReleaseStorage(SubsetConfusion(s));
 }
 
 void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
@@ -106,7 +100,7 @@ ConfusionMatrix& SubsetConfusion(int subset)
 
 void FreeRunAllResults()
 {
-    Release(gRunResults);
+    ReleaseStorage(gRunResults);
     gRunResultRows = 0;
     gRunResultColumns = 0;
     FreeStatistics();
@@ -118,7 +112,7 @@ int ResetRunResults()
     const bool redraw = !gSuppressRedraw;
     gRunallResultsMatrix.columns = 0;
     gRunallResultsMatrix.rows = 0;
-    Release(gRunResults);
+    ReleaseStorage(gRunResults);
     gRunResultRows = 0;
     gRunResultColumns = 0;
     if (redraw) {
@@ -128,9 +122,9 @@ int ResetRunResults()
         GaClearMaskMatrix();
         WinFreqClearMatrix();
         gPatternBar.count = 0;
-        Release(gRunAllCaseErrors);
+        ReleaseStorage(gRunAllCaseErrors);
         gPatternBar.value = nullptr;
-        Release(gPatternBar.values);
+        ReleaseStorage(gPatternBar.values);
         BarChartRefresh(KagFindParameter("pattern_bar"));
     }
     FreeStatistics();

@@ -18,6 +18,13 @@ inline int SubsetColour(int subset)
     return subset >= 0 && subset < 4 ? kColours[subset] : kColours[3];
 }
 
+// Gives a container's memory back (clear keeps it).
+template <class T>
+void ReleaseStorage(T& v)
+{
+    T().swap(v);
+}
+
 // Result kinds of a pass or a single run.
 enum ResultKind { kResultOutputs = 0, kResultActivations = 1, kResultWinnerWeights = 2, kResultWinnerNumber = 3 };
 
