@@ -95,14 +95,17 @@ int NonEmptySubsets(const PatternSet& set)
     return s;
 }
 
+// The views' sizes always follow the store, so that no view can address
+// cells of an earlier pass; only their repaint waits while redraws are off.
 void SizeStatisticViews(const PatternSet& set, bool targets)
 {
     const int s = NonEmptySubsets(set);
     gClassFactorsMatrix.columns = targets ? gClassCount * s : 0;
     gClassFactorsMatrix.rows = gClassCount + 4;
-    MatrixRefresh(KagFindParameter("class_factors_matrix"));
     ClampRegressionOutput();
     gRegFactorsMatrix.columns = targets && gRegOutput != 0 ? s : 0;
+    if (gSuppressRedraw) return;
+    MatrixRefresh(KagFindParameter("class_factors_matrix"));
     MatrixRefresh(KagFindParameter("reg_factors_matrix"));
 }
 
@@ -130,6 +133,8 @@ int RunAllStatistics()
         FreeRunAllResults();
         gRunallResultsMatrix.columns = 0;
         gRunallResultsMatrix.rows = 0;
+        gClassFactorsMatrix.columns = 0;
+        gRegFactorsMatrix.columns = 0;
         NetZeroOutputs(net);
         return 0;
     };
@@ -226,15 +231,13 @@ int RunAllStatistics()
         *rms[s] = std::sqrt(rmsSums[s] / n);
         *shown[s] = TrnErrorRatio(*rms[s], &net);
     }
-    if (!gSuppressRedraw) {
-        gRunallResultsMatrix.columns = kind == kResultOutputs && targets ? 3 * outputs + 1 : width;
-        gRunallResultsMatrix.rows = gRunResultRows;
-        MatrixRefresh(KagFindParameter("runall_results_matrix"));
-    }
+    gRunallResultsMatrix.columns = kind == kResultOutputs && targets ? 3 * outputs + 1 : width;
+    gRunallResultsMatrix.rows = gRunResultRows;
+    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("runall_results_matrix"));
     if (targets)
         for (int s = 0; s < 3; ++s)
             for (int k = 0; k < outputs; ++k) StoreStatistics(sums[static_cast<std::size_t>(s) * outputs + k], s, k);
-    if (!gSuppressRedraw) SizeStatisticViews(set, targets);
+    SizeStatisticViews(set, targets);
     NetZeroOutputs(net);
     return 1;
 }

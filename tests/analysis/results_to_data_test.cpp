@@ -10,8 +10,11 @@
 #include "analysis/run_results.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
+#include "files/binary_pattern_file.h"
 #include "files/pattern_commands.h"
+#include "files/pattern_file_path.h"
 #include "tests/analysis/pass_through.h"
+#include "tests/engine/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -130,6 +133,23 @@ TEST_F(ResultsToDataTest, TheWarmUpOfATimeSeriesIsMissingInEveryNewVariable)
     ASSERT_EQ(Set().variables, 10);
     for (int v = 5; v < 10; ++v) EXPECT_EQ(Set().Value(0, v), M) << Set().names[v];
     EXPECT_NE(Set().Value(1, 5), M);
+}
+
+TEST_F(ResultsToDataTest, AppendedVariablesAreSavedWithTheirValueNamesAndMissingValues)
+{
+    Use();
+    ResultsToData(nullptr);
+    iotest::ScratchFolder folder;
+    const std::string path = folder / "results.bdf";
+    ASSERT_EQ(PatWriteBinary(gCurrentPatternSet.get(), path), 1);
+    PatternSet read;
+    gPatternFilePath = path;
+    ASSERT_EQ(PatReadBinary(read), 1);
+    EXPECT_EQ(read.names, Set().names);
+    EXPECT_EQ(read.nominalLists, Set().nominalLists);
+    EXPECT_EQ(read.rows, Set().rows);
+    EXPECT_EQ(read.inputFlags, Set().inputFlags);
+    EXPECT_EQ(read.outputFlags, Set().outputFlags);
 }
 
 TEST_F(ResultsToDataTest, RefusedBeforeAnythingChanges)

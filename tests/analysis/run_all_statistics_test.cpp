@@ -12,6 +12,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
+#include "design/design_services.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
@@ -206,6 +207,25 @@ TEST_F(RunAll, EachResultKindHasItsRowWidth)
         // Kind 0 with targets shows outputs, targets, errors and the case error.
         EXPECT_EQ(gRunallResultsMatrix.columns, k.kind == kResultOutputs ? 7 : k.width);
     }
+}
+
+// While the designers run nothing is repainted, but the views' sizes still
+// follow the store: a later repaint must not address cells of another pass.
+TEST_F(RunAll, ViewSizesFollowTheStoreWhileRedrawsAreOff)
+{
+    Use({0, 2}, {{1, 0.9, 0.1, 1, 1}, {2, 0.1, 0.9, 2, 2}}, {0, 1});
+    ASSERT_EQ(RunAllStatistics(), 1);
+    ASSERT_EQ(gRunallResultsMatrix.columns, 7);
+    gSuppressRedraw = 1;
+    gOutputsShown.value = kResultWinnerNumber;
+    Use({0}, {{1, 1}}, {0});
+    const int ok = RunAllStatistics();
+    gSuppressRedraw = 0;
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(gRunallResultsMatrix.columns, 1);
+    EXPECT_EQ(gRunallResultsMatrix.rows, 1);
+    EXPECT_EQ(gClassFactorsMatrix.columns, 0);
+    EXPECT_EQ(gRegFactorsMatrix.columns, 1);
 }
 
 TEST_F(RunAll, OutputErrorsOfACase)
