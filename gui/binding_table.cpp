@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/results_to_data.h"
+#include "analysis/run_one.h"
+#include "analysis/run_results.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
@@ -99,6 +103,23 @@ KaParameter gKaParameterTable[] = {
     {"training_error",               &gTrainingError,               nullptr,                 kKaDouble,         nullptr},
     {"verification_error",           &gVerificationError,           nullptr,                 kKaDouble,         nullptr},
     {"test_error",                   &gTestError,                   nullptr,                 kKaDouble,         nullptr},
+
+    // Running the network: one case, one-off inputs, all cases and their statistics.
+    {"runone_pattern",               &gRunonePattern,               RunOneCase,              kKaInteger,        nullptr},
+    {"runone_outputs_shown",         &gRunoneOutputsShown,          RunOneCase,              kKaChoice,         nullptr},
+    {"runone_error",                 &gRunoneError,                 nullptr,                 kKaDouble,         nullptr},
+    {"runone_run",                   nullptr,                       OnRunoneRun,             kKaButton,         nullptr},
+    {"oneoff_outputs_shown",         &gOneoffOutputsShown,          OnOneoffOutputsShown,    kKaChoice,         nullptr},
+    {"oneoff_test",                  nullptr,                       OneOffTest,              kKaButton,         nullptr},
+    {"oneoff_clear",                 nullptr,                       OnOneoffClear,           kKaButton,         nullptr},
+    {"outputs_shown",                &gOutputsShown,                OnRunAll,                kKaChoice,         nullptr},
+    {"runall_run",                   nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"pattern_error_update",         nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"reg_run",                      nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"class_run",                    nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"reg_output",                   &gRegOutput,                   OnRegOutput,             kKaInteger,        nullptr},
+    {"class_output",                 &gClassOutput,                 OnClassOutput,           kKaInteger,        nullptr},
+    {"results_to_data",              nullptr,                       ResultsToData,           kKaButton,         nullptr},
 
     // Weight initialisation.
     {"net_randomise_type",           &gRandomiseTypeList,           nullptr,                 kKaList,           nullptr},
