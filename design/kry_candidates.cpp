@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_services.h"
 #include "design/analysis_bridge.h"
+#include "design/design_model_setup.h"
 #include "design/kry_settings.h"
 #include "engine/backprop.h"
 #include "engine/kernel_networks.h"
@@ -46,18 +47,6 @@ namespace {
 
 int TrainingCases() { return gCurrentPatternSet ? gCurrentPatternSet->training : 0; }
 
-// The design's layer count, widths 1.0, middle units and kind.
-void SetDesign(int layers, int type, std::initializer_list<int> middle)
-{
-    NetDesignAllocLayerTables();
-    gNewnetNoLayers = gCreateLayerCount = layers;
-    gNewnetType = type;
-    if (static_cast<int>(gNewnetLayerUnits.size()) < layers) return;
-    for (int l = 0; l < layers; ++l) gNewnetLayerWidths[l] = 1.0;
-    int l = 1;
-    for (int units : middle) gNewnetLayerUnits[l++] = units;
-}
-
 // Steps 0 means no time window.
 void SetSteps(int steps)
 {
@@ -79,7 +68,7 @@ int Prepare(const KrySelection& inputs, int steps, int layers, int type, std::in
             int (*create)(), void (*afterUnits)() = nullptr)
 {
     TrnDiscardNetwork();
-    SetDesign(layers, type, middle);
+    DesignSetLayers(layers, type, middle);
     SetSteps(steps);
     SetUpVariables(inputs);
     if (afterUnits) afterUnits();
@@ -139,9 +128,7 @@ double KryTrainPnnCandidate(const KrySelection& inputs, int steps, double smooth
 {
     const int patterns = TrainingCases();
     if (Prepare(inputs, steps, 3, kDesignProbabilistic, {patterns}, NetCreateProbabilistic)) {
-        gProbabilisticSmoothing = smoothing;
-        NetResetProbabilistic(gCurrentNetwork.get());
-        OnProbabilisticTrain(nullptr);
+        TrainProbabilisticNetwork(smoothing);
         KryKeepNetwork();
     }
     return KrySelectionError();
@@ -150,12 +137,8 @@ double KryTrainPnnCandidate(const KrySelection& inputs, int steps, double smooth
 double KryTrainGrnnCandidate(const KrySelection& inputs, int steps, double smoothing)
 {
     const int patterns = TrainingCases();
-    auto summation = [] { gNewnetLayerUnits[2] = gNewnetLayerUnits[3] + 1; };
-    if (Prepare(inputs, steps, 4, kDesignRegression, {patterns}, NetCreateRegression, summation)) {
-        NetResetRegression(gCurrentNetwork.get());
-        gProbabilisticSmoothing = smoothing;
-        OnSampleCenter(nullptr);
-        OnRegressionTrain(nullptr);
+    if (Prepare(inputs, steps, 4, kDesignRegression, {patterns}, NetCreateRegression, DesignSetSummationUnits)) {
+        TrainRegressionNetwork(smoothing);
         KryKeepNetwork();
     }
     return KrySelectionError();
@@ -186,8 +169,8 @@ double KryTrainMlpCandidate(const KrySelection& inputs, int hidden1, int hidden2
 {
     double best1 = 1e20;
     std::unique_ptr<Network> firstRun;
-    if (hidden2 == 0) SetDesign(3, kDesignMlp, {hidden1});
-    else SetDesign(4, kDesignMlp, {hidden1, hidden2});
+    if (hidden2 == 0) DesignSetLayers(3, kDesignMlp, {hidden1});
+    else DesignSetLayers(4, kDesignMlp, {hidden1, hidden2});
     SetSteps(steps);
     gWeigendLambda = decay;
     SetUpVariables(inputs);
