@@ -96,8 +96,11 @@ int BuildOnePass(int layers, int type, std::initializer_list<int> middle, int (*
     return create();
 }
 
+// The trial network's errors are measured afresh: not every one-pass
+// trainer leaves them.
 double FinishOnePass()
 {
+    RunAllStatistics();
     ConsiderBest();
     TrialProgress();
     return TrialError();
@@ -302,6 +305,7 @@ void AndTryLinear()
 {
     Announce(39);
     if (BuildOnePass(2, kDesignLinear, {}, NetCreateLinear)) TrnPseudoInverse(nullptr);
+    RunAllStatistics();
     ConsiderBest();
 }
 

@@ -119,6 +119,7 @@ double KryTrainLinearCandidate(const KrySelection& inputs, int steps)
 {
     if (Prepare(inputs, steps, 2, kDesignLinear, {}, NetCreateLinear)) {
         TrnPseudoInverse(nullptr);
+        RunAllStatistics();  // the pseudo-inverse leaves the errors to the caller
         KryKeepNetwork();
     }
     return KrySelectionError();
@@ -155,6 +156,7 @@ double KryTrainRbfCandidate(const KrySelection& inputs, int steps, int neighbour
     RaiseSubStage();
     TrnPseudoInverse(nullptr);
     if (Stopped()) return kKryStoppedError;
+    RunAllStatistics();
     if (gKryFeatureSelect && threshold > 0.0) {
         RaiseSubStage();
         if (gCurrentNetwork && gCurrentNetwork->io.inputs > 1 && ComputeSensitivity() &&

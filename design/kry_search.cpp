@@ -701,7 +701,11 @@ void KryKeepNetwork()
             set.type[i] == net.type && set.hidden1[i] == h1 && set.hidden2[i] == h2 && set.inputs[i] == net.io.inputs)
             return;
     }
+    // The network offered is the one just trained, never a remembered best.
+    const int bestFirst = gBestNetbank;
+    gBestNetbank = 0;
     NetbankAddNetwork(*gKryTempNetbank, gKryTempNetbankFile, nullptr, 1);
+    gBestNetbank = bestFirst;
 }
 
 void KryLogTrial(int first, int kindCode, double error)
