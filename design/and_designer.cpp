@@ -315,35 +315,29 @@ void AndTryKernelNet()
     else AndTryGrnn();
 }
 
-void AndTryPnn()
+namespace {
+
+// The smoothing index of a kernel candidate: a search from 1.00, then the
+// random phase.
+void TryKernel(int announcement, AndObjectiveFn objective)
 {
-    Announce(208);
+    Announce(announcement);
     gAndTrialCounter = 0;
     gAndSmoothingIndex = 100;
     gAndUnits = TrainingCases();
-    double f = AndPnnTrialError(100);
+    double f = objective(100);
     if (!PumpAfterTrial()) return;
-    gAndObjectiveFn = AndPnnObjective;
+    gAndObjectiveFn = objective;
     AndIntMinimise(100, 3000, f, &gAndSmoothingIndex, &f);
     if (gAndStopped) return;
-    gAndObjectiveOneFn = AndPnnObjective;
+    gAndObjectiveOneFn = objective;
     AndIntMinimiseRandomNarrow(gAndSmoothingIndex, 3000);
 }
 
-void AndTryGrnn()
-{
-    Announce(209);
-    gAndTrialCounter = 0;
-    gAndSmoothingIndex = 100;
-    gAndUnits = TrainingCases();
-    double f = AndGrnnTrialError(100, gAndUnits);
-    if (!PumpAfterTrial()) return;
-    gAndObjectiveFn = AndGrnnErrorBySmoothing;
-    AndIntMinimise(100, 3000, f, &gAndSmoothingIndex, &f);
-    if (gAndStopped) return;
-    gAndObjectiveOneFn = AndGrnnErrorBySmoothing;
-    AndIntMinimiseRandomNarrow(gAndSmoothingIndex, 3000);
-}
+} // namespace
+
+void AndTryPnn() { TryKernel(208, AndPnnObjective); }
+void AndTryGrnn() { TryKernel(209, AndGrnnErrorBySmoothing); }
 
 void AndTryRbf()
 {

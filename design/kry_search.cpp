@@ -106,6 +106,24 @@ void ShiftLeft(KryLineSearch* s, double a)
     s->value = a;
 }
 
+// A steps phase after a trial: the search learns the error and proposes the
+// next steps. 1 when the search is over.
+int StepsPhaseStep(KryLineSearch* search, double e, int* steps)
+{
+    KryLineSearchUpdate(search, e);
+    const double next = KryNextSteps(search);
+    if (next == -1.0) return 1;
+    *steps = Trunc(next);
+    return 0;
+}
+
+// Entering a steps phase: the kind's best error belongs to the steps tried so far.
+void EnterStepsPhase(KryLineSearch* search, double bestError, int* steps)
+{
+    search->eb = bestError, search->hasB = 1;
+    *steps = std::max(Trunc(KryNextSteps(search)), 0);
+}
+
 // ---- record best -------------------------------------------------------
 
 void MlpSizeRule(KryMlpState& s, int four)
@@ -211,10 +229,7 @@ int MlpEvaluate(int kind, double e, const KryTrial& t)
         k.s.decayIndex = KryValueListNext(k.list);
         over = k.s.decayIndex == -1.0;
     } else if (phase == 1) {
-        KryLineSearchUpdate(k.steps, e);
-        const double next = KryNextSteps(k.steps);
-        if (next == -1.0) over = 1;
-        else k.s.steps = Trunc(next);
+        over = StepsPhaseStep(k.steps, e, &k.s.steps);
     } else {
         KrySlotSearchUpdate(k.decay, e);
     }
@@ -229,8 +244,7 @@ void MlpNextPhase(int kind)
         ++k.s.phase;
         k.s.phaseTrials = 0;
         if (k.s.phase == 1 && StepsPhaseApplies()) {
-            k.steps->eb = k.s.bestError, k.steps->hasB = 1;
-            k.s.steps = std::max(Trunc(KryNextSteps(k.steps)), 0);
+            EnterStepsPhase(k.steps, k.s.bestError, &k.s.steps);
             return;
         }
         if (k.s.phase >= 2) {
@@ -294,12 +308,7 @@ int RbfEvaluate(double e, const KryTrial& t)
         if (next == -1.0) return 1;
         gKryRbfUnitsTrial = Trunc(next);
         return 0;
-    case 2:
-        KryLineSearchUpdate(gKryRbfStepsSearch.get(), e);
-        next = KryNextSteps(gKryRbfStepsSearch.get());
-        if (next == -1.0) return 1;
-        s.steps = Trunc(next);
-        return 0;
+    case 2: return StepsPhaseStep(gKryRbfStepsSearch.get(), e, &s.steps);
     case 3:
         KryLineSearchUpdate(gKryRbfNeighboursSearch.get(), e);
         next = KryNextRbfNeighbours();
@@ -334,8 +343,7 @@ int RbfNextPhase()
             return 1;
         case 2:
             if (!StepsPhaseApplies()) break;
-            gKryRbfStepsSearch->eb = s.bestError, gKryRbfStepsSearch->hasB = 1;
-            s.steps = std::max(Trunc(KryNextSteps(gKryRbfStepsSearch.get())), 0);
+            EnterStepsPhase(gKryRbfStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         case 3:
             gKryRbfNeighboursSearch->b = gKryRbfNeighboursStart;
@@ -376,13 +384,7 @@ int LinearEvaluate(double e, const KryTrial& t)
     RecordBest(kKryLinear, s.trials == 0, e, t);
     ++s.phaseTrials;
     if (s.phase == 0) return 1;
-    if (s.phase == 1) {
-        KryLineSearchUpdate(gKryLinearStepsSearch.get(), e);
-        const double next = KryNextSteps(gKryLinearStepsSearch.get());
-        if (next == -1.0) return 1;
-        s.steps = Trunc(next);
-        return 0;
-    }
+    if (s.phase == 1) return StepsPhaseStep(gKryLinearStepsSearch.get(), e, &s.steps);
     return InputPhaseOver(s);
 }
 
@@ -393,8 +395,7 @@ int LinearNextPhase()
         ++s.phase;
         s.phaseTrials = 0;
         if (s.phase == 1 && StepsPhaseApplies()) {
-            gKryLinearStepsSearch->eb = s.bestError, gKryLinearStepsSearch->hasB = 1;
-            s.steps = std::max(Trunc(KryNextSteps(gKryLinearStepsSearch.get())), 0);
+            EnterStepsPhase(gKryLinearStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         }
         if (s.phase == 2 && gKryFeatureSelect) return 1;
@@ -431,12 +432,7 @@ int KernelEvaluate(double e, const KryTrial& t)
     double next = 0.0;
     switch (s.phase) {
     case 0: return 1;
-    case 1:
-        KryLineSearchUpdate(gKryKernelStepsSearch.get(), e);
-        next = KryNextSteps(gKryKernelStepsSearch.get());
-        if (next == -1.0) return 1;
-        s.steps = Trunc(next);
-        return 0;
+    case 1: return StepsPhaseStep(gKryKernelStepsSearch.get(), e, &s.steps);
     case 2:
         RecordBest(kKryKernel, 0, e, t);
         KryLineSearchUpdate(gKrySmoothingSearch.get(), e);
@@ -457,8 +453,7 @@ int KernelNextPhase()
         switch (s.phase) {
         case 1:
             if (!StepsPhaseApplies()) break;
-            gKryKernelStepsSearch->eb = s.bestError, gKryKernelStepsSearch->hasB = 1;
-            s.steps = std::max(Trunc(KryNextSteps(gKryKernelStepsSearch.get())), 0);
+            EnterStepsPhase(gKryKernelStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         case 2:
             if (!HasVerification()) break;
@@ -839,6 +834,14 @@ int KryIterationBudget()
     case 2: return 75 * k + 2;
     default: return 0;
     }
+}
+
+int KrySearchLimitSeconds()
+{
+    if (gKrySearchType != 3) return 0;
+    const long long seconds = std::max(gKryHours, 0) * 3600LL + std::max(gKryMinutes, 0) * 60LL;
+    if (seconds <= 0) return 30 * 60;
+    return static_cast<int>(std::min<long long>(seconds, 1000LL * 3600));
 }
 
 int KryNextNetworkType()

@@ -67,6 +67,9 @@ int KryCreateSearchObjects();
 void KryFreeSearchObjects();
 void KryInitSearchState();
 int KryIterationBudget();
+// Seconds a search may run: the wizard's hours and minutes for a timed
+// search (30 minutes when both are 0, so it always has a limit), else 0.
+int KrySearchLimitSeconds();
 int KryNextNetworkType();
 
 // Proposals; each returns -1 when its search is over.

@@ -62,6 +62,21 @@ TEST_F(WizardSearch, BudgetGrowsWithTheSearchTypeAndTheKindsEnabled)
     }
 }
 
+TEST_F(WizardSearch, ATimedSearchAlwaysHasATimeLimit)
+{
+    struct Case {
+        int type, hours, minutes, seconds;
+    };
+    for (const Case c : {Case{3, 1, 30, 5400}, Case{3, 0, 0, 1800}, Case{3, 0, 1, 60}, Case{1, 2, 0, 0}}) {
+        gKrySearchType = c.type;
+        gKryHours = c.hours;
+        gKryMinutes = c.minutes;
+        EXPECT_EQ(KrySearchLimitSeconds(), c.seconds) << c.hours << ":" << c.minutes;
+    }
+    gKryHours = 0;
+    gKryMinutes = 30;
+}
+
 TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputsOrCases)
 {
     ASSERT_EQ(KryStartHiddenSizes(), 1);
