@@ -10,6 +10,7 @@
 #include "engine/backprop.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
+#include "engine/net_pattern_match.h"
 #include "engine/net_types.h"
 #include "engine/network_copy.h"
 #include "engine/pattern_set.h"
@@ -62,10 +63,15 @@ void TrialProgress()
     Interactively([&] { ProgressUpdate(percent); });
 }
 
+// A trial whose network could not be built, or does not fit the data,
+// scores worst of all: the errors then are those of an older run.
+constexpr double kFailedTrialError = 1.0e300;
+
 // The error of the trial network: verification with cross verification on
 // and verification cases present, else training.
 double TrialError()
 {
+    if (!gCurrentNetwork || !NetMatchesPatterns()) return kFailedTrialError;
     return gCrossVerification && gCurrentPatternSet && gCurrentPatternSet->verification > 0 ? gVerificationError
                                                                                              : gTrainingError;
 }
@@ -222,7 +228,11 @@ double AndMlpTrialError()
     gNewnetType = kDesignMlp;
     NetDesignSetupVars(gCurrentPatternSet.get());
     NetDesignUnitCounts();
-    if (!NetCreateMlp()) return 0.0;
+    if (!NetCreateMlp()) return kFailedTrialError;
+    if (!NetMatchesPatterns()) {
+        TrnDiscardNetwork();
+        return kFailedTrialError;
+    }
     const double penalty = AndUnitPenalty(gCurrentNetwork.get());
     NetRandomiseDefaults(gCurrentNetwork.get());
     double kept = 0.0;

@@ -11,6 +11,7 @@
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/net_editing.h"
+#include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/network_copy.h"
 #include "engine/pattern_ops.h"
@@ -40,6 +41,7 @@ void KryRestoreFlags(const KrySelection& inputs, PatternSet& set)
 
 double KrySelectionError()
 {
+    if (!gCurrentNetwork || !NetMatchesPatterns()) return kKryFailedError;
     return gCurrentPatternSet && gCurrentPatternSet->verification > 0 ? gVerificationError : gTrainingError;
 }
 

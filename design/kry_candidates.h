@@ -13,6 +13,9 @@ using KrySelection = std::vector<int>;
 // The error of a radial candidate stopped before it was trained: never
 // scored as an improvement.
 inline constexpr double kKryStoppedError = 1.0e300;
+// The error of a candidate whose network could not be built or does not fit
+// the data: the worst of all, so it never counts as an improvement.
+inline constexpr double kKryFailedError = 1.0e299;
 
 double KryTrainMlpCandidate(const KrySelection& inputs, int hidden1, int hidden2, int steps, double decay);
 double KryTrainRbfCandidate(const KrySelection& inputs, int steps, int neighbours, int units, double threshold);

@@ -11,6 +11,7 @@
 #include "design/kry_candidates.h"
 #include "design/kry_settings.h"
 #include "engine/messages.h"
+#include "engine/net_pattern_match.h"
 #include "engine/network_copy.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
@@ -653,7 +654,7 @@ void KryRankInputs(std::vector<int>& ranking)
     // pruned rank below all of them, so they are the first to go.
     std::vector<int> own(static_cast<std::size_t>(inputs));
     for (int k = 0; k < inputs; ++k) own[k] = k + 1;
-    if (inputs > 1 && ComputeSensitivity()) {
+    if (inputs > 1 && NetMatchesPatterns() && ComputeSensitivity()) {
         const std::vector<int>& ranks = set.verification > 0 ? gSensVerifyRank : gSensTrainRank;
         if (static_cast<int>(ranks.size()) == inputs) own = ranks;
     }

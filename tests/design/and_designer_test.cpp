@@ -147,6 +147,16 @@ TEST_F(AutoDesigner, ABudgetOfOneGivesTheRadialCandidateTwoTrials)
     TrnDiscardNetwork();
 }
 
+TEST_F(AutoDesigner, ATrialWhoseNetworkCannotBeBuiltScoresWorstOfAll)
+{
+    Load("iris");
+    gTrainingError = gVerificationError = 0.0;  // what an earlier run left
+    std::fill(Set().inputFlags.begin(), Set().inputFlags.end(), 0);  // nothing to build from
+    Set().inputs = 0;
+    EXPECT_GT(AndRbfTrialError(5, 2), 1e100);
+    EXPECT_GT(AndMlp3Objective(4), 1e100);
+}
+
 TEST_F(AutoDesigner, ASingleNominalOutputUsesTheProbabilisticCandidate)
 {
     Load("iris");

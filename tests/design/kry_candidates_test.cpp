@@ -65,6 +65,14 @@ TEST_F(Candidates, WithoutVerificationCasesTheSelectionErrorIsTheTrainingError)
     EXPECT_GT(e, 0.0);
 }
 
+TEST_F(Candidates, ACandidateWithoutInputsScoresWorstOfAll)
+{
+    gTrainingError = gVerificationError = 0.0;  // what an earlier run left
+    const KrySelection none(Set().variables, 0);
+    EXPECT_EQ(KryTrainLinearCandidate(none, 0), kKryFailedError);
+    EXPECT_EQ(KryTrainRbfCandidate(none, 0, 2, 5, 0.0), kKryFailedError);
+}
+
 TEST_F(Candidates, KernelCandidatesHaveOnePatternUnitPerTrainingCase)
 {
     const int training = Set().training;
