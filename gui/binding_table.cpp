@@ -7,6 +7,7 @@
 #include "analysis/results_to_data.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
@@ -144,6 +145,7 @@ KaParameter gKaParameterTable[] = {
     {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
     {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
+    {"and_run",                      nullptr,                       AndRun,                  kKaButton,         nullptr},
 
     // Copying and pasting views as text.
     {"clipboard_row_export",         &gClipboardRowExport,          nullptr,                 kKaChoice,         nullptr},
