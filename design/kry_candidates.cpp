@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "analysis/analysis_services.h"
-#include "design/analysis_bridge.h"
+#include "analysis/sensitivity.h"
 #include "design/design_model_setup.h"
 #include "design/kry_settings.h"
 #include "engine/backprop.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "analysis/analysis_services.h"
-#include "design/analysis_bridge.h"
+#include "analysis/sensitivity.h"
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_candidates.h"

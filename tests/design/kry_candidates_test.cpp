@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "design/analysis_bridge.h"
+#include "analysis/sensitivity.h"
 #include "tests/design/design_fixture.h"
 #include "engine/net_design.h"
 #include "engine/net_pattern_match.h"
