@@ -150,11 +150,20 @@ LayerRunner RunnerOf(const Layer& layer)
 }
 
 // 0 when every value is finite; infinity or not-a-number times 0 is NaN.
+// Every term is 0 or NaN, so four running sums give the same mark as one
+// without one long chain of additions.
 inline double NonFiniteMark(const double* v, int n)
 {
-    double mark = 0.0;
-    for (int i = 0; i < n; ++i) mark += v[i] * 0.0;
-    return mark;
+    double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 += v[i] * 0.0;
+        m1 += v[i + 1] * 0.0;
+        m2 += v[i + 2] * 0.0;
+        m3 += v[i + 3] * 0.0;
+    }
+    for (; i < n; ++i) m0 += v[i] * 0.0;
+    return (m0 + m1) + (m2 + m3);
 }
 
 // The context units of a simple recurrent network copy their hidden units'
