@@ -95,7 +95,6 @@ __attribute__((target("avx2,fma"))) inline void MomentumAvx2(double* w, double* 
 
 namespace kernel_versions {
 
-
 SORVEX_VERSIONS(void, Logistic, (double* y, int n), (y, n))
 SORVEX_VERSIONS_OF(void, Momentum,
                    (double* w, double* p, double* threshold, const double* x, const double* delta, int n, int units,
@@ -106,7 +105,6 @@ SORVEX_VERSIONS(void, Gradient, (double* g, const double* x, const double* delta
                 (g, x, delta, n, units))
 
 SORVEX_VERSIONS(void, UpperOuter, (double* a, const double* v, int d), (a, v, d))
-
 
 } // namespace kernel_versions
 
