@@ -250,6 +250,12 @@ int KagProcessMessage(const plat::Message& m)
         if (m.wparam == plat::key::alt) gAltDown = down;
     }
     if (m.message == plat::msg::character && m.wparam == plat::key::tab && KagTabFocus()) return 1;
+    // F1 asks for help about the window with the focus, whatever kind of control it is.
+    if (m.message == plat::msg::key_down && m.wparam == plat::key::f1 && plat::is_window(m.window)) {
+        const plat::HelpInfo info{plat::HelpContext::window, plat::get_control_id(m.window), m.window, m.pointer};
+        plat::send_message(m.window, plat::msg::help, 0, plat::LParam(&info));
+        return 1;
+    }
     // While a modal panel is up (the frame is disabled) the fixed Ctrl commands do nothing.
     const bool modalUp = plat::is_window(gMainWindow) && !plat::is_enabled(gMainWindow);
     if (m.message == plat::msg::key_down && gCtrlDown && !gShiftDown && !gAltDown && !modalUp) {
