@@ -134,6 +134,13 @@ KaParameter gKaParameterTable[] = {
     {"kry_detail",                   nullptr,                       OnKryDetail,             kKaMenuCommand,    nullptr},
     {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
 
+    // The long-variable-name panel.
+    {"longvar_ok",                   nullptr,                       OnLongvarOk,             kKaButton,         nullptr},
+    {"longvar_cancel",               nullptr,                       OnLongvarCancel,         kKaButton,         nullptr},
+    {"longvar_options",              nullptr,                       nullptr,                 kKaButton,         nullptr},
+    {"longvar_suppress",             &gLongVarSuppress,             nullptr,                 kKaSwitch,         nullptr},
+    {"longvar_message",              nullptr,                       OnLongvarMessage,        kKaCanvas,         nullptr},
+
     // Window positions kept from run to run.
     {"winpos_save",                  nullptr,                       OnWinposSave,            kKaButton,         nullptr},
     {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},

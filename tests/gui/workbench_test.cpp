@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/messages.h"
@@ -18,6 +19,7 @@
 #include "gui/binding_table.h"
 #include "gui/event_road.h"
 #include "gui/kag_parameter.h"
+#include "gui/long_var_panel.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
@@ -691,6 +693,47 @@ TEST_F(Workbench, ToolButtonsAndCheckBoxesShowTheirIcons)
     Drive();
     EXPECT_EQ(pt::client_pixel(shuffle->control, {4, H - 17 + 7}), plat::rgb(255, 255, 255));
     EXPECT_EQ(KagLoadAccelerators("TestAcc").size(), 35u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Workbench, TheLongNamePanelIsAModalWindowAnsweredByItsButtonsAndItsCloseBoxCancels)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        int result;
+        int showAgain;
+    } cases[] = {
+        {"OK", [] { pt::click(KagFindParameter("longvar_ok")->control, {5, 5}); }, 1, 1},
+        {"box ticked, then OK",
+         [] {
+             pt::click(KagFindParameter("longvar_suppress")->control, {25, 10});
+             pt::click(KagFindParameter("longvar_ok")->control, {5, 5});
+         },
+         1, 0},
+        {"Cancel", [] { pt::click(KagFindParameter("longvar_cancel")->control, {5, 5}); }, 0, 1},
+        {"close box", [] { plat::send_message(KagWindowHandleByName(":Long Var"), plat::msg::close); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        gBadNomDisplay = 1;
+        bool modalWhileOpen = false, optionsHidden = false;
+        pt::answer_modal([&](plat::Window) {
+            modalWhileOpen = !plat::is_enabled(gMainWindow);
+            optionsHidden = !plat::is_visible(KagFindParameter("longvar_options")->control);
+            c.answer();
+        });
+        EXPECT_EQ(LongVarAskImport(), c.result) << c.what;
+        EXPECT_EQ(gBadNomDisplay, c.showAgain) << c.what;
+        EXPECT_TRUE(modalWhileOpen) << c.what;
+        EXPECT_TRUE(optionsHidden) << c.what;
+        EXPECT_FALSE(KagWindowHandleByName(":Long Var")) << c.what;
+        EXPECT_TRUE(plat::is_enabled(gMainWindow)) << c.what;
+        EXPECT_EQ(KagFindParameter("longvar_message")->helpTopic, 90);
+    }
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
 }  // namespace
