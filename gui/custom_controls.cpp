@@ -176,6 +176,22 @@ bool InsideOf(plat::Window w, plat::Point p)
     return p.x >= 0 && p.x <= r.width() && p.y >= 0 && p.y <= r.height();
 }
 
+// Icon buttons: a press captures the mouse; moves while pressed say whether
+// the pointer is still inside, repainting when that changes.
+void StartPress(plat::Window w, Press& press)
+{
+    press = {1, 1};
+    plat::set_capture(w);
+    plat::invalidate(w, true);
+}
+
+void TrackPress(plat::Window w, Press& press, plat::LParam lp)
+{
+    if (!press.pressed || plat::get_capture() != w) return;
+    const int inside = InsideOf(w, plat::param_point(lp));
+    if (inside != press.inside) press.inside = inside, plat::invalidate(w, true);
+}
+
 // Focus changes and destruction, alike for the check box and the radio button; 1 when handled.
 bool MarkCommon(plat::Window w, unsigned m)
 {
@@ -325,16 +341,9 @@ plat::Result SorToolButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, p
     case plat::msg::paint: PaintIconButton(w, gToolPress, true); return 0;
     case plat::msg::left_down:
         if (KagCheckBusy()) return 0;
-        gToolPress = {1, 1};
-        plat::set_capture(w);
-        plat::invalidate(w, true);
+        StartPress(w, gToolPress);
         return 0;
-    case plat::msg::mouse_move: {
-        if (!gToolPress.pressed || plat::get_capture() != w) return 0;
-        const int inside = InsideOf(w, plat::param_point(lp));
-        if (inside != gToolPress.inside) gToolPress.inside = inside, plat::invalidate(w, true);
-        return 0;
-    }
+    case plat::msg::mouse_move: TrackPress(w, gToolPress, lp); return 0;
     case plat::msg::left_up: {
         if (plat::get_capture() != w) return 0;
         plat::release_capture();
@@ -389,16 +398,9 @@ plat::Result SorWhatifButtonWndProc(plat::Window w, unsigned m, plat::WParam wp,
             AskHelpAt(w, plat::param_point(lp));
             return 0;
         }
-        gWhatifPress = {1, 1};
-        plat::set_capture(w);
-        plat::invalidate(w, true);
+        StartPress(w, gWhatifPress);
         return 0;
-    case plat::msg::mouse_move: {
-        if (!gWhatifPress.pressed || plat::get_capture() != w) return 0;
-        const int inside = InsideOf(w, plat::param_point(lp));
-        if (inside != gWhatifPress.inside) gWhatifPress.inside = inside, plat::invalidate(w, true);
-        return 0;
-    }
+    case plat::msg::mouse_move: TrackPress(w, gWhatifPress, lp); return 0;
     case plat::msg::left_up:
         if (gWhatifHelpMode) {
             LeaveHelpMode(w);
