@@ -37,7 +37,7 @@ int AskThroughSink()
     return DeliverToSink(MessageKind::OkCancel, caption, text) == 3 ? 1 : 0;
 }
 
-int AskMessages(int first)
+int LongVarAskFrom(int first)
 {
     std::array<std::string, 4> texts;
     const char* lines[6] = {};
@@ -113,7 +113,7 @@ int OnLongvarMessage(KaParameter*)
     return 0;
 }
 
-int LongVarAskImport() { return AskMessages(2012); }
-int LongVarAskImport2() { return AskMessages(2016); }
-int LongVarAskExport() { return AskMessages(2020); }
-int LongVarAskExport2() { return AskMessages(2024); }
+int LongVarAskImport() { return LongVarAskFrom(2012); }
+int LongVarAskImport2() { return LongVarAskFrom(2016); }
+int LongVarAskExport() { return LongVarAskFrom(2020); }
+int LongVarAskExport2() { return LongVarAskFrom(2024); }

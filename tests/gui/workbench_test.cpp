@@ -621,6 +621,19 @@ TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlCl
     EXPECT_NE(plat::get_capture(), button);
     EXPECT_TRUE(plat::help_state().open);
     EXPECT_EQ(plat::help_state().topic, 20);
+
+    // A control without a help topic gives none, and says so.
+    LoadGradientNetwork();  // so that the tool button takes the click
+    std::string shown;
+    pt::answer_modal([&](plat::Window box) {
+        shown = pt::message_box_text(box);
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+    pt::click(button, {5, 5});
+    pt::click(KagFindParameter("tool_bp")->control, {5, 5});
+    Drive();
+    EXPECT_NE(shown.find(MsgText(192)), std::string::npos) << shown;
+    EXPECT_NE(gLastClickedRecord, KagFindParameter("tool_bp")) << "the click asked for help and ran nothing";
     plat::destroy_window(button);
 }
 
