@@ -706,6 +706,12 @@ TEST_F(Workbench, ToolButtonsAndCheckBoxesShowTheirIcons)
     Drive();
     EXPECT_EQ(pt::client_pixel(shuffle->control, {4, H - 17 + 7}), plat::rgb(255, 255, 255));
     EXPECT_EQ(KagLoadAccelerators("TestAcc").size(), 35u);
+    EXPECT_TRUE(KagLoadAccelerators("NoSuchTable").empty());
+    // The program's own cursors are pictures of their own; an unknown name gives the arrow.
+    const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
+    EXPECT_NE(KagLoadCursor("SpreadCursor").id, arrow.id);
+    EXPECT_NE(KagLoadCursor("HelpCursor").id, arrow.id);
+    EXPECT_EQ(KagLoadCursor("NoSuchCursor").id, arrow.id);
 }
 
 }  // namespace
