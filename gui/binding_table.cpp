@@ -20,6 +20,7 @@
 #include "gui/about_panel.h"
 #include "gui/frame_commands.h"
 #include "gui/help_commands.h"
+#include "gui/enable_predicates.h"
 #include "gui/long_var_panel.h"
 #include "gui/web_page.h"
 #include "gui/registry_settings.h"
@@ -71,26 +72,26 @@ KaParameter gKaParameterTable[] = {
     {"lvq_type",                     &gLvqType,                     nullptr,                 kKaChoice,         nullptr},
 
     // Other trainers' settings.
-    {"quickprop_accel",              &gQuickpropAccel,              OnQuickpropAccel,        kKaDouble,         nullptr},
+    {"quickprop_accel",              &gQuickpropAccel,              OnQuickpropAccel,        kKaDouble,         IsGradientNetwork},
     {"quickprop_nudge",              &gQuickpropNudge,              nullptr,                 kKaDouble,         nullptr},
-    {"dbd_increment",                &gDbdIncrement,                OnDbdIncrement,          kKaDouble,         nullptr},
+    {"dbd_increment",                &gDbdIncrement,                OnDbdIncrement,          kKaDouble,         IsGradientNetwork},
     {"dbd_decay",                    &gDbdDecay,                    OnDbdDecay,              kKaDouble,         nullptr},
     {"dbd_smoothing",                &gDbdSmoothing,                OnDbdSmoothing,          kKaDouble,         nullptr},
-    {"weigend_lambda",               &gWeigendLambda,               OnWeigendLambda,         kKaDouble,         nullptr},
+    {"weigend_lambda",               &gWeigendLambda,               OnWeigendLambda,         kKaDouble,         IsGradientNetwork},
     {"weigend_scale",                &gWeigendScale,                OnWeigendScale,          kKaDouble,         nullptr},
     {"deviation",                    &gDeviation,                   OnDeviation,             kKaDouble,         nullptr},
     {"knearest_neighbours",          &gKnearestNeighbours,          OnKnearestNeighbours,    kKaInteger,        nullptr},
     {"probabilistic_smoothing",      &gProbabilisticSmoothing,      OnProbabilisticSmoothing, kKaDouble,        nullptr},
 
     // Stopping conditions.
-    {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         nullptr},
+    {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         NetworkLoaded},
     {"stop_verification_threshold",  &gStopVerificationThreshold,   nullptr,                 kKaDouble,         nullptr},
     {"stop_error_delta",             &gStopErrorDelta,              nullptr,                 kKaDouble,         nullptr},
     {"stop_verification_delta",      &gStopVerificationDelta,       nullptr,                 kKaDouble,         nullptr},
     {"stop_error_window",            &gStopErrorWindow,             OnStopErrorWindow,       kKaInteger,        nullptr},
 
     // Best network.
-    {"best_remember",                &gBestRemember,                nullptr,                 kKaSwitch,         nullptr},
+    {"best_remember",                &gBestRemember,                nullptr,                 kKaSwitch,         NetworkLoaded},
     {"best_training_error",          &gBestTrainingErrorShown,      nullptr,                 kKaDouble,         nullptr},
     {"best_verification_error",      &gBestVerificationErrorShown,  nullptr,                 kKaDouble,         nullptr},
     {"best_restore",                 nullptr,                       OnBestRestore,           kKaButton,         nullptr},
@@ -98,7 +99,7 @@ KaParameter gKaParameterTable[] = {
     {"best_unit_penalty",            &gBestUnitPenalty,             OnBestUnitPenalty,       kKaDouble,         nullptr},
 
     // Training graph and errors.
-    {"training_graph",               &gTrainingGraph,               nullptr,                 kKaGraph,          nullptr},
+    {"training_graph",               &gTrainingGraph,               nullptr,                 kKaGraph,          NetworkLoaded},
     {"training_graph_interval",      &gTrainingGraphInterval,       OnTrainingGraphInterval, kKaInteger,        nullptr},
     {"training_graph_label",         &gTrainingGraphLabel,          nullptr,                 kKaString,         nullptr},
     {"clear_training_graph",         nullptr,                       OnClearTrainingGraph,    kKaButton,         nullptr},
@@ -124,7 +125,7 @@ KaParameter gKaParameterTable[] = {
     {"results_to_data",              nullptr,                       ResultsToData,           kKaButton,         nullptr},
 
     // Weight initialisation.
-    {"net_randomise_type",           &gRandomiseTypeList,           nullptr,                 kKaList,           nullptr},
+    {"net_randomise_type",           &gRandomiseTypeList,           nullptr,                 kKaList,           NetworkLoaded},
     {"net_randomise_which",          &gRandomiseWhichList,          nullptr,                 kKaList,           nullptr},
     {"net_randomise_min",            &gRandomiseMin,                nullptr,                 kKaDouble,         nullptr},
     {"net_randomise_max",            &gRandomiseMax,                nullptr,                 kKaDouble,         nullptr},
@@ -134,7 +135,7 @@ KaParameter gKaParameterTable[] = {
     {"pattern_new_outputs",          &gPatternNewOutputs,           OnPatternNewInputs,      kKaInteger,        nullptr},
 
     // Genetic algorithm and automatic designer settings.
-    {"ga_population",                &gGaPopulation,                OnGaPopulation,          kKaInteger,        nullptr},
+    {"ga_population",                &gGaPopulation,                OnGaPopulation,          kKaInteger,        PatternSetLoaded},
     {"ga_generations",               &gGaGenerations,               OnGaGenerations,         kKaInteger,        nullptr},
     {"ga_mutation_rate",             &gGaMutationRate,              OnGaMutationRate,        kKaDouble,         nullptr},
     {"ga_crossover_rate",            &gGaCrossoverRate,             OnGaCrossoverRate,       kKaDouble,         nullptr},
@@ -163,6 +164,13 @@ KaParameter gKaParameterTable[] = {
     {"kry_detail",                   nullptr,                       OnKryDetail,             kKaMenuCommand,    nullptr},
     {"color_units",                  nullptr,                       OnColorUnits,            kKaMenuCommand,    nullptr},
 
+    // The long-variable-name panel.
+    {"longvar_ok",                   nullptr,                       OnLongvarOk,             kKaButton,         nullptr},
+    {"longvar_cancel",               nullptr,                       OnLongvarCancel,         kKaButton,         nullptr},
+    {"longvar_options",              nullptr,                       nullptr,                 kKaButton,         nullptr},
+    {"longvar_suppress",             &gLongVarSuppress,             nullptr,                 kKaSwitch,         nullptr},
+    {"longvar_message",              nullptr,                       OnLongvarMessage,        kKaCanvas,         nullptr},
+
     // Window positions kept from run to run.
     {"winpos_save",                  nullptr,                       OnWinposSave,            kKaButton,         nullptr},
     {"winpos_restore",               nullptr,                       OnWinposRestore,         kKaButton,         nullptr},
@@ -171,16 +179,16 @@ KaParameter gKaParameterTable[] = {
     // File menu: network, network set and pattern set documents.
     {"file_new_netbank",             nullptr,                       OnFileNewNetbank,        kKaMenuCommand,    nullptr},
     {"file_open_network",            nullptr,                       FileOpenNetwork,         kKaMenuCommand,    nullptr},
-    {"file_append_network",          nullptr,                       FileAppendNetwork,       kKaMenuCommand,    HasCurrentNetwork},
-    {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    HasCurrentNetwork},
-    {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    HasCurrentNetwork},
-    {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_append_network",          nullptr,                       FileAppendNetwork,       kKaMenuCommand,    NetworkLoaded},
+    {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    NetworkLoaded},
+    {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    NetworkLoaded},
+    {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    NetworkLoaded},
     {"file_exit",                    nullptr,                       OnFileExit,              kKaMenuCommand,    nullptr},
     {"pattern_create",               nullptr,                       OnPatternCreate,         kKaButton,         nullptr},
     {"file_open_pattern",            nullptr,                       FileOpenPattern,         kKaMenuCommand,    nullptr},
-    {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
-    {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
-    {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+    {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    PatternSetLoaded},
+    {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    PatternSetLoaded},
+    {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
 
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
@@ -188,13 +196,13 @@ KaParameter gKaParameterTable[] = {
     {"pattern_no_training",          &gPatternNoTraining,           OnPatternNoTraining,     kKaIntegerNoRange, nullptr},
     {"pattern_no_verification",      &gPatternNoVerification,       OnPatternNoVerification, kKaIntegerNoRange, nullptr},
     {"pattern_no_test",              &gPatternNoTest,               OnPatternNoTest,         kKaIntegerNoRange, nullptr},
-    {"shuffle_tv",                   nullptr,                       OnShuffleTv,             kKaMenuCommand,    nullptr},
-    {"shuffle_tvt",                  nullptr,                       OnShuffleTvt,            kKaMenuCommand,    nullptr},
-    {"shuffle_all",                  nullptr,                       OnShuffleAll,            kKaMenuCommand,    nullptr},
-    {"shuffle_group",                nullptr,                       OnShuffleGroup,          kKaMenuCommand,    nullptr},
-    {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
-    {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
-    {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
+    {"shuffle_tv",                   nullptr,                       OnShuffleTv,             kKaMenuCommand,    PatternSetLoaded},
+    {"shuffle_tvt",                  nullptr,                       OnShuffleTvt,            kKaMenuCommand,    PatternSetLoaded},
+    {"shuffle_all",                  nullptr,                       OnShuffleAll,            kKaMenuCommand,    PatternSetLoaded},
+    {"shuffle_group",                nullptr,                       OnShuffleGroup,          kKaMenuCommand,    PatternSetLoaded},
+    {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    PatternSetLoaded},
+    {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    PatternSetLoaded},
+    {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    PatternSetLoaded},
 
     // Input sensitivity and pruning.
     {"sensitivity_update",           nullptr,                       UpdateSensitivity,       kKaButton,         nullptr},
@@ -235,9 +243,9 @@ KaParameter gKaParameterTable[] = {
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},
-    {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
-    {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
-    {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     HasCurrentNetwork},
+    {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     NetworkLoaded},
+    {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     NetworkLoaded},
+    {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     NetworkLoaded},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };

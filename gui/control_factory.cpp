@@ -299,19 +299,3 @@ plat::Result SorRadioGroupWndProc(plat::Window w, unsigned m, plat::WParam wp, p
     }
     return plat::default_window_proc(w, m, wp, lp);
 }
-
-void KagRefreshAllControls()
-{
-    if (!KagFrameExists()) return;
-    for (auto& r : gKagParameters) {
-        if (!r->control) continue;
-        KagShowValue(r.get());
-        if (r->binding && r->binding->enabled) {
-            const bool on = r->binding->enabled() != 0;
-            if (plat::is_enabled(r->control) != on) {
-                plat::enable_window(r->control, on);
-                plat::invalidate(r->control, true);
-            }
-        }
-    }
-}

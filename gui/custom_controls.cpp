@@ -1,6 +1,5 @@
 #include "gui/custom_controls.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,14 @@
 #include "gui/window_list.h"
 #include "gui/pumps.h"
 #include "gui/shell_window.h"
+#include "gui/resources.h"
+#include "platform/cursor.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "views/draw_helpers.h"
 
 namespace {
 
@@ -65,20 +67,11 @@ void Triangle(plat::Dc dc, std::vector<plat::Point> corners)
 
 int Property(plat::Window w, const char* name) { return int(plat::get_property(w, name)); }
 
-// The marks of the check box and radio button, drawn 12 by 12 at (0, top).
+// The marks of the check box and radio button: their icons at (0, top).
 void DrawMark(plat::Dc dc, int top, bool radio, bool on)
 {
-    const plat::Rect box{1, top, 12, top + 11};
-    Fill(dc, box, kWhite);
-    Frame(dc, box, kGrey);
-    if (!on) return;
-    if (radio) Fill(dc, {4, top + 3, 9, top + 8}, kBlack);
-    else {
-        Line(dc, {3, top + 5}, {5, top + 8}, kBlack);
-        Line(dc, {5, top + 8}, {10, top + 2}, kBlack);
-        Line(dc, {3, top + 6}, {5, top + 9}, kBlack);
-        Line(dc, {5, top + 9}, {10, top + 3}, kBlack);
-    }
+    const char* name = radio ? (on ? "radioon" : "radiooff") : (on ? "checkon" : "checkoff");
+    if (const plat::Icon icon = DrawLoadIcon(name)) plat::draw_icon(dc, {0, top}, icon);
 }
 
 // Label, check box and radio button: text with its hot-key letter underlined.
@@ -119,7 +112,8 @@ plat::Result Default(plat::Window w, unsigned m, plat::WParam wp, plat::LParam l
 // Press state: the mouse is captured by one control at a time.
 struct Press {
     int pressed = 0, inside = 0, upper = 0, step = 1, countdown = 0;
-} gToolPress, gSpinPress;
+} gToolPress, gSpinPress, gWhatifPress;
+int gWhatifHelpMode = 0;
 
 void StepValue(plat::Window w, bool up, int step)
 {
@@ -161,29 +155,18 @@ void PaintSpin(plat::Window w)
     plat::end_paint(w, info);
 }
 
-// Tool buttons are drawn from their name: a raised face with the name's
-// short form (no icon pictures are shipped yet).
-void PaintTool(plat::Window w)
+// Tool and what-if buttons show the icon their window text names: "2"
+// appended while pressed with the pointer inside, "3" (tool buttons only)
+// while disabled. A missing icon draws nothing.
+void PaintIconButton(plat::Window w, const Press& press, bool disabledLook)
 {
-    plat::PaintInfo info;
-    plat::Dc dc = plat::begin_paint(w, info);
-    const plat::Rect r = plat::get_client_rect(w);
-    const bool down = plat::get_capture() == w && gToolPress.pressed && gToolPress.inside;
-    Fill(dc, r, kLightGrey);
-    Frame(dc, {0, 0, r.width() - 1, r.height() - 1}, down ? kBlack : kWhite);
-    Line(dc, {r.width() - 1, 0}, {r.width() - 1, r.height() - 1}, down ? kWhite : kBlack);
-    Line(dc, {0, r.height() - 1}, {r.width(), r.height() - 1}, down ? kWhite : kBlack);
     std::string name = plat::get_window_text(w);
     if (name.size() > 49) name.resize(49);
-    for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    if (name.size() > 3) name.resize(3);
-    plat::Font old = plat::select_font(dc, gDialogFont);
-    plat::set_background_mode(dc, plat::BackgroundMode::transparent);
-    plat::set_text_colour(dc, plat::is_enabled(w) ? kBlack : kGrey);
-    plat::Rect face = r;
-    if (down) face.left += 1, face.top += 1;
-    plat::draw_text(dc, name, face, plat::text_centre | plat::text_vcentre | plat::text_single_line);
-    plat::select_font(dc, old);
+    if (disabledLook && !plat::is_enabled(w)) name += "3";
+    else if (plat::get_capture() == w && press.pressed && press.inside) name += "2";
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    if (const plat::Icon icon = DrawLoadIcon(name.c_str())) plat::draw_icon(dc, {0, 0}, icon);
     plat::end_paint(w, info);
 }
 
@@ -191,6 +174,22 @@ bool InsideOf(plat::Window w, plat::Point p)
 {
     const plat::Rect r = plat::get_client_rect(w);
     return p.x >= 0 && p.x <= r.width() && p.y >= 0 && p.y <= r.height();
+}
+
+// Icon buttons: a press captures the mouse; moves while pressed say whether
+// the pointer is still inside, repainting when that changes.
+void StartPress(plat::Window w, Press& press)
+{
+    press = {1, 1};
+    plat::set_capture(w);
+    plat::invalidate(w, true);
+}
+
+void TrackPress(plat::Window w, Press& press, plat::LParam lp)
+{
+    if (!press.pressed || plat::get_capture() != w) return;
+    const int inside = InsideOf(w, plat::param_point(lp));
+    if (inside != press.inside) press.inside = inside, plat::invalidate(w, true);
 }
 
 // Focus changes and destruction, alike for the check box and the radio button; 1 when handled.
@@ -339,19 +338,12 @@ plat::Result SorToolButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, p
         plat::set_property(w, "code", reinterpret_cast<const plat::CreateInfo*>(lp)->control_id);
         return 0;
     case plat::msg::destroy: plat::remove_property(w, "code"); return 0;
-    case plat::msg::paint: PaintTool(w); return 0;
+    case plat::msg::paint: PaintIconButton(w, gToolPress, true); return 0;
     case plat::msg::left_down:
         if (KagCheckBusy()) return 0;
-        gToolPress = {1, 1};
-        plat::set_capture(w);
-        plat::invalidate(w, true);
+        StartPress(w, gToolPress);
         return 0;
-    case plat::msg::mouse_move: {
-        if (!gToolPress.pressed || plat::get_capture() != w) return 0;
-        const int inside = InsideOf(w, plat::param_point(lp));
-        if (inside != gToolPress.inside) gToolPress.inside = inside, plat::invalidate(w, true);
-        return 0;
-    }
+    case plat::msg::mouse_move: TrackPress(w, gToolPress, lp); return 0;
     case plat::msg::left_up: {
         if (plat::get_capture() != w) return 0;
         plat::release_capture();
@@ -361,6 +353,70 @@ plat::Result SorToolButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, p
         if (inside) KagNotifyParent(w);
         return 0;
     }
+    }
+    return Default(w, m, wp, lp);
+}
+
+namespace {
+
+void LeaveHelpMode(plat::Window w)
+{
+    gWhatifHelpMode = 0;
+    gWhatifPress = {};
+    if (plat::get_capture() == w) plat::release_capture();
+}
+
+// In help mode the next press asks the window under the pointer for its help.
+void AskHelpAt(plat::Window w, plat::Point p)
+{
+    plat::set_cursor(plat::stock_cursor(plat::StockCursor::arrow));
+    const plat::Point screen = plat::client_to_screen(w, p);
+    const plat::Window under = plat::window_from_point(screen);
+    if (!under) return;
+    LeaveHelpMode(w);
+    plat::invalidate(w, true);
+    plat::HelpInfo info{plat::HelpContext::window, plat::get_control_id(under), under, screen};
+    if (!plat::send_message(under, plat::msg::help, 0, plat::LParam(&info))) ShowErrorMsg(192);
+}
+
+}  // namespace
+
+plat::Result SorWhatifButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    switch (m) {
+    case plat::msg::create:
+        plat::set_property(w, "code", reinterpret_cast<const plat::CreateInfo*>(lp)->control_id);
+        return 0;
+    case plat::msg::destroy:
+        plat::remove_property(w, "code");
+        if (gWhatifHelpMode) LeaveHelpMode(w);
+        return 0;
+    case plat::msg::paint: PaintIconButton(w, gWhatifPress, false); return 0;
+    case plat::msg::left_down:
+        if (KagCheckBusy()) return 0;
+        if (gWhatifHelpMode) {
+            AskHelpAt(w, plat::param_point(lp));
+            return 0;
+        }
+        StartPress(w, gWhatifPress);
+        return 0;
+    case plat::msg::mouse_move: TrackPress(w, gWhatifPress, lp); return 0;
+    case plat::msg::left_up:
+        if (gWhatifHelpMode) {
+            LeaveHelpMode(w);
+        } else if (gWhatifPress.pressed && InsideOf(w, plat::param_point(lp))) {
+            gWhatifHelpMode = 1;  // the mouse stays captured for the click that asks
+            plat::set_cursor(KagLoadCursor("HelpCursor"));
+        } else if (plat::get_capture() == w) {
+            plat::release_capture();
+        }
+        gWhatifPress = {};
+        plat::invalidate(w, true);
+        return 0;
+    case plat::msg::kill_focus:
+        LeaveHelpMode(w);
+        plat::invalidate(w, true);
+        return 0;
     }
     return Default(w, m, wp, lp);
 }
@@ -375,6 +431,7 @@ int KagRegisterCustomControls()
         {kStaticClass, SorStaticWndProc},         {kCheckBoxClass, SorCheckBoxWndProc},
         {kRadioButtonClass, SorRadioButtonWndProc}, {kMicroScrollClass, SorMicroScrollWndProc},
         {kToolButtonClass, SorToolButtonWndProc},   {kRadioGroupClass, SorRadioGroupWndProc},
+        {kWhatifClass, SorWhatifButtonWndProc},
     };
     int all = 1;
     for (const auto& c : classes) {

@@ -23,3 +23,6 @@ plat::Result SorCheckBoxWndProc(plat::Window, unsigned, plat::WParam, plat::LPar
 plat::Result SorRadioButtonWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorMicroScrollWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorToolButtonWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+// The context-help button: pressed and released, it turns the next click
+// into a help request for the window clicked.
+plat::Result SorWhatifButtonWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "engine/report.h"
+#include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
+#include "gui/help_calls.h"
 #include "gui/kag_boxes.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
@@ -198,15 +200,29 @@ plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::
     return defaults();
 }
 
-}  // namespace
-
-plat::AcceleratorTable KagHotKeyAccelerators()
+// A point of the frame's client area that lies on the MDI client itself, not on a child.
+bool OnEmptyMdiClient(plat::Point framePoint)
 {
-    plat::AcceleratorTable table;
-    for (int i = 0; i < 26; ++i) table.push_back({unsigned('A' + i), true, false, i + 1});
-    for (int i = 0; i < 9; ++i) table.push_back({unsigned('1' + i), true, false, 27 + i});
-    return table;
+    if (!plat::is_window(gMdiClient)) return false;
+    const plat::Point screen = plat::client_to_screen(gMainWindow, framePoint);
+    return plat::child_window_from_point(gMdiClient, plat::screen_to_client(gMdiClient, screen)) == gMdiClient;
 }
+
+// Two clicks on the empty MDI client within 350 ms start the statistics
+// package, as its tool button does. Clicks closer than 24 pixels to the
+// client's right or bottom edge (or to a child) do not count.
+void OnMdiClientClick(plat::Point at)
+{
+    if (!OnEmptyMdiClient(at) || !OnEmptyMdiClient({at.x + 24, at.y + 24})) return;
+    if (!gMdiClickPending) {
+        gMdiClickPending = 1;
+        plat::set_timer(gMainWindow, 0, 350);
+        return;
+    }
+    if (KaParameter* row = KagBindingByName("tool_module"); row && row->handler) row->handler(row);
+}
+
+}  // namespace
 
 int KagProcessMessage(const plat::Message& m)
 {
@@ -234,6 +250,12 @@ int KagProcessMessage(const plat::Message& m)
         if (m.wparam == plat::key::alt) gAltDown = down;
     }
     if (m.message == plat::msg::character && m.wparam == plat::key::tab && KagTabFocus()) return 1;
+    // F1 asks for help about the window with the focus, whatever kind of control it is.
+    if (m.message == plat::msg::key_down && m.wparam == plat::key::f1 && plat::is_window(m.window)) {
+        const plat::HelpInfo info{plat::HelpContext::window, plat::get_control_id(m.window), m.window, m.pointer};
+        plat::send_message(m.window, plat::msg::help, 0, plat::LParam(&info));
+        return 1;
+    }
     // While a modal panel is up (the frame is disabled) the fixed Ctrl commands do nothing.
     const bool modalUp = plat::is_window(gMainWindow) && !plat::is_enabled(gMainWindow);
     if (m.message == plat::msg::key_down && gCtrlDown && !gShiftDown && !gAltDown && !modalUp) {
@@ -406,10 +428,10 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
     case plat::msg::destroy:
         if (frame) KagOnFrameDestroy();
         return 0;
-    case plat::msg::size:
-        if (!frame) return plat::default_window_proc(w, m, wp, lp);
-        KagLayoutFrame();
-        return 0;
+    case plat::msg::size: {
+        KagLayoutWindow(w, int(plat::low_half(std::uintptr_t(lp))), int(plat::high_half(std::uintptr_t(lp))));
+        return frame ? 0 : plat::default_window_proc(w, m, wp, lp);
+    }
     case plat::msg::set_focus:
         if (frame) return KagDefWindowProc(w, m, wp, lp);
         KagFocusFirstControl(w);
@@ -434,6 +456,10 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
             plat::tooltip::relay_event(gTooltipWindow, relay);
         }
         return 0;
+    case plat::msg::parent_notify:
+        if (frame && plat::low_half(wp) == plat::msg::left_down) OnMdiClientClick(plat::param_point(lp));
+        return 0;
+    case plat::msg::help: return KagContextHelp(w, *reinterpret_cast<const plat::HelpInfo*>(lp), true);
     case plat::msg::timer:
         plat::kill_timer(w, 0);
         gMdiClickPending = 0;
@@ -467,8 +493,13 @@ plat::Result KagChildWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::
     case plat::msg::close:
         KagCloseWindow(w);
         return 0;
-    case plat::msg::size: return KagDefChildProc(w, m, wp, lp);
+    case plat::msg::size: {
+        const plat::Result result = KagDefChildProc(w, m, wp, lp);
+        KagLayoutWindow(w, int(plat::low_half(std::uintptr_t(lp))), int(plat::high_half(std::uintptr_t(lp))));
+        return result;
+    }
     case plat::msg::set_focus: KagFocusFirstControl(w); return 0;
+    case plat::msg::help: return KagContextHelp(w, *reinterpret_cast<const plat::HelpInfo*>(lp), false);
     case plat::msg::command: return OnCommand(w, m, wp, lp, true);
     default: break;
     }

@@ -38,5 +38,3 @@ int KagTabFocus();
 void KagFocusFirstControl(plat::Window window);
 // Creates the controls of a window being made; 0 when one failed (message 160 shown).
 int KagCreateWindowControls(const std::string& name, const std::string& caption, plat::Window window);
-// The "TestAcc" table: Alt+A..Z give 1..26, Alt+1..9 give 27..35.
-plat::AcceleratorTable KagHotKeyAccelerators();

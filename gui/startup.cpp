@@ -15,19 +15,23 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
+#include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
+#include "gui/help_calls.h"
 #include "gui/help_commands.h"
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
+#include "gui/resources.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
+#include "platform/dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -139,10 +143,8 @@ int KagRegisterClasses()
 void KagLayoutFrame()
 {
     if (!plat::is_window(gMainWindow)) return;
-    KagLayoutStatusBar();
     const plat::Rect client = plat::get_client_rect(gMainWindow);
-    if (plat::is_window(gMdiClient))
-        plat::move_window(gMdiClient, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight, true);
+    KagLayoutWindow(gMainWindow, client.width(), client.height());
 }
 
 int KagStartUp(const std::string& commandLine)
@@ -200,6 +202,7 @@ int KagStartUp(const std::string& commandLine)
         return kExitNoFrame;
     }
     gFrameWindow = gMainWindow;
+    plat::help_window_connect(gMainWindow);
     if (!KagCreateMenuBar()) {
         plat::destroy_window(gMainWindow);
         FreeEverything();
@@ -207,7 +210,7 @@ int KagStartUp(const std::string& commandLine)
     }
     SetMainWindowTitle(GetAppTitle());
     plat::set_window_text(gMainWindow, GetAppTitle());
-    gAccelerators = KagHotKeyAccelerators();
+    gAccelerators = KagLoadAccelerators("TestAcc");
     const plat::Rect client = plat::get_client_rect(gMainWindow);
     gMdiClient = MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight,
                                  kMdiClientId);
@@ -252,8 +255,8 @@ void ShutdownApplication(int code)
     gExitCode = code;
     if (plat::is_window(gMainWindow)) plat::set_focus(gMainWindow);  // commits a field still being edited
     SaveWindowPositionsAtExit();
-    SaveStartupDirectory();
     plat::help_call(gHelpFile, plat::HelpCommand::Quit);
+    SaveStartupDirectory();
     FreeEverything();
     plat::post_quit_message(code);
 }

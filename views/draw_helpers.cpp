@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gui/shell_globals.h"
@@ -344,16 +346,25 @@ void DrawCellTextLeft(plat::Window w, int x, int y, const char* text, int textCo
     CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, false);
 }
 
+plat::Icon DrawLoadIcon(const char* name)
+{
+    if (!name || !*name) return {};
+    // Painters ask for their icons on every paint: each picture is read once
+    // (again only when the screen was reset under it).
+    static std::map<std::string, plat::Icon> loaded;
+    const std::string path = gProgramDir + "/icons/" + name + ".png";
+    if (auto it = loaded.find(path); it != loaded.end() && plat::icon_size(it->second).width > 0) return it->second;
+    const plat::Icon icon = plat::load_icon_png(path);
+    if (icon) loaded[path] = icon;
+    return icon;
+}
+
 void DrawIconResource(plat::Window w, const char* name, int x, int y)
 {
-    if (!name) return;
-    plat::Icon icon = plat::load_icon_png(gProgramDir + "/icons/" + name + ".png");
+    const plat::Icon icon = DrawLoadIcon(name);
     if (!icon) return;
-    {
-        DcScope scope(w);
-        plat::draw_icon(scope.dc(), {x, y}, icon);
-    }
-    plat::delete_object(icon);
+    DcScope scope(w);
+    plat::draw_icon(scope.dc(), {x, y}, icon);
 }
 
 void DrawWarningIcon(plat::Window w, int, int x, int y)

@@ -54,6 +54,8 @@ void DrawCellTextLeft(plat::Window w, int x, int y, const char* text, int textCo
 // Icons: the program's icon "<name>.png" in the icons folder beside it; the
 // system's exclamation icon.
 void DrawIconResource(plat::Window w, const char* name, int x, int y);
+// The icon itself (kept for the run; not to be deleted); none when missing.
+plat::Icon DrawLoadIcon(const char* name);
 void DrawWarningIcon(plat::Window w, int unused, int x, int y);
 
 // Pixels and lines (the end point is not drawn).

@@ -21,10 +21,10 @@ namespace {
 // consecutive messages each reads from it (the long-variable panel shows four
 // lines); and the list splitter, whose number is its second argument.
 const std::regex kNumberFirst(
-    R"(\b(Show(?:Info|Error|Warning|Fatal)Msg|MsgText|MsgFormat|Refuse\w*|LongVarAsk)\(\s*(\d+)\s*[,)])");
+    R"(\b(Show(?:Info|Error|Warning|Fatal)Msg|MsgText|MsgFormat|Refuse\w*|LongVarAsk\w*)\(\s*(\d+)\s*[,)])");
 const std::regex kNumberSecond(R"(\bMsgSplitList\(\s*[A-Za-z_][\w.]*\s*,\s*(\d+)\s*\))");
 
-int MessagesRead(const std::string& call) { return call == "LongVarAsk" ? 4 : 1; }
+int MessagesRead(const std::string& call) { return call.rfind("LongVarAsk", 0) == 0 ? 4 : 1; }
 
 // Number -> the first place that asks for it.
 std::map<int, std::string> NumbersAskedFor(const fs::path& root)

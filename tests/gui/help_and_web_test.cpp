@@ -9,6 +9,7 @@
 #include "gui/help_commands.h"
 #include "gui/shell_globals.h"
 #include "gui/web_page.h"
+#include "platform/dialogs/help_window.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/services/help.h"
 #include "platform/testing.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         pt::reset();
+        plat::help_window_connect({});
         folder = fs::temp_directory_path() / ("sorvex-help-" + std::to_string(getpid()));
         fs::create_directories(folder / "elsewhere");
         before = fs::current_path();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,8 @@ class Settings : public testing::Test {
 protected:
     void SetUp() override
     {
-        store = testing::TempDir() + "sorvex-settings-" +
+        // The process id keeps runs of other checkouts on this machine apart.
+        store = testing::TempDir() + "sorvex-settings-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name();
         std::remove(store.c_str());
         setenv("SORVEX_REGISTRY", store.c_str(), 1);

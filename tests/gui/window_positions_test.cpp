@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +40,8 @@ protected:
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
         dir = fs::path(testing::TempDir()) /
-              (std::string("sorvex-winpos-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+              (std::string("sorvex-winpos-") + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         KagSetPositionFileNames(dir.string());

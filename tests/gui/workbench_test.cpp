@@ -6,19 +6,26 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/messages.h"
 #include "engine/report.h"
+#include "engine/network.h"
 #include "engine/training_params.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
+#include "gui/anchored_layout.h"
+#include "gui/binding_table.h"
 #include "gui/event_road.h"
 #include "gui/frame_commands.h"
 #include "gui/kag_parameter.h"
+#include "gui/long_var_panel.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
+#include "gui/resources.h"
+#include "gui/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
@@ -31,8 +38,10 @@
 #include "platform/menus/menu.h"
 #include "platform/message.h"
 #include "platform/screen.h"
+#include "platform/services/help.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/engine/net_builder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -72,6 +81,7 @@ protected:
         fs::create_directories(folder);
         for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
             fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
+        fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
         setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
         RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
         // Start-up would otherwise ask for a pattern file, as it does a new user.
@@ -82,12 +92,27 @@ protected:
     }
     void TearDown() override
     {
+        gCurrentNetwork.reset();
         ShutdownApplication();
         Drive();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
     fs::path folder;
+    // A current two-layer network that the gradient trainers take, and the refresh that follows loading one.
+    static void LoadGradientNetwork()
+    {
+        gCurrentNetwork = std::make_unique<Network>(BuildChain({{2}, {1, kPspLinear, kActLogistic}}));
+        KagRefreshAllControls();
+    }
+    // 1 when the item at the menu path is enabled, 0 when greyed, -1 when there is none.
+    static int ItemEnabled(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        plat::MenuItem item;
+        if (!node || !node->menu || !plat::find_menu_item(node->menu, node->id, item)) return -1;
+        return item.greyed ? 0 : 1;
+    }
     // Where a menu lies on the menu bar, or -1.
     static int BarPosition(const std::string& name)
     {
@@ -172,6 +197,7 @@ TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheCont
 
 TEST_F(Workbench, ToolButtonClickOpensTheWindowOfItsMenuPath)
 {
+    LoadGradientNetwork();  // the graph's tool button is greyed without a network
     KagParameter* tool = KagFindParameter("tool_graph");
     pt::click(tool->control, {5, 5});
     Drive();
@@ -344,11 +370,13 @@ TEST_F(Workbench, CheckBoxClickStoresTheSwitchAndCtrlKeysWaitWhileAModalPanelIsU
     plat::enable_window(gMainWindow, true);
 }
 
-TEST_F(Workbench, ButtonClickRunsItsHandlerAndGivesTheButtonBackWhileAButtonItsPredicateRefusesStaysGrey)
+TEST_F(Workbench, ButtonClickRunsItsHandlerAndGivesTheButtonBackWhileThePredicateGreysOnlyTheMenuItem)
 {
     Choose(kBackProp);
-    // No network is loaded: training cannot start, so its button is greyed.
-    EXPECT_FALSE(plat::is_enabled(KagFindParameter("backprop_train")->control));
+    // No network is loaded: training cannot start, so the window's menu item
+    // is greyed; the button inside the open window is never greyed.
+    EXPECT_TRUE(plat::is_enabled(KagFindParameter("backprop_train")->control));
+    EXPECT_EQ(ItemEnabled(kBackProp), 0);
 
     Choose("&Statistics/&Training Graph...");
     KagParameter* clear = KagFindParameter("clear_training_graph");
@@ -388,6 +416,7 @@ plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top
 
 TEST_F(Workbench, ClicksOnTheMenuBarAndItsPopUpOpenTheChosenWindow)
 {
+    LoadGradientNetwork();  // the item is greyed without a network to train
     const plat::Point item = Centre(pt::menu_bar_item_rect(gMainWindow, BarPosition("&Train")));
     pt::answer_modal([](plat::Window) {
         ASSERT_EQ(pt::open_menu_windows().size(), 1u);
@@ -529,6 +558,259 @@ TEST_F(Workbench, EditCommandsGoToTheWindowWithTheFocusAndNowhereWithoutOne)
     gEditMessages.clear();
     EditCopy(nullptr);
     EXPECT_TRUE(gEditMessages.empty());
+}
+
+const char* const kTrainingGraph = "&Statistics/&Training Graph...";
+
+TEST_F(Workbench, AfterANetworkIsLoadedItsToolButtonsAndMenuItemsAreEnabledAndGreyedAgainWhenItGoes)
+{
+    KagParameter* graphTool = KagFindParameter("tool_graph");
+    EXPECT_FALSE(plat::is_enabled(graphTool->control));
+    EXPECT_EQ(ItemEnabled(kBackProp), 0);
+    EXPECT_EQ(ItemEnabled(kTrainingGraph), 0);
+    LoadGradientNetwork();
+    EXPECT_TRUE(plat::is_enabled(graphTool->control));
+    EXPECT_EQ(ItemEnabled(kBackProp), 1);
+    EXPECT_EQ(ItemEnabled(kTrainingGraph), 1);
+    gCurrentNetwork.reset();
+    KagRefreshAllControls();
+    EXPECT_FALSE(plat::is_enabled(graphTool->control));
+    EXPECT_EQ(ItemEnabled(kBackProp), 0);
+}
+
+TEST_F(Workbench, TheRefreshShowsStoredValuesAgainWithoutStoringTheShortenedText)
+{
+    Choose(kBackProp);
+    KagParameter* eta = KagFindParameter("start_eta");
+    gStartEta = 1.0 / 3.0;
+    KagRefreshAllControls();
+    EXPECT_EQ(plat::get_window_text(eta->control), "0.3333");
+    // Leaving the field as shown keeps the stored value whole.
+    plat::set_focus(eta->control);
+    plat::set_focus(KagFindParameter("epochs")->control);
+    Drive();
+    EXPECT_EQ(gStartEta, 1.0 / 3.0);
+
+    KagParameter* shuffle = nullptr;
+    for (auto& r : gKagParameters)
+        if (r->binding && r->binding->type == kKaSwitch && r->location == kBackProp) shuffle = r.get();
+    ASSERT_NE(shuffle, nullptr);
+    *static_cast<int*>(shuffle->binding->storage) = 0;
+    plat::set_property(shuffle->control, "state", 1);  // shows "on" while off is stored
+    KagRefreshAllControls();
+    EXPECT_EQ(plat::get_property(shuffle->control, "state"), 0);
+}
+
+TEST_F(Workbench, AResizedFrameKeepsItsToolBandAndStatusBarAndAResizedWindowPlacesItsGraphByItsAnchors)
+{
+    plat::move_window(gMainWindow, 0, 0, 900, 640, true);
+    Drive();
+    const plat::Rect frame = plat::get_client_rect(gMainWindow);
+    const plat::Rect mdi = plat::get_window_rect(gMdiClient);
+    const plat::Point corner = plat::screen_to_client(gMainWindow, {mdi.left, mdi.top});
+    EXPECT_EQ(corner.x, 2);
+    EXPECT_EQ(corner.y, 25);
+    EXPECT_EQ(mdi.width(), frame.width() - 2);
+    EXPECT_EQ(mdi.height(), frame.height() - 27 - gStatusBarHeight);
+    const plat::Rect bar = plat::get_window_rect(gStatusBar);
+    EXPECT_EQ(plat::screen_to_client(gMainWindow, {bar.left, bar.top}).y, frame.height() - gStatusBarHeight);
+    EXPECT_EQ(bar.width(), frame.width());
+
+    // The graph view places itself through its placer; here one that records.
+    static KagParameter* placed = nullptr;
+    static KagViewPlace at;
+    const KagViewPlacer before = KagViewPlacerOf(kKaGraph);
+    KagSetViewPlacer(kKaGraph, [](KagParameter* r, const KagViewPlace& p) { placed = r, at = p; });
+    LoadGradientNetwork();
+    Choose(kTrainingGraph);
+    const plat::Window w = KagWindowHandleByName(kTrainingGraph);
+    ASSERT_TRUE(plat::is_window(w));
+    KagParameter* clear = KagFindParameter("clear_training_graph");
+    const plat::Rect buttonBefore = plat::get_window_rect(clear->control);
+    const plat::Rect outer = plat::get_window_rect(w);
+    plat::move_window(w, 10, 10, outer.width() + 120, outer.height() + 80, true);
+    Drive();
+    const plat::Rect client = plat::get_client_rect(w);
+    EXPECT_EQ(placed, KagFindParameter("training_graph"));
+    EXPECT_EQ(at.x, KagUnitsX(10));
+    EXPECT_EQ(at.y, KagUnitsY(30));
+    EXPECT_EQ(at.width, client.width() - 2 * KagUnitsX(10));
+    EXPECT_EQ(at.height, client.height() + KagUnitsY(-10) - KagUnitsY(30));
+    // A button stays where the GUI definition put it.
+    const plat::Rect buttonAfter = plat::get_window_rect(clear->control);
+    EXPECT_EQ(buttonAfter.left - plat::get_window_rect(w).left, buttonBefore.left - outer.left);
+    EXPECT_EQ(buttonAfter.width(), buttonBefore.width());
+    KagSetViewPlacer(kKaGraph, before);
+}
+
+TEST_F(Workbench, F1OnAFieldShowsItsHelpTopicAndOnTheFrameTheContents)
+{
+    Choose(kBackProp);
+    KagParameter* epochs = KagFindParameter("epochs");
+    plat::set_focus(epochs->control);
+    pt::key(epochs->control, plat::key::f1);
+    Drive();
+    EXPECT_TRUE(plat::help_state().open);
+    EXPECT_EQ(plat::help_state().topic, epochs->helpTopic);
+    EXPECT_EQ(epochs->helpTopic, 20);
+    plat::set_focus(gMainWindow);
+    pt::key(gMainWindow, plat::key::f1);
+    Drive();
+    EXPECT_EQ(plat::help_state().topic, 1);  // the contents of qnn.hlp
+}
+
+TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlClicked)
+{
+    Choose(kBackProp);
+    KagParameter* epochs = KagFindParameter("epochs");
+    plat::WindowSpec spec;
+    spec.class_name = kWhatifClass;
+    spec.text = "help";
+    spec.style = plat::style_child | plat::style_visible;
+    spec.x = 300, spec.y = 1, spec.width = 24, spec.height = 24;
+    spec.parent = gMainWindow;
+    const plat::Window button = plat::create_window(spec);
+    ASSERT_TRUE(plat::is_window(button));
+    pt::click(button, {5, 5});
+    Drive();
+    EXPECT_EQ(plat::get_capture(), button);  // help mode: the button keeps the mouse
+    pt::click(epochs->control, {5, 5});
+    Drive();
+    EXPECT_NE(plat::get_capture(), button);
+    EXPECT_TRUE(plat::help_state().open);
+    EXPECT_EQ(plat::help_state().topic, 20);
+
+    // A control without a help topic gives none, and says so.
+    LoadGradientNetwork();  // so that the tool button takes the click
+    std::string shown;
+    pt::answer_modal([&](plat::Window box) {
+        shown = pt::message_box_text(box);
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+    pt::click(button, {5, 5});
+    pt::click(KagFindParameter("tool_bp")->control, {5, 5});
+    Drive();
+    EXPECT_NE(shown.find(MsgText(192)), std::string::npos) << shown;
+    EXPECT_NE(gLastClickedRecord, KagFindParameter("tool_bp")) << "the click asked for help and ran nothing";
+    plat::destroy_window(button);
+}
+
+int gLaunches = 0;
+int CountLaunch(KaParameter*)
+{
+    ++gLaunches;
+    return 0;
+}
+
+TEST_F(Workbench, TwoClicksOnTheEmptyMdiClientWithin350MillisecondsStartTheStatisticsPackage)
+{
+    KaParameter table[] = {{"tool_module", nullptr, CountLaunch, kKaToolButton, nullptr},
+                           {nullptr, nullptr, nullptr, 0, nullptr}};
+    KaParameter* saved = gBindingTable;
+    gBindingTable = table;
+    gLaunches = 0;
+    const plat::Rect client = plat::get_client_rect(gMdiClient);
+    pt::click(gMdiClient, {100, 100});
+    pt::advance(100);
+    pt::click(gMdiClient, {100, 100});
+    Drive();
+    EXPECT_EQ(gLaunches, 1);
+    pt::advance(400);
+    pt::click(gMdiClient, {100, 100});
+    pt::advance(400);  // too late for a double click
+    pt::click(gMdiClient, {100, 100});
+    Drive();
+    EXPECT_EQ(gLaunches, 1);
+    pt::advance(400);
+    // Too near the right edge: the point 24 pixels further lies off the client.
+    pt::click(gMdiClient, {client.width() - 10, 100});
+    pt::click(gMdiClient, {client.width() - 10, 100});
+    Drive();
+    EXPECT_EQ(gLaunches, 1);
+    gBindingTable = saved;
+}
+
+TEST_F(Workbench, ToolButtonsAndCheckBoxesShowTheirIcons)
+{
+    KagParameter* tool = KagFindParameter("tool_graph");
+    const plat::Colour red = plat::rgb(0xc0, 0, 0), grey = plat::rgb(0x80, 0x80, 0x80);
+    // The graph's red curve starts at (6, 6): grey on the disabled look.
+    EXPECT_EQ(pt::client_pixel(tool->control, {6, 6}), grey);
+    LoadGradientNetwork();
+    Drive();
+    EXPECT_EQ(pt::client_pixel(tool->control, {6, 6}), red);
+    EXPECT_EQ(pt::client_pixel(tool->control, {0, 0}), plat::rgb(255, 255, 255));
+    pt::press(tool->control, {5, 5});
+    Drive();
+    EXPECT_EQ(pt::client_pixel(tool->control, {7, 7}), red);  // pressed: the face moves down and right
+    EXPECT_EQ(pt::client_pixel(tool->control, {0, 0}), plat::rgb(0, 0, 0));
+    pt::move_pointer(tool->control, {60, 60});
+    pt::release(tool->control, {60, 60});
+    Drive();
+
+    Choose(kBackProp);
+    KagParameter* shuffle = nullptr;
+    for (auto& r : gKagParameters)
+        if (r->binding && r->binding->type == kKaSwitch && r->location == kBackProp) shuffle = r.get();
+    ASSERT_NE(shuffle, nullptr);
+    const int H = plat::get_client_rect(shuffle->control).height();
+    *static_cast<int*>(shuffle->binding->storage) = 1;
+    KagRefreshAllControls();
+    Drive();
+    // The tick of "checkon" crosses the box's middle; "checkoff" is white there.
+    EXPECT_EQ(pt::client_pixel(shuffle->control, {4, H - 17 + 7}), plat::rgb(0, 0, 0));
+    *static_cast<int*>(shuffle->binding->storage) = 0;
+    KagRefreshAllControls();
+    Drive();
+    EXPECT_EQ(pt::client_pixel(shuffle->control, {4, H - 17 + 7}), plat::rgb(255, 255, 255));
+    EXPECT_EQ(KagLoadAccelerators("TestAcc").size(), 35u);
+    EXPECT_TRUE(KagLoadAccelerators("NoSuchTable").empty());
+    // The program's own cursors are pictures of their own; an unknown name gives the arrow.
+    const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
+    EXPECT_NE(KagLoadCursor("SpreadCursor").id, arrow.id);
+    EXPECT_NE(KagLoadCursor("HelpCursor").id, arrow.id);
+    EXPECT_EQ(KagLoadCursor("NoSuchCursor").id, arrow.id);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Workbench, TheLongNamePanelIsAModalWindowAnsweredByItsButtonsAndItsCloseBoxCancels)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        int result;
+        int showAgain;
+    } cases[] = {
+        {"OK", [] { pt::click(KagFindParameter("longvar_ok")->control, {5, 5}); }, 1, 1},
+        {"box ticked, then OK",
+         [] {
+             pt::click(KagFindParameter("longvar_suppress")->control, {25, 10});
+             pt::click(KagFindParameter("longvar_ok")->control, {5, 5});
+         },
+         1, 0},
+        {"Cancel", [] { pt::click(KagFindParameter("longvar_cancel")->control, {5, 5}); }, 0, 1},
+        {"close box", [] { plat::send_message(KagWindowHandleByName(":Long Var"), plat::msg::close); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        gBadNomDisplay = 1;
+        bool modalWhileOpen = false, optionsHidden = false;
+        pt::answer_modal([&](plat::Window) {
+            modalWhileOpen = !plat::is_enabled(gMainWindow);
+            optionsHidden = !plat::is_visible(KagFindParameter("longvar_options")->control);
+            c.answer();
+        });
+        EXPECT_EQ(LongVarAskImport(), c.result) << c.what;
+        EXPECT_EQ(gBadNomDisplay, c.showAgain) << c.what;
+        EXPECT_TRUE(modalWhileOpen) << c.what;
+        EXPECT_TRUE(optionsHidden) << c.what;
+        EXPECT_FALSE(KagWindowHandleByName(":Long Var")) << c.what;
+        EXPECT_TRUE(plat::is_enabled(gMainWindow)) << c.what;
+        EXPECT_EQ(KagFindParameter("longvar_message")->helpTopic, 90);
+    }
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
 }  // namespace

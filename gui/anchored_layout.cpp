@@ -1,0 +1,133 @@
+#include "gui/anchored_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "gui/event_road.h"
+#include "gui/mdi_calls.h"
+#include "gui/shell_window.h"
+#include "gui/status_bar.h"
+#include "gui/window_list.h"
+#include "platform/window.h"
+
+namespace {
+
+struct PlacerSlot {
+    int type;
+    KagViewPlacer placer;
+};
+PlacerSlot gPlacers[] = {
+    {kKaGraph, nullptr}, {kKaScatter, nullptr}, {kKaCanvas, nullptr}, {kKaMatrix, nullptr}, {kKaBarChart, nullptr},
+};
+
+int X(int v) { return v * gCharWidth / 10; }
+int Y(int v) { return v * gLineHeight / 10; }
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int NotNegative(int v) { return std::max(v, 0); }
+
+// The status bar, its text field and the MDI client below the tool band.
+void LayoutFrame(int W, int H)
+{
+    if (plat::is_window(gStatusBar)) {
+        plat::move_window(gStatusBar, 0, H - gStatusBarHeight, W, gStatusBarHeight, true);
+        if (plat::is_window(gStatusText))
+            plat::move_window(gStatusText, 7, 7, NotNegative(W - 136 - gTimeReadoutWidth), NotNegative(gStatusBarHeight - 11),
+                              true);
+    }
+    if (plat::is_window(gMdiClient))
+        plat::move_window(gMdiClient, 2, 25, NotNegative(W - 2), NotNegative(H - 27 - gStatusBarHeight), true);
+}
+
+bool PlacedHere(const KagParameter& r, bool frame, const std::string* name)
+{
+    if (frame) return r.location.empty();
+    return name && r.location == *name;
+}
+
+}  // namespace
+
+void KagSetViewPlacer(int type, KagViewPlacer placer)
+{
+    for (auto& slot : gPlacers)
+        if (slot.type == type) slot.placer = placer;
+}
+
+KagViewPlacer KagViewPlacerOf(int type)
+{
+    for (const auto& slot : gPlacers)
+        if (slot.type == type) return slot.placer;
+    return nullptr;
+}
+
+bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
+{
+    if (!r.binding) return false;
+    place = {};
+    place.x = X(r.left);
+    place.y = Y(r.top);
+    switch (r.binding->type) {
+    case kKaGraph:
+    case kKaScatter:
+    case kKaCanvas:
+        // The built-in panels' canvases have no anchors and no offsets: their
+        // creator sized them to their window, and there they stay.
+        if (r.leftAnchor == 0 && r.rightAnchor == 0 && r.topAnchor == 0 && r.bottomAnchor == 0 && r.right == 0 &&
+            r.bottom == 0)
+            return false;
+        place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + X(r.right) - X(r.left));
+        place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + Y(r.bottom) - Y(r.top));
+        break;
+    case kKaMatrix:
+        place.widthFollows = r.leftAnchor != r.rightAnchor;
+        place.heightFollows = r.topAnchor != r.bottomAnchor;
+        if (place.widthFollows) place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + (r.right - r.left) * gCharWidth / 10);
+        if (place.heightFollows)
+            place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + (r.bottom - r.top) * gLineHeight / 10);
+        break;
+    case kKaBarChart:
+        place.width = W + X(r.right) - X(r.left);
+        place.height = H - Y(r.top) + Y(r.bottom);
+        break;
+    case kKaTextWindow:
+        // The offsets of the text window are taken as pixels, as its layout records were written for.
+        place.width = W - r.left + r.right;
+        place.height = H - r.top + r.bottom;
+        break;
+    default: return false;
+    }
+    place.width = NotNegative(place.width);
+    place.height = NotNegative(place.height);
+    return true;
+}
+
+void KagLayoutWindow(plat::Window window, int W, int H)
+{
+    if (!plat::is_window(window)) return;
+    const bool frame = window == gMainWindow;
+    if (frame) LayoutFrame(W, H);
+    const std::string* name = frame ? nullptr : KagWindowNameByHandle(window);
+    if (!frame && !name) return;
+    for (std::size_t i = 0; i < gKagParameters.size(); ++i) {
+        KagParameter* r = gKagParameters[i].get();
+        if (!r->binding || !PlacedHere(*r, frame, name)) continue;
+        KagViewPlace place;
+        if (!KagAnchoredPlace(*r, W, H, place)) continue;
+        if (r->binding->type == kKaTextWindow) {
+            if (!r->control) continue;
+            plat::move_window(r->control, place.x, place.y, place.width, place.height, false);
+            plat::invalidate(r->control, false);
+            continue;
+        }
+        if (KagViewPlacer placer = KagViewPlacerOf(r->binding->type)) placer(r, place);
+    }
+    if (frame)
+        for (plat::Window w : {gStatusBar, gStatusText, gMdiClient})
+            if (plat::is_window(w)) plat::invalidate(w, true);
+}
+
+KagCanvasButtonsX KagCanvasButtonPositions(int w, int scrollsSideways)
+{
+    if (scrollsSideways) return {w - 78, w - 59, w - 40};
+    return {w - 62, w - 43, w - 24};
+}
