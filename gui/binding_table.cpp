@@ -15,7 +15,9 @@
 #include "gui/registry_settings.h"
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
+#include "files/document_texts.h"
 #include "files/network_commands.h"
+#include "files/new_network_commit.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
@@ -150,6 +152,10 @@ KaParameter gKaParameterTable[] = {
     {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
     {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    HasPatternSet},
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    HasPatternSet},
+
+    // New network: the layer table and the command that builds from it.
+    {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
+    {"newnet_commit",                nullptr,                       OnNewnetCommit,          kKaButton,         nullptr},
 
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
