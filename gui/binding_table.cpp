@@ -21,6 +21,7 @@
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
+#include "files/qva_handover.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -176,6 +177,7 @@ KaParameter gKaParameterTable[] = {
     {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     HasCurrentNetwork},
+    {"tool_module",                  nullptr,                       LaunchStatPackage,       kKaToolButton,     QvaPackageInstalled},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };
