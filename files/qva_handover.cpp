@@ -1,6 +1,8 @@
 #include "files/qva_handover.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -58,11 +60,17 @@ std::string Utf16(const std::string& name)
     return out;
 }
 
+// The package outlives the command that started it, so it keeps none of our
+// output channels.
 bool StartProgram(const std::string& directory, const char* program)
 {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     plat::ProgramStart how;
     how.folder = directory;
-    return plat::start_program({directory + "/" + program}, how);
+    how.output_fd = how.error_fd = nowhere;
+    const bool started = plat::start_program({directory + "/" + program}, how);
+    if (nowhere >= 0) ::close(nowhere);
+    return started;
 }
 
 std::vector<std::string>& HandOverFiles()
