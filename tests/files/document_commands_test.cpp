@@ -453,6 +453,11 @@ TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)
     OpenExample("iris.pat");
     const PatternSet original = *gCurrentPatternSet;
     gNetbankModified = 0;
+    // Delimited files written with case names and subsets are read back so
+    // (the wizards would choose this; here the choices are set).
+    const TextImportChoices importBefore = gTextImportChoices;
+    const TextExportChoices exportBefore = gTextExportChoices;
+    gTextImportChoices.caseNames = gTextImportChoices.variableNames = true;
     struct Case {
         const char* name;
         char separator;  // of a delimited file; 0 for the others
@@ -461,6 +466,7 @@ TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)
         SCOPED_TRACE(c.name);
         const std::string path = folder / c.name;
         gCurrentPatternSet = std::make_unique<PatternSet>(original);
+        gTextExportChoices = {.caseNames = true, .variableNames = true, .subsetColumn = true};
         gPatternFilePath = path;
         {
             ScriptedAnswers answers({kNo});
@@ -494,12 +500,13 @@ TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)
             for (std::size_t k = 0; k < back.nominalLists[v].size(); ++k)
                 EXPECT_EQ(back.nominalLists[v][k], original.nominalLists[v][k].substr(0, labelLength));
         }
-        // Delimited text keeps no roles; its subsets only with the subset column.
+        EXPECT_EQ(back.subsetCodes, original.subsetCodes);
         if (!c.separator) {
-            EXPECT_EQ(back.subsetCodes, original.subsetCodes);
-            EXPECT_EQ(back.outputFlags, original.outputFlags);
+            EXPECT_EQ(back.outputFlags, original.outputFlags);  // delimited text keeps no roles
         }
     }
+    gTextImportChoices = importBefore;
+    gTextExportChoices = exportBefore;
 
     std::ofstream(folder / "broken.qva") << "not a data file";
     gPatternFilePath = folder / "broken.qva";
