@@ -70,12 +70,23 @@ int WriteTextFile(const std::string& path, const std::function<void()>& write)
     return 1;
 }
 
-std::string GraphTitle(GraphModel* model)
+// The title a view gives itself, or the one of views without one.
+template <class Model>
+std::string ViewTitle(Model* model)
 {
     std::string title;
     if (model->title) model->title(model, title);
     else title = MsgText(458);
     return title;
+}
+
+// The plot's first series: on route 0 the arrays read from the text, on
+// route 1 the open file's variables.
+std::string NewGraphCall(const std::string& kind, const std::string& title, const std::string& first,
+                         const std::string& second, const std::string& count, int route)
+{
+    return "handle:=NewGraph( " + kind + ", " + Quoted(title) + ",\n" + Quoted(first) + ", " + Quoted(second) + ", " + count
+         + (route == 0 ? ", epoch, ycol );\n" : ", v1, v2 );\n");
 }
 
 // Route 0's opening: the arrays declared, the text read into dmat, and the
@@ -287,19 +298,15 @@ std::string GraphMacro(int route, const std::string& dataPath)
     const long long count = static_cast<long long>(series.size());
     int longest = 0;
     for (const auto& s : series) longest = std::max(longest, s->count);
-    const std::string title = GraphTitle(model);
+    const std::string title = ViewTitle(model);
     std::string m;
     if (route == 0) {
         const std::string n = Count(longest);
         m += ReadData("Dim dmat(" + n + "," + Count(2 * count) + ");\n" + "Dim epoch(" + n + ");\n"
                                          + "Dim ycol(" + n + ");\n", dataPath);
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );\n";
-        m += "handle:=NewGraph( LINEPLOT, " + Quoted(title) + ",\n" + Quoted(model->xLabel) + ", " + Quoted(model->yLabel)
-           + ", " + Count(series[0]->count) + ", epoch, ycol );\n";
-    } else {
-        m += "handle:=NewGraph( LINEPLOT, " + Quoted(title) + ",\n" + Quoted(model->xLabel) + ", " + Quoted(model->yLabel)
-           + ", NCases, v1, v2 );\n";
     }
+    m += NewGraphCall("LINEPLOT", title, model->xLabel, model->yLabel, route == 0 ? Count(series[0]->count) : "NCases", route);
     m += "GraphSetPlotName(handle,1," + Quoted(series[0]->name) + ",'');\n";
     for (long long s = 2; s <= count; ++s) {
         const GraphSeries& g = *series[static_cast<std::size_t>(s - 1)];
@@ -327,9 +334,7 @@ std::string ScatterMacro(int route, const std::string& dataPath)
     const long long count = static_cast<long long>(series.size());
     long long points = 0;
     for (const auto& s : series) points += s->count;
-    std::string title;
-    if (model->title) model->title(model, title);
-    else title = MsgText(458);
+    const std::string title = ViewTitle(model);
     const std::string xName = model->xLabelFn ? model->xLabelFn() : "";
     const std::string yName = model->yLabelFn ? model->yLabelFn() : "";
     std::string m;
@@ -338,12 +343,8 @@ std::string ScatterMacro(int route, const std::string& dataPath)
         m += ReadData("Dim dmat(" + t + "," + Count(2 * count) + ");\n" + "Dim epoch(" + t + ");\n"
                                          + "Dim ycol(" + t + ");\n", dataPath);
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );\n";
-        m += "handle:=NewGraph( SCATTERPLOT, " + Quoted(title) + ",\n" + Quoted(yName) + ", " + Quoted(xName) + ", "
-           + Count(series[0]->count) + ", epoch, ycol );\n";
-    } else {
-        m += "handle:=NewGraph( SCATTERPLOT, " + Quoted(title) + ",\n" + Quoted(yName) + ", " + Quoted(xName)
-           + ", NCases, v1, v2 );\n";
     }
+    m += NewGraphCall("SCATTERPLOT", title, yName, xName, route == 0 ? Count(series[0]->count) : "NCases", route);
     m += "GraphSetPlotName(handle,1," + Quoted(series[0]->name) + ",'');\n";
     for (long long s = 2; s <= count; ++s) {
         const ScatterSeries& g = *series[static_cast<std::size_t>(s - 1)];
@@ -360,16 +361,13 @@ std::string BarChartMacro(int route, const std::string& dataPath)
 {
     BarChartModel* model = gExportBarModel;
     const std::string n = Count(model->count);
-    std::string title;
-    if (model->title) model->title(model, title);
-    else title = MsgText(458);
+    const std::string title = ViewTitle(model);
     std::string m;
     if (route == 0) {
         m += ReadData("Dim dmat(" + n + ",2);\n" + "Dim epoch(" + n + ");\n" + "Dim ycol(" + n + ");\n", dataPath);
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );";
     }
-    m += "handle:=NewGraph( BARPLOT, " + Quoted(title) + ",\n" + Quoted(model->xLabel) + ", " + Quoted(model->yLabel) + ", "
-       + n + (route == 0 ? ", epoch, ycol );\n" : ", v1, v2 );\n");
+    m += NewGraphCall("BARPLOT", title, model->xLabel, model->yLabel, n, route);
     m += "GraphSetPlot2DLayout(handle, 1, BARPLOT, ?DataLabels, BAR_COLUMNS, "
        + Number("%lg", (1.0 - model->gapRatio) * model->xStep) + ", ?DevLevel,False);\n";
     return m;
