@@ -299,6 +299,40 @@ TEST_F(SendViews, MacrosOfEveryRouteAreOnesThePackageTakes)
     EXPECT_EQ(iotest::ReadFile(text), "1\t2\r\n3\t-9999.99\r\n5\t1\r\n");
 }
 
+// With the package's window open, nothing is asked or started: the script
+// is dropped on it as ">>" and its path. A temporary folder whose name would
+// need quoting in the script is refused, and nothing is dropped.
+TEST_F(SendViews, ScriptsDroppedOnAnOpenWindowAndUnquotablePathsRefused)
+{
+    plat::PeerWindowHost package;
+    ASSERT_TRUE(package.open("YbxFrame"));
+    std::uint32_t message = 0;
+    std::string block;
+    {
+        SinkRecorder shown;
+        SendBarChartToPackage();
+        EXPECT_TRUE(shown.shown.empty());
+    }
+    ASSERT_EQ(package.next(2000, message, block), plat::PeerWindowHost::Wait::message);
+    EXPECT_EQ(message, kDropFilesMessage);
+    ASSERT_GT(block.size(), kDropHeaderSize + 2);
+    const std::string name = block.substr(kDropHeaderSize, block.find('\0', kDropHeaderSize) - kDropHeaderSize);
+    ASSERT_EQ(name.rfind(">>", 0), 0u);
+    const MacroCheck check = QvaCheckMacro(iotest::ReadFile(name.substr(2)));
+    EXPECT_TRUE(check.accepted) << check.why;
+
+    const std::string quoted = scratch / "it's";
+    ASSERT_TRUE(std::filesystem::create_directory(quoted));
+    iotest::ScopedEnv temp("TMPDIR", quoted);
+    {
+        SinkRecorder shown;
+        SendBarChartToPackage();
+        EXPECT_EQ(shown.Numbers(), (std::vector<int>{144, 144}));
+    }
+    EXPECT_EQ(package.next(200, message, block), plat::PeerWindowHost::Wait::timeout);
+    EXPECT_TRUE(std::filesystem::is_empty(quoted));
+}
+
 // The whole hand-over on the headless screen: the package is started, and
 // every view sent reaches it with a script it accepts; the data-file route
 // asks for a name, and a cancel sends nothing. (With a screen but no frame
