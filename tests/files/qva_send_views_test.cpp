@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -297,6 +298,37 @@ TEST_F(SendViews, MacrosOfEveryRouteAreOnesThePackageTakes)
     EXPECT_EQ(iotest::ReadFile(text).substr(0, 17), "1\t0.5\t1\t0.6\r\n2\t0.");
     ASSERT_EQ(QvaWriteTempData(&matrix, text), 1);
     EXPECT_EQ(iotest::ReadFile(text), "1\t2\r\n3\t-9999.99\r\n5\t1\r\n");
+}
+
+// A window that opens during the wait is found at the next look; the tool
+// button starts the package's main program.
+plat::PeerWindowHost* gLatePackage = nullptr;
+int gLooks = 0;
+void OpenAtFourthLook(int)
+{
+    if (++gLooks == 4) gLatePackage->open("YbxFrame");
+}
+
+TEST_F(SendViews, PackageFoundWhenItsWindowOpensAndStartedByItsButton)
+{
+    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", scratch / "nothing"));
+    std::optional<plat::PeerWindowHost> late;
+    late.emplace();
+    gLatePackage = &*late;
+    gLooks = 0;
+    gQvaLaunchPause = OpenAtFourthLook;
+    {
+        SinkRecorder shown;
+        EXPECT_TRUE(QvaFindOrLaunch());
+        EXPECT_EQ(shown.Numbers(), std::vector<int>{374});
+    }
+    EXPECT_EQ(gLooks, 4);
+
+    late.reset();
+    Install();
+    EXPECT_EQ(LaunchStatPackage(nullptr), 0);
+    EXPECT_TRUE(Recorded("window open"));
+    ClosePackage();
 }
 
 // With the package's window open, nothing is asked or started: the script
