@@ -1,5 +1,7 @@
 #include "files/document_texts.h"
 
+#include "files/new_network_commit.h"
+
 std::string gPatternFileFilters;
 std::string gNetworkFileFilters;
 std::string gNetworkAppendFilters;
@@ -18,7 +20,8 @@ MatrixModel gPatternMatrixModel;
 MatrixMenu gPatternColumnMenu(7);
 MatrixMenu gPatternRowMenu(5);
 
-MatrixModel gNoLayersMatrix;
+MatrixModel gNoLayersMatrix{
+    .columns = 2, .rows = 3, .cell = LayerTableCell, .rowName = LayerTableRowName, .editable = 1};
 std::string gLayerWord;
 
 ChoiceStorage gImportWizDelim;

@@ -67,11 +67,6 @@ void CloseWindowOf(const char* name)
     if (KagParameter* record = KagFindParameter(name)) KagCloseRecordWindow(record);
 }
 
-void OpenWindowOf(const char* name)
-{
-    if (const KagParameter* record = KagFindParameter(name)) KagOpenWindowByName(record->location.c_str());
-}
-
 void EndTraining()
 {
     gEpochCount = 0;
@@ -130,6 +125,11 @@ int LoadTextNetwork()
 }
 
 }  // namespace
+
+void OpenWindowOf(const char* name)
+{
+    if (const KagParameter* record = KagFindParameter(name)) KagOpenWindowByName(record->location.c_str());
+}
 
 int ConfirmSaveNetwork(const char* caption)
 {

@@ -39,6 +39,8 @@ int NetworkSaveFile(const std::string& name);
 // Closes the network, the set and their windows.
 void NetworkCloseAll();
 void ResetAfterNetworkLoad();
+// Opens (or brings forward) the window that holds the parameter's control.
+void OpenWindowOf(const char* name);
 
 // The follow-ups of the dialogs, the name in gNetworkFilePath.
 int OnOpenNetworkSet();

@@ -11,10 +11,12 @@
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
+#include "engine/text_helpers.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "files/binary_pattern_file.h"
+#include "files/delimited_text.h"
 #include "files/document_dialog.h"
 #include "files/document_texts.h"
 #include "files/netbank_index.h"
@@ -22,6 +24,7 @@
 #include "files/network_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_file_path.h"
+#include "files/qva_patterns.h"
 #include "files/text_pattern_file.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
@@ -55,17 +58,35 @@ bool ReadOnlyFile(const std::string& name)
 
 int WriteBinary(const PatternSet& set, const std::string& name) { return PatWriteBinary(&set, name); }
 int WriteText(const PatternSet& set, const std::string&) { return PatWriteText(&set); }
+// The exchange writers take the current set and gPatternFilePath, which
+// PatSaveByExtension sets before it writes.
+int WriteDataFile(const PatternSet&, const std::string&) { return QvaExportPatterns(); }
+int WriteCommas(const PatternSet&, const std::string&) { return PatExportTextFile(','); }
+int WriteBlanks(const PatternSet&, const std::string&) { return PatExportTextFile(' '); }
+int WriteTabs(const PatternSet&, const std::string&) { return PatExportTextFile('\t'); }
+// Delimited text with the separator guessed on opening (or chosen in the
+// import wizard).
+int ReadDelimited(PatternSet& set) { return PatImportTextFile(set, gTextSeparator); }
 
-// The statistics-package data file and delimited text are read and written
-// by their own exchange code; until it is present those types are refused.
 const PatternFileType kTypes[] = {
     {"BDF", PatReadBinary, WriteBinary},
     {"PAT", PatLoadTextFile, WriteText},
-    {"QVA", nullptr, nullptr},
-    {"CSV", nullptr, nullptr},
-    {"PRN", nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
+    {"QVA", QvaImportPatterns, WriteDataFile},
+    {"CSV", ReadDelimited, WriteCommas},
+    {"PRN", ReadDelimited, WriteBlanks},
+    {nullptr, ReadDelimited, WriteTabs},
 };
+
+bool IsDelimited(const std::string& name) { return PatternFileTypeOf(name).read == ReadDelimited; }
+
+// The index of the separator in the import wizard's choice.
+int SeparatorChoice(char separator)
+{
+    constexpr char kSeparators[] = {'\t', ',', ' ', ';'};
+    for (int i = 0; i < 4; ++i)
+        if (kSeparators[i] == separator) return i;
+    return 0;
+}
 
 const char* const kOpenExtensions[] = {"BDF", "QVA", "TXT", "CSV", "PRN", "TXT", "PAT"};
 const char* const kSaveExtensions[] = {"BDF", "QVA", "TXT", "CSV", "PAT"};
@@ -137,6 +158,34 @@ void OpenSetBeside(const std::string& path)
     TrnHistoryClear();
 }
 
+// After a delimited import: offers to keep the set as a data file beside
+// the text file, asking first when that would replace a file. The name the
+// set then goes by: the data file's when it was written, else the text's.
+std::string OfferDataFileBeside(const std::string& path)
+{
+    const std::string caption = Text(428);
+    if (!AskGoOn(caption.c_str(), 430)) return path;
+    std::string target = path;
+    SetFileExtension(target, "QVA");
+    if (FileExists(target) && !AskGoOn(caption.c_str(), 437)) return path;
+    if (PatSaveByExtension(target)) return target;
+    gPatternFilePath = path;
+    return path;
+}
+
+// The window that chooses how a delimited file is read, or written, when
+// the GUI definition has it; without it the command goes on with the
+// separator its extension or the file gives and the last choices.
+bool OpenWizardWindow(const char* location)
+{
+    if (!KagFirstRecordOfWindow(location)) return false;
+    KagOpenWindowByName(location);
+    return true;
+}
+
+constexpr const char* kImportWizard = ":Import Wizard";
+constexpr const char* kExportWizard = ":Export Wizard";
+
 }  // namespace
 
 const PatternFileType& PatternFileTypeOf(const std::string& name)
@@ -189,14 +238,14 @@ int PatLoadByExtension()
         return 0;
     }
     const PatternFileType& type = PatternFileTypeOf(gPatternFilePath);
-    if (!type.read || !type.read(*set)) {
-        if (!type.read) ShowErrorMsg(143);
+    if (!type.read(*set)) {
         PatFree(set);
         ShowInfoMsg(152);
         return 0;
     }
     gCurrentPatternSet = std::move(set);
-    const std::string path = gPatternFilePath;
+    const std::string path = IsDelimited(gPatternFilePath) ? OfferDataFileBeside(gPatternFilePath) : gPatternFilePath;
+    gPatternFilePath = path;
     SetPatternBaseName(path);
     gPatternFileName = path;
     OpenSetBeside(path);
@@ -285,6 +334,13 @@ int OpenPatternFileCommand()
         ShowErrorMsg(143);
         return 0;
     }
+    if (!IsDelimited(gPatternFilePath)) return PatLoadByExtension();
+    // Delimited text: the separator is guessed from the file, missing cells
+    // are marked "?" until the wizard says otherwise.
+    gTextImportChoices.missingMark = "?";
+    gTextSeparator = GuessTextSeparator(gPatternFilePath);
+    gImportWizDelim.value = SeparatorChoice(gTextSeparator);
+    if (OpenWizardWindow(kImportWizard)) return 1;
     return PatLoadByExtension();
 }
 
@@ -293,12 +349,6 @@ int SavePatternAsCommand()
     const std::string caption = Text(440);
     const std::string path = gPatternFilePath;
     if (!ConfirmSaveNetwork(Text(439).c_str())) return 0;
-    // A type this build cannot write is refused before the set beside it is
-    // written, so nothing is saved half.
-    if (!PatternFileTypeOf(path).write) {
-        ShowInfoMsg(442);
-        return 0;
-    }
     bool saveSet = false;
     if (gCurrentNetbank) {
         const int answer = AskYesNoCancel(caption.c_str(), Text(441).c_str());
@@ -314,6 +364,11 @@ int SavePatternAsCommand()
         gNetworkFilePath = setPath;
         gNetworkFileType = 0;
         if (!NetworkSaveFile(setPath)) return 0;
+    }
+    if (IsDelimited(path)) {
+        const std::string ext = GetFileExtensionUpper(path);
+        gTextSeparator = ext == "CSV" ? ',' : ext == "PRN" ? ' ' : '\t';
+        if (OpenWizardWindow(kExportWizard)) return 1;
     }
     return PatSaveByExtension(path);
 }

@@ -18,8 +18,8 @@ extern int gPatternsModified;
 extern int gPatternOpenFilterIndex;
 extern int gPatternSaveFilterIndex;
 
-// Reader and writer of one file type; a null entry is a type this build
-// cannot read or write.
+// Reader and writer of one file type. A writer writes the current set to
+// gPatternFilePath; the name is passed for the writers that take it.
 struct PatternFileType {
     const char* extension;  // in capitals; null = any other
     int (*read)(PatternSet& set);
@@ -45,7 +45,10 @@ void PatClose();
 // the questions. 1, or 0 when refused or cancelled.
 int PatCreateNew();
 
-// The follow-ups of the dialogs, the name in gPatternFilePath.
+// The follow-ups of the dialogs, the name in gPatternFilePath. A delimited
+// file is read (written) through the import (export) wizard when the GUI
+// definition holds it, else at once with the separator guessed from the
+// file (given by the extension).
 int OpenPatternFileCommand();
 int SavePatternAsCommand();
 

@@ -26,10 +26,13 @@
 #include "gui/registry_settings.h"
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
+#include "files/document_texts.h"
 #include "files/network_commands.h"
+#include "files/new_network_commit.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
+#include "files/qva_handover.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -190,6 +193,10 @@ KaParameter gKaParameterTable[] = {
     {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    PatternSetLoaded},
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
 
+    // New network: the layer table and the command that builds from it.
+    {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
+    {"newnet_commit",                nullptr,                       OnNewnetCommit,          kKaButton,         nullptr},
+
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
     {"pattern_no_outputs",           &gPatternNoOutputs,            OnPatternNoOutputs,      kKaIntegerNoRange, nullptr},
@@ -246,6 +253,7 @@ KaParameter gKaParameterTable[] = {
     {"tool_graph",                   nullptr,                       OnToolButton,            kKaToolButton,     NetworkLoaded},
     {"tool_best",                    nullptr,                       OnToolButton,            kKaToolButton,     NetworkLoaded},
     {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     NetworkLoaded},
+    {"tool_module",                  nullptr,                       LaunchStatPackage,       kKaToolButton,     QvaPackageInstalled},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };

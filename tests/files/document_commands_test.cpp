@@ -9,6 +9,7 @@
 #include "engine/pattern_set.h"
 #include "engine/training_params.h"
 #include "files/pattern_count_fields.h"
+#include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
@@ -383,6 +384,138 @@ TEST_F(DocumentCommands, ExitQuestionsLoseNothing)
     EXPECT_EQ(gPatternsModified, 0);
     EXPECT_EQ(gNetbankModified, 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "iris.bnt"));
+}
+
+// Delimited text opens with the separator guessed from the file, then the
+// set may be kept as a data file beside it; a data file that exists is only
+// replaced when the user says so.
+TEST_F(DocumentCommands, DelimitedFileOpenedAndKeptAsDataFile)
+{
+    const std::string csv = folder / "table.csv", qva = folder / "table.QVA";
+    std::ofstream(csv) << "name;x;y\r\n1.5;2.5;red\r\n30;4;green\r\n";
+    gTextImportChoices.caseNames = false;
+    gPatternFilePath = csv;
+    {
+        ScriptedAnswers answers({kCancel});
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        EXPECT_EQ(answers.questions, std::vector<int>{430});
+    }
+    ASSERT_TRUE(gCurrentPatternSet);
+    EXPECT_EQ(gTextSeparator, ';');
+    EXPECT_EQ(gCurrentPatternSet->variables, 3);
+    EXPECT_EQ(gCurrentPatternSet->cases, 2);
+    EXPECT_EQ(gCurrentPatternSet->names[2], "Y");
+    EXPECT_EQ(gCurrentPatternSet->nominalLists[2], (std::vector<std::string>{"red", "green"}));
+    EXPECT_EQ(gPatternFileName, csv);
+    EXPECT_EQ(gNetbankFileName, folder / "table.bnt");
+    EXPECT_FALSE(std::filesystem::exists(qva));
+
+    {
+        ScriptedAnswers answers({kOk});
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+    }
+    EXPECT_EQ(gPatternFileName, qva);
+    EXPECT_EQ(gPatternBaseName, "table");
+    EXPECT_EQ(gPatternsModified, 0);
+    ASSERT_TRUE(std::filesystem::exists(qva));
+    const std::string written = ReadWhole(qva);
+
+    // Again, but the data file is there now: cancel keeps it and the set
+    // goes by the text file's name.
+    gPatternFilePath = csv;
+    {
+        ScriptedAnswers answers({kOk, kCancel});
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        EXPECT_EQ(answers.questions, (std::vector<int>{430, 437}));
+    }
+    EXPECT_EQ(gPatternFileName, csv);
+    EXPECT_EQ(ReadWhole(qva), written);
+
+    // The data file reads back as the set that was imported.
+    gPatternFilePath = qva;
+    {
+        ScriptedAnswers none;
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+    }
+    ASSERT_TRUE(gCurrentPatternSet);
+    const PatternSet& set = *gCurrentPatternSet;
+    EXPECT_EQ(set.cases, 2);
+    EXPECT_EQ(set.names, (std::vector<std::string>{"NAME", "X", "Y"}));
+    EXPECT_EQ(set.rows[0][1], 2.5);
+    EXPECT_EQ(set.rows[1][2], 2.0);
+    EXPECT_EQ(set.nominalLists[2], (std::vector<std::string>{"red", "green"}));
+}
+
+// Save as writes each type by its extension, and each file opens again as
+// the set that was saved; a file that cannot be read leaves no set.
+TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)
+{
+    OpenExample("iris.pat");
+    const PatternSet original = *gCurrentPatternSet;
+    gNetbankModified = 0;
+    // Delimited files written with case names and subsets are read back so
+    // (the wizards would choose this; here the choices are set).
+    const TextImportChoices importBefore = gTextImportChoices;
+    const TextExportChoices exportBefore = gTextExportChoices;
+    gTextImportChoices.caseNames = gTextImportChoices.variableNames = true;
+    struct Case {
+        const char* name;
+        char separator;  // of a delimited file; 0 for the others
+    } cases[] = {{"copy.csv", ','}, {"copy.prn", ' '}, {"copy.txt", '\t'}, {"copy.qva", 0}, {"copy.bdf", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        gCurrentPatternSet = std::make_unique<PatternSet>(original);
+        gTextExportChoices = {.caseNames = true, .variableNames = true, .subsetColumn = true};
+        gPatternFilePath = path;
+        {
+            ScriptedAnswers answers({kNo});
+            ASSERT_EQ(SavePatternAsCommand(), 1);
+            EXPECT_EQ(answers.questions, std::vector<int>{441});
+            EXPECT_EQ(answers.numbers.back(), 210);
+        }
+        EXPECT_EQ(gPatternFileName, path);
+        if (c.separator) {
+            const std::string text = ReadWhole(path);
+            const std::string firstLine = text.substr(0, text.find('\n'));
+            EXPECT_NE(firstLine.find(c.separator), std::string::npos) << firstLine;
+        }
+
+        gPatternFilePath = path;
+        {
+            // A delimited file asks whether to keep a data file beside it: no.
+            ScriptedAnswers answers(c.separator ? std::deque<int>{kCancel} : std::deque<int>{});
+            ASSERT_EQ(OpenPatternFileCommand(), 1);
+        }
+        ASSERT_TRUE(gCurrentPatternSet);
+        const PatternSet& back = *gCurrentPatternSet;
+        ASSERT_EQ(back.cases, original.cases);
+        ASSERT_EQ(back.variables, original.variables);
+        for (int r = 0; r < back.cases; ++r) ASSERT_EQ(back.rows[r], original.rows[r]) << "case " << r;
+        // The data file's value labels hold 8 characters.
+        const std::size_t labelLength = std::string(c.name) == "copy.qva" ? 8 : std::string::npos;
+        ASSERT_EQ(back.nominalLists.size(), original.nominalLists.size());
+        for (std::size_t v = 0; v < back.nominalLists.size(); ++v) {
+            ASSERT_EQ(back.nominalLists[v].size(), original.nominalLists[v].size());
+            for (std::size_t k = 0; k < back.nominalLists[v].size(); ++k)
+                EXPECT_EQ(back.nominalLists[v][k], original.nominalLists[v][k].substr(0, labelLength));
+        }
+        EXPECT_EQ(back.subsetCodes, original.subsetCodes);
+        if (!c.separator) {
+            EXPECT_EQ(back.outputFlags, original.outputFlags);  // delimited text keeps no roles
+        }
+    }
+    gTextImportChoices = importBefore;
+    gTextExportChoices = exportBefore;
+
+    std::ofstream(folder / "broken.qva") << "not a data file";
+    gPatternFilePath = folder / "broken.qva";
+    {
+        ScriptedAnswers answers;
+        EXPECT_EQ(OpenPatternFileCommand(), 0);
+        EXPECT_EQ(answers.numbers.back(), 152);
+    }
+    EXPECT_FALSE(gCurrentPatternSet);
 }
 
 TEST_F(DocumentCommands, NewPatternSet)
