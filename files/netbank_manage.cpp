@@ -63,6 +63,7 @@ void PrepareCurrentNetwork()
     if (!gSuppressRedraw) ProgressStart(0);
     // The entry's errors and performance figures come from a pass over the
     // data; without data that fits there is nothing to measure.
+    BindPatternsToNet();
     if (gCurrentNetwork && NetInputsMatchPatterns()) RunAllStatistics();
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
     if (!gSuppressRedraw) {

@@ -216,6 +216,7 @@ void ResetAfterNetworkLoad()
 {
     RedrawCanvas("net_display");
     ResetRunResults();
+    BindPatternsToNet();
     gNetLayer = 1;
     RefreshNetworkControls();
     if (gCurrentNetwork) {

@@ -139,6 +139,7 @@ int NewNetworkBuild()
     gPatternNewInputs = first.units;
     gPatternNewOutputs = last.units;
 
+    BindPatternsToNet();
     PatIgnoreTimeSeriesLead();
     RefreshRunMatrices();
     TrnHistoryClear();

@@ -255,6 +255,7 @@ int PatLoadByExtension()
     RefreshRunMatrices();
     PatIgnoreTimeSeriesLead();
     ResetRunResults();
+    BindPatternsToNet();
     if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
