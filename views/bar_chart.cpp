@@ -361,11 +361,11 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
         return 0;
     case plat::msg::set_focus:
         if (control) gFocusedBarChart = control;
-        DrawBarChartFrame(control);
+        if (v) InvalidateViewTitle(w, control, (v->width + 20) / 2);
         return 0;
     case plat::msg::kill_focus:
         gFocusedBarChart = nullptr;
-        DrawBarChartFrame(control);
+        if (v) InvalidateViewTitle(w, control, (v->width + 20) / 2);
         return 0;
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); break;

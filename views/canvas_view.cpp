@@ -279,11 +279,11 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
     switch (message) {
     case plat::msg::set_focus:
         gFocusedView = record;
-        DrawBarChartTitle(record);
+        if (s) InvalidateViewTitle(w, record, (s->width + 20) / 2);
         return 0;
     case plat::msg::kill_focus:
         gFocusedView = nullptr;
-        DrawBarChartTitle(record);
+        if (s) InvalidateViewTitle(w, record, (s->width + 20) / 2);
         return 0;
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::left_up: {

@@ -100,7 +100,7 @@ void GraphAddPoint(KagParameter* control, GraphSeries* series, double x, double 
         const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
         const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
         if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
-            GraphDrawSegment(control, ClampPixel(px0), ClampPixel(py0), ClampPixel(px1), ClampPixel(py1), series->colour);
+            GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
     }
     series->x[static_cast<std::size_t>(series->count)] = x;
     series->y[static_cast<std::size_t>(series->count)] = y;

@@ -419,17 +419,58 @@ void GraphDrawSegment(KagParameter* control, int x1, int y1, int x2, int y2, int
     DrawSeriesLine(v->plot, x1 + gPictureOffsetX, h - y1, x2 + gPictureOffsetX, h - y2, colour);
 }
 
+namespace {
+
+// Cuts a segment to the box; false when none of it lies inside.
+bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right, double bottom)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+    x1 = x0 + t1 * dx;
+    y1 = y0 + t1 * dy;
+    x0 = ax;
+    y0 = ay;
+    return true;
+}
+
+} // namespace
+
+void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1, double y1, int colour)
+{
+    const GraphView* v = GraphViewOf(control);
+    if (!v) return;
+    constexpr double kNear = 32768;
+    const bool near = std::fabs(x0) < kNear && std::fabs(x1) < kNear && std::fabs(y0) < kNear && std::fabs(y1) < kNear;
+    // A point far outside is moved along its segment to a margin around the
+    // plot first, so that no line is drawn across millions of pixels.
+    if (!near && !ClipToBox(x0, y0, x1, y1, -16.0, -16.0, v->plotWidth + 16.0, v->plotHeight + 16.0)) return;
+    GraphDrawSegment(control, ClampPixel(x0), ClampPixel(y0), ClampPixel(x1), ClampPixel(y1), colour);
+}
+
 void GraphDrawSeries(KagParameter* control, const GraphSeries* s)
 {
     GraphModel* m = GraphModelOf(control);
     GraphView* v = GraphViewOf(control);
     if (!Drawable(m, v) || !s || s->count <= 0) return;
-    auto px = [&](std::size_t i) { return ClampPixel((s->x[i] - v->xOrigin) / m->xScale); };
+    // x is truncated first, as a new point's segment is (GraphAddPoint).
+    auto px = [&](std::size_t i) { return std::trunc((s->x[i] - v->xOrigin) / m->xScale); };
     auto py = [&](std::size_t i) { return (s->y[i] - v->yOrigin) / m->yScale; };
     for (std::size_t i = 1; i < static_cast<std::size_t>(s->count); ++i) {
         const double a = py(i - 1), b = py(i);
-        if (a < v->plotHeight || b < v->plotHeight)
-            GraphDrawSegment(control, px(i - 1), ClampPixel(a), px(i), ClampPixel(b), s->colour);
+        if (a < v->plotHeight || b < v->plotHeight) GraphDrawPlotSegment(control, px(i - 1), a, px(i), b, s->colour);
     }
 }
 
@@ -572,11 +613,11 @@ plat::Result SorGraphFrameWndProc(plat::Window w, unsigned message, plat::WParam
         return 0;
     case plat::msg::set_focus:
         if (control) gFocusedGraph = control;
-        GraphDrawFrame(control);
+        if (v) InvalidateViewTitle(w, control, v->plotLeft + v->plotWidth / 2);
         return 0;
     case plat::msg::kill_focus:
         gFocusedGraph = nullptr;
-        GraphDrawFrame(control);
+        if (v) InvalidateViewTitle(w, control, v->plotLeft + v->plotWidth / 2);
         return 0;
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); break;

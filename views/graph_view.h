@@ -43,6 +43,9 @@ void GraphRedrawXAxis(KagParameter* control);
 void GraphRedrawYAxis(KagParameter* control);
 // One line in the plot, in plot pixels with y upward, in the line colour.
 void GraphDrawSegment(KagParameter* control, int x1, int y1, int x2, int y2, int colour);
+// The same from real plot positions: points far outside are brought to the
+// plot's margin along their segment before they become pixels.
+void GraphDrawPlotSegment(KagParameter* control, double x1, double y1, double x2, double y2, int colour);
 void GraphDrawAllSeries(KagParameter* control);
 void GraphDrawSeries(KagParameter* control, const GraphSeries* series);
 void GraphDrawXAxis(KagParameter* control);

@@ -138,14 +138,53 @@ int RunViewExport(const ViewExportActions& a, int tool, KagParameter* record)
     return 1;
 }
 
+namespace {
+
+// The title's text without its first "&", the position of the hot-key
+// letter (npos when none) and the text's size.
+struct TitleText {
+    std::string text;
+    std::size_t hot = std::string::npos;
+    int width = 0, height = 0;
+};
+
+TitleText MeasureTitle(plat::Window w, const KagParameter* record)
+{
+    TitleText t;
+    t.text = record ? record->prompt.substr(0, 99) : std::string();
+    const std::size_t amp = t.text.find('&');
+    if (amp != std::string::npos) {
+        t.text.erase(amp, 1);
+        if (amp < t.text.size()) t.hot = amp;
+    }
+    MeasureText(w, t.text.c_str(), &t.width, &t.height);
+    return t;
+}
+
+plat::Rect TitleFrame(const TitleText& t, int c, int top)
+{
+    return {c - t.width / 2 - 3, top - 2, c + t.width / 2 + 4, top + t.height + 4};
+}
+
+} // namespace
+
+void InvalidateViewTitle(plat::Window w, const KagParameter* record, int c)
+{
+    if (!plat::is_window(w)) return;
+    const TitleText t = MeasureTitle(w, record);
+    plat::Rect r = TitleFrame(t, c, 3);
+    r = {r.left, r.top, r.right + 1, r.bottom + 1};
+    plat::invalidate(w, &r, true);
+    plat::update_window(w);
+}
+
 void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focused, int eraseColour)
 {
-    std::string text = record ? record->prompt.substr(0, 99) : std::string();
-    const std::size_t amp = text.find('&');
-    const bool hot = amp != std::string::npos && amp + 1 < text.size();
-    if (amp != std::string::npos) text.erase(amp, 1);
-    int tw = 0, th = 0;
-    MeasureText(w, text.c_str(), &tw, &th);
+    const TitleText title = MeasureTitle(w, record);
+    const std::string& text = title.text;
+    const std::size_t amp = title.hot;
+    const bool hot = amp != std::string::npos;
+    const int tw = title.width, th = title.height;
     const int t = gPictureOffsetY + 3;
     DrawTextAligned(w, c, t, text.c_str(), plat::align_centre, plat::align_top, 0);
     if (hot) {
@@ -154,7 +193,7 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
         MeasureText(w, text.substr(0, amp).c_str(), &b, &h);
         DrawBlackLine(w, c - tw / 2 + b, t + th - 1, c - tw / 2 + a, t + th - 1);
     }
-    const plat::Rect frame{c - tw / 2 - 3, t - 2, c + tw / 2 + 4, t + th + 4};
+    const plat::Rect frame = TitleFrame(title, c, t);
     if (focused) {
         DrawDottedFrame(w, frame);
     } else if (eraseColour == 1) {

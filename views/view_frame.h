@@ -75,6 +75,9 @@ int RunViewExport(const ViewExportActions& actions, int tool, KagParameter* reco
 // a dotted frame around it when focused, else a frame in the erase colour
 // (a cell colour index) that wipes an earlier dotted one.
 void DrawViewTitle(plat::Window w, const KagParameter* record, int centre, bool focused, int eraseColour);
+// Repaints the title's place afresh (after the focus came or went), so that
+// its text is not drawn over itself.
+void InvalidateViewTitle(plat::Window w, const KagParameter* record, int centre);
 // The black arrow of a zoom button: 0 left, 1 right, 2 up, 3 down.
 void DrawArrowTriangle(plat::Dc dc, int direction);
 
