@@ -1,16 +1,14 @@
-#include <cstdio>
+#include <string>
 
-#include "engine/messages.h"
-#include "engine/option_lists.h"
-#include "gui/shell_globals.h"
+#include "gui/startup.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    // The texts come first, as at the start of the workbench; without the
-    // message file start-up ends (the loader has said why).
-    if (!MsgLoadFile()) return 0;
-    LoadOptionLists();
-    std::printf("%s: the workbench window is not built yet; nothing to show.\n", GetAppTitle());
-    MsgFreeFile();
-    return 0;
+    // The workbench takes its command line as one text, words split at blanks.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return KagRun(commandLine);
 }

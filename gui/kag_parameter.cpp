@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/report.h"
 #include "gui/choice_storage.h"
 
 std::vector<std::unique_ptr<KagParameter>> gKagParameters;
@@ -50,45 +49,4 @@ int KagGetOptionIndex(const KagParameter* record)
 {
     if (!record || !record->binding || record->binding->type != kKaChoice || !record->binding->storage) return 0;
     return static_cast<const ChoiceStorage*>(record->binding->storage)->value;
-}
-
-void KagRefreshAllControls()
-{
-    // Controls live in windows; with none created there is nothing to show.
-}
-
-void KagOpenWindowByName(const char*)
-{
-    // Opening a window needs the window layer; until it exists only the
-    // refresh that precedes it happens.
-    KagRefreshAllControls();
-}
-
-void KagRunMenuCommand(const char* location)
-{
-    KagParameter* record = KagFirstRecordOfWindow(location);
-    if (!record) {
-        ShowFatalMsg(340, {location ? location : ""});
-        return;
-    }
-    if (record->binding && record->binding->type == kKaMenuCommand && record->binding->handler) {
-        record->binding->handler(nullptr);
-        KagRefreshAllControls();
-        return;
-    }
-    KagOpenWindowByName(location);
-}
-
-int KagCloseCommand()
-{
-    // Only a window can be closed, and none exists until the window layer makes one.
-    return 0;
-}
-
-void KagCloseRecordWindow(KagParameter*) {}
-
-int SetNamedWindowTitle(KagParameter*, const char*)
-{
-    // No record has a window until the window layer makes one.
-    return 0;
 }

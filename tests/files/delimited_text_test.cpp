@@ -64,20 +64,8 @@ std::vector<int> Reports(const Import& in)
     return out;
 }
 
-// The shared public tables sit beside the main tree, or two folders up from
-// a worktree.
-std::string DataFile(const std::string& name)
-{
-    for (std::string folder : {std::string(SORVEX_DATA), std::string(SORVEX_SOURCE_DIR) + "/../../shared/data"}) {
-        const std::string path = folder + "/" + name;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            std::fclose(f);
-            return path;
-        }
-    }
-    ADD_FAILURE() << "no " << name;
-    return name;
-}
+// The public tables are kept among the fixtures.
+std::string DataFile(const std::string& name) { return std::string(SORVEX_FIXTURES) + "/" + name; }
 
 TEST(DelimitedImport, ReadsTheSeparatorsLineEndsAndQuotesUsersHave)
 {

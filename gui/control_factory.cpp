@@ -1,0 +1,317 @@
+#include "gui/control_factory.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/report.h"
+#include "gui/binding_table.h"
+#include "gui/choice_storage.h"
+#include "gui/custom_controls.h"
+#include "gui/parameter_values.h"
+#include "gui/pumps.h"
+#include "gui/shell_window.h"
+#include "gui/window_list.h"
+#include "platform/controls/controls.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+plat::Window gTooltipWindow;
+
+using plat::operator|;
+
+namespace {
+
+plat::Size Measure(const std::string& text)
+{
+    plat::Dc dc = plat::create_memory_dc();
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    std::string shown = text;
+    if (std::size_t amp = shown.find('&'); amp != std::string::npos) shown.erase(amp, 1);
+    plat::Size s = plat::text_extent(dc, shown);
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    return s;
+}
+
+constexpr std::uint32_t kChildStyle = plat::style_child | plat::style_visible | plat::style_clip_siblings;
+
+plat::Window Make(const char* cls, const std::string& text, plat::Window parent, int id, int x, int y, int w, int h,
+                  std::uint32_t style = 0, std::uint32_t ex = 0)
+{
+    plat::WindowSpec spec;
+    spec.class_name = cls;
+    spec.text = text;
+    spec.style = kChildStyle | style;
+    spec.ex_style = ex;
+    spec.x = x, spec.y = y, spec.width = w, spec.height = h;
+    spec.parent = parent;
+    spec.control_id = id;
+    plat::Window made = plat::create_window(spec);
+    if (made) plat::send_message(made, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
+    return made;
+}
+
+std::vector<std::string> Options(const KaParameter* row)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < KagOptionCount(row); ++i) out.push_back(KagOptionText(row, i));
+    return out;
+}
+
+bool IsValueType(int type)
+{
+    return type == kKaInteger || type == kKaDouble || type == kKaString || type == kKaIntegerNoRange;
+}
+
+int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::string& label)
+{
+    const int type = r->binding->type;
+    const bool onFrame = r->location.empty();
+    const plat::Size text = Measure(label);
+    const int labelW = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
+    const int x = onFrame ? r->left : KagUnitsX(r->left);
+    const int bottom = onFrame ? r->bottom : KagUnitsY(r->bottom);
+    const int fieldW = onFrame ? r->width : r->width >= 1 ? KagUnitsX(r->width) : gCharWidth;
+    int H = r->height >= 1 ? (onFrame ? r->height : KagUnitsY(r->height)) : gLineHeight + (r->style == kStyleReadOnly ? 4 : 8);
+    const std::string& value = KagShowValueText(r);
+    if (r->style == kStyleBanner) {
+        r->control = Make("STATIC", value, parent, id, x, onFrame ? r->top : KagUnitsY(r->top), fieldW, H);
+        return r->control ? 1 : 0;
+    }
+    if (r->style == kStyleReadOnly) {
+        if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 4, labelW, H)) return 0;
+        r->control = Make(kStaticClass, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
+        return r->control ? 1 : 0;
+    }
+    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 8, labelW, H)) return 0;
+    const std::uint32_t editStyle = plat::style_tab_stop | (type == kKaString ? plat::style_bits(plat::edit::Style::auto_hscroll) : 0);
+    r->control = Make(plat::edit_class, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, editStyle, plat::ex_client_edge);
+    if (!r->control) return 0;
+    if (type == kKaString) return 1;
+    r->extra = Make(kMicroScrollClass, "U", parent, id, x + labelW + fieldW + 6, bottom - H, (gLineHeight + 8) / 2 + 3, H,
+                    plat::style_border);
+    if (!r->extra) return 0;
+    if (!r->tip.empty()) KagAddTooltip(r->control, parent);
+    return 1;
+}
+
+int CreateChoiceField(KagParameter* r, plat::Window parent, int id, const std::string& label)
+{
+    const std::vector<std::string> options = Options(r->binding);
+    const plat::Size text = Measure(label);
+    int M = 0;
+    for (const auto& o : options) M = std::max(M, Measure(o).width);
+    const int x = KagUnitsX(r->left);
+    const int n = static_cast<int>(options.size());
+    if (r->style == kStyleRadio) {
+        M = std::max(M, text.width);
+        const int top = KagUnitsY(r->top);
+        if (!Make(kStaticClass, label, parent, id, x, top, M + 30, text.height + 1)) return 0;
+        r->control = Make(kRadioGroupClass, "", parent, id, x, top + text.height + 1, M + 30, (gLineHeight + 2) * n + 6);
+        if (!r->control) return 0;
+        const int current = KagCurrentOptionIndex(r->binding);
+        for (int i = 0; i < n; ++i) {
+            plat::Window b = Make(kRadioButtonClass, options[std::size_t(i)], r->control, id, 5, i * (gLineHeight + 5),
+                                  M + 20, gLineHeight + 2, plat::style_tab_stop);
+            if (!b) return 0;
+            plat::set_property(b, "code", id);
+            plat::set_property(b, "state", i == current);
+            r->radioButtons.push_back(b);
+        }
+        return 1;
+    }
+    if (r->style != kStyleNone && r->style != kStyleList) return 1;
+    const int labelW = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
+    const int bottom = KagUnitsY(r->bottom);
+    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height, labelW, text.height + 1)) return 0;
+    const int rows = n < 8 ? n : 7;
+    const int width = std::max(M + 30, KagUnitsX(r->width));
+    r->control = Make(plat::combo_class, "", parent, id, x + labelW + 4, bottom - text.height - 8, width,
+                      (rows + 1) * (gLineHeight + 2) + 6, plat::style_tab_stop | plat::style_vscroll | plat::style_border);
+    if (!r->control) return 0;
+    for (const auto& o : options) plat::combo::add_string(r->control, o);
+    plat::combo::set_current(r->control, KagCurrentOptionIndex(r->binding));
+    return 1;
+}
+
+int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& label, const char* cls, std::uint32_t style,
+              std::uint32_t ex)
+{
+    const int w = r->width > 0 ? KagUnitsX(r->width) : Measure(label).width;
+    const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + 10;
+    r->control = Make(cls, "", parent, id, KagUnitsX(r->left), KagUnitsY(r->top), w, h, style, ex);
+    return r->control ? 1 : 0;
+}
+
+}  // namespace
+
+int KagUnitsX(int value) { return value * gCharWidth / 10; }
+int KagUnitsY(int value) { return value * gLineHeight / 10; }
+
+KagParameter* KagRecordById(int id) { return KagParameterById(id); }
+
+void KagSetOptionIndex(KaParameter* row, int index)
+{
+    if (!row || !row->storage) return;
+    if (row->type == kKaChoice) static_cast<ChoiceStorage*>(row->storage)->value = index;
+    if (row->type == kKaList) {
+        auto* list = static_cast<ListStorage*>(row->storage);
+        if (list->index) *list->index = index;
+    }
+}
+
+int KagCreateControl(KagParameter* r, plat::Window parent)
+{
+    const int id = KagControlId(r);
+    const std::string label = r->prompt.empty() && r->binding ? r->binding->name : r->prompt;
+    if (!r->binding) {
+        if (r->prompt.empty()) return 1;
+        const plat::Size text = Measure(r->prompt);
+        const int w = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
+        const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight;
+        r->control = Make(kStaticClass, r->prompt, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - text.height, w, h);
+        return r->control ? 1 : 0;
+    }
+    const int type = r->binding->type;
+    if (IsValueType(type)) return CreateValueField(r, parent, id, label);
+    switch (type) {
+    case kKaSwitch:
+        r->control = Make(kCheckBoxClass, label, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - 15,
+                          Measure(label).width + 30, 20, plat::style_tab_stop);
+        if (r->control) plat::set_property(r->control, "state", KagGetParameterInt(r->binding) != 0);
+        return r->control ? 1 : 0;
+    case kKaList:
+    case kKaChoice: return CreateChoiceField(r, parent, id, label);
+    case kKaButton: {
+        const int w = r->width > 0 ? KagUnitsX(r->width) : Measure(r->prompt).width;
+        const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + 10;
+        r->control = Make(plat::button_class, r->prompt, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - h, w, h,
+                          plat::style_tab_stop);
+        return r->control ? 1 : 0;
+    }
+    case kKaTextWindow:
+        return CreateBox(r, parent, id, label, plat::edit_class,
+                         plat::style_vscroll | plat::style_bits(plat::edit::Style::read_only | plat::edit::Style::multiline),
+                         plat::ex_client_edge);
+    case kKaToolButton:
+    case kKaHelpToolButton: {
+        const std::string name = std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";
+        r->control = Make(type == kKaToolButton ? kToolButtonClass : kWhatifClass, name, parent, id, r->left,
+                          r->bottom - r->height, r->width, r->height);
+        if (r->control && !r->tip.empty()) KagAddTooltip(r->control, parent);
+        return r->control ? 1 : 0;
+    }
+    case kKaMultiSelectList:
+    case kKaSingleSelectList: {
+        plat::list::Style ls = plat::list::Style::multi_column | plat::list::Style::notify;
+        if (type == kKaMultiSelectList) ls = ls | plat::list::Style::extended;
+        return CreateBox(r, parent, id, label, plat::list_class, plat::style_hscroll | plat::style_vscroll | plat::style_bits(ls),
+                         plat::ex_client_edge);
+    }
+    default:
+        // Views draw themselves once their windows exist; menu commands and markers have no control.
+        return 1;
+    }
+}
+
+int KagCreateFrameControls(plat::Window frame)
+{
+    KagCreateDialogFont();
+    gTooltipWindow = plat::tooltip::create(frame);
+    for (auto& r : gKagParameters) {
+        if (!r->location.empty() || r->control) continue;
+        if (!KagCreateControl(r.get(), frame)) return 0;  // start-up reports it and ends
+    }
+    return 1;
+}
+
+void KagAddTooltip(plat::Window control, plat::Window parent)
+{
+    if (gTooltipWindow) plat::tooltip::add_tool(gTooltipWindow, {control, parent});
+}
+
+void KagShowValue(KagParameter* r)
+{
+    if (!r || !r->control || !r->binding) return;
+    const int type = r->binding->type;
+    if (IsValueType(type)) {
+        plat::set_window_text(r->control, KagShowValueText(r));
+        if (r->style == kStyleReadOnly || r->style == kStyleBanner) plat::invalidate(r->control, true);
+        return;
+    }
+    if (type == kKaList || type == kKaChoice) {
+        const std::string text = KaParameterValueText(r->binding);
+        if (r->style == kStyleRadio) {
+            const int at = KagOptionIndex(r->binding, text.c_str());
+            for (std::size_t i = 0; i < r->radioButtons.size(); ++i) {
+                plat::set_property(r->radioButtons[i], "state", int(i) == at);
+                plat::invalidate(r->radioButtons[i], true);
+            }
+        } else {
+            plat::combo::set_current(r->control, plat::combo::find_exact(r->control, text));
+        }
+        return;
+    }
+    if (type == kKaSwitch) {
+        plat::set_property(r->control, "state", std::string(KaParameterValueText(r->binding)) == "on");
+        plat::invalidate(r->control, true);
+    }
+}
+
+std::string KagOnScreenValue(KagParameter* r)
+{
+    if (!r || !r->control || !r->binding) return {};
+    const int type = r->binding->type;
+    if (IsValueType(type)) {
+        std::string text = plat::get_window_text(r->control);
+        if (text.size() > kFieldTextMax) text.resize(kFieldTextMax);
+        return text;
+    }
+    if (type == kKaList || type == kKaChoice) {
+        if (r->style == kStyleRadio) {
+            for (std::size_t i = 0; i < r->radioButtons.size(); ++i)
+                if (plat::get_property(r->radioButtons[i], "state")) return KagOptionText(r->binding, int(i));
+            ReportError("Failed to find a set radio button in KagOnScreenValue");
+            return {};
+        }
+        return r->style == kStyleNone || r->style == kStyleList ? plat::get_window_text(r->control) : std::string();
+    }
+    if (type == kKaSwitch) return plat::get_property(r->control, "state") ? "on" : "off";
+    return {};
+}
+
+plat::Result SorRadioGroupWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    if (m == plat::msg::command && plat::high_half(wp) == 0) {
+        if (KagCheckBusy()) return 0;
+        KagParameter* r = KagRecordById(int(plat::low_half(wp)));
+        if (!r || !r->binding) return 0;
+        const plat::Window clicked = plat::param_window(std::uintptr_t(lp));
+        const auto it = std::find(r->radioButtons.begin(), r->radioButtons.end(), clicked);
+        if (it == r->radioButtons.end()) return 0;
+        const int i = int(it - r->radioButtons.begin());
+        if (i != KagCurrentOptionIndex(r->binding)) {
+            KaSetParameterFromText(r->binding, KagOptionText(r->binding, i));
+            KagRefreshAllControls();
+        }
+        return 0;
+    }
+    return plat::default_window_proc(w, m, wp, lp);
+}
+
+void KagRefreshAllControls()
+{
+    if (!KagFrameExists()) return;
+    for (auto& r : gKagParameters) {
+        if (!r->control) continue;
+        KagShowValue(r.get());
+        if (r->binding && r->binding->enabled) {
+            const bool on = r->binding->enabled() != 0;
+            if (plat::is_enabled(r->control) != on) {
+                plat::enable_window(r->control, on);
+                plat::invalidate(r->control, true);
+            }
+        }
+    }
+}

@@ -1,0 +1,393 @@
+#include "gui/custom_controls.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/report.h"
+
+#include "gui/control_factory.h"
+#include "gui/kag_parameter.h"
+#include "gui/parameter_values.h"
+#include "gui/window_list.h"
+#include "gui/pumps.h"
+#include "gui/shell_window.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/input.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr plat::Colour kBlack = plat::rgb(0, 0, 0);
+constexpr plat::Colour kWhite = plat::rgb(255, 255, 255);
+constexpr plat::Colour kGrey = plat::rgb(128, 128, 128);
+constexpr plat::Colour kLightGrey = plat::rgb(192, 192, 192);
+constexpr plat::Colour kFocusGrey = plat::rgb(100, 100, 100);
+
+void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour c)
+{
+    if (r.empty()) return;
+    plat::Brush b = plat::create_solid_brush(c);
+    plat::fill_rect(dc, r, b);
+    plat::delete_object(b);
+}
+
+void Line(plat::Dc dc, plat::Point a, plat::Point b, plat::Colour c, plat::PenStyle style = plat::PenStyle::solid)
+{
+    plat::Pen pen = plat::create_pen(style, 1, c);
+    plat::Pen old = plat::select_pen(dc, pen);
+    plat::move_to(dc, a);
+    plat::line_to(dc, b);
+    plat::select_pen(dc, old);
+    plat::delete_object(pen);
+}
+
+void Frame(plat::Dc dc, const plat::Rect& r, plat::Colour c, plat::PenStyle style = plat::PenStyle::solid)
+{
+    Line(dc, {r.left, r.top}, {r.right, r.top}, c, style);
+    Line(dc, {r.right, r.top}, {r.right, r.bottom}, c, style);
+    Line(dc, {r.right, r.bottom}, {r.left, r.bottom}, c, style);
+    Line(dc, {r.left, r.bottom}, {r.left, r.top}, c, style);
+}
+
+void Triangle(plat::Dc dc, std::vector<plat::Point> corners)
+{
+    plat::Brush b = plat::create_solid_brush(kBlack);
+    plat::Brush oldB = plat::select_brush(dc, b);
+    plat::Pen oldP = plat::select_pen(dc, plat::stock_pen(plat::StockObject::black));
+    plat::draw_polygon(dc, corners);
+    plat::select_brush(dc, oldB);
+    plat::select_pen(dc, oldP);
+    plat::delete_object(b);
+}
+
+int Property(plat::Window w, const char* name) { return int(plat::get_property(w, name)); }
+
+// The marks of the check box and radio button, drawn 12 by 12 at (0, top).
+void DrawMark(plat::Dc dc, int top, bool radio, bool on)
+{
+    const plat::Rect box{1, top, 12, top + 11};
+    Fill(dc, box, kWhite);
+    Frame(dc, box, kGrey);
+    if (!on) return;
+    if (radio) Fill(dc, {4, top + 3, 9, top + 8}, kBlack);
+    else {
+        Line(dc, {3, top + 5}, {5, top + 8}, kBlack);
+        Line(dc, {5, top + 8}, {10, top + 2}, kBlack);
+        Line(dc, {3, top + 6}, {5, top + 9}, kBlack);
+        Line(dc, {5, top + 9}, {10, top + 3}, kBlack);
+    }
+}
+
+// Label, check box and radio button: text with its hot-key letter underlined.
+void PaintLabel(plat::Window w, int offset, int mark)
+{
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    const plat::Rect r = plat::get_client_rect(w);
+    const int W = r.width(), H = r.height();
+    std::string text = plat::get_window_text(w);
+    if (text.size() > 79) text.resize(79);
+    std::size_t hot = std::string::npos;
+    if (std::size_t amp = text.find('&'); amp != std::string::npos) {
+        text.erase(amp, 1);
+        if (amp < text.size()) hot = amp;
+    }
+    if (mark) DrawMark(dc, H - 12 - (text.empty() ? 1 : 5), mark == 2, Property(w, "state") != 0);
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    plat::set_background_mode(dc, plat::BackgroundMode::transparent);
+    plat::set_text_colour(dc, plat::is_enabled(w) ? kBlack : kGrey);
+    const plat::TextMetrics m = plat::get_text_metrics(dc);
+    plat::text_out(dc, {offset, H - 5 - m.ascent}, text);
+    if (hot != std::string::npos) {
+        const int x0 = plat::text_extent(dc, text.substr(0, hot)).width;
+        const int x1 = plat::text_extent(dc, text.substr(0, hot + 1)).width;
+        Line(dc, {x0 + offset, H - 4}, {x1 + offset, H - 4}, kBlack);
+    }
+    plat::select_font(dc, old);
+    if (mark && plat::get_focus() == w) Frame(dc, {19, 0, W - 1, H - 1}, kFocusGrey, plat::PenStyle::dotted);
+    plat::end_paint(w, info);
+}
+
+plat::Result Default(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    return plat::default_window_proc(w, m, wp, lp);
+}
+
+// Press state: the mouse is captured by one control at a time.
+struct Press {
+    int pressed = 0, inside = 0, upper = 0, step = 1, countdown = 0;
+} gToolPress, gSpinPress;
+
+void StepValue(plat::Window w, bool up, int step)
+{
+    KagParameter* record = KagParameterById(Property(w, "code"));
+    if (!record || !record->binding || !record->binding->storage) return;
+    const int sign = up ? 1 : -1;
+    if (record->binding->type == kKaDouble) *static_cast<double*>(record->binding->storage) += sign * record->increment * step;
+    else if (record->binding->type == kKaInteger || record->binding->type == kKaIntegerNoRange)
+        *static_cast<int*>(record->binding->storage) += sign * static_cast<int>(record->increment) * step;
+    KagShowValue(record);
+}
+
+void PaintSpin(plat::Window w)
+{
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    const plat::Rect r = plat::get_client_rect(w);
+    const int W = r.width(), H = r.height(), half = H / 2;
+    const bool capturing = plat::get_capture() == w && gSpinPress.pressed && gSpinPress.inside;
+    const bool upPressed = capturing && gSpinPress.upper, downPressed = capturing && !gSpinPress.upper;
+    Fill(dc, r, kLightGrey);
+    const int a = upPressed ? 3 : 2, b = upPressed ? 6 : 5;
+    Triangle(dc, {{a, b}, {a + 6, b}, {a + 3, b - 3}});
+    if (upPressed) {
+        Fill(dc, {0, 0, W - 1, 2}, kGrey), Fill(dc, {0, 0, 2, half - 1}, kGrey);
+    } else {
+        Fill(dc, {0, half - 3, W - 1, half}, kGrey), Fill(dc, {W - 4, 0, W - 1, half - 1}, kGrey);
+        Line(dc, {0, 0}, {W - 3, 0}, kWhite), Line(dc, {0, 0}, {0, half - 3}, kWhite);
+    }
+    Line(dc, {0, half - 1}, {W - 2, half - 1}, kBlack);
+    const int c = downPressed ? 3 : 2, d = downPressed ? half + 3 : half + 2;
+    Triangle(dc, {{c, d}, {c + 6, d}, {c + 3, d + 3}});
+    if (downPressed) {
+        Fill(dc, {0, half, W - 1, half + 2}, kGrey), Fill(dc, {0, half, 2, H - 1}, kGrey);
+    } else {
+        Fill(dc, {0, H - 4, W - 1, H - 1}, kGrey), Fill(dc, {W - 4, half, W - 1, H - 1}, kGrey);
+        Line(dc, {0, half}, {W - 3, half}, kWhite), Line(dc, {0, half + 1}, {0, H - 3}, kWhite);
+    }
+    plat::end_paint(w, info);
+}
+
+// Tool buttons are drawn from their name: a raised face with the name's
+// short form (no icon pictures are shipped yet).
+void PaintTool(plat::Window w)
+{
+    plat::PaintInfo info;
+    plat::Dc dc = plat::begin_paint(w, info);
+    const plat::Rect r = plat::get_client_rect(w);
+    const bool down = plat::get_capture() == w && gToolPress.pressed && gToolPress.inside;
+    Fill(dc, r, kLightGrey);
+    Frame(dc, {0, 0, r.width() - 1, r.height() - 1}, down ? kBlack : kWhite);
+    Line(dc, {r.width() - 1, 0}, {r.width() - 1, r.height() - 1}, down ? kWhite : kBlack);
+    Line(dc, {0, r.height() - 1}, {r.width(), r.height() - 1}, down ? kWhite : kBlack);
+    std::string name = plat::get_window_text(w);
+    if (name.size() > 49) name.resize(49);
+    for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (name.size() > 3) name.resize(3);
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    plat::set_background_mode(dc, plat::BackgroundMode::transparent);
+    plat::set_text_colour(dc, plat::is_enabled(w) ? kBlack : kGrey);
+    plat::Rect face = r;
+    if (down) face.left += 1, face.top += 1;
+    plat::draw_text(dc, name, face, plat::text_centre | plat::text_vcentre | plat::text_single_line);
+    plat::select_font(dc, old);
+    plat::end_paint(w, info);
+}
+
+bool InsideOf(plat::Window w, plat::Point p)
+{
+    const plat::Rect r = plat::get_client_rect(w);
+    return p.x >= 0 && p.x <= r.width() && p.y >= 0 && p.y <= r.height();
+}
+
+// Focus changes and destruction, alike for the check box and the radio button; 1 when handled.
+bool MarkCommon(plat::Window w, unsigned m)
+{
+    if (m == plat::msg::set_focus || m == plat::msg::kill_focus) {
+        plat::invalidate(w, true);
+        return true;
+    }
+    if (m == plat::msg::destroy) {
+        plat::remove_property(w, "state");
+        plat::remove_property(w, "code");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KagNotifyParent(plat::Window control)
+{
+    plat::send_message(plat::get_parent(control), plat::msg::command,
+                       plat::make_param(unsigned(Property(control, "code")), 0), plat::LParam(control.id));
+}
+
+plat::Result SorStaticWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    if (m == plat::msg::paint) {
+        PaintLabel(w, 0, 0);
+        return 0;
+    }
+    return Default(w, m, wp, lp);
+}
+
+plat::Result SorCheckBoxWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    switch (m) {
+    case plat::msg::create: {
+        const auto* ci = reinterpret_cast<const plat::CreateInfo*>(lp);
+        KagParameter* record = KagParameterById(ci->control_id);
+        const int on = record && record->binding && record->binding->storage ? *static_cast<int*>(record->binding->storage) : 0;
+        plat::set_property(w, "state", on != 0);
+        plat::set_property(w, "code", ci->control_id);
+        return 0;
+    }
+    case plat::msg::paint: PaintLabel(w, 20, 1); return 0;
+    case plat::msg::left_down:
+        plat::set_property(w, "state", !Property(w, "state"));
+        KagNotifyParent(w);
+        if (plat::get_focus() == w) plat::invalidate(w, true);
+        else plat::set_focus(w);
+        return 0;
+    }
+    if (MarkCommon(w, m)) return 0;
+    return Default(w, m, wp, lp);
+}
+
+plat::Result SorRadioButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    switch (m) {
+    case plat::msg::create:
+        plat::set_property(w, "state", 0);
+        plat::set_property(w, "code", 0);
+        return 0;
+    case plat::msg::paint: PaintLabel(w, 20, 2); return 0;
+    case plat::msg::left_up:
+        plat::set_focus(w);
+        KagNotifyParent(w);
+        return 0;
+    case plat::msg::key_down: {
+        KagParameter* record = KagRecordByWindow(w);
+        if (!record || !record->binding) break;
+        const int at = KagCurrentOptionIndex(record->binding);
+        int to = at;
+        if (wp == plat::key::left || wp == plat::key::up) to = at - 1;
+        if (wp == plat::key::right || wp == plat::key::down) to = at + 1;
+        if (to == at || to < 0 || to >= int(record->radioButtons.size())) return 0;
+        KagSetOptionIndex(record->binding, to);
+        KagShowValue(record);
+        plat::set_focus(record->radioButtons[std::size_t(to)]);
+        return 0;
+    }
+    }
+    if (MarkCommon(w, m)) return 0;
+    return Default(w, m, wp, lp);
+}
+
+plat::Result SorMicroScrollWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    const int half = plat::get_client_rect(w).height() / 2;
+    switch (m) {
+    case plat::msg::create:
+        plat::set_property(w, "code", reinterpret_cast<const plat::CreateInfo*>(lp)->control_id);
+        return 0;
+    case plat::msg::destroy: plat::remove_property(w, "code"); return 0;
+    case plat::msg::paint: PaintSpin(w); return 0;
+    case plat::msg::left_down:
+    case plat::msg::right_down: {
+        if (KagCheckBusy()) return 0;
+        if (m == plat::msg::left_down) plat::set_focus(w);
+        const plat::Point p = plat::param_point(lp);
+        gSpinPress = {1, 1, p.y < half, m == plat::msg::left_down ? 1 : 10, 3};
+        plat::set_capture(w);
+        plat::invalidate(w, true);
+        StepValue(w, gSpinPress.upper, gSpinPress.step);
+        plat::set_timer(w, 0, 75);
+        return 0;
+    }
+    case plat::msg::mouse_move: {
+        if (!gSpinPress.pressed || plat::get_capture() != w) return 0;
+        const plat::Point p = plat::param_point(lp);
+        const int H = plat::get_client_rect(w).height();
+        const int inside = p.x <= plat::get_client_rect(w).width() &&
+                           (gSpinPress.upper ? p.y >= 0 && p.y <= half : p.y >= half + 1 && p.y <= H);
+        if (inside != gSpinPress.inside) gSpinPress.inside = inside, plat::invalidate(w, true);
+        return 0;
+    }
+    case plat::msg::timer:
+        if (!gSpinPress.pressed) return 0;
+        if (gSpinPress.countdown < 1) {
+            if (gSpinPress.inside) StepValue(w, gSpinPress.upper, gSpinPress.step);
+        } else {
+            --gSpinPress.countdown;
+        }
+        return 0;
+    case plat::msg::left_up:
+    case plat::msg::right_up: {
+        if (!gSpinPress.pressed) return 0;
+        gSpinPress.pressed = gSpinPress.inside = 0;
+        plat::release_capture();
+        plat::kill_timer(w, 0);
+        plat::invalidate(w, true);
+        KagParameter* record = KagParameterById(Property(w, "code"));
+        if (record && record->binding && record->binding->handler) record->binding->handler(record->binding);
+        KagRefreshAllControls();
+        return 0;
+    }
+    }
+    return Default(w, m, wp, lp);
+}
+
+plat::Result SorToolButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    switch (m) {
+    case plat::msg::create:
+        plat::set_property(w, "code", reinterpret_cast<const plat::CreateInfo*>(lp)->control_id);
+        return 0;
+    case plat::msg::destroy: plat::remove_property(w, "code"); return 0;
+    case plat::msg::paint: PaintTool(w); return 0;
+    case plat::msg::left_down:
+        if (KagCheckBusy()) return 0;
+        gToolPress = {1, 1};
+        plat::set_capture(w);
+        plat::invalidate(w, true);
+        return 0;
+    case plat::msg::mouse_move: {
+        if (!gToolPress.pressed || plat::get_capture() != w) return 0;
+        const int inside = InsideOf(w, plat::param_point(lp));
+        if (inside != gToolPress.inside) gToolPress.inside = inside, plat::invalidate(w, true);
+        return 0;
+    }
+    case plat::msg::left_up: {
+        if (plat::get_capture() != w) return 0;
+        plat::release_capture();
+        const bool inside = gToolPress.pressed && InsideOf(w, plat::param_point(lp));
+        gToolPress = {};
+        plat::invalidate(w, true);
+        if (inside) KagNotifyParent(w);
+        return 0;
+    }
+    }
+    return Default(w, m, wp, lp);
+}
+
+int KagRegisterCustomControls()
+{
+    static bool registered = false;
+    const struct {
+        const char* name;
+        plat::WindowProc proc;
+    } classes[] = {
+        {kStaticClass, SorStaticWndProc},         {kCheckBoxClass, SorCheckBoxWndProc},
+        {kRadioButtonClass, SorRadioButtonWndProc}, {kMicroScrollClass, SorMicroScrollWndProc},
+        {kToolButtonClass, SorToolButtonWndProc},   {kRadioGroupClass, SorRadioGroupWndProc},
+    };
+    int all = 1;
+    for (const auto& c : classes) {
+        plat::WindowClass wc;
+        wc.name = c.name;
+        wc.procedure = c.proc;
+        wc.background = plat::stock_brush(plat::StockObject::light_grey);
+        // 0 also when already registered (a second start in one process): that class serves.
+        if (!plat::register_class(wc) && !registered) {
+            ShowErrorMessage("Failed to register WINDOW class");
+            all = 0;
+        }
+    }
+    registered = registered || all;
+    return all;
+}

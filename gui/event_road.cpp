@@ -1,0 +1,476 @@
+#include "gui/event_road.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/report.h"
+#include "gui/binding_table.h"
+#include "gui/control_factory.h"
+#include "gui/custom_controls.h"
+#include "gui/kag_boxes.h"
+#include "gui/mdi_calls.h"
+#include "gui/menu_tree.h"
+#include "gui/parameter_values.h"
+#include "gui/pumps.h"
+#include "gui/shell_window.h"
+#include "gui/startup.h"
+#include "gui/status_bar.h"
+#include "gui/window_list.h"
+#include "platform/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/input.h"
+#include "platform/mdi/mdi.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+plat::Window gMainWindow;
+plat::AcceleratorTable gAccelerators;
+int gCreatingFrame = 0;
+int gLeaveMessageLoop = 0;
+int gShiftDown = 0, gCtrlDown = 0, gAltDown = 0;
+int gHotKeyHandled = 0;
+int gMdiClickPending = 0;
+plat::Window gLastClickedControl;
+KagParameter* gLastClickedRecord = nullptr;
+
+namespace {
+
+int TypeOf(const KagParameter* r) { return r && r->binding ? r->binding->type : -1; }
+
+bool SameWindow(const KagParameter& a, const KagParameter& b) { return a.location == b.location; }
+
+void ClickAt(plat::Window w, plat::Point p)
+{
+    plat::send_message(w, plat::msg::left_down, plat::mouse_left, plat::point_param(p));
+    plat::send_message(w, plat::msg::left_up, 0, plat::point_param(p));
+}
+
+void SetEditItems(const KagParameter* record)
+{
+    if (!record || !record->binding) return;
+    const int t = record->binding->type;
+    if (t == kKaMatrix) return;
+    const bool copyOnly = t == kKaInteger || t == kKaDouble || t == kKaIntegerNoRange || t == kKaGraph ||
+                          t == kKaTextWindow || t == kKaCanvas || t == kKaBarChart || t == kKaScatter;
+    MenuItemSetEnabled(gEditUndoNode, 0);
+    MenuItemSetEnabled(gEditCutNode, 0);
+    MenuItemSetEnabled(gEditCopyNode, copyOnly);
+    MenuItemSetEnabled(gEditPasteNode, 0);
+    MenuItemSetEnabled(gEditClearNode, 0);
+}
+
+plat::Window AcceleratorTarget(plat::Window focus)
+{
+    for (plat::Window w = focus; w; w = plat::get_parent(w)) {
+        const plat::Window parent = plat::get_parent(w);
+        if (!parent) return w;
+        if (parent == gMdiClient) return w;
+        if (parent == gMainWindow && plat::get_class_name(w) == kFrameClass) return w;
+    }
+    return {};
+}
+
+// Enter: commits the value fields that received it, clicks buttons and check boxes.
+bool HandleEnter(const plat::Message& m)
+{
+    bool committed = false;
+    // By index: a handler that ends the program empties the records.
+    for (std::size_t i = 0; i < gKagParameters.size(); ++i) {
+        KagParameter* r = gKagParameters[i].get();
+        const int t = TypeOf(r);
+        if (!r->control || r->control != m.window) continue;
+        if (t == kKaDouble || t == kKaInteger || t == kKaIntegerNoRange || t == kKaString) {
+            ShowInfoMessage("");
+            const std::string text = KagOnScreenValue(r);
+            KaParameter* row = r->binding;
+            if (KagCommitFieldText(r, text)) KagRefreshAllControls();
+            if (row->handler) row->handler(row);
+            committed = true;
+        } else if (t == kKaButton || t == kKaSwitch) {
+            ClickAt(r->control, {0, 0});
+        }
+    }
+    return committed;
+}
+
+// The click protocol of buttons and tool buttons.
+void ClickProtocol(KagParameter* r, plat::Window control)
+{
+    // The handler may end the program and free the records: keep what is needed after it.
+    const int action = r->actionMessage;
+    KaParameter* row = r->binding;
+    plat::enable_window(control, false);
+    KagWindowEntry* entry = KagWindowEntryByHandle(plat::get_parent(control));
+    const plat::Window target = entry ? entry->window : gMainWindow;
+    plat::set_focus(target);
+    if (action != -1) ShowInfoMessage(MsgFormat(action, {}).c_str());
+    gErrorOccurred = 0;
+    gLastClickedControl = control;
+    gLastClickedRecord = r;
+    if (row->handler) row->handler(row);
+    if (action != -1) ShowInfoMessage(gErrorOccurred ? "" : MsgFormat(action + 1, {}).c_str());
+    plat::sleep_ms(200);
+    if (plat::is_window(control)) {
+        plat::enable_window(control, true);
+        if (plat::get_focus() == target) plat::set_focus(control);
+    }
+    KagRefreshAllControls();
+}
+
+// The command message, shared by both procedures; `child` picks the default processing.
+plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::LParam lp, bool child)
+{
+    auto defaults = [&] { return child ? KagDefChildProc(w, message, wp, lp) : KagDefWindowProc(w, message, wp, lp); };
+    const int id = int(plat::low_half(wp));
+    const unsigned code = plat::high_half(wp);
+    const plat::Window control = plat::param_window(std::uintptr_t(lp));
+    if (code == plat::notify_edit_set_focus) {
+        plat::edit::select_all(control);
+        return 0;
+    }
+    if (code == plat::notify_combo_set_focus || code == plat::notify_combo_kill_focus) return defaults();
+    if (!control) {
+        if (code == 1) {
+            if (gOperationBusy && KagCheckBusy()) return 0;
+            if (!child && w == gMainWindow) return plat::default_frame_proc(w, gMdiClient, message, wp, lp);
+            KagAcceleratorCommand(w, id);
+            return 0;
+        }
+        if (id >= 1000) return plat::default_frame_proc(gMainWindow, gMdiClient, message, wp, lp);
+        if (gOperationBusy && KagCheckBusy()) return 0;
+        if (KagMenuNode* node = KagMenuNodeById(id)) KagRunMenuNode(node);
+        return 0;
+    }
+    if (code == plat::notify_selection_change) {
+        if (!(gOperationBusy && KagCheckBusy()))
+            if (KagParameter* r = KagRecordById(id); r && r->binding) {
+                const int t = r->binding->type;
+                if (t == kKaChoice || t == kKaList || child) {
+                    std::string text = plat::get_window_text(control);
+                    if (text.size() > kFieldTextMax) text.resize(kFieldTextMax);
+                    KaSetParameterFromText(r->binding, text.c_str());
+                } else {
+                    // The selection lists keep their items in models their owners attach.
+                    KaSetParameterFromText(r->binding, "");
+                }
+                KagRefreshAllControls();
+            }
+        return defaults();
+    }
+    if (code == plat::notify_edit_kill_focus) {
+        KagParameter* r = KagRecordById(id);
+        if (!gOperationBusy && id >= 3 && r) {
+            gFieldValidation = 1;
+            if (KagCommitFieldText(r, KagOnScreenValue(r))) KagRefreshAllControls();
+            gFieldValidation = 0;
+        }
+        return defaults();
+    }
+    if (code != plat::notify_click) return defaults();
+    KagParameter* r = KagRecordById(id);
+    if (gOperationBusy) {
+        if (r && r->binding && r->binding->name && std::strcmp(r->binding->name, "stop") == 0) {
+            gStopRequest = 1;
+            return defaults();
+        }
+        if (KagCheckBusy()) return defaults();
+    }
+    if (id == 0) plat::show_window(w, plat::Show::hide);
+    else if (id == 1) plat::post_quit_message(0);
+    else if (r && r->binding) {
+        ShowInfoMessage("");
+        switch (r->binding->type) {
+        case kKaSwitch:
+            KaSetParameterFromText(r->binding, plat::get_property(control, "state") ? "on" : "off");
+            KagRefreshAllControls();
+            break;
+        case kKaHelpToolButton:
+            gLastClickedControl = control;
+            gLastClickedRecord = r;
+            if (r->binding->handler) r->binding->handler(r->binding);
+            KagRefreshAllControls();
+            break;
+        case kKaButton:
+        case kKaToolButton: ClickProtocol(r, control); break;
+        default: break;
+        }
+    }
+    return defaults();
+}
+
+}  // namespace
+
+plat::AcceleratorTable KagHotKeyAccelerators()
+{
+    plat::AcceleratorTable table;
+    for (int i = 0; i < 26; ++i) table.push_back({unsigned('A' + i), true, false, i + 1});
+    for (int i = 0; i < 9; ++i) table.push_back({unsigned('1' + i), true, false, 27 + i});
+    return table;
+}
+
+int KagProcessMessage(const plat::Message& m)
+{
+    const plat::Window focus = plat::get_focus();
+    if (focus && focus != gMainWindow) {
+        SetEditItems(KagRecordByAnyWindow(focus));
+        const plat::Window target = AcceleratorTarget(focus);
+        const bool isChild = target && plat::get_parent(target) == gMdiClient;
+        if (isChild && plat::translate_mdi_accelerator(gMdiClient, m)) return 1;
+        if (target) {
+            gHotKeyHandled = 0;
+            if (plat::translate_accelerator(target, gAccelerators, m) && gHotKeyHandled) {
+                gHotKeyHandled = 0;  // the next Alt+letter starts afresh and may reach the menu
+                return 1;
+            }
+        }
+    }
+    plat::translate_message(m);
+    if (m.message == plat::msg::character && m.wparam == plat::key::enter && HandleEnter(m)) return 1;
+    if (m.message == plat::msg::key_down || m.message == plat::msg::system_key_down || m.message == plat::msg::key_up ||
+        m.message == plat::msg::system_key_up) {
+        const int down = m.message == plat::msg::key_down || m.message == plat::msg::system_key_down;
+        if (m.wparam == plat::key::shift) gShiftDown = down;
+        if (m.wparam == plat::key::control) gCtrlDown = down;
+        if (m.wparam == plat::key::alt) gAltDown = down;
+    }
+    if (m.message == plat::msg::character && m.wparam == plat::key::tab && KagTabFocus()) return 1;
+    // While a modal panel is up (the frame is disabled) the fixed Ctrl commands do nothing.
+    const bool modalUp = plat::is_window(gMainWindow) && !plat::is_enabled(gMainWindow);
+    if (m.message == plat::msg::key_down && gCtrlDown && !gShiftDown && !gAltDown && !modalUp) {
+        if (m.wparam == 'N') KagCtrlKeyCommand(1);
+        if (m.wparam == 'O') KagCtrlKeyCommand(2);
+        if (m.wparam == 'S') KagCtrlKeyCommand(3);
+        if (m.wparam == 'L') KagCtrlKeyCommand(4);
+    }
+    plat::dispatch_message(m);
+    return 1;
+}
+
+int KagMessageLoop()
+{
+    plat::Message m;
+    while (plat::get_message(m)) {
+        KagProcessMessage(m);
+        if (gLeaveMessageLoop) return int(m.wparam);
+    }
+    return int(m.wparam);
+}
+
+int KagRunUntilIdle()
+{
+    int handled = 0;
+    plat::Message m;
+    while (plat::peek_message(m, plat::Peek::remove)) {
+        if (m.message == plat::msg::quit) {
+            plat::post_quit_message(int(m.wparam));
+            break;
+        }
+        KagProcessMessage(m);
+        ++handled;
+    }
+    return handled;
+}
+
+void KagCtrlKeyCommand(int which)
+{
+    if (which == 4) {
+        KagCloseDataWindows();
+        return;
+    }
+    static const char* const names[] = {"kry_launch", "file_open_pattern", "file_save_pattern"};
+    KagParameter* r = which >= 1 && which <= 3 ? KagFindParameter(names[which - 1]) : nullptr;
+    if (!r) {
+        ReportError("Internal error identifying accelerator");
+        return;
+    }
+    KagRunMenuCommand(r->location.c_str());
+}
+
+int KagAcceleratorCommand(plat::Window window, int id)
+{
+    const char wanted = id >= 1 && id <= 26 ? char('a' + id - 1) : id >= 27 && id <= 35 ? char('1' + id - 27) : 0;
+    for (auto& r : gKagParameters) {
+        if (!wanted || r->hotKey != wanted || KagRecordParentWindow(r.get()) != window) continue;
+        const plat::Window f = KagFocusWindow(r.get());
+        if (!f) continue;
+        ClickAt(f, {1, 1});
+        gHotKeyHandled = 1;
+        return 1;
+    }
+    gHotKeyHandled = 0;
+    return 0;
+}
+
+plat::Window KagFocusWindow(const KagParameter* r)
+{
+    switch (TypeOf(r)) {
+    case kKaInteger:
+    case kKaDouble:
+    case kKaString:
+    case kKaIntegerNoRange:
+        if (r->style == kStyleReadOnly || r->style == kStyleBanner) return {};
+        return r->control;
+    case kKaList:
+    case kKaChoice:
+        if (r->style == kStyleRadio) {
+            const int at = KagCurrentOptionIndex(r->binding);
+            return at >= 0 && at < int(r->radioButtons.size()) ? r->radioButtons[std::size_t(at)] : plat::Window{};
+        }
+        return r->control;
+    case kKaSwitch:
+    case kKaButton: return plat::is_enabled(r->control) ? r->control : plat::Window{};
+    case kKaMultiSelectList:
+    case kKaSingleSelectList: return r->control;
+    default: return {};
+    }
+}
+
+int KagRecordOwnsWindow(const KagParameter* r, plat::Window w)
+{
+    if (!r || !w || !r->control) return 0;
+    if (r->control == w) return 1;
+    for (plat::Window b : r->radioButtons)
+        if (b == w) return 1;
+    return 0;
+}
+
+int KagTabFocus()
+{
+    const plat::Window focus = plat::get_focus();
+    if (!focus) return 0;
+    const int n = int(gKagParameters.size());
+    int at = -1;
+    for (int i = 0; i < n && at < 0; ++i)
+        if (KagRecordOwnsWindow(gKagParameters[std::size_t(i)].get(), focus)) at = i;
+    if (at < 0) return 0;
+    const KagParameter& current = *gKagParameters[std::size_t(at)];
+    const int step = gShiftDown ? -1 : 1;
+    int taken = at;
+    for (int k = 1; k < n; ++k) {
+        const int i = ((at + step * k) % n + n) % n;
+        const KagParameter& r = *gKagParameters[std::size_t(i)];
+        if (SameWindow(r, current) && KagFocusWindow(&r)) {
+            taken = i;
+            break;
+        }
+    }
+    plat::set_focus(KagFocusWindow(gKagParameters[std::size_t(taken)].get()));
+    return 1;
+}
+
+void KagFocusFirstControl(plat::Window window)
+{
+    for (auto& r : gKagParameters)
+        if (KagRecordParentWindow(r.get()) == window)
+            if (plat::Window f = KagFocusWindow(r.get())) {
+                plat::set_focus(f);
+                return;
+            }
+}
+
+int KagCreateWindowControls(const std::string& name, const std::string&, plat::Window window)
+{
+    for (auto& r : gKagParameters) {
+        if (r->control || r->location != name) continue;
+        if (!KagCreateControl(r.get(), window)) {
+            ShowErrorMsg(160);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+plat::Result KagDefWindowProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    if (w == gMainWindow) return plat::default_frame_proc(w, gMdiClient, m, wp, lp);
+    return plat::default_window_proc(w, m, wp, lp);
+}
+
+plat::Result KagDefChildProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    return plat::default_mdi_child_proc(w, m, wp, lp);
+}
+
+plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    const bool frame = w == gMainWindow;
+    switch (m) {
+    case plat::msg::create:
+        if (gCreatingFrame) {
+            gMainWindow = w;
+            gFrameWindow = w;
+            return KagCreateFrameControls(w) ? 0 : -1;
+        }
+        if (gCreatingWindow) return KagCreateWindowControls(gNewWindowName, gNewWindowCaption, w) ? 0 : -1;
+        return 0;
+    case plat::msg::destroy:
+        if (frame) KagOnFrameDestroy();
+        return 0;
+    case plat::msg::size:
+        if (!frame) return plat::default_window_proc(w, m, wp, lp);
+        KagLayoutFrame();
+        return 0;
+    case plat::msg::set_focus:
+        if (frame) return KagDefWindowProc(w, m, wp, lp);
+        KagFocusFirstControl(w);
+        return 0;
+    case plat::msg::close:
+        if (frame) {
+            ExitCommand();
+            return 0;
+        }
+        plat::set_active_window(gMainWindow);
+        KagCloseWindow(w);
+        plat::set_active_window(gMainWindow);
+        return 0;
+    case plat::msg::query_end_session:
+        // Logoff or shutdown: the same save-changes questions as the exit command; 0 keeps the session.
+        if (!KagAskSaveChanges()) return 0;
+        ShutdownApplication(kExitNormal);
+        return 1;
+    case plat::msg::mouse_move:
+        if (gTooltipWindow) {
+            plat::Message relay{w, m, wp, lp, plat::message_time(), plat::message_pointer()};
+            plat::tooltip::relay_event(gTooltipWindow, relay);
+        }
+        return 0;
+    case plat::msg::timer:
+        plat::kill_timer(w, 0);
+        gMdiClickPending = 0;
+        return 0;
+    case plat::msg::notify: {
+        const auto* h = reinterpret_cast<const plat::NotifyHeader*>(lp);
+        if (!h || h->from != gTooltipWindow) break;
+        if (h->code == plat::tooltip::show) {
+            const auto* s = reinterpret_cast<const plat::TooltipShow*>(lp);
+            KagParameter* r = KagRecordByAnyWindow(s->tool);
+            if (r && !r->description.empty()) ShowInfoMessage(r->description.c_str());
+        } else if (h->code == plat::tooltip::need_text) {
+            auto* t = reinterpret_cast<plat::TooltipText*>(lp);
+            KagParameter* r = KagRecordByAnyWindow(t->tool);
+            if (r) t->text = r->tip.substr(0, 79);
+        }
+        return 0;
+    }
+    case plat::msg::command: return OnCommand(w, m, wp, lp, false);
+    default: break;
+    }
+    return KagDefWindowProc(w, m, wp, lp);
+}
+
+plat::Result KagChildWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    switch (m) {
+    case plat::msg::create:
+        if (gCreatingWindow) return KagCreateWindowControls(gNewWindowName, gNewWindowCaption, w) ? 0 : -1;
+        return 0;
+    case plat::msg::close:
+        KagCloseWindow(w);
+        return 0;
+    case plat::msg::size: return KagDefChildProc(w, m, wp, lp);
+    case plat::msg::set_focus: KagFocusFirstControl(w); return 0;
+    case plat::msg::command: return OnCommand(w, m, wp, lp, true);
+    default: break;
+    }
+    return KagDefChildProc(w, m, wp, lp);
+}

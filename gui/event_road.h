@@ -1,0 +1,42 @@
+#pragma once
+// The event road: the application's message loop (Enter commits a field,
+// Tab moves between a window's controls, Alt+letter presses the control of
+// that hot key, Ctrl+N/O/S/L run four fixed commands) and the window
+// procedures of the frame, the pop-ups and the MDI children.
+#include <string>
+
+#include "gui/kag_parameter.h"
+#include "platform/menus/menu.h"
+#include "platform/message.h"
+
+inline constexpr const char* kFrameClass = "QVA NN";
+
+extern plat::Window gMainWindow;
+extern plat::AcceleratorTable gAccelerators;
+extern int gCreatingFrame;
+extern int gLeaveMessageLoop;
+extern int gShiftDown, gCtrlDown, gAltDown;
+extern int gHotKeyHandled;
+extern int gMdiClickPending;
+extern plat::Window gLastClickedControl;
+extern KagParameter* gLastClickedRecord;
+
+int KagMessageLoop();
+// One message through the loop's key handling and dispatch.
+int KagProcessMessage(const plat::Message& m);
+// Runs the loop over what is waiting, without blocking (tests, start-up timing); answers how many.
+int KagRunUntilIdle();
+plat::Result SorvexWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+plat::Result KagChildWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+plat::Result KagDefWindowProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+plat::Result KagDefChildProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+void KagCtrlKeyCommand(int which);
+int KagAcceleratorCommand(plat::Window window, int id);
+plat::Window KagFocusWindow(const KagParameter* record);
+int KagRecordOwnsWindow(const KagParameter* record, plat::Window window);
+int KagTabFocus();
+void KagFocusFirstControl(plat::Window window);
+// Creates the controls of a window being made; 0 when one failed (message 160 shown).
+int KagCreateWindowControls(const std::string& name, const std::string& caption, plat::Window window);
+// The "TestAcc" table: Alt+A..Z give 1..26, Alt+1..9 give 27..35.
+plat::AcceleratorTable KagHotKeyAccelerators();

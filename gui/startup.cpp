@@ -1,0 +1,265 @@
+#include "gui/startup.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/option_lists.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "files/netbank_index.h"
+#include "files/network_commands.h"
+#include "files/pattern_commands.h"
+#include "gui/control_factory.h"
+#include "gui/custom_controls.h"
+#include "gui/event_road.h"
+#include "gui/layout_reader.h"
+#include "gui/mdi_calls.h"
+#include "gui/menu_tree.h"
+#include "gui/registry_settings.h"
+#include "gui/shell_globals.h"
+#include "gui/shell_window.h"
+#include "gui/status_bar.h"
+#include "gui/window_list.h"
+#include "gui/window_positions.h"
+#include "platform/gdi.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "views/draw_helpers.h"
+#include "views/text_viewer.h"
+
+std::string gKryTempNetbankFile;
+
+namespace {
+
+constexpr int kMdiClientId = 3244;
+int gShuttingDown = 0;
+int gExitCode = kExitNormal;
+
+// The handlers cannot report safely (no allocation, no windows in a signal
+// handler), so the program ends with the fault's message number as its code.
+extern "C" void OnFaultSignal(int signal)
+{
+    _exit(signal == SIGSEGV ? 129 : 128);
+}
+
+// A unique empty file "BNT..." in the folder; empty when it cannot be made.
+std::string MakeTempFile(const std::filesystem::path& folder)
+{
+    std::string name = (folder / "BNTXXXXXX").string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0) return {};
+    close(fd);
+    return buffer.data();
+}
+
+void RemoveTempFiles()
+{
+    for (std::string* f : {&gNetbankWorkFile, &gKryTempNetbankFile}) {
+        if (!f->empty()) std::remove(f->c_str());
+        f->clear();
+    }
+}
+
+// The folder of the running program, where its data files lie.
+std::string ExecutableFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+int RegisterOne(const char* name, plat::WindowProc proc)
+{
+    plat::WindowClass wc;
+    wc.name = name;
+    wc.procedure = proc;
+    wc.background = plat::stock_brush(plat::StockObject::light_grey);
+    if (plat::register_class(wc)) return 1;
+    ShowErrorMessage("Failed to register WINDOW class");
+    return 0;
+}
+
+// Fails before the message file is loaded show a fixed text.
+void StartupError(const char* text) { ShowErrorMessage(text); }
+
+void FreeEverything()
+{
+    RemoveTempFiles();
+    KagFreeAllParameters();
+    KagMenuFreeAll();
+    KagFreeWindowList();
+    MsgFreeFile();
+    gAccelerators.clear();
+}
+
+}  // namespace
+
+std::vector<std::string> KagSplitCommandLine(const std::string& commandLine)
+{
+    std::vector<std::string> words{"sorvex"};
+    if (commandLine.empty()) return words;
+    std::string word;
+    for (char c : commandLine) {
+        if (c == ' ') {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
+void KagInstallFaultHandlers()
+{
+    std::signal(SIGFPE, OnFaultSignal);
+    std::signal(SIGSEGV, OnFaultSignal);
+}
+
+int KagRegisterClasses()
+{
+    int all = RegisterOne(kFrameClass, SorvexWndProc);
+    all &= RegisterOne(kMdiChildClass, KagChildWndProc);
+    all &= KagRegisterCustomControls();
+    all &= KagRegisterTextViewerClass();
+    return all;
+}
+
+void KagLayoutFrame()
+{
+    if (!plat::is_window(gMainWindow)) return;
+    KagLayoutStatusBar();
+    const plat::Rect client = plat::get_client_rect(gMainWindow);
+    if (plat::is_window(gMdiClient))
+        plat::move_window(gMdiClient, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight, true);
+}
+
+int KagStartUp(const std::string& commandLine)
+{
+    gShuttingDown = 0;
+    gExitCode = kExitNormal;
+    const std::vector<std::string> words = KagSplitCommandLine(commandLine);
+    gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
+
+    if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    // Step order matters: texts before option lists, records before menus.
+    RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
+    if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
+
+    std::error_code ec;
+    const auto temp = std::filesystem::temp_directory_path(ec);
+    if (!ec) gNetbankWorkFile = MakeTempFile(temp);
+    if (!ec && !gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeTempFile(temp);
+    if (ec || gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
+        StartupError("Cannot create the temporary files, program aborting.");
+        RemoveTempFiles();
+        return kExitNoTempFiles;
+    }
+    if (!MsgLoadFile()) {
+        RemoveTempFiles();
+        return kExitNoMessageFile;
+    }
+    LoadOptionLists();
+    // The registry's settings come before the layout, which may set parameters.
+    LoadRegistrySettings();
+    KagLoadLayout();
+    KagSetPositionFileNames(gProgramDir);
+    const int placed = LoadWindowPositions();
+    gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
+    CreateSignedPalette();
+    RestoreStartupDirectory();
+
+    KagRegisterClasses();
+    DrawCreateFonts();
+    gCreatingFrame = 1;
+    plat::WindowSpec spec;
+    spec.class_name = kFrameClass;
+    spec.text = GetAppTitle();
+    spec.style = plat::style_overlapped_window;
+    if (placed) {
+        spec.x = gMainWindowRect.x, spec.y = gMainWindowRect.y;
+        spec.width = gMainWindowRect.width, spec.height = gMainWindowRect.height;
+    }
+    gMainWindow = plat::create_window(spec);
+    gCreatingFrame = 0;
+    if (!gMainWindow) {
+        ShowErrorMsg(160);
+        FreeEverything();
+        return kExitNoFrame;
+    }
+    gFrameWindow = gMainWindow;
+    if (!KagCreateMenuBar()) {
+        plat::destroy_window(gMainWindow);
+        FreeEverything();
+        return kExitNoFrame;
+    }
+    SetMainWindowTitle(GetAppTitle());
+    plat::set_window_text(gMainWindow, GetAppTitle());
+    gAccelerators = KagHotKeyAccelerators();
+    const plat::Rect client = plat::get_client_rect(gMainWindow);
+    gMdiClient = MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight,
+                                 kMdiClientId);
+    plat::show_window(gMdiClient, plat::Show::normal);
+    plat::show_window(gMainWindow, plat::Show::normal);
+    KagLayoutFrame();
+    // The menu bar moved the client area down: paint the whole frame afresh.
+    plat::invalidate(gMainWindow, true);
+    for (plat::Window c : plat::child_windows(gMainWindow)) plat::invalidate(c, true);
+    if (KagParameter* module = KagFindParameter("tool_module"); module && !QvaPackageInstalled())
+        plat::show_window(module->control, plat::Show::hide);
+    for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode})
+        MenuItemSetEnabled(n, 0);
+    KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
+    KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
+    SeedRandom();
+    if (gStartupOpenDataset) FileOpenPattern(nullptr);
+    KagRefreshAllControls();
+    return 0;
+}
+
+int KagRun(const std::string& commandLine)
+{
+    KagInstallFaultHandlers();
+    if (const int failed = KagStartUp(commandLine)) return failed;
+    KagMessageLoop();
+    return gExitCode;
+}
+
+int KagAskSaveChanges() { return ConfirmExitSaves(); }
+
+int ExitCommand()
+{
+    if (KagAskSaveChanges()) ShutdownApplication(kExitNormal);
+    return 0;
+}
+
+void ShutdownApplication(int code)
+{
+    if (gShuttingDown) return;
+    gShuttingDown = 1;
+    gExitCode = code;
+    if (plat::is_window(gMainWindow)) plat::set_focus(gMainWindow);  // commits a field still being edited
+    SaveWindowPositionsAtExit();
+    SaveStartupDirectory();
+    FreeEverything();
+    plat::post_quit_message(code);
+}
+
+void KagOnFrameDestroy()
+{
+    // The frame went without the exit command (the screen closed it).
+    ShutdownApplication(gExitCode);
+    gMainWindow = {};
+    gFrameWindow = {};
+    gMdiClient = {};
+}

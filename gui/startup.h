@@ -1,0 +1,40 @@
+#pragma once
+// Start-up and shutdown of the workbench: the command line, the window
+// classes, the frame with its menus, tool strip, status bar and MDI client,
+// and the orderly end.
+#include <string>
+#include <vector>
+
+// Exit codes of the process.
+enum KagExitCode : int {
+    kExitNormal = 0,
+    kExitFatal = 1,          // a fatal box, or the start-up buffers
+    kExitNoMessageFile = 2,
+    kExitNoTempFiles = 3,
+    kExitNoFrame = 4,
+    kExitNoScreen = 5,
+};
+
+// The two work files made at start-up ("BNT" in the temporary folder).
+extern std::string gNetbankWorkFile;
+extern std::string gKryTempNetbankFile;
+
+// Splits the command line as the workbench always has: words at every blank,
+// "config <file>" naming the GUI-definition file. Answers the words, word 0 "sorvex".
+std::vector<std::string> KagSplitCommandLine(const std::string& commandLine);
+// The whole start-up and the message loop; answers the exit code.
+int KagRun(const std::string& commandLine);
+// Start-up only (tests drive the loop themselves): 0 when the frame is up, else the exit code.
+int KagStartUp(const std::string& commandLine);
+int KagRegisterClasses();
+// Places the status bar and the MDI client after the frame's size changed.
+void KagLayoutFrame();
+// The save-changes questions of the exit command; 1 to go on ending.
+int KagAskSaveChanges();
+// The exit command: the questions, then the shutdown.
+int ExitCommand();
+// Frees everything and ends the message loop with the code.
+void ShutdownApplication(int code = kExitNormal);
+void KagOnFrameDestroy();
+// Installs the fault handlers (they end the program with 128 or 129).
+void KagInstallFaultHandlers();

@@ -1,0 +1,164 @@
+// The real workbench on a real X server (Xvfb) with the SDL screen: it opens
+// its frame, and a click on its menu bar opens the menu. Input is injected
+// through the X server's test extension, loaded at run time; the test is
+// skipped, saying why, where Xvfb or the X libraries are missing.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/registry_settings.h"
+
+namespace {
+
+// The few X calls used, by their documented C signatures.
+struct XImagePart {  // the leading fields of XImage
+    int width, height, xoffset, format;
+    char* data;
+    int byte_order, bitmap_unit, bitmap_bit_order, bitmap_pad, depth, bytes_per_line, bits_per_pixel;
+};
+struct X {
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* (*open)(const char*) = nullptr;
+    int (*close)(void*) = nullptr;
+    int (*flush)(void*) = nullptr;
+    unsigned long (*root)(void*) = nullptr;
+    XImagePart* (*getImage)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    int (*destroyImage)(XImagePart*) = nullptr;  // XDestroyImage is a macro; XFree frees the struct
+    int (*motion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*button)(void*, unsigned, int, unsigned long) = nullptr;
+    bool load()
+    {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11 || !xtst) return false;
+        open = reinterpret_cast<decltype(open)>(dlsym(x11, "XOpenDisplay"));
+        close = reinterpret_cast<decltype(close)>(dlsym(x11, "XCloseDisplay"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(x11, "XFlush"));
+        root = reinterpret_cast<decltype(root)>(dlsym(x11, "XDefaultRootWindow"));
+        getImage = reinterpret_cast<decltype(getImage)>(dlsym(x11, "XGetImage"));
+        destroyImage = reinterpret_cast<decltype(destroyImage)>(dlsym(x11, "XFree"));
+        motion = reinterpret_cast<decltype(motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<decltype(button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+        return open && close && flush && root && getImage && destroyImage && motion && button;
+    }
+};
+
+// The pixels of a screen area, 32 bits each.
+std::vector<std::uint32_t> Grab(X& x, void* display, int left, int top, int width, int height)
+{
+    std::vector<std::uint32_t> out;
+    XImagePart* image = x.getImage(display, x.root(display), left, top, unsigned(width), unsigned(height), ~0UL, 2);
+    if (!image) return out;
+    if (image->bits_per_pixel == 32)
+        for (int y = 0; y < height; ++y)
+            for (int xx = 0; xx < width; ++xx)
+                out.push_back(*reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line + xx * 4) & 0xffffff);
+    std::free(image->data);
+    x.destroyImage(image);
+    return out;
+}
+
+pid_t Start(const std::vector<std::string>& args, const std::string& display)
+{
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    // What the programs say (and what a sanitizer finds in the X and bus libraries) is not this test's business.
+    freopen("/dev/null", "w", stderr);
+    freopen("/dev/null", "w", stdout);
+    setenv("SORVEX_SCREEN", "sdl", 1);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb here: the workbench is not started on an X server";
+    X x;
+    if (!x.load()) GTEST_SKIP() << "libX11 or libXtst missing: no input can be given to an X server";
+    const std::string display = ":" + std::to_string(90 + getpid() % 100);
+    const pid_t server = Start({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
+    void* d = nullptr;
+    for (int i = 0; i < 50 && !d; ++i, Wait(100)) d = x.open(display.c_str());
+    if (!d) {
+        Stop(server);
+        GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
+    }
+    // The workbench's settings: it is not to ask for a pattern file at start.
+    const std::string registry = "/tmp/sorvex-x11-test-registry-" + std::to_string(getpid());
+    setenv("SORVEX_REGISTRY", registry.c_str(), 1);
+    RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+    // The screen as it is before the workbench opens: whatever differs later is its window.
+    const int screenWidth = 1024, screenHeight = 768;
+    const std::vector<std::uint32_t> empty = Grab(x, d, 0, 0, screenWidth, screenHeight);
+    ASSERT_FALSE(empty.empty());
+    const pid_t workbench = Start({SORVEX_PROGRAM_DIR "/sorvex"}, display);
+    // Wait until the frame is painted and holds still, wherever the desktop put it.
+    std::vector<std::uint32_t> shown, last;
+    for (int i = 0; i < 100; ++i, Wait(200)) {
+        int status = 0;
+        ASSERT_EQ(waitpid(workbench, &status, WNOHANG), 0) << "the workbench ended";
+        const std::vector<std::uint32_t> now = Grab(x, d, 0, 0, screenWidth, screenHeight);
+        if (now != empty && now == last) {
+            shown = now;
+            break;
+        }
+        last = now;
+    }
+    ASSERT_FALSE(shown.empty()) << "the frame was not painted";
+    int left = screenWidth, top = screenHeight;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int xx = 0; xx < screenWidth; ++xx)
+            if (shown[y * screenWidth + xx] != empty[y * screenWidth + xx]) {
+                left = std::min(left, xx);
+                top = std::min(top, y);
+            }
+    // With no window manager the frame has no caption of its own: its menu
+    // bar is its top line, "&Train" first.
+    const int areaWidth = std::min(300, screenWidth - left), areaHeight = std::min(200, screenHeight - top - 30);
+    ASSERT_GT(areaHeight, 0);
+    const std::vector<std::uint32_t> before = Grab(x, d, left, top + 30, areaWidth, areaHeight);
+    x.motion(d, -1, left + 20, top + 10, 0);
+    x.button(d, 1, 1, 0);
+    x.button(d, 1, 0, 0);
+    x.flush(d);
+    int changed = 0;
+    for (int i = 0; i < 50 && changed <= 200; ++i, Wait(100)) {
+        const std::vector<std::uint32_t> after = Grab(x, d, left, top + 30, areaWidth, areaHeight);
+        ASSERT_EQ(before.size(), after.size());
+        changed = 0;
+        for (std::size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k];
+    }
+    EXPECT_GT(changed, 200) << "the menu did not open under the click";
+    Stop(workbench);
+    x.close(d);
+    Stop(server);
+    std::remove(registry.c_str());
+}
+
+}  // namespace
