@@ -31,6 +31,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "views/view_classes.h"
 #include "views/draw_helpers.h"
 #include "views/text_viewer.h"
 
@@ -132,6 +133,7 @@ int KagRegisterClasses()
     all &= RegisterOne(kMdiChildClass, KagChildWndProc);
     all &= KagRegisterCustomControls();
     all &= KagRegisterTextViewerClass();
+    all &= KagRegisterViewClasses();
     return all;
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/report.h"
+#include "gui/event_road.h"
 #include "gui/pumps.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -65,6 +66,7 @@ void OpenMenu(KagParameter* record, plat::Point screen)
 void ToolClick(KagParameter* record, int tool)
 {
     CanvasView* view = CanvasViewOf(record);
+    gLastClickedRecord = record;
     if (tool == kToolClip) RunViewExport(gCanvasExports, kToolClip, record);
     else if (tool == kToolStat && view && view->statAction) view->statAction();
     else if (tool == kToolFile && view && view->fileAction) view->fileAction();

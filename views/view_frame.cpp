@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/report.h"
+#include "gui/control_factory.h"
+#include "gui/event_road.h"
 #include "gui/shell_window.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
@@ -30,7 +32,7 @@ ViewExportActions gCanvasExports;
 
 namespace {
 
-plat::Window TooltipWindow() { return {}; }
+plat::Window TooltipWindow() { return plat::is_window(gTooltipWindow) ? gTooltipWindow : plat::Window{}; }
 
 // The part of the tip or description list for the button: [0] stat, [1] file, [2] otherwise.
 const std::string& ToolText(const std::vector<std::string>& texts, const ViewToolButtons& b, plat::Window tool)
@@ -73,7 +75,7 @@ void AddViewToolTips(const ViewToolButtons& b, plat::Window parent)
     const plat::Window tip = TooltipWindow();
     if (!tip) return;
     for (plat::Window w : {b.file, b.clip, b.stat})
-        if (w) plat::tooltip::add_tool(tip, {w, parent});
+        if (w) KagAddTooltip(w, parent);
 }
 
 void RemoveViewToolTips(const ViewToolButtons& b)
@@ -134,6 +136,7 @@ int RunViewExport(const ViewExportActions& a, int tool, KagParameter* record)
 {
     const ViewExportFn f = tool == kToolStat ? a.send : tool == kToolClip ? a.copy : tool == kToolFile ? a.save : nullptr;
     if (!f) return 0;
+    gLastClickedRecord = record;
     f(record);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/report.h"
+#include "gui/custom_controls.h"
 #include "gui/kag_parameter.h"
 #include "platform/gdi.h"
 #include "platform/geometry.h"
@@ -23,24 +24,27 @@ namespace view_test {
 
 namespace pt = plat::testing;
 
-// Stand-ins for the tool button and check box until the workbench's own are
-// registered: a click reports to the parent as the real ones do.
-inline plat::Result StandInProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+// The client pixels of a window, row by row.
+inline std::vector<plat::Colour> Pixels(plat::Window w)
 {
-    if (m == plat::msg::left_up) {
-        if (plat::get_class_name(w) == "SORVEXCHECKBOX") plat::set_property(w, "state", !plat::get_property(w, "state"));
-        plat::send_message(plat::get_parent(w), plat::msg::command,
-                           plat::make_param(unsigned(plat::get_control_id(w)), 0), plat::LParam(w.id));
-        return 0;
-    }
-    return plat::default_window_proc(w, m, wp, lp);
+    pt::run_until_idle();
+    const plat::Rect r = plat::get_client_rect(w);
+    const plat::Point origin = plat::client_to_screen(w, {0, 0});
+    plat::Size size;
+    const std::vector<std::uint32_t> screen = plat::screen_pixels(size);  // one picture, not one per probe
+    std::vector<plat::Colour> out;
+    for (int y = origin.y; y < origin.y + r.height() && y < size.height; ++y)
+        for (int x = origin.x; x < origin.x + r.width() && x < size.width; ++x)
+            if (x >= 0 && y >= 0) out.push_back(screen[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffffu);
+    return out;
 }
-
-inline void RegisterStandIns()
+inline int Count(plat::Window w, plat::Colour c)
 {
-    for (const char* name : {"SORVEXTOOLBUTTON", "SORVEXCHECKBOX"})
-        plat::register_class({name, StandInProc, 0, plat::stock_brush(plat::StockObject::light_grey), {}, {}});
+    int n = 0;
+    for (plat::Colour p : Pixels(w)) n += p == c;
+    return n;
 }
+inline plat::Colour At(plat::Window w, int x, int y) { return pt::client_pixel(w, {x, y}) & 0xffffffu; }
 
 class ViewScreen : public testing::Test {
 protected:
@@ -49,7 +53,7 @@ protected:
         pt::reset({800, 600});
         gInteractive = 1;
         DrawCreateFonts();
-        RegisterStandIns();
+        KagRegisterCustomControls();
         KagRegisterViewClasses();
         plat::register_class({"ViewHolder", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
         plat::WindowSpec spec;
@@ -87,27 +91,6 @@ protected:
         pt::run_until_idle();
         return texts;
     }
-    // The client pixels of a window, row by row.
-    static std::vector<plat::Colour> Pixels(plat::Window w)
-    {
-        pt::run_until_idle();
-        const plat::Rect r = plat::get_client_rect(w);
-        const plat::Point origin = plat::client_to_screen(w, {0, 0});
-        plat::Size size;
-        const std::vector<std::uint32_t> screen = plat::screen_pixels(size);  // one picture, not one per probe
-        std::vector<plat::Colour> out;
-        for (int y = origin.y; y < origin.y + r.height() && y < size.height; ++y)
-            for (int x = origin.x; x < origin.x + r.width() && x < size.width; ++x)
-                if (x >= 0 && y >= 0) out.push_back(screen[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffffu);
-        return out;
-    }
-    static int Count(plat::Window w, plat::Colour c)
-    {
-        int n = 0;
-        for (plat::Colour p : Pixels(w)) n += p == c;
-        return n;
-    }
-    static plat::Colour At(plat::Window w, int x, int y) { return pt::client_pixel(w, {x, y}) & 0xffffffu; }
     plat::Window parent;
 };
 

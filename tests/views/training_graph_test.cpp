@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/event_road.h"
+#include "gui/menu_tree.h"
+#include "gui/registry_settings.h"
+#include "gui/startup.h"
+#include "gui/window_list.h"
+#include "tests/engine/training_fixture.h"
+#include "tests/views/view_fixture.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace view_test;
+
+// The workbench started on a headless screen from the data files beside
+// the test program, with a small network and its pattern set current.
+class TrainingGraph : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("sorvex-training-graph-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
+            fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
+        setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
+        RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
+        RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+        pt::reset({1024, 768});
+        ASSERT_EQ(KagStartUp(""), 0);
+        Drive();
+        gCurrentNetwork = MakeMlp({2, 4, 1}, 11);
+        gCurrentPatternSet = MakeSet(2, XorRows());
+        gEpochCount = 0;
+        gEpochs = 10;
+        gCrossVerification = 0;
+        gTrainingGraphInterval = 1;
+    }
+    void TearDown() override
+    {
+        if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
+        TrnBestRelease();
+        gCurrentNetwork.reset();
+        gCurrentPatternSet.reset();
+        GraphClearModelSeries(&gTrainingGraph);
+        ShutdownApplication();
+        Drive();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    static void Drive()
+    {
+        KagRunUntilIdle();
+        pt::run_until_idle();
+    }
+    static void Choose(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        ASSERT_NE(node, nullptr) << path;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+        Drive();
+    }
+    fs::path folder;
+};
+
+TEST_F(TrainingGraph, BackPropagationDrawsItsErrorAsItTrains)
+{
+    Choose("&Statistics/&Training Graph...");
+    KagParameter* graph = KagFindParameter("training_graph");
+    ASSERT_NE(graph, nullptr);
+    GraphView* view = GraphViewOf(graph);
+    ASSERT_NE(view, nullptr) << "the factory made the graph control";
+    ASSERT_GT(view->plotWidth, 100);
+    Choose("&Train/&Back Propagation...");
+    KagParameter* train = KagFindParameter("backprop_train");
+    ASSERT_TRUE(plat::is_window(train->control));
+    KagRefreshAllControls();
+    Drive();
+    ASSERT_TRUE(plat::is_enabled(train->control));
+
+    std::vector<int> points, drawn;
+    for (int run = 0; run < 4; ++run) {
+        pt::click(train->control, {5, 5});
+        Drive();
+        ASSERT_FALSE(gTrainingGraph.series.empty());
+        points.push_back(gTrainingGraph.series[0]->count);
+        drawn.push_back(Count(view->plot, LineColour(0)));
+    }
+    EXPECT_EQ(points, (std::vector<int>{11, 21, 31, 41})) << "a point per epoch";
+    for (std::size_t i = 1; i < drawn.size(); ++i) EXPECT_GT(drawn[i], 0);
+    // What the epochs drew on the way is what a repaint of the whole run draws.
+    const std::vector<plat::Colour> live = Pixels(view->plot);
+    plat::invalidate(view->plot, true);
+    EXPECT_EQ(Pixels(view->plot), live);
+
+    Choose("&Statistics/&Training Graph...");  // in front of the training window for the picture
+    const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
+    fs::create_directories(artifacts);
+    EXPECT_EQ(pt::save_window_png(view->frame, (artifacts / "training_graph.png").string()), 1);
+}
+
+} // namespace
