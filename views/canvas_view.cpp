@@ -7,6 +7,7 @@
 #include "engine/report.h"
 #include "gui/event_road.h"
 #include "gui/pumps.h"
+#include "gui/status_bar.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -27,6 +28,13 @@ CanvasState* StateOfWindow(plat::Window w)
 {
     if (!w) return nullptr;
     return gCanvases.find([w](const CanvasState& s) { return s.window == w; });
+}
+
+// Clicks and scrolling wipe an old text off the status line (there is none
+// to wipe before the bar exists).
+void ClearStatusLine()
+{
+    if (StatusBarExists()) StatusBarSetText("");
 }
 
 bool Plain(const KagParameter* r) { return r && r->style == kStylePlainCanvas; }
@@ -113,7 +121,7 @@ void OnScroll(KagParameter* record, bool horizontal, unsigned code, unsigned thu
 {
     CanvasView* view = CanvasViewOf(record);
     if (!view || KagCheckBusy()) return;
-    ShowInfoMessage("");
+    ClearStatusLine();
     const int at = horizontal ? view->xScroll : view->yScroll;
     const int extent = horizontal ? view->xExtent : view->yExtent;
     int next = at;
@@ -290,7 +298,7 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::left_up: {
         if (KagCheckBusy()) return 0;
-        ShowInfoMessage("");
+        ClearStatusLine();
         CanvasView* view = CanvasViewOf(record);
         if (view && view->click) {
             const plat::Point p = plat::param_point(lparam);

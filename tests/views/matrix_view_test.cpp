@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/text_lines.h"
 #include "platform/scrollbar.h"
+#include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
@@ -259,6 +261,7 @@ TEST_F(MatrixWindows, PaintsCellsHeadersAndTheSelection)
 
 TEST_F(MatrixWindows, EmptyModelRefusesItsButtonsAndShowsOnlyHeaders)
 {
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
     Block b(3, 2);
     b.model.rows = 0;
     KagParameter* r = Open(b, 600, 300);
@@ -274,7 +277,7 @@ TEST_F(MatrixWindows, EmptyModelRefusesItsButtonsAndShowsOnlyHeaders)
             plat::send_message(v->frame, plat::msg::command, 0, plat::LParam(button.id));
     });
     ASSERT_EQ(texts.size(), 3u);
-    for (const std::string& t : texts) EXPECT_NE(t.find("64"), std::string::npos) << t;
+    for (const std::string& t : texts) EXPECT_NE(t.find("no rows or no columns"), std::string::npos) << t;
     EXPECT_EQ(exported, 0);
     b.model.rows = 2;
     MatrixRefresh(r);
