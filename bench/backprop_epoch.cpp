@@ -29,6 +29,15 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
+#include "gui/binding_table.h"
+#include "gui/custom_controls.h"
+#include "gui/kag_parameter.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
+#include "views/view_classes.h"
 
 #ifdef SORVEX_HAVE_FANN
 #include <doublefann.h>
@@ -127,6 +136,47 @@ void BM_BackpropEpoch(benchmark::State& state)
     TrnFreeBackprop(gCurrentNetwork.get());
 }
 BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
+
+// The same epoch with the training graph open on the headless screen and
+// the epoch's point added to it, as an interactive run does.
+void BM_BackpropEpochWithGraph(benchmark::State& state)
+{
+    plat::testing::reset({1024, 768});
+    KagRegisterCustomControls();
+    KagRegisterViewClasses();
+    plat::WindowSpec spec;
+    spec.class_name = kStaticClass;
+    spec.style = plat::style_popup | plat::style_visible;
+    spec.width = 640;
+    spec.height = 400;
+    const plat::Window holder = plat::create_window(spec);
+    KagParameter* record = KagiAllocKagParameter();
+    record->binding = KagBindingByName("training_graph");
+    CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    gCurrentPatternSet = MakeProblem();
+    gCurrentNetwork = MakeNetwork();
+    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    gInteractive = 1;
+    gTrainingGraphInterval = 1;
+    GraphClearModelSeries(&gTrainingGraph);
+    gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, "Training", 64);
+    gEpochCount = 0;
+    TrnGraphUpdate(record);
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0);
+        ++gEpochCount;
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    state.counters["points"] = gTrainSeries ? gTrainSeries->count : 0;
+    gInteractive = 0;
+    gTrainSeries = nullptr;
+    GraphClearModelSeries(&gTrainingGraph);
+    PatCacheFree();
+    TrnFreeBackprop(gCurrentNetwork.get());
+    KagFreeAllParameters();
+    plat::close_screen();
+}
+BENCHMARK(BM_BackpropEpochWithGraph)->Unit(benchmark::kMillisecond);
 
 // One batch epoch of quick propagation: the shared gradient pass over the
 // cache, then the update.
@@ -347,6 +397,7 @@ int main(int argc, char** argv)
     };
     if (seconds("BM_BackpropEpoch") > 0.0)
         std::printf("back propagation: %.1f ns per case\n", seconds("BM_BackpropEpoch") / kCases * 1e9);
+    ratio("backprop_with_training_graph_vs_without", "BM_BackpropEpochWithGraph", "BM_BackpropEpoch");
     if (seconds("BM_QuickpropEpoch") > 0.0)
         std::printf("quick propagation epoch: %.1f ns per case\n", seconds("BM_QuickpropEpoch") / kCases * 1e9);
     const std::map<std::string, double> mlp = RunMlpPeer();
