@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/shell_window.h"
+#include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
 #include "tests/views/view_fixture.h"
@@ -180,6 +181,36 @@ TEST_F(Graph, AnAddedPointDrawsWhatAFullRepaintDraws)
     const std::vector<plat::Colour> full = Pixels(view->plot);
     EXPECT_EQ(incremental, full);
     EXPECT_GT(Count(view->plot, LineColour(0)), 100);
+}
+
+TEST_F(Graph, APictureClipsTheSeriesToThePlotAsTheScreenDoes)
+{
+    Open();
+    Line("a", {{0, 0.5}, {1000, 0.5}});
+    model.autoscale = 0;
+    model.xScale = 1.0;  // the line runs far past the plot's right edge
+    model.yScale = 0.01;
+    GraphRefresh(record);
+    const int ox = 20, oy = 30, width = view->plotWidth + 200, height = view->plotHeight + 100;
+    const plat::Bitmap bitmap = plat::create_bitmap(width, height);
+    const plat::Dc dc = plat::create_memory_dc();
+    const plat::Bitmap old = plat::select_bitmap(dc, bitmap);
+    plat::fill_rect(dc, {0, 0, width, height}, plat::stock_brush(plat::StockObject::white));
+    gDrawDc = dc;
+    gDrawInPaint = 1;
+    gPictureMode = 1;
+    gPictureOffsetX = ox;
+    gPictureOffsetY = oy;
+    PaintGraphPlot(record);
+    gPictureMode = gPictureOffsetX = gPictureOffsetY = 0;
+    gDrawInPaint = 0;
+    gDrawDc = {};
+    const int y = oy + view->plotHeight - 50;
+    EXPECT_EQ(plat::bitmap_pixel(bitmap, ox + 10, y) & 0xffffffu, LineColour(0)) << "inside the plot";
+    EXPECT_EQ(plat::bitmap_pixel(bitmap, ox + view->plotWidth + 20, y) & 0xffffffu, kWhite) << "cut at its edge";
+    plat::select_bitmap(dc, old);
+    plat::delete_dc(dc);
+    plat::delete_object(bitmap);
 }
 
 TEST_F(Graph, KeyListsNamedSeriesOnceEach)
