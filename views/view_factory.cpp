@@ -1,5 +1,7 @@
 #include "views/view_factory.h"
 
+#include <algorithm>
+
 #include "gui/control_factory.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
@@ -40,7 +42,55 @@ Place MatrixPlace(const KagParameter* r, int w, int h)
     return p;
 }
 
+// The stored size of the record's window (the parent's client area when the
+// window list knows none).
+void WindowExtent(const KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    int w = 0, h = 0;
+    if (!KagWindowExtent(r->location, w, h)) {
+        const plat::Rect client = plat::get_client_rect(parent);
+        w = client.width(), h = client.height();
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
 } // namespace
+
+int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    int w = 0, h = 0;
+    WindowExtent(r, parent, &w, &h);
+    const Place p = MatrixPlace(r, w, h);
+    if (width) *width = std::max(w, p.x + p.width);
+    if (height) *height = std::max(h, p.y + p.height);
+    return MatrixCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int CreateGraphControl(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return CreateGraphControlAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return KagCreateCanvasAt(r, parent, p.x, p.y, p.width, p.height);
+}
 
 bool KagIsViewType(int type)
 {
@@ -51,17 +101,10 @@ int KagCreateViewControl(KagParameter* r, plat::Window parent)
 {
     if (!r || !r->binding || !KagIsViewType(r->binding->type)) return 1;
     int w = 0, h = 0;
-    if (!KagWindowExtent(r->location, w, h)) {
-        const plat::Rect client = plat::get_client_rect(parent);
-        w = client.width(), h = client.height();
+    switch (r->binding->type) {
+    case kKaMatrix: return MatrixCreateWindows(r, parent, &w, &h);
+    case kKaGraph: return CreateGraphControl(r, parent, &w, &h);
+    case kKaBarChart: return BarChartCreateWindows(r, parent, &w, &h);
+    default: return KagCreateCanvas(r, parent, &w, &h);
     }
-    const int type = r->binding->type;
-    if (type == kKaMatrix) {
-        const Place p = MatrixPlace(r, w, h);
-        return MatrixCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
-    }
-    const Place p = FillingPlace(r, w, h);
-    if (type == kKaGraph) return CreateGraphControlAt(r, parent, p.x, p.y, p.width, p.height);
-    if (type == kKaBarChart) return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
-    return KagCreateCanvasAt(r, parent, p.x, p.y, p.width, p.height);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/control_factory.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
@@ -81,6 +82,13 @@ TEST_F(TrainingGraph, BackPropagationDrawsItsErrorAsItTrains)
     GraphView* view = GraphViewOf(graph);
     ASSERT_NE(view, nullptr) << "the factory made the graph control";
     ASSERT_GT(view->plotWidth, 100);
+    // Placed from (left, top) to the right and bottom offsets inside its window.
+    int w = 0, h = 0;
+    ASSERT_EQ(KagWindowExtent(graph->location, w, h), 1);
+    EXPECT_EQ(view->x, KagUnitsX(graph->left));
+    EXPECT_EQ(view->y, KagUnitsY(graph->top));
+    EXPECT_EQ(view->x + view->width, w - KagUnitsX(graph->right));
+    EXPECT_EQ(view->y + view->height, h - KagUnitsY(graph->bottom));
     Choose("&Train/&Back Propagation...");
     KagParameter* train = KagFindParameter("backprop_train");
     ASSERT_TRUE(plat::is_window(train->control));
