@@ -344,6 +344,9 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
     BarChartView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<BarChartView>::recordOf(v);
     const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+    plat::Result result = 0;
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, (v->width + 20) / 2, result))
+        return result;
     switch (message) {
     case plat::msg::key_down: OnKey(control, unsigned(wparam)); return 0;
     case plat::msg::key_up:
@@ -359,25 +362,9 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
         DrawBarChartAxes(control);
         DrawEndPaint(w);
         return 0;
-    case plat::msg::set_focus:
-        if (control) gFocusedBarChart = control;
-        if (v) InvalidateViewTitle(w, control, (v->width + 20) / 2);
-        return 0;
-    case plat::msg::kill_focus:
-        gFocusedBarChart = nullptr;
-        if (v) InvalidateViewTitle(w, control, (v->width + 20) / 2);
-        return 0;
-    case plat::msg::left_down: plat::set_focus(w); return 0;
-    case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); break;
-    case plat::msg::notify:
-        if (v && ViewToolNotify(buttons, lparam)) return 0;
-        break;
     case plat::msg::destroy:
-        if (v) {
-            RemoveViewToolTips(buttons);
-            if (gFocusedBarChart == control) gFocusedBarChart = nullptr;
-            gBarViews.forget(v);
-        }
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, 0, result);
+        if (v) gBarViews.forget(v);
         break;
     default: break;
     }
@@ -387,15 +374,7 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
 plat::Result BarChartWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
     BarChartView* v = ViewOfWindow(w);
-    if (message == plat::msg::paint) {
-        DrawBeginPaint(w);
-        DrawBarChartBars(ViewStore<BarChartView>::recordOf(v));
-        DrawEndPaint(w);
-        return 0;
-    }
-    if (message == plat::msg::left_down && v) {
-        plat::set_focus(v->frame);
-        return 0;
-    }
-    return plat::default_window_proc(w, message, wparam, lparam);
+    return ViewPartProc(w, message, wparam, lparam, v ? v->frame : plat::Window{},
+                        [](plat::Window, KagParameter* record) { DrawBarChartBars(record); },
+                        ViewStore<BarChartView>::recordOf(v));
 }

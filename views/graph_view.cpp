@@ -590,6 +590,10 @@ plat::Result SorGraphFrameWndProc(plat::Window w, unsigned message, plat::WParam
     GraphView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<GraphView>::recordOf(v);
     const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+    plat::Result result = 0;
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedGraph,
+                              v->plotLeft + v->plotWidth / 2, result))
+        return result;
     switch (message) {
     case plat::msg::key_down:
         OnKey(control, w, unsigned(wparam));
@@ -611,25 +615,9 @@ plat::Result SorGraphFrameWndProc(plat::Window w, unsigned message, plat::WParam
         PaintGraphFrame(control);
         DrawEndPaint(w);
         return 0;
-    case plat::msg::set_focus:
-        if (control) gFocusedGraph = control;
-        if (v) InvalidateViewTitle(w, control, v->plotLeft + v->plotWidth / 2);
-        return 0;
-    case plat::msg::kill_focus:
-        gFocusedGraph = nullptr;
-        if (v) InvalidateViewTitle(w, control, v->plotLeft + v->plotWidth / 2);
-        return 0;
-    case plat::msg::left_down: plat::set_focus(w); return 0;
-    case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); break;
-    case plat::msg::notify:
-        if (v && ViewToolNotify(buttons, lparam)) return 0;
-        break;
     case plat::msg::destroy:
-        if (v) {
-            RemoveViewToolTips(buttons);
-            if (gFocusedGraph == control) gFocusedGraph = nullptr;
-            gGraphViews.forget(v);
-        }
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedGraph, 0, result);
+        if (v) gGraphViews.forget(v);
         break;
     default: break;
     }
@@ -637,52 +625,37 @@ plat::Result SorGraphFrameWndProc(plat::Window w, unsigned message, plat::WParam
 }
 
 // The plot, key and axis windows paint their part; a click gives the focus to the frame.
-plat::Result SorGraphWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+namespace {
+
+void PaintPlotPart(plat::Window, KagParameter* record) { PaintGraphPlot(record); }
+void PaintKeyPart(plat::Window, KagParameter* record) { PaintGraphKey(record); }
+void PaintAxisPart(plat::Window w, KagParameter* record)
+{
+    const GraphView* v = GraphViewOf(record);
+    if (v && w == v->xAxis) GraphDrawXAxis(record);
+    else GraphDrawYAxis(record);
+}
+
+plat::Result PartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam,
+                      void (*paint)(plat::Window, KagParameter*))
 {
     GraphView* v = ViewOfWindow(w);
-    if (message == plat::msg::paint) {
-        DrawBeginPaint(w);
-        PaintGraphPlot(ViewStore<GraphView>::recordOf(v));
-        DrawEndPaint(w);
-        return 0;
-    }
-    if (message == plat::msg::left_down && v) {
-        plat::set_focus(v->frame);
-        return 0;
-    }
-    return plat::default_window_proc(w, message, wparam, lparam);
+    return ViewPartProc(w, message, wparam, lparam, v ? v->frame : plat::Window{}, paint, ViewStore<GraphView>::recordOf(v));
+}
+
+} // namespace
+
+plat::Result SorGraphWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    return PartProc(w, message, wparam, lparam, PaintPlotPart);
 }
 
 plat::Result GraphKeyWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
-    GraphView* v = ViewOfWindow(w);
-    if (message == plat::msg::paint) {
-        DrawBeginPaint(w);
-        PaintGraphKey(ViewStore<GraphView>::recordOf(v));
-        DrawEndPaint(w);
-        return 0;
-    }
-    if (message == plat::msg::left_down && v) {
-        plat::set_focus(v->frame);
-        return 0;
-    }
-    return plat::default_window_proc(w, message, wparam, lparam);
+    return PartProc(w, message, wparam, lparam, PaintKeyPart);
 }
 
 plat::Result GraphAxisWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
-    GraphView* v = ViewOfWindow(w);
-    if (message == plat::msg::paint) {
-        DrawBeginPaint(w);
-        KagParameter* control = ViewStore<GraphView>::recordOf(v);
-        if (v && w == v->xAxis) GraphDrawXAxis(control);
-        else GraphDrawYAxis(control);
-        DrawEndPaint(w);
-        return 0;
-    }
-    if (message == plat::msg::left_down && v) {
-        plat::set_focus(v->frame);
-        return 0;
-    }
-    return plat::default_window_proc(w, message, wparam, lparam);
+    return PartProc(w, message, wparam, lparam, PaintAxisPart);
 }

@@ -11,6 +11,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
+#include "platform/input.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
@@ -204,6 +205,45 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
     } else {
         DrawLightGreyFrame(w, frame);
     }
+}
+
+bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, KagParameter* record,
+                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Result& result)
+{
+    result = 0;
+    switch (message) {
+    case plat::msg::set_focus:
+    case plat::msg::kill_focus:
+        focused = message == plat::msg::set_focus ? record : nullptr;
+        if (record) InvalidateViewTitle(w, record, titleCentre);
+        return true;
+    case plat::msg::left_down: plat::set_focus(w); return true;
+    case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); return false;
+    case plat::msg::notify: return record && ViewToolNotify(buttons, lparam);
+    case plat::msg::destroy:
+        if (record) {
+            RemoveViewToolTips(buttons);
+            if (focused == record) focused = nullptr;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, plat::Window frame,
+                          void (*paint)(plat::Window w, KagParameter* record), KagParameter* record)
+{
+    if (message == plat::msg::paint) {
+        DrawBeginPaint(w);
+        paint(w, record);
+        DrawEndPaint(w);
+        return 0;
+    }
+    if (message == plat::msg::left_down && frame) {
+        plat::set_focus(frame);
+        return 0;
+    }
+    return plat::default_window_proc(w, message, wparam, lparam);
 }
 
 void DrawArrowTriangle(plat::Dc dc, int d)

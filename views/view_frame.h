@@ -78,6 +78,18 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int centre, bool 
 // Repaints the title's place afresh (after the focus came or went), so that
 // its text is not drawn over itself.
 void InvalidateViewTitle(plat::Window w, const KagParameter* record, int centre);
+// The messages every chart frame answers alike: the focus coming or going
+// (the record becomes or stops being `focused`, the title at the centre is
+// repainted), a click taking the focus, mouse moves relayed to the tips, the
+// tips' texts, and on destroy the tips removed. True when the message was
+// answered (with result); a destroy is never answered here.
+bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, KagParameter* record,
+                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Result& result);
+// What the inner windows of a view do: paint their part (paint is called
+// between DrawBeginPaint and DrawEndPaint) and give the focus to the view's
+// frame when clicked.
+plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, plat::Window frame,
+                          void (*paint)(plat::Window w, KagParameter* record), KagParameter* record);
 // The black arrow of a zoom button: 0 left, 1 right, 2 up, 3 down.
 void DrawArrowTriangle(plat::Dc dc, int direction);
 

@@ -14,6 +14,7 @@
 #include "gui/startup.h"
 #include "gui/window_list.h"
 #include "tests/engine/training_fixture.h"
+#include "tests/support/test_workbench.h"
 #include "tests/views/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
@@ -29,17 +30,7 @@ class TrainingGraph : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("sorvex-training-graph-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
-            fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
-        setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
-        RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
-        RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
-        pt::reset({1024, 768});
-        ASSERT_EQ(KagStartUp(""), 0);
-        Drive();
+        ASSERT_EQ(StartTestWorkbench("sorvex-training-graph-", folder), 0);
         gCurrentNetwork = MakeMlp({2, 4, 1}, 11);
         gCurrentPatternSet = MakeSet(2, XorRows());
         gEpochCount = 0;
@@ -54,16 +45,9 @@ protected:
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         GraphClearModelSeries(&gTrainingGraph);
-        ShutdownApplication();
-        Drive();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        StopTestWorkbench(folder);
     }
-    static void Drive()
-    {
-        KagRunUntilIdle();
-        pt::run_until_idle();
-    }
+    static void Drive() { DriveWorkbench(); }
     static void Choose(const std::string& path)
     {
         KagMenuNode* node = KagMenuFind(path);
