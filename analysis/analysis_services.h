@@ -20,7 +20,7 @@ extern std::vector<double> gRunAllCaseErrors;
 // Class priors of a current probabilistic network, one per class.
 extern std::vector<double> gClassPriors;
 
-void RunAllStatistics();
+int RunAllStatistics();
 void ClassificationRates(double* training, double* verification, double* test);
 int ResetRunResults();
 void UpdateWeightHistogram();

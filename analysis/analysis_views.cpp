@@ -1,11 +1,17 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/run_one_matrices.h"
+
 MatrixModel gNewnetPrepostMatrix;
 MatrixModel gPcaMatrix;
 MatrixModel gNetActivationsMatrix;
 MatrixModel gNetWeightsMatrix;
-MatrixModel gRunoneInputsMatrix;
-MatrixModel gOneoffInputsMatrix;
+MatrixModel gRunoneInputsMatrix = RunoneInputsModel();
+MatrixModel gRunoneOutputsMatrix = RunoneOutputsModel();
+MatrixModel gOneoffInputsMatrix = OneoffInputsModel();
+MatrixModel gOneoffOutputsMatrix = OneoffOutputsModel();
+MatrixModel gRunallResultsMatrix;
+MatrixModel gClassFactorsMatrix;
 MatrixModel gProbabilisticPriorsMatrix;
 MatrixModel gClassMatrix;
 MatrixModel gSensitivityMatrix;

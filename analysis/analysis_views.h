@@ -12,7 +12,11 @@ extern MatrixModel gPcaMatrix;                  // rows: eigenvalue, cumulative 
 extern MatrixModel gNetActivationsMatrix;
 extern MatrixModel gNetWeightsMatrix;
 extern MatrixModel gRunoneInputsMatrix;
+extern MatrixModel gRunoneOutputsMatrix;         // 3 rows (output, target, error) or 1
 extern MatrixModel gOneoffInputsMatrix;
+extern MatrixModel gOneoffOutputsMatrix;
+extern MatrixModel gRunallResultsMatrix;         // one row per case
+extern MatrixModel gClassFactorsMatrix;          // classes + 4 rows, classes x subsets columns
 extern MatrixModel gProbabilisticPriorsMatrix;
 extern MatrixModel gClassMatrix;
 extern MatrixModel gSensitivityMatrix;          // six rows

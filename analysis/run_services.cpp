@@ -1,6 +1,5 @@
-// The analysis front end's services that training and the pattern
-// operations call, in their form without windows: they keep the results and
-// the selections right and repaint nothing until the views exist.
+// The analysis front end's services that training calls: the class priors
+// of a probabilistic network and the weight histogram.
 #include <algorithm>
 #include <cmath>
 
@@ -11,15 +10,6 @@
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 
-int ResetRunResults()
-{
-    std::vector<double>().swap(gRunAllCaseErrors);
-    gTrainSdRatio.clear();
-    gVerifySdRatio.clear();
-    gTestSdRatio.clear();
-    return 0;
-}
-
 void RefreshNetworkControls()
 {
     if (gCurrentNetwork && gCurrentNetwork->type == kNetProbabilistic) {
@@ -28,24 +18,6 @@ void RefreshNetworkControls()
     } else {
         std::vector<double>().swap(gClassPriors);
     }
-}
-
-void RefreshRunMatrices() {}
-
-int ClampRunOnePattern()
-{
-    if (!gCurrentNetwork || !gCurrentPatternSet) {
-        gRunonePattern = 1;
-        return 0;
-    }
-    const PatternSet& set = *gCurrentPatternSet;
-    const int lead = gCurrentNetwork->io.Lead();
-    if (!NetInputsMatchPatterns() || lead >= set.cases) {
-        gRunonePattern = 1;
-        return 0;
-    }
-    gRunonePattern = std::clamp(gRunonePattern, lead + 1, set.cases);
-    return 1;
 }
 
 void UpdateWeightHistogram()

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "design/design_services.h"
 #include "engine/backprop.h"
 #include "engine/display_names.h"
@@ -163,6 +164,8 @@ int TrnPseudoInverse(KaParameter*)
     }
     ShowInfoMsg(13);
     PatCacheFree();
+    // The shown errors and statistics follow the new weights.
+    RunAllStatistics();
     TrnBestDiscard();
     CanvasRedraw(KagFindParameter("net_display"));
     MatrixRefresh(KagFindParameter("net_weights_matrix"));

@@ -55,12 +55,15 @@ struct AddSnapshot {
 };
 
 // Brings the current network's figures up to date before it enters the set:
-// the best network of the last training when asked for, unit outputs
-// cleared, the display redrawn. The errors are those of the last run.
+// the best network of the last training when asked for, its errors and
+// statistics measured on the data, unit outputs cleared, the display redrawn.
 void PrepareCurrentNetwork()
 {
     if (gBestNetbank) TrnBestRestore();
     if (!gSuppressRedraw) ProgressStart(0);
+    // The entry's errors and performance figures come from a pass over the
+    // data; without data that fits there is nothing to measure.
+    if (gCurrentNetwork && NetInputsMatchPatterns()) RunAllStatistics();
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
     if (!gSuppressRedraw) {
         CanvasRedraw(KagFindParameter("net_display"));
@@ -132,14 +135,17 @@ Room MakeRoom(NetbankIndex& set, const char* caption, int quiet)
     }
 }
 
-// The figure of a subset for the first output: its error S.D. ratio from
-// the last run over all cases. A nominal first output is scored by its
-// share of correct classifications, which only that run yields; until it
-// has run, its figures stay 0.
+// The figure of a subset for the first output, from the last run over all
+// cases: its error S.D. ratio, or, for a nominal first output, the share of
+// correct classifications.
 void FillPerformance(NetbankIndex& set, const Network& net, int i)
 {
     set.performance1[i] = set.performance2[i] = set.performance3[i] = 0.0;
-    if (!NetMatchesPatterns() || net.io.outputs < 1 || net.io.NominalCount(net.io.inputs) > 0) return;
+    if (!NetMatchesPatterns() || net.io.outputs < 1) return;
+    if (net.io.NominalCount(net.io.inputs) > 0) {
+        ClassificationRates(&set.performance1[i], &set.performance2[i], &set.performance3[i]);
+        return;
+    }
     if (!gTrainSdRatio.empty()) set.performance1[i] = gTrainSdRatio[0];
     if (!gVerifySdRatio.empty()) set.performance2[i] = gVerifySdRatio[0];
     if (!gTestSdRatio.empty()) set.performance3[i] = gTestSdRatio[0];

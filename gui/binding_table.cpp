@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/results_to_data.h"
+#include "analysis/run_one.h"
+#include "analysis/run_results.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
@@ -11,7 +15,11 @@
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/weight_init.h"
+#include "gui/about_panel.h"
+#include "gui/frame_commands.h"
+#include "gui/help_commands.h"
 #include "gui/long_var_panel.h"
+#include "gui/web_page.h"
 #include "gui/registry_settings.h"
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
@@ -36,6 +44,8 @@ ListStorage gRandomiseWhichList{&gRandomiseWhich, &gRandomiseWhichNames, NetRand
 KaParameter gKaParameterTable[] = {
     // name                          storage                        handler                  type               enabled
     {"separator_marker",             nullptr,                       nullptr,                 kKaMarker,         nullptr},
+    // Placed at every separator of the menus; it runs nothing.
+    {"menu_separator",               nullptr,                       nullptr,                 kKaMenuCommand,    nullptr},
 
     // Back propagation.
     {"backprop_train",               nullptr,                       OnBackpropTrain,         kKaButton,         IsGradientNetwork},
@@ -103,6 +113,23 @@ KaParameter gKaParameterTable[] = {
     {"pattern_bar",                  &gPatternBar,                  nullptr,                 kKaBarChart,       nullptr},
     {"weight_bar",                   &gWeightBar,                   nullptr,                 kKaBarChart,       nullptr},
 
+    // Running the network: one case, one-off inputs, all cases and their statistics.
+    {"runone_pattern",               &gRunonePattern,               RunOneCase,              kKaInteger,        nullptr},
+    {"runone_outputs_shown",         &gRunoneOutputsShown,          RunOneCase,              kKaChoice,         nullptr},
+    {"runone_error",                 &gRunoneError,                 nullptr,                 kKaDouble,         nullptr},
+    {"runone_run",                   nullptr,                       OnRunoneRun,             kKaButton,         nullptr},
+    {"oneoff_outputs_shown",         &gOneoffOutputsShown,          OnOneoffOutputsShown,    kKaChoice,         nullptr},
+    {"oneoff_test",                  nullptr,                       OneOffTest,              kKaButton,         nullptr},
+    {"oneoff_clear",                 nullptr,                       OnOneoffClear,           kKaButton,         nullptr},
+    {"outputs_shown",                &gOutputsShown,                OnRunAll,                kKaChoice,         nullptr},
+    {"runall_run",                   nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"pattern_error_update",         nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"reg_run",                      nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"class_run",                    nullptr,                       OnRunAll,                kKaButton,         nullptr},
+    {"reg_output",                   &gRegOutput,                   OnRegOutput,             kKaInteger,        nullptr},
+    {"class_output",                 &gClassOutput,                 OnClassOutput,           kKaInteger,        nullptr},
+    {"results_to_data",              nullptr,                       ResultsToData,           kKaButton,         nullptr},
+
     // Weight initialisation.
     {"net_randomise_type",           &gRandomiseTypeList,           nullptr,                 kKaList,           nullptr},
     {"net_randomise_which",          &gRandomiseWhichList,          nullptr,                 kKaList,           nullptr},
@@ -154,6 +181,7 @@ KaParameter gKaParameterTable[] = {
     {"file_close_network",           nullptr,                       OnFileCloseNetwork,      kKaMenuCommand,    HasCurrentNetwork},
     {"file_save_network",            nullptr,                       OnFileSaveNetwork,       kKaMenuCommand,    HasCurrentNetwork},
     {"file_saveas_network",          nullptr,                       FileSaveAsNetwork,       kKaMenuCommand,    HasCurrentNetwork},
+    {"file_exit",                    nullptr,                       OnFileExit,              kKaMenuCommand,    nullptr},
     {"pattern_create",               nullptr,                       OnPatternCreate,         kKaButton,         nullptr},
     {"file_open_pattern",            nullptr,                       FileOpenPattern,         kKaMenuCommand,    nullptr},
     {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    HasPatternSet},
@@ -173,6 +201,33 @@ KaParameter gKaParameterTable[] = {
     {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
     {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
     {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
+
+    // Help menu, the web page and the About window.
+    {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},
+    {"help_glossary",                nullptr,                       HelpGlossary,            kKaMenuCommand,    nullptr},
+    {"help_on_help",                 nullptr,                       HelpOnHelp,              kKaMenuCommand,    nullptr},
+    {"help_webpage",                 nullptr,                       OpenWebPage,             kKaMenuCommand,    nullptr},
+    {"webpage_clipboard",            nullptr,                       CopyWebAddress,          kKaButton,         nullptr},
+    {"webpage_address",              &gWebAddress,                  nullptr,                 kKaString,         nullptr},
+    {"webpage_descrip",              nullptr,                       OnWebpageDescrip,        kKaCanvas,         nullptr},
+    {"zzz_about",                    nullptr,                       OnZzzAbout,              kKaCanvas,         nullptr},
+    {"close",                        nullptr,                       OnCloseButton,           kKaButton,         nullptr},
+
+    // Window menu.
+    {"htile_mdi_window",             nullptr,                       TileWindowsHorizontally, kKaMenuCommand,    nullptr},
+    {"vtile_mdi_window",             nullptr,                       TileWindowsVertically,   kKaMenuCommand,    nullptr},
+    {"cascade_mdi_window",           nullptr,                       CascadeWindows,          kKaMenuCommand,    nullptr},
+    {"arrange_mdi_window",           nullptr,                       ArrangeIcons,            kKaMenuCommand,    nullptr},
+    {"closeall_mdi_window",          nullptr,                       CloseAllWindows,         kKaMenuCommand,    nullptr},
+    {"minimizeall_mdi_window",       nullptr,                       MinimizeAllWindows,      kKaMenuCommand,    nullptr},
+    {"restoreall_mdi_window",        nullptr,                       RestoreAllWindows,       kKaMenuCommand,    nullptr},
+
+    // Edit menu: forwarded to the window with the keyboard focus.
+    {"edit_undo",                    nullptr,                       EditUndo,                kKaMenuCommand,    nullptr},
+    {"edit_cut",                     nullptr,                       EditCut,                 kKaMenuCommand,    nullptr},
+    {"edit_copy",                    nullptr,                       EditCopy,                kKaMenuCommand,    nullptr},
+    {"edit_paste",                   nullptr,                       EditPaste,               kKaMenuCommand,    nullptr},
+    {"edit_clear",                   nullptr,                       EditClear,               kKaMenuCommand,    nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},

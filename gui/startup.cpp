@@ -18,6 +18,7 @@
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
+#include "gui/help_commands.h"
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
@@ -176,6 +177,7 @@ int KagStartUp(const std::string& commandLine)
     LoadRegistrySettings();
     KagLoadLayout();
     KagSetPositionFileNames(gProgramDir);
+    KagSetHelpFileName(gProgramDir);
     const int placed = LoadWindowPositions();
     gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
     CreateSignedPalette();
@@ -253,6 +255,7 @@ void ShutdownApplication(int code)
     if (plat::is_window(gMainWindow)) plat::set_focus(gMainWindow);  // commits a field still being edited
     SaveWindowPositionsAtExit();
     SaveStartupDirectory();
+    plat::help_call(gHelpFile, plat::HelpCommand::Quit);
     FreeEverything();
     plat::post_quit_message(code);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <fstream>
 #include <map>
 #include <string>
@@ -44,6 +45,16 @@ protected:
         shown = rec.shown;
         return result;
     }
+    // The records the file made: the built-in windows' records follow them.
+    static std::size_t FileRecords()
+    {
+        static const std::set<std::string> builtins = {
+            "close", "zzz_about", "webpage_clipboard", "webpage_address", "webpage_descrip", "longvar_ok",
+            "longvar_cancel", "longvar_options", "longvar_suppress", "longvar_message"};
+        std::size_t n = 0;
+        for (const auto& r : gKagParameters) n += !(r->binding && builtins.count(r->binding->name));
+        return n;
+    }
     std::vector<int> Numbers() const
     {
         std::vector<int> n;
@@ -64,7 +75,7 @@ TEST_F(LayoutFile, TwoSectionsAreReadAndASectionOfAnotherKindIsSkipped)
                              "# Sorvex v2.0 screen\ndefine end_eta\n bottom 40\n right_anchor 0.5\nenddefine\n";
     EXPECT_EQ(Load(text), 1);
     EXPECT_TRUE(shown.empty());
-    ASSERT_EQ(gKagParameters.size(), 2u);
+    ASSERT_EQ(FileRecords(), 2u);
     const KagParameter& epochs = *gKagParameters[0];
     EXPECT_STREQ(epochs.binding->name, "epochs");
     EXPECT_EQ(epochs.location, ":Train");
@@ -90,7 +101,7 @@ TEST_F(LayoutFile, PromptsLocationsStylesAndValues)
                              "define epochs\n prompt \"Save && &Quit\"\nenddefine\n";
     EXPECT_EQ(Load(text), 1);
     EXPECT_TRUE(shown.empty());
-    ASSERT_EQ(gKagParameters.size(), 3u);
+    ASSERT_EQ(FileRecords(), 3u);
     const KagParameter& a = *gKagParameters[0];
     EXPECT_EQ(a.prompt, "&Open &File");
     EXPECT_EQ(a.hotKey, 'f');               // the last mark
@@ -128,7 +139,7 @@ TEST_F(LayoutFile, UnknownNamesAndKeywordsAreReportedWithTheirLine)
     EXPECT_NE(shown[4].text.find("the value 7"), std::string::npos);
     EXPECT_NE(shown[4].text.find("epochs"), std::string::npos);
     // The skipped block made no record; the label did, and is never found by name.
-    ASSERT_EQ(gKagParameters.size(), 2u);
+    ASSERT_EQ(FileRecords(), 2u);
     EXPECT_EQ(gKagParameters[0]->binding, nullptr);
     EXPECT_EQ(gKagParameters[0]->prompt, "A label");
     EXPECT_EQ(KagFindParameter("epochs"), gKagParameters[1].get());
@@ -141,7 +152,7 @@ TEST_F(LayoutFile, CrLfLinesReadAsLfAndLongLinesStayWhole)
                              tip + "\"\r\n value 250\r\nenddefine\r\n";
     EXPECT_EQ(Load(text), 1);
     EXPECT_TRUE(shown.empty());
-    ASSERT_EQ(gKagParameters.size(), 1u);
+    ASSERT_EQ(FileRecords(), 1u);
     EXPECT_EQ(gKagParameters[0]->location, ":Train");  // no carriage return kept
     EXPECT_EQ(gKagParameters[0]->tip, tip);            // the whole line, not the first 99 characters
     EXPECT_EQ(gEpochs, 250);
@@ -153,7 +164,7 @@ TEST_F(LayoutFile, AMissingFileIsSilentAndABlockLeftOpenEndsWithTheFile)
     EXPECT_EQ(KagLoadLayoutFrom(testing::TempDir() + "no_such_layout.lay"), 0);
     EXPECT_TRUE(rec.shown.empty());
     EXPECT_EQ(Load(std::string(kHeader) + "define epochs\n left 3\n"), 1);
-    ASSERT_EQ(gKagParameters.size(), 1u);
+    ASSERT_EQ(FileRecords(), 1u);
     EXPECT_EQ(Load(std::string(kHeader) + "width 1\n"), 1);
     EXPECT_EQ(Numbers(), std::vector<int>{406});  // the parser starts closed on every load
 }

@@ -192,7 +192,8 @@ TEST(BindingTable, EveryRowIsUniqueBoundAndTyped)
         if (value) {
             EXPECT_NE(row->storage, nullptr);
         }
-        if (row->type == kKaToolButton || row->type == kKaMenuCommand) {
+        // Separators are the one kind of menu item that runs nothing.
+        if ((row->type == kKaToolButton || row->type == kKaMenuCommand) && std::string(row->name) != "menu_separator") {
             EXPECT_NE(row->handler, nullptr);
         }
         if (std::string(row->name) != "shuffle") {

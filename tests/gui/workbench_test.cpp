@@ -14,6 +14,7 @@
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
+#include "gui/frame_commands.h"
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
@@ -62,14 +63,21 @@ protected:
     void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-workbench-", folder), 0); }
     void TearDown() override { StopTestWorkbench(folder); }
     fs::path folder;
-    static plat::Menu Popup(const std::string& name)
+    // Where a menu lies on the menu bar, or -1.
+    static int BarPosition(const std::string& name)
     {
         const plat::Menu bar = plat::get_menu(gMainWindow);
         for (int i = 0; i < plat::menu_item_count(bar); ++i) {
             plat::MenuItem item;
-            if (plat::get_menu_item(bar, i, item) && item.text == name) return item.popup;
+            if (plat::get_menu_item(bar, i, item) && item.text == name) return i;
         }
-        return {};
+        return -1;
+    }
+    static plat::Menu Popup(const std::string& name)
+    {
+        const int at = BarPosition(name);
+        plat::MenuItem item;
+        return at >= 0 && plat::get_menu_item(plat::get_menu(gMainWindow), at, item) ? item.popup : plat::Menu{};
     }
     // Chooses a menu item as the user would: the command its id carries.
     static void Choose(const std::string& path)
@@ -355,7 +363,7 @@ plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top
 
 TEST_F(Workbench, ClicksOnTheMenuBarAndItsPopUpOpenTheChosenWindow)
 {
-    const plat::Point item = Centre(pt::menu_bar_item_rect(gMainWindow, 0));  // &Train
+    const plat::Point item = Centre(pt::menu_bar_item_rect(gMainWindow, BarPosition("&Train")));
     pt::answer_modal([](plat::Window) {
         ASSERT_EQ(pt::open_menu_windows().size(), 1u);
         const plat::Window popup = pt::open_menu_windows().front();
@@ -442,6 +450,60 @@ TEST_F(Workbench, AWindowOpensWhereThePositionFileLastPutItAndItsPlaceIsKeptAtEx
     EXPECT_EQ(kept->width, 320);
     ASSERT_EQ(KagStartUp(""), 0);  // for TearDown
     Drive();
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kDataWindows[] = {"&Train/&Back Propagation...", "&Train/Stopping &Conditions...",
+                                    "&Train/&Weight Initialisation...", "&Patterns/&Counts..."};
+
+TEST_F(Workbench, MinimiseAllAndRestoreAllTakeEveryWindowOnce)
+{
+    std::vector<plat::Window> windows;
+    for (const char* path : kDataWindows) {
+        Choose(path);
+        windows.push_back(KagWindowHandleByName(path));
+        ASSERT_TRUE(plat::is_window(windows.back())) << path;
+    }
+    Choose("&Window/&Minimise All");
+    for (plat::Window w : windows) EXPECT_TRUE(plat::is_minimised(w));
+    Choose("&Window/&Restore All");
+    for (plat::Window w : windows) EXPECT_FALSE(plat::is_minimised(w));
+    Choose("&Window/C&lose All");
+    for (plat::Window w : windows) EXPECT_FALSE(plat::is_window(w));
+}
+
+// A window that records the edit messages it is sent.
+std::vector<unsigned> gEditMessages;
+plat::Result EditRecorder(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    if (m >= plat::msg::cut && m <= plat::msg::undo) gEditMessages.push_back(m);
+    return plat::default_window_proc(w, m, wp, lp);
+}
+
+TEST_F(Workbench, EditCommandsGoToTheWindowWithTheFocusAndNowhereWithoutOne)
+{
+    plat::WindowClass wc;
+    wc.name = "EditRecorder";
+    wc.procedure = EditRecorder;
+    ASSERT_TRUE(plat::register_class(wc));
+    plat::WindowSpec spec;
+    spec.class_name = "EditRecorder";
+    spec.style = plat::style_child | plat::style_visible;
+    spec.width = spec.height = 20;
+    spec.parent = gMainWindow;
+    const plat::Window field = plat::create_window(spec);
+    gEditMessages.clear();
+    plat::set_focus(field);
+    for (const char* path : {"&Edit/Cu&t", "&Edit/&Copy", "&Edit/&Paste", "&Edit/C&lear", "&Edit/&Undo"}) Choose(path);
+    EXPECT_EQ(gEditMessages, (std::vector<unsigned>{plat::msg::cut, plat::msg::copy, plat::msg::paste, plat::msg::clear,
+                                                    plat::msg::undo}));
+    plat::set_focus({});
+    gEditMessages.clear();
+    EditCopy(nullptr);
+    EXPECT_TRUE(gEditMessages.empty());
 }
 
 }  // namespace

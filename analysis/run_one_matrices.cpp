@@ -1,0 +1,298 @@
+// What the run-one and one-off matrices show: the run-one case read live
+// from the pattern set, its outputs with targets and errors, their titles,
+// texts, colours and value labels.
+#include "analysis/run_one_matrices.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/run_one.h"
+#include "analysis/run_results.h"
+#include "engine/net_pattern_match.h"
+#include "engine/string_helpers.h"
+#include "engine/unit_names.h"
+
+namespace {
+
+// Agreement codes of a nominal output's error row.
+constexpr double kRight = 1001.0;
+constexpr double kWrong = 1000.0;
+
+double gComputedCell = kMissingValue;  // a cell computed on request
+double gMissingCell = kMissingValue;
+
+double* Computed(double value)
+{
+    gComputedCell = value;
+    return &gComputedCell;
+}
+
+double* Missing()
+{
+    gMissingCell = kMissingValue;
+    return &gMissingCell;
+}
+
+std::string gTitle;  // the text a title callback returns
+
+const char* Title(std::string text)
+{
+    gTitle = std::move(text);
+    return gTitle.c_str();
+}
+
+std::string Numbered(const char* format, int a, int b = 0)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+const std::vector<std::string>* InputValueNames(int column)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || net->io.steps < 1) return nullptr;
+    const int k = column / net->io.steps;
+    if (k < 0 || k >= net->io.inputs) return nullptr;
+    return &net->io.nominalValues[k];
+}
+
+const std::vector<std::string>* OutputValueNames(int j)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || j < 0 || j >= net->io.outputs) return nullptr;
+    return &net->io.nominalValues[net->io.inputs + j];
+}
+
+// The name of value trunc(v) of a list; a number outside the list shows as a number.
+std::string ValueText(const std::vector<std::string>* names, double v)
+{
+    if (v == kMissingValue) return "?";
+    const int n = names ? static_cast<int>(names->size()) : 0;
+    const int k = static_cast<int>(v);
+    if (n > 0 && k >= 1 && k <= n) return (*names)[k - 1];
+    return FormatShortNumber(v);
+}
+
+std::string ResultWord(int i) { return i < static_cast<int>(gResultWords.size()) ? gResultWords[i] : std::string(); }
+
+// Kind 0: rows of kind 0 and 1 are values, rows of kind 2 errors.
+std::string OutputValueText(int rowKind, int j, double v)
+{
+    const std::vector<std::string>* names = OutputValueNames(j);
+    if (rowKind != 2 || v == kMissingValue) return ValueText(names, v);
+    if (names && !names->empty()) return ResultWord(v == kRight ? 0 : 1);
+    return FormatShortNumber(v);
+}
+
+std::string OutputColumnTitle(int kind, int j)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return std::string();
+    switch (kind) {
+    case kResultActivations:
+        return NetUnitName(net, net->LayerCount() - 1, j);
+    case kResultWinnerWeights:
+        return NetUnitName(net, net->LayerCount() - 2, j);
+    case kResultWinnerNumber:
+        return gWinnerColumnText;
+    default: {
+        const int v = net->io.inputs + j;
+        if (v >= net->io.Variables()) return std::string();
+        return net->io.names[v].empty() ? Numbered("a%d", v + 1) : net->io.names[v];
+    }
+    }
+}
+
+const char* OutputsLabelList(int kind, int column, int k, double* value)
+{
+    if (kind == kResultActivations || kind == kResultWinnerWeights) return nullptr;
+    return OutputLabelList(column, k, value);
+}
+
+// The one-off matrices show their model's own vector.
+double* VectorCell(MatrixModel* model, int index)
+{
+    const int cells = model ? model->columns * model->rows : 0;
+    return model && model->data && index >= 0 && index < cells ? model->data + index : Missing();
+}
+
+int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
+int OneoffKind() { return std::clamp(gOneoffOutputsShown.value, 0, 3); }
+
+// Output variables show values and agreement words; other kinds plain numbers.
+void OutputsFormatCell(int kind, MatrixModel* model, int index, std::string& text)
+{
+    if (kind != kResultOutputs || !model || model->columns <= 0) return MatrixFormatCell(model, index, text);
+    const double* v = model->cell ? model->cell(model, index) : nullptr;
+    text = v ? OutputValueText(index / model->columns % 3, index % model->columns, *v) : std::string();
+}
+
+} // namespace
+
+double* RunoneInputsMatrixCell(MatrixModel*, int index)
+{
+    const Network* net = gCurrentNetwork.get();
+    PatternSet* set = gCurrentPatternSet.get();
+    if (!net || !set || index < 0 || index >= net->io.inputs * net->io.steps) return Missing();
+    const int k = index / net->io.steps, s = index % net->io.steps;
+    const int row = gRunonePattern - net->io.steps - net->io.lookahead + s;
+    const int column = PatFlaggedColumn(set->inputFlags, k);
+    if (row < 0 || row >= set->cases || column < 0) return Missing();
+    return &set->rows[row][column];
+}
+
+double* RunoneOutputsMatrixCell(MatrixModel* model, int index)
+{
+    const int columns = model ? model->columns : 0;
+    if (columns <= 0 || index < 0 || index >= columns * model->rows) return Missing();
+    const int row = index / columns, j = index % columns;
+    if (row == 0 || model->rows < 3)
+        return index < static_cast<int>(gRunoneOutputs.size()) ? &gRunoneOutputs[index] : Missing();
+    const PatternSet* set = gCurrentPatternSet.get();
+    const int c = gRunonePattern - 1;
+    const int column = set ? PatFlaggedColumn(set->outputFlags, j) : -1;
+    if (column < 0 || c < 0 || c >= set->cases || j >= static_cast<int>(gRunoneOutputs.size())) return Missing();
+    const double target = set->Value(c, column);
+    if (row == 1) return Computed(target);
+    const double output = gRunoneOutputs[j];
+    if (output == kMissingValue || target == kMissingValue) return Missing();
+    if (set->IsNominal(column))
+        return Computed(static_cast<int>(output) == static_cast<int>(target) ? kRight : kWrong);
+    return Computed(output - target);
+}
+
+const char* RunInputsMatrixColumnName(MatrixModel*, int column)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || net->io.steps < 1) return nullptr;
+    const int steps = net->io.steps;
+    const int k = column / steps, lag = steps - column % steps;
+    if (k < 0 || k >= net->io.inputs) return nullptr;
+    const std::string& name = net->io.names[k];
+    if (steps == 1) return Title(name.empty() ? Numbered("a%d", k + 1) : name);
+    return Title(name.empty() ? Numbered("a%d-%d", k + 1, lag) : name + Numbered("-%d", lag));
+}
+
+const char* RunoneOutputsMatrixColumnName(MatrixModel*, int column)
+{
+    return gCurrentNetwork ? Title(OutputColumnTitle(RunoneKind(), column)) : nullptr;
+}
+
+const char* OneoffOutputsMatrixColumnName(MatrixModel*, int column)
+{
+    return gCurrentNetwork ? Title(OutputColumnTitle(OneoffKind(), column)) : nullptr;
+}
+
+const char* RunOutputsMatrixRowName(MatrixModel*, int row)
+{
+    const std::size_t r = static_cast<std::size_t>(row % 3);
+    return r < gRunOutputRowNames.size() ? gRunOutputRowNames[r].c_str() : nullptr;
+}
+
+int RunoneInputsMatrixColour(int row, int column, int)
+{
+    if (row < 0 || column < 0) return 0;
+    const PatternSet* set = gCurrentPatternSet.get();
+    if (!set) return 1;
+    const int c = gRunonePattern - 1;
+    return SubsetColour(c >= 0 && c < set->cases ? set->subsetCodes[c] : kSubsetIgnored);
+}
+
+void RunInputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
+{
+    const double* v = model && model->cell ? model->cell(model, index) : nullptr;
+    if (!v) {
+        text.clear();
+        return;
+    }
+    text = ValueText(InputValueNames(index % std::max(model->columns, 1)), *v);
+}
+
+void RunoneOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
+{
+    OutputsFormatCell(RunoneKind(), model, index, text);
+}
+
+void OneoffOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text)
+{
+    OutputsFormatCell(OneoffKind(), model, index, text);
+}
+
+const char* RunInputsMatrixLabelList(int column, int k, double* value)
+{
+    const std::vector<std::string>* names = InputValueNames(column);
+    if (!names || k < 0 || k >= static_cast<int>(names->size())) return nullptr;
+    *value = k + 1;
+    return (*names)[k].c_str();
+}
+
+const char* OutputLabelList(int column, int k, double* value)
+{
+    const std::vector<std::string>* names = OutputValueNames(column);
+    const int n = names ? static_cast<int>(names->size()) : 0;
+    if (n == 0 || k < 0 || k > n + 1) return nullptr;
+    if (k < n) {
+        *value = k + 1;
+        return (*names)[k].c_str();
+    }
+    *value = k == n ? kWrong : kRight;
+    const std::size_t word = k == n ? 1 : 0;
+    return word < gResultWords.size() ? gResultWords[word].c_str() : nullptr;
+}
+
+const char* RunoneOutputsMatrixLabelList(int column, int k, double* value)
+{
+    return OutputsLabelList(RunoneKind(), column, k, value);
+}
+
+const char* OneoffOutputsMatrixLabelList(int column, int k, double* value)
+{
+    return OutputsLabelList(OneoffKind(), column, k, value);
+}
+
+MatrixModel RunoneInputsModel()
+{
+    MatrixModel m;
+    m.cell = RunoneInputsMatrixCell;
+    m.columnName = RunInputsMatrixColumnName;
+    m.colour = RunoneInputsMatrixColour;
+    m.formatCell = RunInputsMatrixFormatCell;
+    m.valueLabel = RunInputsMatrixLabelList;
+    return m;
+}
+
+MatrixModel RunoneOutputsModel()
+{
+    MatrixModel m;
+    m.cell = RunoneOutputsMatrixCell;
+    m.columnName = RunoneOutputsMatrixColumnName;
+    m.rowName = RunOutputsMatrixRowName;
+    m.formatCell = RunoneOutputsMatrixFormatCell;
+    m.valueLabel = RunoneOutputsMatrixLabelList;
+    return m;
+}
+
+MatrixModel OneoffInputsModel()
+{
+    MatrixModel m;
+    m.editable = 1;
+    m.cell = VectorCell;
+    m.columnName = RunInputsMatrixColumnName;
+    m.formatCell = RunInputsMatrixFormatCell;
+    m.valueLabel = RunInputsMatrixLabelList;
+    return m;
+}
+
+MatrixModel OneoffOutputsModel()
+{
+    MatrixModel m;
+    m.cell = VectorCell;
+    m.columnName = OneoffOutputsMatrixColumnName;
+    m.rowName = RunOutputsMatrixRowName;
+    m.formatCell = OneoffOutputsMatrixFormatCell;
+    m.valueLabel = OneoffOutputsMatrixLabelList;
+    return m;
+}

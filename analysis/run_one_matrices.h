@@ -1,0 +1,29 @@
+#pragma once
+// The callbacks of the run-one and one-off matrices and the models that use
+// them. Value texts of nominal variables are their value names; a nominal
+// output's error row holds 1001 where the output agrees with the target and
+// 1000 where it does not.
+#include <string>
+
+#include "views/matrix_model.h"
+
+double* RunoneInputsMatrixCell(MatrixModel* model, int index);
+double* RunoneOutputsMatrixCell(MatrixModel* model, int index);
+const char* RunInputsMatrixColumnName(MatrixModel* model, int column);
+const char* RunoneOutputsMatrixColumnName(MatrixModel* model, int column);
+const char* OneoffOutputsMatrixColumnName(MatrixModel* model, int column);
+const char* RunOutputsMatrixRowName(MatrixModel* model, int row);
+int RunoneInputsMatrixColour(int row, int column, int unused);
+void RunInputsMatrixFormatCell(MatrixModel* model, int index, std::string& text);
+void RunoneOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text);
+void OneoffOutputsMatrixFormatCell(MatrixModel* model, int index, std::string& text);
+const char* RunInputsMatrixLabelList(int column, int k, double* value);
+// The value names of output variable `column`, then its two agreement words.
+const char* OutputLabelList(int column, int k, double* value);
+const char* RunoneOutputsMatrixLabelList(int column, int k, double* value);
+const char* OneoffOutputsMatrixLabelList(int column, int k, double* value);
+
+MatrixModel RunoneInputsModel();
+MatrixModel RunoneOutputsModel();
+MatrixModel OneoffInputsModel();
+MatrixModel OneoffOutputsModel();

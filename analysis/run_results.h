@@ -1,0 +1,93 @@
+#pragma once
+// The results store of the last pass over all cases: the per-case results
+// in the chosen result kind, the regression statistics of every output per
+// subset and the confusion matrices of the selected class output. The
+// per-case errors and the subset errors it shares with the training driver
+// are declared with the engine and the analysis services.
+#include <vector>
+
+#include "engine/network.h"
+
+struct KaParameter;
+
+// Text colour of a subset's cases in the matrices (palette index): training
+// black, verification red, test blue, ignored grey.
+inline int SubsetColour(int subset)
+{
+    constexpr int kColours[4] = {0, 4, 6, 2};
+    return subset >= 0 && subset < 4 ? kColours[subset] : kColours[3];
+}
+
+// Gives a container's memory back (clear keeps it).
+template <class T>
+void ReleaseStorage(T& v)
+{
+    T().swap(v);
+}
+
+// Result kinds of a pass or a single run.
+enum ResultKind { kResultOutputs = 0, kResultActivations = 1, kResultWinnerWeights = 2, kResultWinnerNumber = 3 };
+
+// Values of one run in a result kind: the decoded outputs, the last layer's
+// unit outputs, the winner's weight row or the winning unit's number.
+int ResultKindColumns(const Network& net, int kind);
+// Writes ResultKindColumns values; `decoded` holds one value per output variable.
+void FillResultRow(const Network& net, int kind, const double* decoded, double* destination);
+
+// The per-case results, gRunResultRows rows of gRunResultColumns values,
+// row after row; empty when there are none.
+extern std::vector<double> gRunResults;
+extern int gRunResultRows;
+extern int gRunResultColumns;
+// The result kind the table was filled in.
+extern int gRunResultKind;
+inline double RunResult(int row, int column)
+{
+    return gRunResults[static_cast<std::size_t>(row) * gRunResultColumns + column];
+}
+
+// Regression statistics, one value per output variable, for the training,
+// verification and test cases; empty unless the last pass knew its targets.
+extern std::vector<double> gTrainDataMean, gVerifyDataMean, gTestDataMean;
+extern std::vector<double> gTrainDataSd, gVerifyDataSd, gTestDataSd;
+extern std::vector<double> gTrainErrorMean, gVerifyErrorMean, gTestErrorMean;
+extern std::vector<double> gTrainErrorSd, gVerifyErrorSd, gTestErrorSd;
+extern std::vector<double> gTrainAbsErrorMean, gVerifyAbsErrorMean, gTestAbsErrorMean;
+extern std::vector<double> gTrainCorrelation, gVerifyCorrelation, gTestCorrelation;
+// (gTrainSdRatio, gVerifySdRatio and gTestSdRatio are with the analysis services.)
+
+// The statistics by row of the regression view (target mean, target S.D.,
+// error mean, error S.D., absolute error mean, S.D. ratio, correlation) and subset.
+inline constexpr int kRegressionRows = 7;
+std::vector<double>& RegressionStatistic(int row, int subset);
+
+// The selected class output (1-based, on a nominal output, 0 for none), its
+// number of classes, and the selected regression output (on a numeric one).
+extern int gClassOutput;
+extern int gClassCount;
+extern int gRegOutput;
+
+// Per subset: gClassCount rows of gClassCount + 1 counts. Row i is target
+// class i + 1; column j < C counts the cases decoded as class j + 1, column
+// C every case of that target class. Empty when the subset has no matrix.
+using ConfusionMatrix = std::vector<std::vector<double>>;
+extern ConfusionMatrix gConfusionTrain, gConfusionVerify, gConfusionTest;
+ConfusionMatrix& SubsetConfusion(int subset);
+
+// One pass over all cases of the current pattern set. 1 when the store is
+// filled; 0 after a refusal (messages 1, 2, 17) or a failure, the store then empty.
+int RunAllStatistics();
+void FreeRunAllResults();
+// Share of the cases with a known target class that were decoded as it, per subset.
+void ClassificationRates(double* training, double* verification, double* test);
+// Error of output k on case i against pattern-set variable v: output minus
+// target for a numeric variable, 1.0 (agreement) or 0.0 for a nominal one;
+// missing when either side is missing.
+double CaseOutputError(int i, int k, int v);
+void ClampClassOutput();
+void ClampRegressionOutput();
+
+// Handlers: the run-all choice and buttons; the class and regression output choices.
+int OnRunAll(KaParameter* row);
+int OnClassOutput(KaParameter* row);
+int OnRegOutput(KaParameter* row);
