@@ -3,6 +3,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/sensitivity.h"
 #include "design/design_services.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_view_clears.h"
@@ -51,13 +52,6 @@ void FreeConfusions()
     for (int s = 0; s < 3; ++s) ReleaseStorage(SubsetConfusion(s));
 }
 
-void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
-{
-    model.columns = columns;
-    model.rows = rows;
-    if (refresh) MatrixRefresh(KagFindParameter(name));
-}
-
 bool OutputIsNominal(const Network& net, int k) { return net.io.NominalCount(net.io.inputs + k) > 0; }
 
 // Moves a 1-based output selection onto an output of the wanted kind, 0 when none is.
@@ -90,6 +84,13 @@ double SubsetRate(const ConfusionMatrix& m)
 }
 
 } // namespace
+
+void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
+{
+    model.columns = columns;
+    model.rows = rows;
+    if (refresh) MatrixRefresh(KagFindParameter(name));
+}
 
 std::vector<double>& RegressionStatistic(int row, int subset) { return *kStatistics[row][subset]; }
 
@@ -132,7 +133,7 @@ int ResetRunResults()
     if (redraw) MatrixRefresh(KagFindParameter("reg_factors_matrix"));
     FreeConfusions();
     SetMatrixSize(gClassFactorsMatrix, "class_factors_matrix", 0, 0, redraw);
-    SetMatrixSize(gSensitivityMatrix, "sensitivity_matrix", 0, 0, true);
+    RefreshSensitivityMatrix();
     return 0;
 }
 

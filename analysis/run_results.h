@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/network.h"
+#include "views/matrix_model.h"
 
 struct KaParameter;
 
@@ -76,6 +77,9 @@ ConfusionMatrix& SubsetConfusion(int subset);
 
 // One pass over all cases of the current pattern set. 1 when the store is
 // filled; 0 after a refusal (messages 1, 2, 17) or a failure, the store then empty.
+// Gives the matrix model of the named view its size, and redraws the view
+// when asked.
+void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh);
 int RunAllStatistics();
 void FreeRunAllResults();
 // Share of the cases with a known target class that were decoded as it, per subset.

@@ -33,10 +33,10 @@ inline double Activate(double x)
     else return ActStep(x);
 }
 
-// The PSPs of four consecutive rows (row r starts at w + r * n), each summed
-// exactly as PspLinearValue or PspRadialValue sums it.
-template <int P>
-inline void PspFourRows(const double* w, int n, const double* in, const double* threshold, double* psp)
+// The radial PSPs of four consecutive rows (row r starts at w + r * n), each
+// summed exactly as PspRadialValue sums it. (Linear layers go through the
+// vector kernel.)
+inline void RadialFourRows(const double* w, int n, const double* in, const double* threshold, double* psp)
 {
     const double* w0 = w;
     const double* w1 = w + n;
@@ -45,30 +45,16 @@ inline void PspFourRows(const double* w, int n, const double* in, const double* 
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = in[i];
-        if constexpr (P == kPspLinear) {
-            s0 += w0[i] * x;
-            s1 += w1[i] * x;
-            s2 += w2[i] * x;
-            s3 += w3[i] * x;
-        } else {
-            const double d0 = w0[i] - x, d1 = w1[i] - x, d2 = w2[i] - x, d3 = w3[i] - x;
-            s0 += d0 * d0;
-            s1 += d1 * d1;
-            s2 += d2 * d2;
-            s3 += d3 * d3;
-        }
+        const double d0 = w0[i] - x, d1 = w1[i] - x, d2 = w2[i] - x, d3 = w3[i] - x;
+        s0 += d0 * d0;
+        s1 += d1 * d1;
+        s2 += d2 * d2;
+        s3 += d3 * d3;
     }
-    if constexpr (P == kPspLinear) {
-        psp[0] = s0 - threshold[0];
-        psp[1] = s1 - threshold[1];
-        psp[2] = s2 - threshold[2];
-        psp[3] = s3 - threshold[3];
-    } else {
-        psp[0] = threshold[0] * s0;
-        psp[1] = threshold[1] * s1;
-        psp[2] = threshold[2] * s2;
-        psp[3] = threshold[3] * s3;
-    }
+    psp[0] = threshold[0] * s0;
+    psp[1] = threshold[1] * s1;
+    psp[2] = threshold[2] * s2;
+    psp[3] = threshold[3] * s3;
 }
 
 // Computes the units of one layer whose PSP and activation are fixed at
@@ -105,7 +91,7 @@ void RunLayer(Layer& layer, const LayerConnection& conn, const double* in)
             // bit the same, but four sums advance side by side.
             for (; j + 4 <= units; j += 4, w += 4 * n) {
                 double psp[4];
-                PspFourRows<P>(w, n, in, threshold + j, psp);
+                RadialFourRows(w, n, in, threshold + j, psp);
                 for (int r = 0; r < 4; ++r) out[j + r] = A == kActLogistic ? psp[r] : Activate<A>(psp[r]);
             }
         }
@@ -150,11 +136,20 @@ LayerRunner RunnerOf(const Layer& layer)
 }
 
 // 0 when every value is finite; infinity or not-a-number times 0 is NaN.
+// Every term is 0 or NaN, so four running sums give the same mark as one
+// without one long chain of additions.
 inline double NonFiniteMark(const double* v, int n)
 {
-    double mark = 0.0;
-    for (int i = 0; i < n; ++i) mark += v[i] * 0.0;
-    return mark;
+    double m0 = 0.0, m1 = 0.0, m2 = 0.0, m3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        m0 += v[i] * 0.0;
+        m1 += v[i + 1] * 0.0;
+        m2 += v[i + 2] * 0.0;
+        m3 += v[i + 3] * 0.0;
+    }
+    for (; i < n; ++i) m0 += v[i] * 0.0;
+    return (m0 + m1) + (m2 + m3);
 }
 
 // The context units of a simple recurrent network copy their hidden units'

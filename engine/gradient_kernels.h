@@ -14,13 +14,15 @@ namespace grad {
 constexpr double kDeltaLimit = 1e12;
 
 // Beyond the bound in magnitude, or not a number.
-inline bool Diverged(double delta) { return !(delta <= kDeltaLimit && delta >= -kDeltaLimit); }
+inline bool Diverged(double delta) { return !((delta <= kDeltaLimit) & (delta >= -kDeltaLimit)); }
 
+// Without a branch per unit: a diverging case is rare, and a whole layer is
+// checked in the time of a few mispredicted branches.
 inline bool AnyDiverged(const double* delta, int n)
 {
-    for (int j = 0; j < n; ++j)
-        if (Diverged(delta[j])) return true;
-    return false;
+    bool diverged = false;
+    for (int j = 0; j < n; ++j) diverged |= Diverged(delta[j]);
+    return diverged;
 }
 
 inline bool LinearPsp(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }

@@ -78,8 +78,8 @@ inline double DerivSquareRoot(double y) { return y == 0.0 ? 0.0 : 0.5 / y; }
 inline double DerivSine(double y) { return std::cos(y); }
 inline double DerivRamp(double y) { return (y > -1.0 && y < 1.0) ? 1.0 : 0.0; }
 
-// The dot product of the vector kernels (fused multiply-adds where the
-// processor has them), so a table call and a whole layer agree bit for bit.
+// The dot product of the vector kernels, so a table call and a whole layer
+// agree bit for bit.
 double KernelDot(const double* w, const double* x, int n);
 inline double PspLinearValue(const double* w, const double* x, int n, double threshold)
 {

@@ -1,7 +1,9 @@
 #include "engine/vector_kernels.h"
 
+#include <cmath>
 #include <cstddef>
 
+#include "engine/kernel_versions.h"
 #include "engine/unit_functions.h"
 
 namespace {
@@ -51,82 +53,62 @@ inline void UpperOuterLoop(double* __restrict a, const double* __restrict v, int
     }
 }
 
-// Each row's sum runs over i in order, whether the rows go one or four at a time.
-inline double DotLoop(const double* __restrict w, const double* __restrict x, int n)
+#if SORVEX_KERNEL_VERSIONS
+// The on-line step of MomentumLoop, row by row: four weights at a time, then
+// two, then one; the threshold's change last.
+__attribute__((target("avx2,fma"))) inline void MomentumAvx2(double* w, double* p, double* threshold, const double* x,
+                                                            const double* delta, int n, int units, double mu,
+                                                            double eta)
 {
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) s += w[i] * x[i];
-    return s;
-}
-
-inline void LinearPspLoop(const double* __restrict w, int n, int units, const double* __restrict x,
-                          const double* __restrict threshold, double* __restrict out)
-{
-    int j = 0;
-    for (; j + 4 <= units; j += 4, w += 4 * n) {
-        const double* w1 = w + n;
-        const double* w2 = w + 2 * n;
-        const double* w3 = w + 3 * n;
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double xi = x[i];
-            s0 += w[i] * xi;
-            s1 += w1[i] * xi;
-            s2 += w2[i] * xi;
-            s3 += w3[i] * xi;
+    const __m256d mu4 = _mm256_set1_pd(mu);
+    const __m128d mu2 = _mm_set1_pd(mu);
+    for (int j = 0; j < units; ++j) {
+        double* wj = w + static_cast<std::size_t>(j) * n;
+        double* pj = p + static_cast<std::size_t>(j) * (n + 1);
+        const double step = eta * delta[j];
+        const __m256d step4 = _mm256_set1_pd(step);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m256d c = _mm256_fmadd_pd(mu4, _mm256_loadu_pd(pj + i), _mm256_mul_pd(step4, _mm256_loadu_pd(x + i)));
+            _mm256_storeu_pd(pj + i, c);
+            _mm256_storeu_pd(wj + i, _mm256_add_pd(_mm256_loadu_pd(wj + i), c));
         }
-        out[j] = s0 - threshold[j];
-        out[j + 1] = s1 - threshold[j + 1];
-        out[j + 2] = s2 - threshold[j + 2];
-        out[j + 3] = s3 - threshold[j + 3];
+        if (i + 2 <= n) {
+            const __m128d c = _mm_fmadd_pd(mu2, _mm_loadu_pd(pj + i), _mm_mul_pd(_mm256_castpd256_pd128(step4), _mm_loadu_pd(x + i)));
+            _mm_storeu_pd(pj + i, c);
+            _mm_storeu_pd(wj + i, _mm_add_pd(_mm_loadu_pd(wj + i), c));
+            i += 2;
+        }
+        if (i < n) {
+            const double c = std::fma(mu, pj[i], step * x[i]);
+            pj[i] = c;
+            wj[i] += c;
+        }
+        const double c = std::fma(mu, pj[n], -step);
+        pj[n] = c;
+        threshold[j] += c;
     }
-    for (; j < units; ++j, w += n) out[j] = DotLoop(w, x, n) - threshold[j];
 }
+#endif
 
 } // namespace
 
-// The versions live outside the unnamed namespace: one compiler sees only
-// the dispatcher's uses and would call the versions unused.
 namespace kernel_versions {
 
-// One version for any x86-64 processor and one for those with AVX2 and
-// fused multiply-add, chosen when the program starts. (The sanitizer build
-// and other processors keep the plain loops.)
-#if defined(__x86_64__) && defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
-#define SORVEX_VERSIONS(type, name, params, args)                                          \
-    __attribute__((target("default"))) type name params { return name##Loop args; }      \
-    __attribute__((target("avx2,fma"))) type name params { return name##Loop args; }
-#else
-#define SORVEX_VERSIONS(type, name, params, args) \
-    type name params { return name##Loop args; }
-#endif
-
 SORVEX_VERSIONS(void, Logistic, (double* y, int n), (y, n))
-SORVEX_VERSIONS(void, Momentum,
-                (double* w, double* p, double* threshold, const double* x, const double* delta, int n, int units,
-                 double mu, double eta),
-                (w, p, threshold, x, delta, n, units, mu, eta))
+SORVEX_VERSIONS_OF(void, Momentum,
+                   (double* w, double* p, double* threshold, const double* x, const double* delta, int n, int units,
+                    double mu, double eta),
+                   (w, p, threshold, x, delta, n, units, mu, eta), MomentumAvx2)
 
 SORVEX_VERSIONS(void, Gradient, (double* g, const double* x, const double* delta, int n, int units),
                 (g, x, delta, n, units))
 
 SORVEX_VERSIONS(void, UpperOuter, (double* a, const double* v, int d), (a, v, d))
 
-SORVEX_VERSIONS(double, Dot, (const double* w, const double* x, int n), (w, x, n))
-SORVEX_VERSIONS(void, LinearPsp,
-                (const double* w, int n, int units, const double* x, const double* threshold, double* out),
-                (w, n, units, x, threshold, out))
-
 } // namespace kernel_versions
 
 using namespace kernel_versions;
-
-double KernelDot(const double* w, const double* x, int n) { return Dot(w, x, n); }
-
-void KernelLinearPspLayer(const double* w, int n, int units, const double* x, const double* threshold, double* out)
-{
-    LinearPsp(w, n, units, x, threshold, out);
-}
 
 void KernelUpperOuterProduct(double* a, const double* v, int d) { UpperOuter(a, v, d); }
 

@@ -4,7 +4,8 @@
 // best for the machine is chosen at start-up); every variant does the same
 // operations in the same order per value, so the results agree with the
 // plain build's to rounding (fused multiply-adds where the processor has
-// them; no sum is reordered).
+// them; no sum is reordered). The dot products round every product in every
+// version, so they agree with the plain build bit for bit.
 
 // y[j] = logistic(y[j]) for n units.
 void KernelLogisticLayer(double* y, int n);

@@ -7,6 +7,8 @@
 #include "analysis/results_to_data.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "analysis/sensitivity.h"
+#include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
@@ -153,6 +155,7 @@ KaParameter gKaParameterTable[] = {
     {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
     {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
+    {"and_run",                      nullptr,                       AndRun,                  kKaButton,         nullptr},
 
     // Copying and pasting views as text.
     {"clipboard_row_export",         &gClipboardRowExport,          nullptr,                 kKaChoice,         nullptr},
@@ -201,6 +204,16 @@ KaParameter gKaParameterTable[] = {
     {"shuffle_index",                nullptr,                       OnShuffleIndex,          kKaMenuCommand,    nullptr},
     {"ignore_missing_cases",         nullptr,                       OnIgnoreMissingCases,    kKaMenuCommand,    nullptr},
     {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    nullptr},
+
+    // Input sensitivity and pruning.
+    {"sensitivity_update",           nullptr,                       UpdateSensitivity,       kKaButton,         nullptr},
+    {"sensitivity_prune",            nullptr,                       OnSensitivityPrune,      kKaButton,         nullptr},
+    {"sensitivity_threshold",        &gSensitivityThreshold,        OnSensitivityThreshold,  kKaDouble,         nullptr},
+    {"sensitivity_tbase",            &gSensitivityTbase,            nullptr,                 kKaDouble,         nullptr},
+    {"sensitivity_vbase",            &gSensitivityVbase,            nullptr,                 kKaDouble,         nullptr},
+    {"weigend_prune_hidden",         nullptr,                       OnWeigendPruneHidden,    kKaButton,         nullptr},
+    {"weigend_prune_input",          nullptr,                       OnWeigendPruneInput,     kKaButton,         nullptr},
+    {"weigend_fanout",               &gWeigendFanout,               OnWeigendFanout,         kKaDouble,         nullptr},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},

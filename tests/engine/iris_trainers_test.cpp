@@ -1,10 +1,11 @@
 // The second-order trainers against back propagation on the iris example:
 // each reaches in some epochs a training error no worse than back
-// propagation reaches in ten times as many. (Levenberg-Marquardt trains one
-// output unit only, so the three-class network is not its to train.)
+// propagation reaches in ten times as many. Levenberg-Marquardt trains one
+// output unit only: the three-class network is refused.
 #include "engine/backprop.h"
 #include "engine/levenberg.h"
 #include "engine/second_order_trainers.h"
+#include "engine/training_stop.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
 #include "training_fixture.h"
@@ -72,6 +73,29 @@ TEST_F(IrisTrainers, SecondOrderTrainersMatchTenTimesTheBackPropagationEpochs)
     EXPECT_LE(Train(&OnConjugateTrain, kEpochs), backprop);
     EXPECT_LE(Train(&OnNewtonTrain, kEpochs), backprop);
     EXPECT_GT(backprop, 0.0);
+}
+
+// Levenberg-Marquardt measures the residual of one output unit: the
+// three-class network is refused with the numbered message that says so,
+// before the driver touches weights, history or epoch count.
+TEST_F(IrisTrainers, LevenbergRefusesTheThreeOutputNetworkUntouched)
+{
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+    gCurrentPatternSet = std::make_unique<PatternSet>();
+    ASSERT_EQ(PatLoadTextFile(*gCurrentPatternSet), 1);
+    gCurrentNetwork = IrisNetwork(*gCurrentPatternSet, 21);
+    const Network before = *gCurrentNetwork;
+    gEpochCount = 0;
+    gTrainingHistory.clear();
+    EXPECT_EQ(OnLevenbergTrain(nullptr), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), 5);
+    for (int l = 1; l < 3; ++l) {
+        EXPECT_EQ(gCurrentNetwork->layers[l].connections[l - 1].weights, before.layers[l].connections[l - 1].weights);
+        EXPECT_EQ(gCurrentNetwork->layers[l].thresholds, before.layers[l].thresholds);
+    }
+    EXPECT_EQ(gEpochCount, 0);
+    EXPECT_TRUE(gTrainingHistory.empty());
 }
 
 } // namespace

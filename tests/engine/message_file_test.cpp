@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,7 @@ std::string Fixture(const char* name) { return std::string(SORVEX_FIXTURES) + "/
 // Writes `count` message lines and then `tail` into a temporary file.
 std::string WriteMessages(int count, const std::string& tail)
 {
-    const std::string path = testing::TempDir() + "many.msg";
+    const std::string path = testing::TempDir() + "many_" + std::to_string(getpid()) + ".msg";
     std::ofstream out(path);
     for (int i = 1; i <= count; ++i) out << i << " \"text " << i << "\"\n";
     out << tail;

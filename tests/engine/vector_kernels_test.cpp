@@ -70,6 +70,33 @@ TEST(VectorKernels, MomentumAndGradientLayersMatchThePlainFormulas)
     }
 }
 
+// Every product rounded, then the sum in index order, whatever the
+// processor: the layer kernel and the single dot product give exactly the
+// plain formula, for row counts that use the four-row blocks, the rows left
+// over, and row lengths with every kind of piece.
+TEST(VectorKernels, DotProductsAreExactlyThePlainSums)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-3.0, 3.0);
+    for (int n : {1, 2, 3, 4, 5, 7, 10, 17}) {
+        for (int units : {1, 3, 4, 9}) {
+            std::vector<double> w(units * n), x(n), t(units), out(units);
+            for (auto* v : {&w, &x, &t})
+                for (double& e : *v) e = u(gen);
+            KernelLinearPspLayer(w.data(), n, units, x.data(), t.data(), out.data());
+            for (int j = 0; j < units; ++j) {
+                double s = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    const volatile double product = w[j * n + i] * x[i];  // rounded on its own
+                    s += product;
+                }
+                EXPECT_EQ(KernelDot(w.data() + j * n, x.data(), n), s) << n << " " << j;
+                EXPECT_EQ(out[j], s - t[j]) << n << " " << units << " " << j;
+            }
+        }
+    }
+}
+
 TEST(VectorKernels, ForwardPassOfALogisticNetworkMatchesThePlainFormulas)
 {
     Network net = BuildChain({{10}, {20, kPspLinear, kActLogistic}, {1, kPspLinear, kActLogistic}});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -27,7 +28,7 @@ protected:
         LoadOptionLists();
         gInteractive = 1;
         gSectionLineNumber = 0;
-        path = testing::TempDir() + "layout_reader_test.lay";
+        path = testing::TempDir() + "layout_reader_test_" + std::to_string(getpid()) + ".lay";
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -29,7 +30,7 @@ TEST(LongVarPanel, AsksThroughTheSinkWhileNoWindowExists)
 
 TEST(Registry, ReadsTheDefaultValueAndFindsThePackage)
 {
-    const std::string store = testing::TempDir() + "sorvex-registry-test";
+    const std::string store = testing::TempDir() + "sorvex-registry-test-" + std::to_string(getpid());
     std::remove(store.c_str());
     setenv("SORVEX_REGISTRY", store.c_str(), 1);
     std::string value = "stale";

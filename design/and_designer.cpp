@@ -1,0 +1,499 @@
+#include "design/and_designer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_services.h"
+#include "design/and_int_minimise.h"
+#include "design/design_model_setup.h"
+#include "design/design_services.h"
+#include "engine/backprop.h"
+#include "engine/net_construction.h"
+#include "engine/net_design.h"
+#include "engine/net_pattern_match.h"
+#include "engine/net_types.h"
+#include "engine/network_copy.h"
+#include "engine/pattern_set.h"
+#include "engine/pseudo_inverse.h"
+#include "engine/radial_centres.h"
+#include "engine/report.h"
+#include "engine/second_order_trainers.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "engine/unit_names.h"
+#include "engine/weight_init.h"
+#include "files/network_commands.h"
+#include "files/pattern_count_fields.h"
+#include "gui/kag_parameter.h"
+#include "gui/progress.h"
+#include "gui/pumps.h"
+#include "views/chart_models.h"
+
+int gAndUseLinear = 1, gAndUseKernel = 1, gAndUseRbf = 1, gAndUseMlp3 = 1, gAndUseMlp4 = 0;
+const int gAndMlpRestarts = 3;
+int gAndUnits = 0, gAndUnits2 = 0, gAndNeighbours = 0, gAndSmoothingIndex = 0;
+double gAndProgressShare = 0.0, gAndProgressBase = 0.0;
+std::unique_ptr<Network> gAndBestNetwork;
+double gAndBestScore = 0.0;
+
+namespace {
+
+int TrainingCases() { return gCurrentPatternSet ? gCurrentPatternSet->training : 0; }
+
+// Messages and progress are silent during the run; these few show anyway.
+template <class F>
+void Interactively(F&& f)
+{
+    const int saved = gInteractive;
+    gInteractive = 1;
+    f();
+    gInteractive = saved;
+}
+
+void Announce(int number)
+{
+    Interactively([&] { ShowInfoMsg(number); });
+}
+
+void TrialProgress()
+{
+    const int iterations = std::max(gAndIterations, 1);
+    const int percent = static_cast<int>(gAndProgressBase + gAndTrialCounter * gAndProgressShare / iterations);
+    Interactively([&] { ProgressUpdate(percent); });
+}
+
+// A trial whose network could not be built, or does not fit the data,
+// scores worst of all: the errors then are those of an older run.
+constexpr double kFailedTrialError = 1.0e300;
+
+// The error of the trial network: verification with cross verification on
+// and verification cases present, else training.
+double TrialError()
+{
+    if (!gCurrentNetwork || !NetMatchesPatterns()) return kFailedTrialError;
+    return gCrossVerification && gCurrentPatternSet && gCurrentPatternSet->verification > 0 ? gVerificationError
+                                                                                             : gTrainingError;
+}
+
+// Keeps a copy of the current network when it scores best so far, so the
+// run's result survives the trials that follow.
+void ConsiderBest()
+{
+    if (!gCurrentNetwork) return;
+    const double score = TrialError() + AndUnitPenalty(gCurrentNetwork.get());
+    if (gAndBestNetwork && !(score < gAndBestScore)) return;
+    if (auto copy = NetDuplicate(gCurrentNetwork.get())) {
+        gAndBestNetwork = std::move(copy);
+        gAndBestScore = score;
+    }
+}
+
+// A fresh network of a one-pass kind built from the design. 0 when it
+// could not be built.
+int BuildOnePass(int layers, int type, std::initializer_list<int> middle, int (*create)(),
+                 void (*afterUnits)() = nullptr)
+{
+    TrnDiscardNetwork();
+    DesignSetLayers(layers, type, middle);
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    NetDesignUnitCounts();
+    if (afterUnits) afterUnits();
+    return create();
+}
+
+// The trial network's errors are measured afresh: not every one-pass
+// trainer leaves them.
+double FinishOnePass()
+{
+    RunAllStatistics();
+    ConsiderBest();
+    TrialProgress();
+    return TrialError();
+}
+
+// Stops the candidate when the pump says so; 1 to go on.
+int PumpAfterTrial()
+{
+    gAndStopped = PumpTrainingMessages();
+    return gAndStopped ? 0 : 1;
+}
+
+struct SavedStops {
+    double errorThreshold, verificationThreshold, errorDelta, verificationDelta;
+    int window;
+};
+
+SavedStops SaveStops()
+{
+    SavedStops s{gStopErrorThreshold, gStopVerificationThreshold, gStopErrorDelta, gStopVerificationDelta,
+                 gStopErrorWindow};
+    gStopErrorThreshold = gStopVerificationThreshold = gStopErrorDelta = gStopVerificationDelta = 0.0;
+    gStopErrorWindow = 5;
+    return s;
+}
+
+void RestoreStops(const SavedStops& s)
+{
+    gStopErrorThreshold = s.errorThreshold;
+    gStopVerificationThreshold = s.verificationThreshold;
+    gStopErrorDelta = s.errorDelta;
+    gStopVerificationDelta = s.verificationDelta;
+    gStopErrorWindow = s.window;
+}
+
+// The time-series lead cases become ignored, their subsets' counts follow.
+void IgnoreLeadCases()
+{
+    PatternSet& set = *gCurrentPatternSet;
+    const int n = gNewnetSteps + gNewnetLookahead - 1;
+    if (n == 0) return;
+    const int lead = std::min(n, set.cases);
+    int* counts[3] = {&set.training, &set.verification, &set.test};
+    for (int c = 0; c < lead; ++c) {
+        const int subset = set.subsetCodes[c];
+        if (subset >= kSubsetTraining && subset <= kSubsetTest) --*counts[subset];
+        set.subsetCodes[c] = kSubsetIgnored;
+    }
+    gPatternNoTraining = set.training;
+    gPatternNoVerification = set.verification;
+    gPatternNoTest = set.test;
+    if (gRunonePattern <= lead) gRunonePattern = lead + 1;
+}
+
+void SetCaption(const char* name, int message, const char* type)
+{
+    if (KagParameter* record = KagFindParameter(name)) {
+        if (KagParameter* first = KagFirstRecordOfWindow(record->location.c_str()))
+            SetNamedWindowTitle(first, MsgFormat(message, {type}).c_str());
+    }
+}
+
+void ShowResultWindows()
+{
+    const char* type = gCurrentNetwork ? NetTypeDisplayName(gCurrentNetwork->type) : "";
+    SetCaption("norm_factors_matrix", 345, type);
+    SetCaption("net_weights_matrix", 415, type);
+    SetCaption("net_display", 347, type);
+    if (KagParameter* display = KagFindParameter("net_display")) {
+        KagOpenWindowByName(display->location.c_str());
+        CanvasRedraw(display);
+    }
+}
+
+int PatternOutputIsSingleNominal()
+{
+    const PatternSet& set = *gCurrentPatternSet;
+    if (set.outputs != 1) return 0;
+    for (int v = 0; v < set.variables; ++v)
+        if (set.outputFlags[v]) return set.IsNominal(v) ? 1 : 0;
+    return 0;
+}
+
+} // namespace
+
+double AndUnitPenalty(const Network* network)
+{
+    return network ? NetUnitCount(network) * gBestUnitPenalty : 0.0;
+}
+
+// ---- trials ----------------------------------------------------------------
+
+double AndRbfTrialError(int units, int neighbours)
+{
+    if (!BuildOnePass(3, kDesignRbf, {units}, NetCreateRbf)) return FinishOnePass();
+    OnKmeansCenter(nullptr);
+    gKnearestNeighbours = neighbours;
+    OnKnearestDeviation(nullptr);
+    TrnPseudoInverse(nullptr);
+    return FinishOnePass();
+}
+
+double AndPnnTrialError(int smoothingIndex)
+{
+    if (BuildOnePass(3, kDesignProbabilistic, {gAndUnits}, NetCreateProbabilistic))
+        TrainProbabilisticNetwork(0.01 * smoothingIndex);
+    return FinishOnePass();
+}
+
+double AndGrnnTrialError(int smoothingIndex, int patternUnits)
+{
+    if (BuildOnePass(4, kDesignRegression, {patternUnits}, NetCreateRegression, DesignSetSummationUnits))
+        TrainRegressionNetwork(0.01 * smoothingIndex);
+    return FinishOnePass();
+}
+
+double AndMlpTrialError()
+{
+    gNewnetType = kDesignMlp;
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    NetDesignUnitCounts();
+    if (!NetCreateMlp()) return kFailedTrialError;
+    if (!NetMatchesPatterns()) {
+        TrnDiscardNetwork();
+        return kFailedTrialError;
+    }
+    const double penalty = AndUnitPenalty(gCurrentNetwork.get());
+    NetRandomiseDefaults(gCurrentNetwork.get());
+    double kept = 0.0;
+    for (int r = 0; r < gAndMlpRestarts; ++r) {
+        TrialProgress();
+        if (r > 0) TrnEndAlgorithm(gCurrentNetwork.get());
+        gEpochCount = 0;
+        gTrainRmsError = gVerifyRmsError = 0.0;
+        gTrainingError = gVerificationError = 0.0;
+        NetRandomiseDot(*gCurrentNetwork, 0);
+        // Each run lasts up to "epochs" epochs; the driver clears the flag
+        // when the user stops.
+        gAndBudgetStop = 1;
+        gStopErrorWindow = 0;
+        OnBackpropTrain(nullptr);
+        gStopErrorWindow = 25;
+        OnConjugateTrain(nullptr);
+        if (gAndBudgetStop == 0) {
+            gAndStopped = 1;
+            break;
+        }
+        const int verify = gCrossVerification && gCurrentPatternSet->verification > 0;
+        const double e = verify ? gStopBestVerifyError : gStopBestTrainError;
+        if (r == 0 || e < kept) kept = e;
+        // The restart's best network, with its own errors, may be the run's best.
+        TrnBestRestore();
+        RunAllStatistics();
+        ConsiderBest();
+    }
+    TrnDiscardNetwork();
+    return kept + penalty;
+}
+
+// ---- objectives -------------------------------------------------------------
+
+double AndRbfErrorByNeighbours(int k) { return AndRbfTrialError(gAndUnits, k); }
+
+double AndRbfErrorByUnits(int u)
+{
+    const int n = TrainingCases();
+    gAndUnits = u;
+    gAndNeighbours = n / u + 1;
+    double g = AndRbfTrialError(u, gAndNeighbours);
+    gAndObjectiveFn = AndRbfErrorByNeighbours;
+    AndIntMinimise(gAndNeighbours, n, g, &gAndNeighbours, &g);
+    gAndObjectiveFn = AndRbfErrorByUnits;
+    return g;
+}
+
+double AndPnnObjective(int i) { return AndPnnTrialError(i); }
+double AndGrnnErrorBySmoothing(int i) { return AndGrnnTrialError(i, gAndUnits); }
+
+double AndMlp3Objective(int h)
+{
+    DesignSetLayers(3, kDesignMlp, {h});
+    return AndMlpTrialError();
+}
+
+double AndMlp4Objective(int h)
+{
+    DesignSetLayers(4, kDesignMlp, {h, h});
+    return AndMlpTrialError();
+}
+
+double AndMlp4ObjectiveFirst(int h)
+{
+    DesignSetLayers(4, kDesignMlp, {gAndUnits, h});
+    return AndMlpTrialError();
+}
+
+double AndMlp4ObjectiveBoth(int h1, int h2)
+{
+    DesignSetLayers(4, kDesignMlp, {h1, h2});
+    return AndMlpTrialError();
+}
+
+// ---- candidates -------------------------------------------------------------
+
+void AndTryLinear()
+{
+    Announce(39);
+    if (BuildOnePass(2, kDesignLinear, {}, NetCreateLinear)) TrnPseudoInverse(nullptr);
+    RunAllStatistics();
+    ConsiderBest();
+}
+
+void AndTryKernelNet()
+{
+    if (PatternOutputIsSingleNominal()) AndTryPnn();
+    else AndTryGrnn();
+}
+
+namespace {
+
+// The smoothing index of a kernel candidate: a search from 1.00, then the
+// random phase.
+void TryKernel(int announcement, AndObjectiveFn objective)
+{
+    Announce(announcement);
+    gAndTrialCounter = 0;
+    gAndSmoothingIndex = 100;
+    gAndUnits = TrainingCases();
+    double f = objective(100);
+    if (!PumpAfterTrial()) return;
+    gAndObjectiveFn = objective;
+    AndIntMinimise(100, 3000, f, &gAndSmoothingIndex, &f);
+    if (gAndStopped) return;
+    gAndObjectiveOneFn = objective;
+    AndIntMinimiseRandomNarrow(gAndSmoothingIndex, 3000);
+}
+
+} // namespace
+
+void AndTryPnn() { TryKernel(208, AndPnnObjective); }
+void AndTryGrnn() { TryKernel(209, AndGrnnErrorBySmoothing); }
+
+void AndTryRbf()
+{
+    Announce(40);
+    gAndTrialCounter = 0;
+    const int n = TrainingCases();
+    gAndUnits = n <= 10 ? n : static_cast<int>(3.0 * std::sqrt(static_cast<double>(n)));
+    gAndNeighbours = n / gAndUnits + 1;
+    double f = AndRbfTrialError(gAndUnits, gAndNeighbours);
+    if (!PumpAfterTrial()) return;
+    gAndObjectiveFn = AndRbfErrorByNeighbours;
+    AndIntMinimise(gAndNeighbours, n, f, &gAndNeighbours, &f);
+    if (gAndStopped) return;
+    gAndObjectiveFn = AndRbfErrorByUnits;
+    AndIntMinimise(gAndUnits, n, f, &gAndUnits, &f);
+    if (gAndStopped) return;
+    gAndObjectivePairFn = AndRbfTrialError;
+    AndIntMinimiseRandomWide(gAndUnits, gAndNeighbours, n, n);
+}
+
+namespace {
+
+int StartingHidden()
+{
+    const PatternSet& set = *gCurrentPatternSet;
+    return (set.inputs + set.outputs) / 2;
+}
+
+} // namespace
+
+void AndTryMlp3()
+{
+    Announce(41);
+    gAndTrialCounter = 0;
+    gEpochs = 100;
+    const PatternSet& set = *gCurrentPatternSet;
+    gAndUnits = StartingHidden();
+    int upper = set.training / (set.inputs + set.outputs) + 2;
+    if (gAndUnits > upper) upper = gAndUnits + 2;
+    gAndObjectiveFn = AndMlp3Objective;
+    double f = 0.0;
+    if (AndIntMinimiseFrom(upper, &gAndUnits, &f) != 1) return;
+    gAndObjectiveOneFn = AndMlp3Objective;
+    AndIntMinimiseRandomNarrow(gAndUnits, upper);
+}
+
+void AndTryMlp4()
+{
+    Announce(42);
+    gAndTrialCounter = 0;
+    gEpochs = 100;
+    gAndUnits = StartingHidden();
+    int upper = static_cast<int>(std::sqrt(static_cast<double>(TrainingCases())) + 2.0);
+    if (gAndUnits > upper) upper += 2;
+    double f = 0.0;
+    gAndObjectiveFn = AndMlp4Objective;
+    if (AndIntMinimiseFrom(upper, &gAndUnits, &f) != 1) return;
+    gAndUnits2 = gAndUnits;
+    gAndObjectiveFn = AndMlp4ObjectiveFirst;
+    if (AndIntMinimiseFrom(upper, &gAndUnits2, &f) != 1) return;
+    gAndObjectivePairFn = AndMlp4ObjectiveBoth;
+    AndIntMinimiseRandomWide(gAndUnits, gAndUnits2, upper, upper);
+}
+
+// ---- the command ---------------------------------------------------------------
+
+int AndRun(KaParameter*)
+{
+    int refusal = 0;
+    if (!gCurrentPatternSet) refusal = 2;
+    else if (gCurrentPatternSet->inputs == 0 || gCurrentPatternSet->outputs == 0) refusal = 193;
+    else if (gCurrentPatternSet->training == 0) refusal = 198;
+    else if (!(gAndUseLinear || gAndUseKernel || gAndUseRbf || gAndUseMlp3 || gAndUseMlp4)) refusal = 38;
+    if (refusal) {
+        ShowErrorMsg(refusal);
+        return 0;
+    }
+    gAndTrialCounter = 0;
+    TrnDiscardNetwork();
+    gBestRemember = 1;
+    const SavedStops stops = SaveStops();
+    TrnDiscardNetwork();
+    TrnBestDiscard();
+    gAndBestNetwork.reset();
+    gAndBestScore = 0.0;
+
+    IgnoreLeadCases();
+    if (gCurrentPatternSet->training == 0) {
+        // The lead took every training case: nothing is left to train on.
+        RestoreStops(stops);
+        ShowErrorMsg(198);
+        return 0;
+    }
+
+    gBestTrainError = gBestVerifyError = 0.0;
+    const int kinds = gAndUseKernel + gAndUseRbf + gAndUseMlp3 + gAndUseMlp4;
+    gAndProgressShare = kinds > 0 ? 100.0 / kinds : 0.0;
+    gAndProgressBase = 0.0;
+    NetDesignAllocLayerTables();
+    ProgressStart(0);
+    gInteractive = 0;
+    CanvasRedraw(KagFindParameter("net_display"));
+    RefreshNetworkControls();
+    ResetRunResults();
+    gSuppressRedraw = 1;
+
+    if (gAndUseLinear) {
+        gAndStopped = 0;
+        AndTryLinear();
+    }
+    if (!PumpTrainingMessages()) {
+        void (*const candidates[])() = {AndTryKernelNet, AndTryRbf, AndTryMlp3};
+        const int flags[] = {gAndUseKernel, gAndUseRbf, gAndUseMlp3};
+        bool userStop = false;
+        for (int i = 0; i < 3 && !userStop; ++i) {
+            if (!flags[i]) continue;
+            gAndStopped = 0;
+            gAndBudgetStop = 0;
+            candidates[i]();
+            if (gAndStopped == 1 && gAndBudgetStop == 0) userStop = true;
+            else gAndProgressBase += gAndProgressShare;
+        }
+        if (!userStop && gAndUseMlp4) {
+            gAndStopped = 0;
+            gAndBudgetStop = 0;
+            AndTryMlp4();
+        }
+    }
+
+    gSuppressRedraw = 0;
+    TrnDiscardNetwork();
+    if (gAndBestNetwork) {
+        // The best trial network is the run's result.
+        gCurrentNetwork = std::move(gAndBestNetwork);
+        RunAllStatistics();
+    } else {
+        OnBestRestore(nullptr);
+    }
+    RestoreStops(stops);
+    gInteractive = 1;
+    ProgressEnd();
+    ShowInfoMsg(14);
+
+    gNetbankFileName.clear();
+    RefreshNetworkControls();
+    RefreshRunMatrices();
+    ShowResultWindows();
+    return 1;
+}

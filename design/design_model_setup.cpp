@@ -1,0 +1,39 @@
+#include "design/design_model_setup.h"
+
+#include "engine/kernel_networks.h"
+#include "engine/net_design.h"
+#include "engine/network.h"
+#include "engine/radial_centres.h"
+#include "engine/training_params.h"
+#include "engine/weight_init.h"
+
+void DesignSetLayers(int layers, int type, std::initializer_list<int> middle)
+{
+    NetDesignAllocLayerTables();
+    gNewnetNoLayers = gCreateLayerCount = layers;
+    gNewnetType = type;
+    if (static_cast<int>(gNewnetLayerUnits.size()) < layers) return;
+    for (int l = 0; l < layers; ++l) gNewnetLayerWidths[l] = 1.0;
+    int l = 1;
+    for (int units : middle) gNewnetLayerUnits[l++] = units;
+}
+
+void DesignSetSummationUnits()
+{
+    if (gNewnetLayerUnits.size() > 3) gNewnetLayerUnits[2] = gNewnetLayerUnits[3] + 1;
+}
+
+void TrainProbabilisticNetwork(double smoothing)
+{
+    gProbabilisticSmoothing = smoothing;
+    NetResetProbabilistic(gCurrentNetwork.get());
+    OnProbabilisticTrain(nullptr);
+}
+
+void TrainRegressionNetwork(double smoothing)
+{
+    NetResetRegression(gCurrentNetwork.get());
+    gProbabilisticSmoothing = smoothing;
+    OnSampleCenter(nullptr);
+    OnRegressionTrain(nullptr);
+}

@@ -1,0 +1,899 @@
+#include "design/kry_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "analysis/analysis_services.h"
+#include "analysis/sensitivity.h"
+#include "design/design_services.h"
+#include "design/input_selection.h"
+#include "design/kry_candidates.h"
+#include "design/kry_settings.h"
+#include "engine/messages.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network_copy.h"
+#include "engine/pattern_set.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_stop.h"
+#include "files/netbank_manage.h"
+#include "files/network_commands.h"
+#include "gui/progress.h"
+#include "gui/registry_settings.h"
+
+KryMlpState gKryMlp3State, gKryMlp4State;
+KryKindState gKryRbfState, gKryLinearState, gKryKernelState;
+
+int gKryRbfBestNeighbours = 0, gKryRbfBestUnits = 0;
+double gKryRbfBestPrune = 0.0, gKryRbfPruneValue = 0.0;
+int gKryRbfNeighboursTrial = 0, gKryRbfUnitsTrial = 0, gKryRbfNeighboursStart = 6, gKryRbfUnitsStart = 10;
+double gKryKernelBestSmoothing = 0.5, gKryKernelSmoothing = 0.5;
+
+std::unique_ptr<KryLineSearch> gKryRbfNeighboursSearch, gKryRbfUnitsSearch, gKrySmoothingSearch;
+std::unique_ptr<KryLineSearch> gKryMlp3StepsSearch, gKryMlp4StepsSearch, gKryLinearStepsSearch, gKryRbfStepsSearch,
+    gKryKernelStepsSearch;
+std::unique_ptr<KryValueList> gKryMlp3List, gKryMlp4List, gKryRbfList;
+std::unique_ptr<KrySlotSearch> gKryTypeSearch, gKryMlp3DecaySearch, gKryMlp4DecaySearch;
+std::vector<int> gKryRbfBestInputs, gKryTopInputFlags;
+std::vector<int> gKryLinearRanking, gKryKernelRanking, gKryRbfRanking;
+const double gKryDecayIndexList[] = {3, 5, 4, 6, 2, 0, 7, 5, 8, 9, -1.0};
+const double gKryRbfPruneList[] = {1.001, -1.0};
+
+int gKrySelectedInputs = 0;
+int gKryLastType = 0;
+int gKryKeptCount = 0;
+int gKryRegression = 0;
+
+namespace {
+
+// The arguments of one trial.
+struct KryTrial {
+    const std::vector<int>* inputs = &gKryInputFlags;
+    int steps = 0;
+    double decay = 0.0;
+    int hidden1 = 0, hidden2 = 0;
+    int neighbours = 1, units = 1;
+    double threshold = 0.0;
+    double smoothing = 0.5;
+};
+
+int TrainingCases() { return gCurrentPatternSet ? gCurrentPatternSet->training : 0; }
+int HasVerification() { return gCurrentPatternSet && gCurrentPatternSet->verification > 0; }
+int StepsPhaseApplies() { return gKryTs && gKryTsSteps == 0; }
+
+int Trunc(double x) { return static_cast<int>(x); }
+
+int LayerUnits(const Network* net, int layer)
+{
+    return net && net->LayerCount() > layer ? net->layers[layer].units : 0;
+}
+
+KryKindState& State(int kind)
+{
+    switch (kind) {
+    case kKryMlp3: return gKryMlp3State;
+    case kKryMlp4: return gKryMlp4State;
+    case kKryRbf: return gKryRbfState;
+    case kKryLinear: return gKryLinearState;
+    default: return gKryKernelState;
+    }
+}
+
+int KindCode(int kind) { return kind == kKryKernel && gKryRegression ? 5 : kind; }
+
+int KindEnabled(int kind)
+{
+    const int flags[kKryKindCount] = {gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian};
+    return flags[kind] ? 1 : 0;
+}
+
+void SetSubStages(int count) { gProgressSubStageCount = count; }
+
+// Shift the bracket one interval to the right or left; the new outer point
+// is not yet evaluated.
+void ShiftRight(KryLineSearch* s, double c)
+{
+    s->a = s->b, s->ea = s->eb, s->hasA = s->hasB;
+    s->b = s->c, s->eb = s->ec, s->hasB = s->hasC;
+    s->c = c, s->hasC = 0;
+    s->value = c;
+}
+void ShiftLeft(KryLineSearch* s, double a)
+{
+    s->c = s->b, s->ec = s->eb, s->hasC = s->hasB;
+    s->b = s->a, s->eb = s->ea, s->hasB = s->hasA;
+    s->a = a, s->hasA = 0;
+    s->value = a;
+}
+
+// A steps phase after a trial: the search learns the error and proposes the
+// next steps. 1 when the search is over.
+int StepsPhaseStep(KryLineSearch* search, double e, int* steps)
+{
+    KryLineSearchUpdate(search, e);
+    const double next = KryNextSteps(search);
+    if (next == -1.0) return 1;
+    *steps = Trunc(next);
+    return 0;
+}
+
+// Entering a steps phase: the kind's best error belongs to the steps tried so far.
+void EnterStepsPhase(KryLineSearch* search, double bestError, int* steps)
+{
+    search->eb = bestError, search->hasB = 1;
+    *steps = std::max(Trunc(KryNextSteps(search)), 0);
+}
+
+// ---- record best -------------------------------------------------------
+
+void MlpSizeRule(KryMlpState& s, int four)
+{
+    const int t = s.trials;
+    if (!gKryNetsize || t <= 0 || t % 5 != 0) return;
+    if (!four) {
+        if (s.bestHidden1 > 0.8 * s.hidden1Now || s.bestHidden1 > s.hidden1Now - 2)
+            s.hidden1Now = Trunc(1.5 * s.hidden1Now) + 1;
+        return;
+    }
+    if (s.bestHidden1 > 0.8 * s.hidden1Now) s.hidden1Now = Trunc(1.5 * s.hidden1Now) + 1;
+    if (s.bestHidden2 > 0.8 * s.hidden2Now) s.hidden2Now = Trunc(1.5 * s.hidden2Now) + 1;
+}
+
+void RecordBest(int kind, int first, double e, const KryTrial& t)
+{
+    KryKindState& s = State(kind);
+    const Network* net = gCurrentNetwork.get();
+    if (first || e < s.bestError) {
+        s.bestError = e;
+        s.bestSteps = t.steps;
+        switch (kind) {
+        case kKryMlp3:
+        case kKryMlp4: {
+            auto& m = static_cast<KryMlpState&>(s);
+            m.bestDecay = t.decay;
+            m.bestHidden1 = LayerUnits(net, 1);
+            m.bestHidden2 = kind == kKryMlp4 && net && net->LayerCount() > 3 ? LayerUnits(net, 2) : 0;
+            break;
+        }
+        case kKryRbf:
+            gKryRbfBestNeighbours = t.neighbours;
+            gKryRbfBestUnits = std::max(LayerUnits(net, 1), 1);
+            gKryRbfBestPrune = t.threshold;
+            KrySaveFlags(gKryRbfBestInputs);
+            break;
+        case kKryKernel: gKryKernelBestSmoothing = t.smoothing; break;
+        default: break;
+        }
+        s.bestNet = net ? NetDuplicate(net) : nullptr;
+        KryLogTrial(first, KindCode(kind), e);
+    }
+    if (kind == kKryMlp3 || kind == kKryMlp4) MlpSizeRule(static_cast<KryMlpState&>(State(kind)), kind == kKryMlp4);
+}
+
+// ---- input phases ------------------------------------------------------
+
+// The first trial of an input phase starts from the kind's best network and
+// ranks its inputs; every trial keeps the best-ranked ones.
+const std::vector<int>& InputPhaseInputs(KryKindState& s, std::vector<int>& ranking)
+{
+    if (s.phaseTrials == 0) {
+        KryReplaceCurrentNetwork(s.bestNet.get());
+        KryRankInputs(ranking);
+        ++gProgressSubStage;
+    }
+    return KryTopInputs(s.phaseTrials + 1, ranking);
+}
+
+int InputPhaseOver(const KryKindState& s) { return s.phaseTrials >= gKrySelectedInputs - 1; }
+
+// ---- multilayer perceptrons -------------------------------------------
+
+struct MlpKind {
+    KryMlpState& s;
+    KryLineSearch* steps;
+    KrySlotSearch* decay;
+    KryValueList* list;
+    int four;
+};
+
+MlpKind Mlp(int kind)
+{
+    if (kind == kKryMlp3)
+        return {gKryMlp3State, gKryMlp3StepsSearch.get(), gKryMlp3DecaySearch.get(), gKryMlp3List.get(), 0};
+    return {gKryMlp4State, gKryMlp4StepsSearch.get(), gKryMlp4DecaySearch.get(), gKryMlp4List.get(), 1};
+}
+
+void MlpChoose(MlpKind k, KryTrial& t)
+{
+    t.inputs = &gKryInputFlags;
+    t.hidden1 = std::max(k.s.hidden1Now, 1);
+    t.hidden2 = k.four ? std::max(k.s.hidden2Now, 1) : 0;
+    switch (k.s.phase) {
+    case 0: t.steps = k.s.steps, t.decay = KryDecayFromIndex(k.s.decayIndex); break;
+    case 1: t.steps = k.s.steps, t.decay = k.s.bestDecay; break;
+    default: t.steps = Trunc(k.s.bestSteps), t.decay = KryDecayFromIndex(KrySlotSearchDraw(k.decay)); break;
+    }
+    SetSubStages(gKryFeatureSelect ? 6 : 5);
+}
+
+int MlpEvaluate(int kind, double e, const KryTrial& t)
+{
+    MlpKind k = Mlp(kind);
+    RecordBest(kind, k.s.trials == 0, e, t);
+    ++k.s.phaseTrials;
+    int over = 0;
+    const int phase = k.s.phase;
+    if (phase == 0) {
+        k.decay->value = k.s.decayIndex;
+        KrySlotSearchUpdate(k.decay, e);
+        k.s.decayIndex = KryValueListNext(k.list);
+        over = k.s.decayIndex == -1.0;
+    } else if (phase == 1) {
+        over = StepsPhaseStep(k.steps, e, &k.s.steps);
+    } else {
+        KrySlotSearchUpdate(k.decay, e);
+    }
+    if ((kind == kKryMlp3 && phase >= 1) || (kind == kKryMlp4 && phase == 2)) RecordBest(kind, 0, e, t);
+    return over;
+}
+
+void MlpNextPhase(int kind)
+{
+    MlpKind k = Mlp(kind);
+    for (;;) {
+        ++k.s.phase;
+        k.s.phaseTrials = 0;
+        if (k.s.phase == 1 && StepsPhaseApplies()) {
+            EnterStepsPhase(k.steps, k.s.bestError, &k.s.steps);
+            return;
+        }
+        if (k.s.phase >= 2) {
+            k.s.phase = 2;  // the last phase runs until the search ends
+            return;
+        }
+    }
+}
+
+// ---- radial basis function ---------------------------------------------
+
+void RbfChoose(KryTrial& t)
+{
+    KryKindState& s = gKryRbfState;
+    t.inputs = &gKryRbfBestInputs;
+    t.threshold = 0.0;
+    t.steps = Trunc(s.bestSteps);
+    t.neighbours = gKryRbfBestNeighbours;
+    t.units = gKryRbfBestUnits;
+    int stages = gKryFeatureSelect ? 3 : 2;
+    switch (s.phase) {
+    case 0:
+        t.inputs = &gKryInputFlags;
+        t.steps = s.steps;
+        t.neighbours = gKryRbfNeighboursStart;
+        t.units = gKryRbfUnitsStart;
+        t.threshold = gKryFeatureSelect ? gKryRbfPruneValue : 0.0;
+        break;
+    case 1:
+    case 4: t.units = gKryRbfUnitsTrial; break;
+    case 2:
+        t.steps = s.steps;
+        t.neighbours = gKryRbfNeighboursStart;
+        break;
+    case 3: t.neighbours = gKryRbfNeighboursTrial; break;
+    default:
+        if (s.phaseTrials == 0) ++stages;
+        t.inputs = &InputPhaseInputs(s, gKryRbfRanking);
+        break;
+    }
+    // Never fewer than one neighbour or radial unit.
+    t.neighbours = std::max(t.neighbours, 1);
+    t.units = std::max(t.units, 1);
+    SetSubStages(stages);
+}
+
+int RbfEvaluate(double e, const KryTrial& t)
+{
+    KryKindState& s = gKryRbfState;
+    RecordBest(kKryRbf, s.trials == 0, e, t);
+    ++s.phaseTrials;
+    double next = 0.0;
+    switch (s.phase) {
+    case 0:
+        gKryRbfPruneValue = gKryFeatureSelect ? KryValueListNext(gKryRbfList.get()) : -1.0;
+        return 1;
+    case 1:
+    case 4:
+        KryLineSearchUpdate(gKryRbfUnitsSearch.get(), e);
+        next = KryNextRbfUnits();
+        if (next == -1.0) return 1;
+        gKryRbfUnitsTrial = Trunc(next);
+        return 0;
+    case 2: return StepsPhaseStep(gKryRbfStepsSearch.get(), e, &s.steps);
+    case 3:
+        KryLineSearchUpdate(gKryRbfNeighboursSearch.get(), e);
+        next = KryNextRbfNeighbours();
+        if (next == -1.0) return 1;
+        gKryRbfNeighboursTrial = Trunc(next);
+        return 0;
+    default: return InputPhaseOver(s);
+    }
+}
+
+void RbfUnitsSearchFrom(double a)
+{
+    KryLineSearch* u = gKryRbfUnitsSearch.get();
+    u->eb = gKryRbfState.bestError, u->hasB = 1;
+    u->a = a, u->hasA = 0, u->hasC = 0;
+    gKryRbfUnitsTrial = KryNextRbfUnits();
+}
+
+// 1 when a phase was entered, 0 when the kind is done.
+int RbfNextPhase()
+{
+    KryKindState& s = gKryRbfState;
+    for (;;) {
+        ++s.phase;
+        s.phaseTrials = 0;
+        switch (s.phase) {
+        case 1:
+            if (!gKryNetsize) break;
+            gKryRbfUnitsSearch->b = gKryRbfUnitsStart;
+            gKryRbfUnitsSearch->value = gKryRbfBestUnits;
+            RbfUnitsSearchFrom(gKryRbfBestUnits / 2);
+            return 1;
+        case 2:
+            if (!StepsPhaseApplies()) break;
+            EnterStepsPhase(gKryRbfStepsSearch.get(), s.bestError, &s.steps);
+            return 1;
+        case 3:
+            gKryRbfNeighboursSearch->b = gKryRbfNeighboursStart;
+            gKryRbfNeighboursSearch->eb = s.bestError, gKryRbfNeighboursSearch->hasB = 1;
+            gKryRbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
+            return 1;
+        case 4:
+            if (!gKryNetsize) break;
+            gKryRbfUnitsSearch->b = gKryRbfUnitsSearch->value = gKryRbfBestUnits;
+            RbfUnitsSearchFrom(0.75 * gKryRbfBestUnits);
+            return 1;
+        case 5:
+            if (!gKryFeatureSelect) break;
+            return 1;
+        default: return 0;
+        }
+    }
+}
+
+// ---- linear -------------------------------------------------------------
+
+void LinearChoose(KryTrial& t)
+{
+    KryKindState& s = gKryLinearState;
+    t.inputs = &gKryInputFlags;
+    t.steps = s.steps;
+    SetSubStages(1);
+    if (s.phase == 2) {
+        SetSubStages(2);
+        t.steps = Trunc(s.bestSteps);
+        t.inputs = &InputPhaseInputs(s, gKryLinearRanking);
+    }
+}
+
+int LinearEvaluate(double e, const KryTrial& t)
+{
+    KryKindState& s = gKryLinearState;
+    RecordBest(kKryLinear, s.trials == 0, e, t);
+    ++s.phaseTrials;
+    if (s.phase == 0) return 1;
+    if (s.phase == 1) return StepsPhaseStep(gKryLinearStepsSearch.get(), e, &s.steps);
+    return InputPhaseOver(s);
+}
+
+int LinearNextPhase()
+{
+    KryKindState& s = gKryLinearState;
+    for (;;) {
+        ++s.phase;
+        s.phaseTrials = 0;
+        if (s.phase == 1 && StepsPhaseApplies()) {
+            EnterStepsPhase(gKryLinearStepsSearch.get(), s.bestError, &s.steps);
+            return 1;
+        }
+        if (s.phase == 2 && gKryFeatureSelect) return 1;
+        if (s.phase >= 3) return 0;
+    }
+}
+
+// ---- probabilistic and generalized regression ------------------------------
+
+void KernelChoose(KryTrial& t)
+{
+    KryKindState& s = gKryKernelState;
+    t.inputs = &gKryInputFlags;
+    t.steps = s.steps;
+    t.smoothing = 0.5;
+    int stages = 1;
+    if (s.phase == 2) {
+        t.steps = Trunc(s.bestSteps);
+        t.smoothing = gKryKernelSmoothing;
+    } else if (s.phase == 3) {
+        if (s.phaseTrials == 0) ++stages;
+        t.steps = Trunc(s.bestSteps);
+        t.smoothing = gKryKernelBestSmoothing;
+        t.inputs = &InputPhaseInputs(s, gKryKernelRanking);
+    }
+    SetSubStages(stages);
+}
+
+int KernelEvaluate(double e, const KryTrial& t)
+{
+    KryKindState& s = gKryKernelState;
+    RecordBest(kKryKernel, s.trials == 0, e, t);
+    ++s.phaseTrials;
+    double next = 0.0;
+    switch (s.phase) {
+    case 0: return 1;
+    case 1: return StepsPhaseStep(gKryKernelStepsSearch.get(), e, &s.steps);
+    case 2:
+        RecordBest(kKryKernel, 0, e, t);
+        KryLineSearchUpdate(gKrySmoothingSearch.get(), e);
+        next = KryNextSmoothing();
+        if (next == -1.0) return 1;
+        gKryKernelSmoothing = next;
+        return 0;
+    default: return InputPhaseOver(s);
+    }
+}
+
+int KernelNextPhase()
+{
+    KryKindState& s = gKryKernelState;
+    for (;;) {
+        ++s.phase;
+        s.phaseTrials = 0;
+        switch (s.phase) {
+        case 1:
+            if (!StepsPhaseApplies()) break;
+            EnterStepsPhase(gKryKernelStepsSearch.get(), s.bestError, &s.steps);
+            return 1;
+        case 2:
+            if (!HasVerification()) break;
+            gKryKernelSmoothing = 0.5;
+            gKrySmoothingSearch->b = 0.5;
+            gKrySmoothingSearch->eb = s.bestError, gKrySmoothingSearch->hasB = 1;
+            gKryKernelSmoothing = KryNextSmoothing();
+            s.bestNet = gCurrentNetwork ? NetDuplicate(gCurrentNetwork.get()) : nullptr;
+            return 1;
+        case 3:
+            if (!gKryFeatureSelect) break;
+            return 1;
+        default: return 0;
+        }
+    }
+}
+
+// ---- one trial -----------------------------------------------------------
+
+void Choose(int kind, KryTrial& t)
+{
+    switch (kind) {
+    case kKryMlp3:
+    case kKryMlp4: MlpChoose(Mlp(kind), t); break;
+    case kKryRbf: RbfChoose(t); break;
+    case kKryLinear: LinearChoose(t); break;
+    default: KernelChoose(t); break;
+    }
+}
+
+double Train(int kind, const KryTrial& t)
+{
+    switch (kind) {
+    case kKryMlp3:
+    case kKryMlp4: return KryTrainMlpCandidate(*t.inputs, t.hidden1, t.hidden2, t.steps, t.decay);
+    case kKryRbf: return KryTrainRbfCandidate(*t.inputs, t.steps, t.neighbours, t.units, t.threshold);
+    case kKryLinear: return KryTrainLinearCandidate(*t.inputs, t.steps);
+    default:
+        return gKryRegression ? KryTrainGrnnCandidate(*t.inputs, t.steps, t.smoothing)
+                              : KryTrainPnnCandidate(*t.inputs, t.steps, t.smoothing);
+    }
+}
+
+int Evaluate(int kind, double e, const KryTrial& t)
+{
+    switch (kind) {
+    case kKryMlp3:
+    case kKryMlp4: return MlpEvaluate(kind, e, t);
+    case kKryRbf: return RbfEvaluate(e, t);
+    case kKryLinear: return LinearEvaluate(e, t);
+    default: return KernelEvaluate(e, t);
+    }
+}
+
+void NextPhase(int kind)
+{
+    int entered = 1;
+    switch (kind) {
+    case kKryMlp3:
+    case kKryMlp4: MlpNextPhase(kind); break;
+    case kKryRbf: entered = RbfNextPhase(); break;
+    case kKryLinear: entered = LinearNextPhase(); break;
+    default: entered = KernelNextPhase(); break;
+    }
+    if (!entered) gKryTypeSearch->scores[kind] = 0.0;
+}
+
+int StepsAtStart(KryLineSearch* search)
+{
+    if (!gKryTs) return 0;
+    if (gKryTsSteps < 1) return Trunc(KryNextSteps(search));
+    return gKryTsSteps;
+}
+
+} // namespace
+
+// ---- small functions -------------------------------------------------------
+
+int KryCountSelectedInputs()
+{
+    int n = 0;
+    for (int f : gKryInputFlags) n += f ? 1 : 0;
+    return n;
+}
+
+void KrySaveFlags(std::vector<int>& flags)
+{
+    if (gCurrentPatternSet) flags = gCurrentPatternSet->inputFlags;
+}
+
+int KryOutputIsNumeric()
+{
+    int outputs = 0;
+    for (int f : gKryOutputFlags) outputs += f ? 1 : 0;
+    if (outputs > 1) return 1;
+    const int v = gKryOutputVar - 1;
+    if (!gCurrentPatternSet || v < 0 || v >= gCurrentPatternSet->variables) return 1;
+    return gCurrentPatternSet->IsNominal(v) ? 0 : 1;
+}
+
+double KryDecayFromIndex(double x) { return x <= 9.0 ? std::pow(10.0, -(x / 3.0 + 2.0)) : 0.0; }
+
+// ---- proposals -----------------------------------------------------------
+
+double KryNextSteps(KryLineSearch* s)
+{
+    if (!s->hasB) return s->value = s->b = 10.0;
+    if (!s->hasA) return s->value = s->a = 5.0;
+    if (s->eb <= s->ea && !s->hasC) return s->value = s->c = s->b + 1.0;
+    if (s->eb <= s->ea && s->eb <= s->ec) return KryLineSearchNext(s);
+    if (s->ec < s->eb && s->eb <= s->ea) {
+        if (s->c > 100.0) return -1.0;
+        ShiftRight(s, 1.5 * s->c);
+        return s->value;
+    }
+    if (s->a == 1.0) return -1.0;
+    ShiftLeft(s, s->a - 1.0);
+    return s->value;
+}
+
+double KryNextRbfNeighbours()
+{
+    KryLineSearch* s = gKryRbfNeighboursSearch.get();
+    if (!s->hasB) return s->value = s->b = gKryRbfNeighboursStart;
+    if (!s->hasA) return s->value = s->a = gKryRbfNeighboursStart / 2;
+    if (s->eb <= s->ea && !s->hasC) return s->value = s->c = 1.3 * s->b + 1.0;
+    if (s->eb <= s->ea && s->eb <= s->ec) return KryLineSearchNext(s);
+    if (s->ec < s->eb && s->eb <= s->ea) {
+        if (s->c >= TrainingCases()) return -1.0;
+        ShiftRight(s, s->c + 1.0);
+        return s->value;
+    }
+    // A count below one neighbour is no count at all.
+    if (0.5 * s->a < 1.0) return -1.0;
+    ShiftLeft(s, 0.5 * s->a);
+    return s->value;
+}
+
+int KryNextRbfUnits()
+{
+    KryLineSearch* s = gKryRbfUnitsSearch.get();
+    const double cases = TrainingCases();
+    if (!s->hasB) return Trunc(s->value = gKryRbfBestUnits);
+    if (!s->hasA) return Trunc(s->value = s->a);
+    if (s->eb <= s->ea && !s->hasC) return Trunc(s->value = s->c = std::min(1.5 * s->b + 1.0, cases));
+    if (s->eb <= s->ea && s->eb <= s->ec) return Trunc(KryLineSearchNext(s));
+    if (s->ec < s->eb && s->eb <= s->ea) {
+        if (s->c >= cases) return -1;
+        ShiftRight(s, std::min(1.5 * s->c + 1.0, cases));
+        return Trunc(s->value);
+    }
+    if (0.5 * s->a < 1.0) return -1;
+    ShiftLeft(s, 0.5 * s->a);
+    return Trunc(s->value);
+}
+
+double KryNextSmoothing()
+{
+    KryLineSearch* s = gKrySmoothingSearch.get();
+    if (!s->hasB) return s->value = s->b = 0.5;
+    if (!s->hasA) return s->value = s->a = 0.25;
+    if (s->eb <= s->ea && !s->hasC) return s->value = s->c = 1.5 * s->b;
+    if (s->eb <= s->ea && s->eb <= s->ec) return KryLineSearchNext(s);
+    if (s->ec < s->eb && s->eb <= s->ea) {
+        if (s->c > 100.0) return -1.0;
+        ShiftRight(s, 1.5 * s->c);
+        return s->value;
+    }
+    if (s->a < 0.01) return -1.0;
+    ShiftLeft(s, 0.5 * s->a);
+    return s->value;
+}
+
+// ---- input ranking ---------------------------------------------------------
+
+void KryReplaceCurrentNetwork(const Network* network)
+{
+    if (!network) return;
+    gEpochCount = 0;
+    TrnEndAlgorithm(gCurrentNetwork.get());
+    gCurrentNetwork.reset();
+    TrnBestDiscard();
+    RefreshNetworkControls();
+    gCurrentNetwork = NetDuplicate(network);
+    BindPatternsToNet();
+}
+
+void KryRankInputs(std::vector<int>& ranking)
+{
+    const int m = gKrySelectedInputs;
+    ranking.assign(static_cast<std::size_t>(std::max(m, 0)), 0);
+    if (!gCurrentNetwork || !gCurrentPatternSet) return;
+    const PatternSet& set = *gCurrentPatternSet;
+    const int inputs = gCurrentNetwork->io.inputs;
+    // The network's own inputs are ranked by sensitivity (in order when it
+    // has one input or nothing can be measured); candidates the trainer
+    // pruned rank below all of them, so they are the first to go.
+    std::vector<int> own(static_cast<std::size_t>(inputs));
+    for (int k = 0; k < inputs; ++k) own[k] = k + 1;
+    if (inputs > 1 && NetMatchesPatterns() && ComputeSensitivity()) {
+        const std::vector<int>& ranks = set.verification > 0 ? gSensVerifyRank : gSensTrainRank;
+        if (static_cast<int>(ranks.size()) == inputs) own = ranks;
+    }
+    int position = 0, netInput = 0, below = inputs + 1;
+    for (int v = 0; v < set.variables && position < m; ++v) {
+        const int isInput = set.inputFlags[v] != 0;
+        if (v < static_cast<int>(gKryInputFlags.size()) && gKryInputFlags[v]) {
+            ranking[position++] = isInput && netInput < inputs ? own[netInput] : below++;
+        }
+        if (isInput) ++netInput;
+    }
+}
+
+const std::vector<int>& KryTopInputs(int k, const std::vector<int>& ranking)
+{
+    const int variables = gCurrentPatternSet ? gCurrentPatternSet->variables : 0;
+    const int m = gKrySelectedInputs;
+    gKryTopInputFlags.assign(static_cast<std::size_t>(variables), 0);
+    int c = 0;
+    for (int v = 0; v < variables; ++v) {
+        if (v >= static_cast<int>(gKryInputFlags.size()) || !gKryInputFlags[v]) continue;
+        if (c < static_cast<int>(ranking.size()) && ranking[c] <= m - k) gKryTopInputFlags[v] = 1;
+        ++c;
+    }
+    return gKryTopInputFlags;
+}
+
+// ---- keeping and logging ---------------------------------------------------
+
+void KryKeepNetwork()
+{
+    ++gKryKeptCount;
+    if (!gCurrentNetwork || !gKryTempNetbank) return;
+    const Network& net = *gCurrentNetwork;
+    const int h1 = net.LayerCount() > 2 ? net.layers[1].units : 0;
+    const int h2 = net.LayerCount() > 3 ? net.layers[2].units : 0;
+    const NetbankIndex& set = *gKryTempNetbank;
+    for (int i = 0; i < set.count; ++i) {
+        if (set.trainingError[i] == gTrainingError && set.verificationError[i] == gVerificationError &&
+            set.type[i] == net.type && set.hidden1[i] == h1 && set.hidden2[i] == h2 && set.inputs[i] == net.io.inputs)
+            return;
+    }
+    // The network offered is the one just trained, never a remembered best.
+    const int bestFirst = gBestNetbank;
+    gBestNetbank = 0;
+    NetbankAddNetwork(*gKryTempNetbank, gKryTempNetbankFile, nullptr, 1);
+    gBestNetbank = bestFirst;
+}
+
+void KryLogTrial(int first, int kindCode, double error)
+{
+    const std::string name =
+        kindCode >= 0 && kindCode < static_cast<int>(gKryTypeNames.size()) ? gKryTypeNames[kindCode] : std::string();
+    std::string line;
+    if (first) {
+        if (!gKryDetailShown) return;
+        line = MsgFormat(3228, {name.c_str()});
+    } else {
+        line = "\r\n" + FormatElapsedTime();
+        line += gKryDetailShown ? MsgFormat(3229, {name.c_str()}) : std::string(MsgText(3230));
+    }
+    if (gKryDetailShown) line += ", " + FormatNetworkShape() + MsgFormat(3225, {error});
+    KryAddMessage(line);
+}
+
+// ---- the search ------------------------------------------------------------
+
+int KryStartHiddenSizes()
+{
+    const int m = KryCountSelectedInputs();
+    if (m == 0) {
+        ShowErrorMsg(167);
+        return 0;
+    }
+    const int n = TrainingCases();
+    if (n < 1) {
+        // The sizes below take logarithms of the case count.
+        ShowErrorMsg(198);
+        return 0;
+    }
+    int v = std::min(Trunc((std::log(static_cast<double>(m)) + 1.0) * 5.0),
+                     Trunc((std::log(static_cast<double>(n)) + 1.0) * 10.0));
+    v = std::max(v, 10);
+    if (n / 2 < v) v = n / 2;
+    gKryRbfUnitsStart = std::max(v, 1);
+    int h = (n / (m + 2)) / 3;
+    if (h < m / 2 + 1) h = m / 2 + 1;
+    h = std::max(h, 8);
+    const int cap = Trunc((std::log(m + 1.0) + 2.0) * 5.0);
+    if (h > cap) h = cap;
+    gKryMlp3State.hidden1Now = gKryMlp4State.hidden1Now = gKryMlp4State.hidden2Now = h;
+    return 1;
+}
+
+int KryCreateSearchObjects()
+{
+    KryFreeSearchObjects();
+    try {
+        gKryRbfNeighboursSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryRbfUnitsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKrySmoothingSearch = KryLineSearchCreate(0, -1.0, 0.002);
+        gKryMlp3StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryMlp4StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryLinearStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryRbfStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryKernelStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        gKryMlp3List = KryValueListCreate(gKryDecayIndexList);
+        gKryMlp4List = KryValueListCreate(gKryDecayIndexList);
+        gKryRbfList = KryValueListCreate(gKryRbfPruneList);
+        gKryTypeSearch = KrySlotSearchCreate(0.0, 1.0, kKryKindCount, 1, 1.0, 5.0, 0.8);
+        gKryMlp3DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
+        gKryMlp4DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
+        const std::size_t variables = gCurrentPatternSet ? gCurrentPatternSet->variables : 0;
+        const std::size_t m = static_cast<std::size_t>(std::max(gKrySelectedInputs, 0));
+        gKryRbfBestInputs.assign(variables, 0);
+        gKryTopInputFlags.assign(variables, 0);
+        gKryLinearRanking.assign(m, 0);
+        gKryKernelRanking.assign(m, 0);
+        gKryRbfRanking.assign(m, 0);
+    } catch (const std::bad_alloc&) {
+        KryFreeSearchObjects();
+        return 0;
+    }
+    const bool all = gKryRbfNeighboursSearch && gKryRbfUnitsSearch && gKrySmoothingSearch && gKryMlp3StepsSearch &&
+                     gKryMlp4StepsSearch && gKryLinearStepsSearch && gKryRbfStepsSearch && gKryKernelStepsSearch &&
+                     gKryMlp3List && gKryMlp4List && gKryRbfList && gKryTypeSearch && gKryMlp3DecaySearch &&
+                     gKryMlp4DecaySearch;
+    if (!all) KryFreeSearchObjects();
+    return all ? 1 : 0;
+}
+
+void KryFreeSearchObjects()
+{
+    for (auto* s : {&gKryRbfNeighboursSearch, &gKryRbfUnitsSearch, &gKrySmoothingSearch, &gKryMlp3StepsSearch,
+                    &gKryMlp4StepsSearch, &gKryLinearStepsSearch, &gKryRbfStepsSearch, &gKryKernelStepsSearch})
+        KryLineSearchFree(*s);
+    for (auto* l : {&gKryMlp3List, &gKryMlp4List, &gKryRbfList}) KryValueListFree(*l);
+    for (auto* s : {&gKryTypeSearch, &gKryMlp3DecaySearch, &gKryMlp4DecaySearch}) KrySlotSearchFree(*s);
+    for (auto* a : {&gKryRbfBestInputs, &gKryTopInputFlags, &gKryLinearRanking, &gKryKernelRanking, &gKryRbfRanking})
+        std::vector<int>().swap(*a);
+}
+
+void KryInitSearchState()
+{
+    if (!gKryNetsize) {
+        gKryRbfUnitsStart = gKryRbfHidden;
+        gKryMlp3State.hidden1Now = gKryMlp3Hidden;
+        gKryMlp4State.hidden1Now = gKryMlp4Hidden1;
+        gKryMlp4State.hidden2Now = gKryMlp4Hidden2;
+    }
+    gKryRbfNeighboursStart = 6;
+    gProgressStage = 0;
+    for (int kind = 0; kind < kKryKindCount; ++kind) {
+        KryKindState& s = State(kind);
+        s.trials = s.phase = s.phaseTrials = 0;
+    }
+    gKryRegression = KryOutputIsNumeric();
+    gKryRbfPruneValue = KryValueListNext(gKryRbfList.get());
+    gKryRbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
+    gKryMlp3State.decayIndex = KryValueListNext(gKryMlp3List.get());
+    gKryMlp4State.decayIndex = KryValueListNext(gKryMlp4List.get());
+    gKryMlp3State.steps = StepsAtStart(gKryMlp3StepsSearch.get());
+    gKryMlp4State.steps = StepsAtStart(gKryMlp4StepsSearch.get());
+    gKryLinearState.steps = StepsAtStart(gKryLinearStepsSearch.get());
+    gKryRbfState.steps = StepsAtStart(gKryRbfStepsSearch.get());
+    gKryKernelState.steps = StepsAtStart(gKryKernelStepsSearch.get());
+    if (gKrySelectedInputs == 1) gKryFeatureSelect = 0;
+    gKryKeptCount = 0;
+}
+
+int KryIterationBudget()
+{
+    int k = 0;
+    for (int kind = 0; kind < kKryKindCount; ++kind) k += KindEnabled(kind);
+    switch (gKrySearchType) {
+    case 0: return k + 2;
+    case 1: return 8 * k + 2;
+    case 2: return 75 * k + 2;
+    default: return 0;
+    }
+}
+
+int KrySearchLimitSeconds()
+{
+    if (gKrySearchType != 3) return 0;
+    const long long seconds = std::max(gKryHours, 0) * 3600LL + std::max(gKryMinutes, 0) * 60LL;
+    if (seconds <= 0) return 30 * 60;
+    return static_cast<int>(std::min<long long>(seconds, 1000LL * 3600));
+}
+
+int KryNextNetworkType()
+{
+    KrySlotSearch* types = gKryTypeSearch.get();
+    if (gProgressStage == 0) {
+        for (int i = 0; i < kKryKindCount; ++i) {
+            types->scores[i] = KindEnabled(i) ? 1.0 : 0.0;
+            types->visits[i] = 1;
+        }
+        for (int i = 0; i < kKryKindCount; ++i)
+            if (types->scores[i] == 1.0) return gKryLastType = i;
+        return -1;
+    }
+    for (int step = 1; step <= kKryKindCount; ++step) {
+        const int i = (gKryLastType + step) % kKryKindCount;
+        if (types->scores[i] > 0.0) return gKryLastType = i;
+    }
+    return -1;
+}
+
+void KryRunSearch()
+{
+    gKrySelectedInputs = KryCountSelectedInputs();
+    if (!gKryTempNetbank) {
+        // Nothing could keep the networks the search trains.
+        ShowErrorMsg(20);
+        return;
+    }
+    if (!KryCreateSearchObjects()) {
+        ShowErrorMsg(20);
+        return;
+    }
+    KryInitSearchState();
+    const int budget = KryIterationBudget();
+    gProgressStageCount = budget;
+    while ((budget == 0 || gProgressStage < budget - 2) && gStopFlag == 0) {
+        if (TrainingCases() < 1) {
+            ShowErrorMsg(198);
+            break;
+        }
+        const int kind = KryNextNetworkType();
+        gProgressSubStage = 0;
+        if (kind == -1) break;
+        KryTrial trial;
+        Choose(kind, trial);
+        const double e = Train(kind, trial);
+        // A radial candidate stopped before its training says nothing.
+        if (e != kKryStoppedError && Evaluate(kind, e, trial)) NextPhase(kind);
+        ++State(kind).trials;
+        ++gProgressStage;
+    }
+    KryFreeSearchObjects();
+}

@@ -1,0 +1,67 @@
+#include "design/kry_settings.h"
+
+#include <cstdio>
+
+#include "engine/report.h"
+#include "engine/temp_files.h"
+#include "files/netbank_file.h"
+#include "files/netbank_manage.h"
+
+int gKryTs = 0;
+int gKryTsSteps = 0;
+int gKryFeatureSelect = 1;
+int gKryMlp3 = 1, gKryMlp4 = 0, gKryRbf = 1, gKryLinear = 0, gKryBayesian = 0;
+int gKryNetsize = 1;
+int gKryMlp3Hidden = 0, gKryMlp4Hidden1 = 0, gKryMlp4Hidden2 = 0, gKryRbfHidden = 0;
+int gKrySearchType = 1;
+int gKryHours = 0, gKryMinutes = 30;
+int gKryWinners = 1;
+int gKryMaximumNetworks = 10;
+
+std::vector<int> gKryInputFlags;
+std::vector<int> gKryOutputFlags;
+int gKryOutputVar = 1;
+
+std::unique_ptr<NetbankIndex> gKryTempNetbank;
+
+namespace {
+// The start-up makes the temporary set's file and removes it at the end;
+// without a start-up (a test, a tool) the set names a file of its own,
+// which it removes again when it closes.
+bool gKryOwnTempFile = false;
+} // namespace
+
+int KryCreateTempNetbank()
+{
+    KryCloseTempNetbank();
+    gKryTempNetbank = NetbankIndexAlloc(gKryMaximumNetworks < 1 ? 1 : gKryMaximumNetworks);
+    std::string name = gKryTempNetbankFile;
+    const bool own = name.empty();
+    if (!gKryTempNetbank || (own && !MakeTempFileName(name, ".bnt"))) {
+        gKryTempNetbank.reset();
+        ShowErrorMsg(20);
+        return 0;
+    }
+    gKryTempNetbankFile = name;
+    gKryOwnTempFile = own;
+    // "kry_winners" 0 replaces only the worst network, and only by a better
+    // one; 1 uses the set's replacement heuristic.
+    gKryTempNetbank->whenFull = gKryWinners ? kReplaceLeastUseful : kReplaceWorst;
+    gKryTempNetbank->informWhenFull = 0;
+    gKryTempNetbank->appendOffset = NetbankWriteFile(*gKryTempNetbank, gKryTempNetbankFile, "");
+    if (gKryTempNetbank->appendOffset <= 0) {
+        KryCloseTempNetbank();
+        ShowErrorMsg(20);
+        return 0;
+    }
+    return 1;
+}
+
+void KryCloseTempNetbank()
+{
+    gKryTempNetbank.reset();
+    if (!gKryOwnTempFile) return;
+    if (!gKryTempNetbankFile.empty()) std::remove(gKryTempNetbankFile.c_str());
+    gKryTempNetbankFile.clear();
+    gKryOwnTempFile = false;
+}

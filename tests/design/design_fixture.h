@@ -1,0 +1,81 @@
+#pragma once
+// A current example pattern set for the designer tests, with the messages,
+// the option lists, the training settings at their start values and an
+// empty temporary network set.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "analysis/analysis_services.h"
+#include "design/design_services.h"
+#include "design/input_selection.h"
+#include "design/kry_search.h"
+#include "design/kry_settings.h"
+#include "engine/messages.h"
+#include "engine/network.h"
+#include "engine/display_names.h"
+#include "engine/option_lists.h"
+#include "engine/pattern_set.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "engine/training_stop.h"
+#include "files/pattern_file_path.h"
+#include "files/text_pattern_file.h"
+#include "gui/progress.h"
+#include "gui/pumps.h"
+#include "gui/registry_settings.h"
+#include "tests/support/sink_recorder.h"
+
+class DesignFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+        MsgSplitList(gKryTypeNames, 4090);
+        MsgSplitList(gTrainAlgorithmNames, 4084);
+        gInteractive = 0;
+        PumpClearInput();
+        SeedRandomFrom(99);
+        gEpochs = 100;
+        gStopErrorWindow = 0;
+        gStopErrorThreshold = gStopVerificationThreshold = gStopErrorDelta = gStopVerificationDelta = 0.0;
+        gStartEta = gEndEta = 0.1;
+        gStartMomentum = gEndMomentum = 0.3;
+        gCrossVerification = 1;
+        gBestRemember = 1;
+        gShuffle = 0;
+        gWeigendLambda = 0.0;
+        gStopFlag = 0;
+        gEpochCount = 0;
+        gKryDetailShown = 0;
+        KryClearMessages();
+    }
+    void TearDown() override
+    {
+        if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
+        TrnBestRelease();
+        gCurrentNetwork.reset();
+        gCurrentPatternSet.reset();
+        KryCloseTempNetbank();
+        PumpClearInput();
+        gInteractive = 1;
+        gStopFlag = 0;
+    }
+    // Loads examples/<name>.pat as the current pattern set; the wizard's
+    // variable choices follow its roles.
+    void Load(const char* name)
+    {
+        gPatternFilePath = SourceFile("examples/") + name + ".pat";
+        gCurrentPatternSet = std::make_unique<PatternSet>();
+        ASSERT_EQ(PatLoadTextFile(*gCurrentPatternSet), 1);
+        gKryInputFlags = gCurrentPatternSet->inputFlags;
+        gKryOutputFlags = gCurrentPatternSet->outputFlags;
+        for (int v = 0; v < gCurrentPatternSet->variables; ++v)
+            if (gKryOutputFlags[v]) gKryOutputVar = v + 1;
+    }
+    PatternSet& Set() { return *gCurrentPatternSet; }
+    SinkRecorder sink;
+};
