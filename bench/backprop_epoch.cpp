@@ -29,6 +29,15 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
+#include "gui/binding_table.h"
+#include "gui/custom_controls.h"
+#include "gui/kag_parameter.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
+#include "views/view_classes.h"
 
 #ifdef SORVEX_HAVE_FANN
 #include <doublefann.h>
@@ -127,6 +136,81 @@ void BM_BackpropEpoch(benchmark::State& state)
     TrnFreeBackprop(gCurrentNetwork.get());
 }
 BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
+
+// The same epoch with the training graph open on the headless screen and
+// the epoch's point added to it, as an interactive run does.
+void BM_BackpropEpochWithGraph(benchmark::State& state)
+{
+    plat::testing::reset({1024, 768});
+    KagRegisterCustomControls();
+    KagRegisterViewClasses();
+    plat::WindowSpec spec;
+    spec.class_name = kStaticClass;
+    spec.style = plat::style_popup | plat::style_visible;
+    spec.width = 640;
+    spec.height = 400;
+    const plat::Window holder = plat::create_window(spec);
+    KagParameter* record = KagiAllocKagParameter();
+    record->binding = KagBindingByName("training_graph");
+    CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    gCurrentPatternSet = MakeProblem();
+    gCurrentNetwork = MakeNetwork();
+    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    gInteractive = 1;
+    gTrainingGraphInterval = 1;
+    GraphClearModelSeries(&gTrainingGraph);
+    gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, "Training", 64);
+    gEpochCount = 0;
+    TrnGraphUpdate(record);
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0);
+        ++gEpochCount;
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    state.counters["points"] = gTrainSeries ? gTrainSeries->count : 0;
+    gInteractive = 0;
+    gTrainSeries = nullptr;
+    GraphClearModelSeries(&gTrainingGraph);
+    PatCacheFree();
+    TrnFreeBackprop(gCurrentNetwork.get());
+    KagFreeAllParameters();
+    plat::close_screen();
+}
+BENCHMARK(BM_BackpropEpochWithGraph)->Unit(benchmark::kMillisecond);
+
+// The graph's own part of an epoch: finding the graph and drawing the new
+// point's segment, as the driver does once per epoch.
+void BM_TrainingGraphPoint(benchmark::State& state)
+{
+    plat::testing::reset({1024, 768});
+    KagRegisterCustomControls();
+    KagRegisterViewClasses();
+    plat::WindowSpec spec;
+    spec.class_name = kStaticClass;
+    spec.style = plat::style_popup | plat::style_visible;
+    spec.width = 640;
+    spec.height = 400;
+    const plat::Window holder = plat::create_window(spec);
+    KagParameter* record = KagiAllocKagParameter();
+    record->binding = KagBindingByName("training_graph");
+    CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    GraphClearModelSeries(&gTrainingGraph);
+    GraphSeries* series = GraphAddSeries(&gTrainingGraph, 0, "Training", 64);
+    // A run of 1000 epochs fills the plot's width; the points go round it so
+    // that every one draws its segment.
+    GraphSetHold(record);
+    GraphDrawAll(record, 1000);
+    GraphClearHold(record);
+    int epoch = 0;
+    for (auto _ : state) {
+        GraphAddPoint(KagFindParameter("training_graph"), series, epoch % 1000, 0.5 + 0.4 * std::sin(epoch * 0.05));
+        ++epoch;
+    }
+    GraphClearModelSeries(&gTrainingGraph);
+    KagFreeAllParameters();
+    plat::close_screen();
+}
+BENCHMARK(BM_TrainingGraphPoint)->Unit(benchmark::kMicrosecond);
 
 // One batch epoch of quick propagation: the shared gradient pass over the
 // cache, then the update.
@@ -347,6 +431,10 @@ int main(int argc, char** argv)
     };
     if (seconds("BM_BackpropEpoch") > 0.0)
         std::printf("back propagation: %.1f ns per case\n", seconds("BM_BackpropEpoch") / kCases * 1e9);
+    ratio("backprop_with_training_graph_vs_without", "BM_BackpropEpochWithGraph", "BM_BackpropEpoch");
+    if (seconds("BM_TrainingGraphPoint") > 0.0 && seconds("BM_BackpropEpoch") > 0.0)
+        std::printf("ratio training_graph_point_vs_backprop_epoch %.4f\n",
+                    seconds("BM_TrainingGraphPoint") / seconds("BM_BackpropEpoch"));
     if (seconds("BM_QuickpropEpoch") > 0.0)
         std::printf("quick propagation epoch: %.1f ns per case\n", seconds("BM_QuickpropEpoch") / kCases * 1e9);
     const std::map<std::string, double> mlp = RunMlpPeer();

@@ -33,6 +33,7 @@
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/qva_handover.h"
+#include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 
@@ -109,6 +110,14 @@ KaParameter gKaParameterTable[] = {
     {"training_error",               &gTrainingError,               nullptr,                 kKaDouble,         nullptr},
     {"verification_error",           &gVerificationError,           nullptr,                 kKaDouble,         nullptr},
     {"test_error",                   &gTestError,                   nullptr,                 kKaDouble,         nullptr},
+
+    // The other graphs and the bar charts; their owners fill the models.
+    {"time_series_graph",            &gTimeSeriesGraph,             nullptr,                 kKaGraph,          nullptr},
+    {"roc_graph",                    &gRocGraph,                    nullptr,                 kKaGraph,          nullptr},
+    {"response_graph",               &gResponseGraph,               nullptr,                 kKaGraph,          nullptr},
+    {"net_activations_bar",          &gNetActivationsBar,           nullptr,                 kKaBarChart,       nullptr},
+    {"pattern_bar",                  &gPatternBar,                  nullptr,                 kKaBarChart,       nullptr},
+    {"weight_bar",                   &gWeightBar,                   nullptr,                 kKaBarChart,       nullptr},
 
     // Running the network: one case, one-off inputs, all cases and their statistics.
     {"runone_pattern",               &gRunonePattern,               RunOneCase,              kKaInteger,        nullptr},

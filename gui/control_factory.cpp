@@ -15,6 +15,7 @@
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "views/view_factory.h"
 
 plat::Window gTooltipWindow;
 
@@ -210,8 +211,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
                          plat::ex_client_edge);
     }
     default:
-        // Views draw themselves once their windows exist; menu commands and markers have no control.
-        return 1;
+        // Menu commands and markers have no control.
+        return KagCreateViewControl(r, parent);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "views/view_classes.h"
 #include "views/draw_helpers.h"
 #include "views/text_viewer.h"
 
@@ -137,6 +138,7 @@ int KagRegisterClasses()
     all &= RegisterOne(kMdiChildClass, KagChildWndProc);
     all &= KagRegisterCustomControls();
     all &= KagRegisterTextViewerClass();
+    all &= KagRegisterViewClasses();
     return all;
 }
 

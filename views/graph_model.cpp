@@ -6,6 +6,8 @@
 
 #include "engine/report.h"
 #include "gui/kag_parameter.h"
+#include "views/graph_view.h"
+#include "views/view_frame.h"
 
 GraphModel gTrainingGraph{{}, {}, {}, 0.5, 0.01, 1, 1, 1, {}, nullptr};
 GraphModel gTimeSeriesGraph{{}, {}, {}, 0.5, 0.01, 1, 0, 0, {}, nullptr};
@@ -16,11 +18,28 @@ std::string gGraphTextCornerTitle;
 
 namespace {
 
-GraphModel* ModelOf(KagParameter* control)
+GraphModel* ModelOf(KagParameter* control) { return GraphModelOf(control); }
+
+// Fits one axis: the data fill the plot with 5 pixels to spare at each end
+// (fitted) or at the far end (anchored at zero). Flat data, data that are
+// not finite and a span too wide for a double keep the old scale.
+void FitAxis(int fromZero, double min, double max, int pixels, double& scale, double& origin)
 {
-    if (!control || !control->binding || control->binding->type != kKaGraph) return nullptr;
-    return static_cast<GraphModel*>(control->binding->storage);
+    if (!std::isfinite(min) || !std::isfinite(max)) return;
+    if (!fromZero) {
+        if (max == min) return;
+        const double fitted = pixels <= 10 ? 0.0 : (max - min) / (pixels - 10);
+        if (!std::isfinite(fitted)) return;
+        scale = fitted;
+        origin = min - 5 * scale;
+    } else {
+        if (max == 0) return;
+        scale = pixels <= 5 ? 0.0 : max / (pixels - 5);
+        origin = 0.0;
+    }
 }
+
+bool ScalingOn(const GraphModel* m, const GraphView* v) { return m && v && m->autoscale == 1 && !v->hold; }
 
 } // namespace
 
@@ -54,7 +73,7 @@ GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int 
     }
 }
 
-void GraphAddPoint(KagParameter*, GraphSeries* series, double x, double y)
+void GraphAddPoint(KagParameter* control, GraphSeries* series, double x, double y)
 {
     if (!series) return;
     if (series->count == series->capacity) {
@@ -73,7 +92,16 @@ void GraphAddPoint(KagParameter*, GraphSeries* series, double x, double y)
             return;
         }
     }
-    // The new segment is drawn by the graph's window once graphs can be opened.
+    const GraphModel* m = ModelOf(control);
+    const GraphView* v = GraphViewOf(control);
+    if (m && v && series->count > 0 && m->xScale > 0 && m->yScale > 0) {
+        // Only the new segment is drawn; the window clips what lies outside.
+        const std::size_t last = static_cast<std::size_t>(series->count - 1);
+        const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
+        const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
+        if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
+            GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
+    }
     series->x[static_cast<std::size_t>(series->count)] = x;
     series->y[static_cast<std::size_t>(series->count)] = y;
     ++series->count;
@@ -119,7 +147,8 @@ void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, doub
 
 double GraphNiceStep(double r)
 {
-    if (r <= 0) return 1.0;
+    // Not a positive finite range (a flat or broken scale): a plain step.
+    if (!(r > 0) || !std::isfinite(r)) return 1.0;
     int k = 0;
     while (r <= 0.1) {
         r *= 10;
@@ -136,22 +165,55 @@ double GraphNiceStep(double r)
 double GraphXTickStep(const GraphModel* model) { return GraphNiceStep(45 * model->xScale); }
 double GraphYTickStep(const GraphModel* model) { return GraphNiceStep(24 * model->yScale); }
 
-void GraphRefresh(KagParameter* control)
+void GraphSetHold(KagParameter* control)
 {
-    // Only an open graph is repainted; graphs get windows with the view layer.
-    if (!control || !control->view) return;
+    if (GraphView* v = GraphViewOf(control)) v->hold = 1;
 }
 
-// The hold flag, the layout and the painting belong to an open graph's view
-// state; a graph without a window has none of them.
-void GraphSetHold(KagParameter*) {}
-void GraphClearHold(KagParameter*) {}
-void GraphDrawAll(KagParameter*, int) {}
-void GraphDrawAxes(KagParameter*) {}
-void GraphDrawGrid(KagParameter*) {}
+void GraphClearHold(KagParameter* control)
+{
+    if (GraphView* v = GraphViewOf(control)) v->hold = 0;
+}
+
+void GraphAutoscaleX(KagParameter* control)
+{
+    GraphModel* m = ModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v)) return;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    FitAxis(m->xFromZero, x0, x1, v->plotWidth, m->xScale, v->xOrigin);
+}
+
+void GraphAutoscaleY(KagParameter* control)
+{
+    GraphModel* m = ModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v)) return;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    FitAxis(m->yFromZero, y0, y1, v->plotHeight, m->yScale, v->yOrigin);
+}
 
 void GraphAutoRescale(KagParameter* control)
 {
-    // Scaling needs the plot's size in pixels, which only an open graph has.
-    if (!control || !control->view) return;
+    GraphModel* m = ModelOf(control);
+    if (!m || !GraphViewOf(control) || m->autoscale != 1) return;
+    const double oldX = m->xScale, oldY = m->yScale;
+    GraphAutoscaleX(control);
+    GraphAutoscaleY(control);
+    if (!(m->xScale > 0) || !(m->yScale > 0)) return;
+    const double rx = m->xScale / oldX, ry = m->yScale / oldY;
+    if (!(rx >= 0.999 && rx <= 1.001) || !(ry >= 0.999 && ry <= 1.001)) GraphRefresh(control);
+}
+
+void GraphDrawAll(KagParameter* control, int n)
+{
+    GraphModel* m = ModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!m || !v) return;
+    GraphDrawAxes(control);
+    const int margin = m->xFromZero ? 5 : 10;
+    // A plot too narrow for its margins keeps its scale.
+    if (v->plotWidth * m->xScale < n && v->plotWidth > margin) m->xScale = double(n) / (v->plotWidth - margin);
 }

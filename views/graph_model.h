@@ -67,10 +67,18 @@ void GraphRefresh(KagParameter* control);
 // Suspend and resume the automatic scaling of an open graph.
 void GraphSetHold(KagParameter* control);
 void GraphClearHold(KagParameter* control);
-// Relayouts an open graph for an x range reaching xExtent.
+// Relayouts an open graph, then widens the x scale so that xExtent data
+// units fit the plot.
 void GraphDrawAll(KagParameter* control, int xExtent);
-// Repaint the axes or the grid of an open graph.
+// Computes the layout of an open graph (plot edges, key and label widths)
+// and runs the automatic scaling of both axes; draws nothing.
 void GraphDrawAxes(KagParameter* control);
+// Repaints the key of an open graph.
 void GraphDrawGrid(KagParameter* control);
-// Rescales an autoscaling open graph; nothing while it is not open.
+// Fit one axis's scale and origin to the data (autoscaling, open, not held);
+// an axis whose data are flat or not finite keeps its scale.
+void GraphAutoscaleX(KagParameter* control);
+void GraphAutoscaleY(KagParameter* control);
+// Rescales an autoscaling open graph and repaints it when a scale changed by
+// more than 0.1%; nothing while it is not open.
 void GraphAutoRescale(KagParameter* control);

@@ -18,13 +18,9 @@ int gMatrixSelEndRow = 0;
 KagParameter* gMatrixFocusControl = nullptr;
 const char* gClipboardText = nullptr;
 MatrixModel* gExportMatrixControl = nullptr;
-
-void MatrixRefresh(KagParameter* control)
-{
-    // The control's window is made by the matrix view; until one exists there
-    // is nothing to lay out.
-    if (!control || !control->view) return;
-}
+MatrixModel* gMatrixActiveModel = nullptr;
+int gMatrixRowInsertPoint = -1;
+int gMatrixColInsertPoint = -1;
 
 void MatrixCommitEdit(KagParameter* record)
 {
@@ -61,6 +57,15 @@ void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
     const auto first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
 }
+
+void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& text)
+{
+    MatrixFormatCell(model, index, text);
+    if (text == "?") text.clear();
+}
+
+int MatrixIsSeparatorRow(MatrixModel* model, int row) { return model && row == model->separatorRow ? 1 : 0; }
+int MatrixIsSeparatorColumn(MatrixModel* model, int column) { return model && column == model->separatorColumn ? 1 : 0; }
 
 double MatrixParseCell(MatrixModel*, int, const char* text)
 {

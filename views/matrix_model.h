@@ -32,13 +32,19 @@ struct MatrixModel {
     const char* (*rowName)(MatrixModel* model, int row) = nullptr;
     std::string* (*editableRowName)(MatrixModel* model, int row) = nullptr;
     std::string* (*editableColumnName)(MatrixModel* model, int column) = nullptr;
-    int editable = 0;
+    // Rows above which / columns left of which the default separator tests
+    // draw a black line; -1 none.
+    int separatorRow = -1;
+    int separatorColumn = -1;
     // Asked only for index >= 1: a separator line above that row / left of that column.
     int (*rowSeparator)(MatrixModel* model, int row) = nullptr;
     int (*columnSeparator)(MatrixModel* model, int column) = nullptr;
-    void (*afterCellEdit)(int unused) = nullptr;
-    void (*afterRowsChanged)(int unused) = nullptr;
-    void (*afterColumnsChanged)(int unused) = nullptr;
+    int editable = 0;
+    // Called with the control after the user changed cells, rows (or row
+    // names) and columns (or column names).
+    void (*afterCellEdit)(KagParameter* control) = nullptr;
+    void (*afterRowsChanged)(KagParameter* control) = nullptr;
+    void (*afterColumnsChanged)(KagParameter* control) = nullptr;
     MatrixMenu* rowHeaderMenu = nullptr;
     MatrixMenu* columnHeaderMenu = nullptr;
     // (row, column, 0) -> colour index of the 16-colour palette; -1 for a header's own index.
@@ -48,9 +54,16 @@ struct MatrixModel {
     const std::vector<std::string>* (*cellChoices)(MatrixModel* model, int index) = nullptr;
     // The k-th value label of a column and its code, or null after the last.
     const char* (*valueLabel)(int column, int k, double* value) = nullptr;
-    // Null: every column one cell wide.
-    int (*columnWidth)(int column) = nullptr;
+    // Width of a column in cell units (at least 1); null: every column one unit wide.
+    int (*columnWidth)(MatrixModel* model, int column) = nullptr;
 };
+
+// The model of the matrix whose grid or frame has the focus: only it shows
+// the selection; null when none.
+extern MatrixModel* gMatrixActiveModel;
+// Insertion points between whole rows or columns (-1 none).
+extern int gMatrixRowInsertPoint;
+extern int gMatrixColInsertPoint;
 
 // The selection of the active matrix: whole rows and columns chosen on the
 // headers (anchor = clicked first, end = clicked last; -1 none) and the cells.
@@ -84,6 +97,11 @@ void MatrixResumeEdit();
 void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow);
 // The default cell text: "?" for the missing value, otherwise the short number form.
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
+// The same with the missing value shown as empty text.
+void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& text);
+// The default separator tests: 1 at the model's separator row (column).
+int MatrixIsSeparatorRow(MatrixModel* model, int row);
+int MatrixIsSeparatorColumn(MatrixModel* model, int column);
 // The default parser: empty, "?" or a text that is not wholly a number gives
 // the missing value.
 double MatrixParseCell(MatrixModel* model, int index, const char* text);

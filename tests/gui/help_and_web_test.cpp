@@ -55,6 +55,7 @@ protected:
         KagSetHelpFileName("");
         std::error_code ec;
         fs::remove_all(folder, ec);
+        plat::close_screen();  // later tests without a screen expect their messages in the sink
     }
     void WriteHelp(const fs::path& where)
     {

@@ -43,6 +43,7 @@
 #include "platform/window.h"
 #include "tests/engine/net_builder.h"
 #include "tests/support/sink_recorder.h"
+#include "tests/support/test_workbench.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ void HoldAndPress(unsigned modifier, unsigned key)
     pt::key_up(modifier);
 }
 
-// Input goes through the workbench's own loop (Enter, Tab, hot keys, Ctrl
-// keys), then whatever painting is left.
-void Drive()
-{
-    KagRunUntilIdle();
-    pt::run_until_idle();
-}
+void Drive() { DriveWorkbench(); }
 
 // The real workbench started on a headless screen from the data files beside
 // the test program (the build puts them there, as beside the workbench).
@@ -74,30 +69,8 @@ class Workbench : public ::testing::Test {
 protected:
     // Each test's workbench has a program folder and registry of its own, so
     // what one leaves at exit (window places, settings) never reaches another.
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("sorvex-workbench-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
-            fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
-        fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
-        setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
-        RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
-        // Start-up would otherwise ask for a pattern file, as it does a new user.
-        RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
-        pt::reset({1024, 768});
-        ASSERT_EQ(KagStartUp(""), 0);
-        Drive();
-    }
-    void TearDown() override
-    {
-        gCurrentNetwork.reset();
-        ShutdownApplication();
-        Drive();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-workbench-", folder), 0); }
+    void TearDown() override { StopTestWorkbench(folder); }
     fs::path folder;
     // A current two-layer network that the gradient trainers take, and the refresh that follows loading one.
     static void LoadGradientNetwork()

@@ -1,0 +1,56 @@
+#pragma once
+// The real workbench started for one test on a headless screen from the data
+// files beside the test program (the build puts them there, as beside the
+// workbench), with a program folder and registry of its own, so that what one
+// test leaves at exit (window places, settings) never reaches another.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/network.h"
+#include "gui/event_road.h"
+#include "gui/registry_settings.h"
+#include "gui/startup.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
+
+// Input goes through the workbench's own loop (Enter, Tab, hot keys, Ctrl
+// keys), then whatever painting is left.
+inline void DriveWorkbench()
+{
+    KagRunUntilIdle();
+    plat::testing::run_until_idle();
+}
+
+// Makes the folder named by the stem and the process, starts the workbench
+// from it and answers what start-up answers (0 when the frame is up).
+inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
+        fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
+    fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
+    setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
+    RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
+    // Start-up would otherwise ask for a pattern file, as it does a new user.
+    RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+    plat::testing::reset({1024, 768});
+    const int code = KagStartUp("");
+    DriveWorkbench();
+    return code;
+}
+
+// Ends the workbench and removes its folder.
+inline void StopTestWorkbench(const std::filesystem::path& folder)
+{
+    gCurrentNetwork.reset();
+    ShutdownApplication();
+    DriveWorkbench();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}

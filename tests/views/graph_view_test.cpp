@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gui/shell_window.h"
+#include "platform/dc.h"
+#include "platform/input.h"
+#include "platform/scrollbar.h"
+#include "tests/views/view_fixture.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
+
+namespace {
+
+using namespace view_test;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(GraphTicks, NiceStepAndTickLoopsStopOnBrokenRanges)
+{
+    for (double r : {kInf, -kInf, std::nan(""), 0.0, -3.0}) EXPECT_EQ(GraphNiceStep(r), 1.0) << r;
+    EXPECT_GT(GraphNiceStep(1e-300), 0.0);
+    struct Case { double first, last, step; int limit, ticks; };
+    const Case cases[] = {
+        {0, 10, 2, 100, 6},           // 0 2 4 6 8 10
+        {-5, 5, 5, 100, 3},
+        {0, 1e9, 1, 50, 51},          // the limit holds a step far too small
+        {1e20, 2e20, 1, 100, 1},      // a step below the spacing of doubles: the first tick only
+        {0, kInf, 1, 100, 1},
+        {std::nan(""), 1, 1, 100, 0},
+        {0, 1, 0, 100, 1},
+        {0, 1, -1, 100, 1},
+    };
+    for (const Case& c : cases) {
+        int n = 0;
+        GraphForEachTick(c.first, c.last, c.step, c.limit, [&](double) { ++n; });
+        EXPECT_EQ(n, c.ticks) << c.first << ".." << c.last << " by " << c.step;
+    }
+}
+
+KaParameter gGraphRow{"test_graph", nullptr, nullptr, kKaGraph, nullptr};
+
+class Graph : public ViewScreen {
+protected:
+    void SetUp() override
+    {
+        ViewScreen::SetUp();
+        model = GraphModel{};
+        gGraphRow.storage = &model;
+        record = Record(&gGraphRow, "&Training error");
+    }
+    void TearDown() override
+    {
+        model.series.clear();
+        ViewScreen::TearDown();
+    }
+    void Open(int width = 500, int height = 320)
+    {
+        ASSERT_EQ(CreateGraphControlAt(record, parent, 10, 10, width, height), 1);
+        view = GraphViewOf(record);
+        ASSERT_NE(view, nullptr);
+        pt::run_until_idle();
+    }
+    GraphSeries* Line(const char* name, std::vector<std::pair<double, double>> points)
+    {
+        GraphSeries* s = GraphAddSeries(&model, 0, name, 0);
+        for (auto [x, y] : points) GraphAddPoint(nullptr, s, x, y);
+        return s;
+    }
+    GraphModel model;
+    KagParameter* record = nullptr;
+    GraphView* view = nullptr;
+};
+
+TEST_F(Graph, AutoscaleFitsOrAnchorsEachAxis)
+{
+    Open();
+    Line("a", {{0, 0}, {100, 100}});
+    struct Case { int fromZero, width; double scale, origin; };
+    for (const Case& c : {Case{0, 110, 1.0, -5.0}, Case{1, 110, 100.0 / 105, 0.0}, Case{0, 10, 0.0, 0.0}, Case{1, 5, 0.0, 0.0}}) {
+        model.xFromZero = c.fromZero;
+        view->plotWidth = c.width;
+        GraphAutoscaleX(record);
+        EXPECT_DOUBLE_EQ(model.xScale, c.scale) << c.fromZero << " " << c.width;
+        EXPECT_DOUBLE_EQ(view->xOrigin, c.origin) << c.fromZero << " " << c.width;
+    }
+    // Flat data, a zero maximum, data that are not finite and a held view keep the scale.
+    model.series.clear();
+    Line("flat", {{3, 0}, {3, 0}});
+    model.xScale = model.yScale = 0.25;
+    model.xFromZero = 0;
+    view->plotWidth = view->plotHeight = 110;
+    GraphAutoscaleX(record);
+    GraphAutoscaleY(record);
+    EXPECT_EQ(model.xScale, 0.25);
+    EXPECT_EQ(model.yScale, 0.25) << "anchored at zero with maximum 0";
+    Line("broken", {{0, kInf}, {1, 1}});
+    GraphAutoscaleY(record);
+    EXPECT_EQ(model.yScale, 0.25);
+    model.series.clear();
+    Line("b", {{0, 0}, {50, 1}});
+    GraphSetHold(record);
+    GraphAutoscaleX(record);
+    EXPECT_EQ(model.xScale, 0.25) << "held";
+    GraphClearHold(record);
+    GraphAutoscaleX(record);
+    EXPECT_DOUBLE_EQ(model.xScale, 0.5);
+    model.autoscale = 0;
+    model.xScale = 0.25;
+    GraphAutoscaleX(record);
+    EXPECT_EQ(model.xScale, 0.25) << "autoscale off";
+}
+
+TEST_F(Graph, RescaleRepaintsOnlyForChangesAboveOneInAThousand)
+{
+    Open();
+    Line("a", {{0, 0}, {1000, 1}});
+    GraphRefresh(record);
+    pt::run_until_idle();
+    static int plotPaints = 0;
+    static plat::WindowProc original = nullptr;
+    original = plat::set_window_proc(view->plot, [](plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp) {
+        if (m == plat::msg::paint) ++plotPaints;
+        return original(w, m, wp, lp);
+    });
+    const double fitted = model.xScale;
+    for (auto [factor, paints] : {std::pair{1.0005, 0}, {1.002, 1}}) {
+        plotPaints = 0;
+        model.xScale = fitted * factor;
+        GraphAutoRescale(record);
+        pt::run_until_idle();
+        EXPECT_EQ(plotPaints, paints) << factor;
+        EXPECT_DOUBLE_EQ(model.xScale, fitted);
+    }
+}
+
+TEST_F(Graph, DrawAllWidensTheXAxisForTheWholeRun)
+{
+    Open();
+    Line("a", {{0, 0.5}, {1, 0.4}});
+    GraphSetHold(record);
+    GraphDrawAll(record, 5000);
+    EXPECT_DOUBLE_EQ(model.xScale, 5000.0 / (view->plotWidth - 5));
+    const double wide = model.xScale;
+    GraphDrawAll(record, 10);  // already holds the run
+    EXPECT_EQ(model.xScale, wide);
+    GraphClearHold(record);
+}
+
+TEST_F(Graph, LayoutFollowsTheFontAndTheKey)
+{
+    Open(500, 320);
+    EXPECT_EQ(view->plotTop, gLineHeight + 10);
+    EXPECT_EQ(view->plotBottom, 320 - gLineHeight - 10 - gScrollBarSize);
+    EXPECT_EQ(view->keyWidth, 60);
+    EXPECT_EQ(view->plotRight, 500 - 10 - 60 - gScrollBarSize);
+    EXPECT_EQ(plat::get_window_rect(view->plot).width(), view->plotWidth);
+    Line("A much longer series name than sixty pixels", {{0, 0}});
+    GraphRefresh(record);
+    EXPECT_GT(view->keyWidth, 60);
+    EXPECT_EQ(view->plotRight, 500 - 10 - view->keyWidth - gScrollBarSize);
+}
+
+TEST_F(Graph, AnAddedPointDrawsWhatAFullRepaintDraws)
+{
+    Open();
+    GraphSeries* s = Line("Training", {{0, 0.9}, {1, 0.7}, {2, 0.6}});
+    model.xScale = 0.05;
+    model.yScale = 0.005;
+    model.autoscale = 0;
+    GraphRefresh(record);
+    pt::run_until_idle();
+    for (int epoch = 3; epoch < 40; ++epoch) GraphAddPoint(record, s, epoch, 0.6 - 0.01 * epoch);
+    // Far beyond the edges: what shows is cut at the plot, and drawing it takes no time.
+    GraphAddPoint(record, s, 1e12, 0.1);
+    GraphAddPoint(record, s, 45, -1e15);
+    const std::vector<plat::Colour> incremental = Pixels(view->plot);
+    plat::invalidate(view->plot, true);
+    const std::vector<plat::Colour> full = Pixels(view->plot);
+    EXPECT_EQ(incremental, full);
+    EXPECT_GT(Count(view->plot, LineColour(0)), 100);
+}
+
+TEST_F(Graph, APictureClipsTheSeriesToThePlotAsTheScreenDoes)
+{
+    Open();
+    Line("a", {{0, 0.5}, {1000, 0.5}});
+    model.autoscale = 0;
+    model.xScale = 1.0;  // the line runs far past the plot's right edge
+    model.yScale = 0.01;
+    GraphRefresh(record);
+    const int ox = 20, oy = 30, width = view->plotWidth + 200, height = view->plotHeight + 100;
+    const plat::Bitmap bitmap = plat::create_bitmap(width, height);
+    const plat::Dc dc = plat::create_memory_dc();
+    const plat::Bitmap old = plat::select_bitmap(dc, bitmap);
+    plat::fill_rect(dc, {0, 0, width, height}, plat::stock_brush(plat::StockObject::white));
+    gDrawDc = dc;
+    gDrawInPaint = 1;
+    gPictureMode = 1;
+    gPictureOffsetX = ox;
+    gPictureOffsetY = oy;
+    PaintGraphPlot(record);
+    gPictureMode = gPictureOffsetX = gPictureOffsetY = 0;
+    gDrawInPaint = 0;
+    gDrawDc = {};
+    const int y = oy + view->plotHeight - 50;
+    EXPECT_EQ(plat::bitmap_pixel(bitmap, ox + 10, y) & 0xffffffu, LineColour(0)) << "inside the plot";
+    EXPECT_EQ(plat::bitmap_pixel(bitmap, ox + view->plotWidth + 20, y) & 0xffffffu, kWhite) << "cut at its edge";
+    plat::select_bitmap(dc, old);
+    plat::delete_dc(dc);
+    plat::delete_object(bitmap);
+}
+
+TEST_F(Graph, KeyListsNamedSeriesOnceEach)
+{
+    Open();
+    Line("Training", {{0, 1}, {1, 0.5}});
+    Line("Training", {{0, 0.8}, {1, 0.4}});
+    Line("", {{0, 0.3}, {1, 0.2}});
+    GraphRefresh(record);
+    // One line of colour 0 in the key (11 pixels, from x = 2 to 12), none of the unnamed series' colour.
+    EXPECT_EQ(Count(view->key, LineColour(0)), 10);
+    EXPECT_EQ(model.series[2]->colour, 0) << "an unnamed series matches every earlier one";
+    EXPECT_GT(Count(view->plot, LineColour(0)), 0);
+}
+
+TEST_F(Graph, TitleUnderlinesItsHotKeyAndShowsTheFocus)
+{
+    Open();
+    const int centre = view->plotLeft + view->plotWidth / 2;
+    auto blackInTitleBand = [&](int y0, int y1) {
+        const std::vector<plat::Colour> pixels = Pixels(view->frame);
+        const int width = plat::get_client_rect(view->frame).width();
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = centre - 60; x < centre + 60; ++x) n += pixels[std::size_t(y * width + x)] == kBlack;
+        return n;
+    };
+    int w = 0, h = 0;
+    MeasureText(view->frame, "Training error", &w, &h);
+    const int underline = 3 + h - 1;
+    int b = 0;
+    MeasureText(view->frame, "T", &b, &h);
+    EXPECT_EQ(At(view->frame, centre - w / 2 + b / 2, underline), kBlack) << "T is underlined";
+    EXPECT_NE(At(view->frame, centre - w / 2 + b + 8, underline + 1), kBlack);
+    const int unfocused = blackInTitleBand(0, 3 + h + 5);
+    plat::set_focus(view->frame);
+    pt::run_until_idle();
+    EXPECT_EQ(gFocusedGraph, record);
+    EXPECT_GT(blackInTitleBand(0, 3 + h + 5), unfocused) << "dotted focus frame";
+    plat::set_focus(parent);
+    pt::run_until_idle();
+    EXPECT_EQ(gFocusedGraph, nullptr);
+    EXPECT_EQ(blackInTitleBand(0, 3 + h + 5), unfocused);
+}
+
+TEST_F(Graph, ZoomKeysUntickAutoscaleAndTickingRescales)
+{
+    Open();
+    Line("a", {{0, 0}, {100, 1}});
+    GraphRefresh(record);
+    const double fitted = model.xScale;
+    plat::set_focus(view->frame);
+    plat::send_message(view->frame, plat::msg::key_down, plat::key::control, 0);
+    plat::send_message(view->frame, plat::msg::key_down, plat::key::left, 0);
+    plat::send_message(view->frame, plat::msg::key_up, plat::key::control, 0);
+    EXPECT_DOUBLE_EQ(model.xScale, 2 * fitted);
+    EXPECT_EQ(model.autoscale, 0);
+    EXPECT_EQ(plat::get_property(view->autoBox, "state"), 0);
+    EXPECT_EQ(plat::get_focus(), view->frame);
+    plat::send_message(view->frame, plat::msg::command, 0, plat::LParam(view->upButton.id));
+    EXPECT_DOUBLE_EQ(model.yScale, 1.0 / (view->plotHeight - 5) * 0.5);
+    pt::click(view->autoBox, {3, 3});
+    pt::run_until_idle();
+    EXPECT_EQ(model.autoscale, 1);
+    EXPECT_DOUBLE_EQ(model.xScale, fitted);
+}
+
+TEST_F(Graph, ScrollBarsShowOnlyWhenTheDataDoNotFitAndPanTheOrigin)
+{
+    Open();
+    model.autoscale = 0;
+    model.xFromZero = model.yFromZero = 0;
+    Line("a", {{0, 0}, {100, 10}});
+    model.xScale = 100.0 / (view->plotWidth - 10);
+    model.yScale = 10.0 / (view->plotHeight - 10);
+    view->xOrigin = -5 * model.xScale;
+    view->yOrigin = -5 * model.yScale;
+    GraphRefresh(record);
+    EXPECT_FALSE(plat::scroll_bar_shown(view->frame, plat::Bar::horizontal));
+    EXPECT_FALSE(plat::scroll_bar_shown(view->frame, plat::Bar::vertical));
+    model.yScale *= 0.5;  // half the y range fits
+    view->yOrigin = -5 * model.yScale;
+    GraphRefresh(record);
+    EXPECT_TRUE(plat::scroll_bar_shown(view->frame, plat::Bar::vertical));
+    EXPECT_FALSE(plat::scroll_bar_shown(view->frame, plat::Bar::horizontal));
+    const double e = 10 - (view->plotHeight - 10) * model.yScale;
+    const int before = plat::get_scroll_position(view->frame, plat::Bar::vertical);
+    EXPECT_EQ(before, 10000) << "the view shows the bottom of the data";
+    const double origin = view->yOrigin;
+    plat::send_message(view->frame, plat::msg::key_down, plat::key::up, 0);
+    EXPECT_EQ(plat::get_scroll_position(view->frame, plat::Bar::vertical), before - 100);
+    EXPECT_NEAR(view->yOrigin - origin, 0.01 * e, 1e-9);
+}
+
+TEST_F(Graph, ClearingEmptiesTheGraphAndClosingReleasesTheView)
+{
+    Open();
+    Line("a", {{0, 0}, {1, 1}});
+    GraphClearSeries(record);
+    EXPECT_TRUE(model.series.empty());
+    plat::destroy_window(view->frame);
+    EXPECT_EQ(GraphViewOf(record), nullptr);
+    GraphRefresh(record);
+    GraphAddPoint(record, GraphAddSeries(&model, 0, "b", 0), 1, 1);
+}
+
+} // namespace

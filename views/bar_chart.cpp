@@ -1,0 +1,380 @@
+#include "views/bar_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "engine/report.h"
+#include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/input.h"
+#include "platform/scrollbar.h"
+#include "platform/window.h"
+#include "views/draw_helpers.h"
+#include "views/graph_model.h"
+#include "views/view_frame.h"
+
+int gBarShiftDown = 0;
+int gBarCtrlDown = 0;
+
+namespace {
+
+ViewStore<BarChartView> gBarViews;
+
+BarChartView* ViewOfWindow(plat::Window w)
+{
+    if (!w) return nullptr;
+    return gBarViews.find([w](const BarChartView& v) { return v.frame == w || v.plot == w; });
+}
+
+double ValueOf(BarChartModel* m, int i)
+{
+    if (m->value) return m->value(m, i);
+    return BarModelValue(m, i);
+}
+
+int LastFirstBar(const BarChartModel* m, const BarChartView* v) { return std::max(0, m->count - v->visibleBars); }
+
+void ScrollTo(KagParameter* control, int bar)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    BarChartView* v = BarChartViewOf(control);
+    if (!m || !v) return;
+    bar = std::clamp(bar, 0, LastFirstBar(m, v));
+    if (bar == v->firstBar) return;
+    v->firstBar = bar;
+    BarChartSyncScroll(control);
+}
+
+// Save and send refuse a chart without bars; copy is refused by the copy itself.
+void Export(KagParameter* control, int tool)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    if (!m) return;
+    if (tool != kToolClip) {
+        gExportBarModel = m;
+        if (m->count <= 0) {
+            ShowErrorMsg(kNoBarsMessage);
+            return;
+        }
+    }
+    RunViewExport(gBarChartExports, tool, control);
+}
+
+void OnKey(KagParameter* control, unsigned key)
+{
+    BarChartView* v = BarChartViewOf(control);
+    if (!v) return;
+    if (key == plat::key::shift) gBarShiftDown = 1;
+    if (key == plat::key::control) gBarCtrlDown = 1;
+    if (!gBarCtrlDown) {
+        if (key == plat::key::left) ScrollTo(control, v->firstBar - 1);
+        if (key == plat::key::right) ScrollTo(control, v->firstBar + 1);
+        return;
+    }
+    if (key == 'C') {
+        gBarCtrlDown = 0;
+        Export(control, kToolClip);
+    } else if (key == 'Q') {
+        gBarCtrlDown = 0;
+        Export(control, kToolStat);
+    } else if (key == 'S' && gBarShiftDown) {
+        gBarCtrlDown = 0;
+        Export(control, kToolFile);
+    }
+}
+
+void OnScroll(KagParameter* control, unsigned code, unsigned thumb)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    BarChartView* v = BarChartViewOf(control);
+    if (!m || !v) return;
+    int bar = v->firstBar;
+    switch (code) {
+    case plat::scroll::line_up: --bar; break;
+    case plat::scroll::line_down: ++bar; break;
+    case plat::scroll::page_up: bar -= v->visibleBars; break;
+    case plat::scroll::page_down: bar += v->visibleBars; break;
+    case plat::scroll::thumb_position:
+    case plat::scroll::thumb_track: bar = int(thumb); break;
+    case plat::scroll::top: bar = 0; break;
+    case plat::scroll::bottom: bar = LastFirstBar(m, v); break;
+    default: return;
+    }
+    ScrollTo(control, bar);
+}
+
+std::string Number(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+} // namespace
+
+double BarModelValue(BarChartModel* m, int i)
+{
+    if (!m || i < 0 || std::size_t(i) >= m->values.size()) return 0.0;
+    return m->values[std::size_t(i)];
+}
+
+BarChartModel* BarChartModelOf(const KagParameter* control)
+{
+    if (!control || !control->binding || control->binding->type != kKaBarChart) return nullptr;
+    return static_cast<BarChartModel*>(control->binding->storage);
+}
+
+BarChartView* BarChartViewOf(const KagParameter* control)
+{
+    if (!control || !control->view || !gBarViews.holds(control->view)) return nullptr;
+    return static_cast<BarChartView*>(control->view);
+}
+
+int BarChartRegisterClasses()
+{
+    const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
+    plat::register_class({kBarChartFrameClass, BarChartFrameWndProc, plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::light_grey), arrow, {}});
+    plat::register_class({kBarChartPlotClass, BarChartWndProc, plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::white), arrow, {}});
+    return 1;
+}
+
+int BarChartCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height)
+{
+    if (!BarChartModelOf(control)) return 0;
+    if (gScrollBarSize <= 0) ViewMetricsInit();
+    BarChartRegisterClasses();
+    gBarViews.dropStale([](const BarChartView& v) { return plat::is_window(v.frame); });
+    std::unique_ptr<BarChartView> made;
+    try {
+        made = std::make_unique<BarChartView>();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    BarChartView* v = gBarViews.add(std::move(made));
+    control->view = v;
+    v->x = x;
+    v->y = y;
+    v->width = width;
+    v->height = height;
+    plat::WindowSpec frame;
+    frame.class_name = kBarChartFrameClass;
+    frame.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_clip_siblings | plat::style_hscroll;
+    frame.x = x;
+    frame.y = y;
+    frame.width = width;
+    frame.height = height;
+    frame.parent = parent;
+    frame.control_id = KagControlId(control);
+    v->frame = plat::create_window(frame);
+    if (v->frame) {
+        plat::WindowSpec plot;
+        plot.class_name = kBarChartPlotClass;
+        plot.style = plat::style_child | plat::style_visible | plat::style_border;
+        plot.x = 30;
+        plot.y = 25;
+        plot.width = std::max(0, width - 40);
+        plot.height = 0;
+        plot.parent = v->frame;
+        plot.control_id = frame.control_id;
+        v->plot = plat::create_window(plot);
+        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, width - 70, 3);
+        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, width - 51, 3);
+        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, width - 32, 3);
+    }
+    if (!v->frame || !v->plot || !v->statButton || !v->clipButton || !v->fileButton) {
+        if (v->frame) plat::destroy_window(v->frame);
+        if (gBarViews.holds(v)) gBarViews.forget(v);
+        control->view = nullptr;
+        return 0;
+    }
+    control->control = v->frame;
+    const ViewToolButtons buttons{v->statButton, v->clipButton, v->fileButton};
+    AddViewToolTips(buttons, v->frame);
+    EnableViewToolButtons(buttons, gBarChartExports);
+    BarChartLayout(control);
+    return 1;
+}
+
+void BarChartLayout(KagParameter* control)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    BarChartView* v = BarChartViewOf(control);
+    if (!m || !v) return;
+    const int n = std::max(0, m->count);
+    const double g = m->gapRatio;
+    const int room = v->width - 40;
+    if (n == 0) {
+        v->barWidth = v->gap = v->visibleBars = v->labelStep = 0;
+    } else {
+        const double fitted = room / ((1 + g) * n);
+        v->barWidth = std::max(8, std::isfinite(fitted) ? ClampPixel(fitted) : 8);
+        v->gap = ClampPixel(v->barWidth * g);
+        const int slot = std::max(1, v->barWidth + v->gap);
+        v->visibleBars = std::clamp(room / slot, 0, n);
+        v->labelStep = int(GraphNiceStep(30.0 / slot));
+        if (v->labelStep == 0) v->labelStep = 1;
+    }
+    v->firstBar = 0;
+    plat::set_scroll_range(v->frame, plat::Bar::horizontal, 0, n - v->visibleBars, true);
+    plat::set_scroll_position(v->frame, plat::Bar::horizontal, 0, true);
+    const int sb = n == v->visibleBars ? 0 : gScrollBarSize;
+    v->plotHeight = v->height - sb - 60;
+    if (v->plotHeight < 1) {
+        plat::move_window(v->plot, 0, 0, 0, 0, true);
+        return;
+    }
+    v->axisY = v->height - sb - 25;
+    v->valueStep = GraphNiceStep(m->maxValue * 20 / v->plotHeight);
+    plat::move_window(v->plot, 30, 25, v->width - 40, v->plotHeight + 10, true);
+    plat::move_window(v->statButton, v->width - 70, 3, 20, 20, true);
+    plat::move_window(v->clipButton, v->width - 51, 3, 20, 20, true);
+    plat::move_window(v->fileButton, v->width - 32, 3, 20, 20, true);
+}
+
+void BarChartRefresh(KagParameter* control)
+{
+    BarChartView* v = BarChartViewOf(control);
+    if (!v) return;
+    BarChartLayout(control);
+    plat::invalidate(v->frame, true);
+    plat::invalidate(v->plot, true);
+    plat::update_window(v->frame);
+    plat::update_window(v->plot);
+}
+
+void BarChartRedrawPlot(KagParameter* control)
+{
+    BarChartView* v = BarChartViewOf(control);
+    if (!v) return;
+    plat::invalidate(v->plot, true);
+    plat::update_window(v->plot);
+}
+
+void BarChartSyncScroll(KagParameter* control)
+{
+    BarChartView* v = BarChartViewOf(control);
+    if (!v) return;
+    plat::set_scroll_position(v->frame, plat::Bar::horizontal, v->firstBar, true);
+    plat::invalidate(v->frame, true);
+    plat::invalidate(v->plot, true);
+    plat::update_window(v->frame);
+    plat::update_window(v->plot);
+}
+
+void DrawBarChartBars(KagParameter* control)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    BarChartView* v = BarChartViewOf(control);
+    // A chart without a positive maximum has no scale to draw bars by.
+    if (!m || !v || v->plotHeight <= 0 || !(m->maxValue > 0)) return;
+    const plat::Window w = v->plot;
+    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
+    const int u = v->barWidth + v->gap, bottom = v->plotHeight + 10;
+    for (int i = 0; i < v->visibleBars; ++i) {
+        const int b = v->firstBar + i;
+        if (b == m->markedBar) DrawBlackLine(w, ox + i * u, oy, ox + i * u, oy + bottom);
+        const double value = ValueOf(m, b);
+        const int top = ClampPixel((1 - std::fabs(value) / m->maxValue) * v->plotHeight + 10);
+        const plat::Rect r{ox + i * u + v->gap / 2, oy + std::max(top, -bottom), ox + (i + 1) * u - v->gap / 2, oy + bottom};
+        if (value >= 0) DrawGreyBox(w, r);
+        else DrawDarkRedBlock(w, r);
+    }
+}
+
+void DrawBarChartFrame(KagParameter* control)
+{
+    BarChartView* v = BarChartViewOf(control);
+    if (!v) return;
+    DrawViewTitle(v->frame, control, (v->width + 20) / 2, control == gFocusedBarChart, 3);
+}
+
+void DrawBarChartAxes(KagParameter* control)
+{
+    BarChartModel* m = BarChartModelOf(control);
+    BarChartView* v = BarChartViewOf(control);
+    if (!m || !v) return;
+    const plat::Window w = v->frame;
+    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
+    if (!gPictureMode) DrawRaisedBox(w, 0, 0, v->width - 1, v->height - 1);
+    else DrawWhiteBox(w, {ox, oy, ox + v->width - 1, oy + v->height - 1});
+    DrawBarChartFrame(control);
+    if (v->height < 20) return;
+    if (!gPictureMode) DrawSunkenBox(w, 30, 25, v->width - 9, v->axisY);
+    else DrawWhiteBox(w, {ox + 30, oy + 25, ox + v->width - 9, oy + v->axisY});
+    if (v->plotHeight > 0 && m->maxValue > 0 && v->valueStep > 0) {
+        for (int k = 0; k <= v->plotHeight; ++k) {
+            const double value = k * v->valueStep;
+            if (!(value <= m->maxValue)) break;
+            const int p = ClampPixel(v->plotHeight * value / m->maxValue);
+            const int y = v->axisY - p - 1;
+            DrawBlackLine(w, ox + 28, oy + y, ox + 15, oy + y);
+            DrawBlackLine(w, ox + v->width - 10, oy + y, ox + v->width - 4, oy + y);
+            if (!gPictureMode) {
+                DrawWhiteLine(w, 28, y + 1, 15, y + 1);
+                DrawWhiteLine(w, v->width - 10, y + 1, v->width - 4, y + 1);
+            }
+            DrawTextAligned(w, ox + 28, oy + v->axisY - p - 3, Number(value).c_str(), plat::align_right,
+                            plat::align_baseline, 0);
+        }
+    }
+    if (m->count > 0 && v->labelStep > 0) {
+        int k = v->firstBar % v->labelStep;
+        if (k != 0) k = v->labelStep - k;
+        for (; k < v->visibleBars; k += v->labelStep) {
+            const int c = ((2 * k + 1) * (v->barWidth + v->gap)) / 2 + 30;
+            DrawBlackLine(w, ox + c, oy + v->axisY, ox + c, oy + v->axisY + 6);
+            if (!gPictureMode) DrawWhiteLine(w, c + 1, v->axisY, c + 1, v->axisY + 6);
+            const double label = (v->firstBar + k) * m->xStep + m->firstX;
+            DrawTextAligned(w, ox + c, oy + v->axisY + 6, Number(label).c_str(), plat::align_centre, plat::align_top, 0);
+        }
+    }
+}
+
+plat::Window BarChartPlotWindow(const KagParameter* c) { const BarChartView* v = BarChartViewOf(c); return v ? v->plot : plat::Window{}; }
+plat::Window BarChartFrameWindow(const KagParameter* c) { const BarChartView* v = BarChartViewOf(c); return v ? v->frame : plat::Window{}; }
+
+plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    BarChartView* v = ViewOfWindow(w);
+    KagParameter* control = ViewStore<BarChartView>::recordOf(v);
+    const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+    plat::Result result = 0;
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, (v->width + 20) / 2, result))
+        return result;
+    switch (message) {
+    case plat::msg::key_down: OnKey(control, unsigned(wparam)); return 0;
+    case plat::msg::key_up:
+        if (wparam == plat::key::shift) gBarShiftDown = 0;
+        if (wparam == plat::key::control) gBarCtrlDown = 0;
+        return 0;
+    case plat::msg::hscroll: OnScroll(control, plat::low_half(wparam), plat::high_half(wparam)); return 0;
+    case plat::msg::command:
+        if (const int tool = ViewToolOfCommand(buttons, lparam)) Export(control, tool);
+        return 0;
+    case plat::msg::paint:
+        DrawBeginPaint(w);
+        DrawBarChartAxes(control);
+        DrawEndPaint(w);
+        return 0;
+    case plat::msg::destroy:
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, 0, result);
+        if (v) gBarViews.forget(v);
+        break;
+    default: break;
+    }
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
+
+plat::Result BarChartWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    BarChartView* v = ViewOfWindow(w);
+    return ViewPartProc(w, message, wparam, lparam, v ? v->frame : plat::Window{},
+                        [](plat::Window, KagParameter* record) { DrawBarChartBars(record); },
+                        ViewStore<BarChartView>::recordOf(v));
+}

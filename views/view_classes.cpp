@@ -1,0 +1,15 @@
+#include "views/view_classes.h"
+
+#include "views/bar_chart.h"
+#include "views/canvas_view.h"
+#include "views/graph_view.h"
+#include "views/matrix_view.h"
+#include "views/view_factory.h"
+#include "views/view_frame.h"
+
+int KagRegisterViewClasses()
+{
+    ViewMetricsInit();
+    KagInstallViewPlacers();
+    return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses();
+}

@@ -1,0 +1,178 @@
+#include "views/view_factory.h"
+
+#include <algorithm>
+
+#include "gui/anchored_layout.h"
+#include "gui/control_factory.h"
+#include "gui/window_list.h"
+#include "platform/window.h"
+#include "views/bar_chart.h"
+#include "views/canvas_view.h"
+#include "views/graph_view.h"
+#include "views/matrix_view.h"
+
+namespace {
+
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Graphs, bar charts and canvases fill their window from (left, top) to the
+// window's right and bottom edges moved by the right and bottom offsets (a
+// negative offset ends the view inside the window).
+Place FillingPlace(const KagParameter* r, int w, int h)
+{
+    Place p;
+    p.x = KagUnitsX(r->left);
+    p.y = KagUnitsY(r->top);
+    p.width = std::max(0, w - p.x + KagUnitsX(r->right));
+    p.height = std::max(0, h - p.y + KagUnitsY(r->bottom));
+    return p;
+}
+
+// A matrix asks for its own size, stretched with its window along an axis
+// whose two anchors differ.
+Place MatrixPlace(const KagParameter* r, int w, int h)
+{
+    Place p;
+    p.x = KagUnitsX(r->left);
+    p.y = KagUnitsY(r->top);
+    p.width = KagUnitsX(r->width);
+    p.height = KagUnitsY(r->height);
+    if (r->leftAnchor != r->rightAnchor) p.width = std::max(0, int(w * (r->rightAnchor - r->leftAnchor)) - p.x + KagUnitsX(r->right));
+    if (r->topAnchor != r->bottomAnchor) p.height = std::max(0, int(h * (r->bottomAnchor - r->topAnchor)) - p.y + KagUnitsY(r->bottom));
+    return p;
+}
+
+// The stored size of the record's window (the parent's client area when the
+// window list knows none).
+void WindowExtent(const KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    int w = 0, h = 0;
+    if (!KagWindowExtent(r->location, w, h)) {
+        const plat::Rect client = plat::get_client_rect(parent);
+        w = client.width(), h = client.height();
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
+} // namespace
+
+int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    int w = 0, h = 0;
+    WindowExtent(r, parent, &w, &h);
+    const Place p = MatrixPlace(r, w, h);
+    if (width) *width = std::max(w, p.x + p.width);
+    if (height) *height = std::max(h, p.y + p.height);
+    return MatrixCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int CreateGraphControl(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return CreateGraphControlAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    return KagCreateCanvasAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
+bool KagIsViewType(int type)
+{
+    return type == kKaGraph || type == kKaCanvas || type == kKaMatrix || type == kKaBarChart;
+}
+
+int KagCreateViewControl(KagParameter* r, plat::Window parent)
+{
+    if (!r || !r->binding || !KagIsViewType(r->binding->type)) return 1;
+    int w = 0, h = 0;
+    switch (r->binding->type) {
+    case kKaMatrix: return MatrixCreateWindows(r, parent, &w, &h);
+    case kKaGraph: return CreateGraphControl(r, parent, &w, &h);
+    case kKaBarChart: return BarChartCreateWindows(r, parent, &w, &h);
+    default: return KagCreateCanvas(r, parent, &w, &h);
+    }
+}
+
+namespace {
+
+// What a resized window asks of each kind of view: its new place, then its
+// own layout over the new size.
+void PlaceGraph(KagParameter* r, const KagViewPlace& p)
+{
+    GraphView* v = GraphViewOf(r);
+    if (!v) return;
+    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    v->width = p.width;
+    v->height = p.height;
+    GraphDrawAxes(r);
+    GraphLayout(v);
+    GraphSetScrollRanges(r);
+    plat::invalidate(v->frame, true);
+}
+
+void PlaceBarChart(KagParameter* r, const KagViewPlace& p)
+{
+    BarChartView* v = BarChartViewOf(r);
+    if (!v) return;
+    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    v->x = p.x;
+    v->width = p.width;
+    v->height = p.height;
+    BarChartLayout(r);
+    plat::invalidate(v->frame, true);
+}
+
+void PlaceCanvas(KagParameter* r, const KagViewPlace& p)
+{
+    CanvasState* s = CanvasStateOf(r);
+    if (!s) return;
+    plat::move_window(s->window, p.x, p.y, p.width, p.height, true);
+    s->top = p.y;
+    s->width = p.width;
+    s->height = p.height;
+    const CanvasView* table = CanvasViewOf(r);
+    const KagCanvasButtonsX at = KagCanvasButtonPositions(p.width, table && table->xExtent != 0);
+    if (s->statButton) plat::move_window(s->statButton, at.stat, 2, 20, 20, true);
+    if (s->fileButton) plat::move_window(s->fileButton, at.file, 2, 20, 20, true);
+    if (s->clipButton) plat::move_window(s->clipButton, at.clip, 2, 20, 20, true);
+    plat::invalidate(s->window, true);
+}
+
+void PlaceMatrix(KagParameter* r, const KagViewPlace& p)
+{
+    MatrixView* v = MatrixViewOf(r);
+    if (!v) return;
+    v->x = p.x;
+    v->y = p.y;
+    if (p.widthFollows) v->availableWidth = p.width;
+    if (p.heightFollows) v->availableHeight = p.height;
+    MatrixRefresh(r);
+}
+
+} // namespace
+
+void KagInstallViewPlacers()
+{
+    KagSetViewPlacer(kKaGraph, PlaceGraph);
+    KagSetViewPlacer(kKaBarChart, PlaceBarChart);
+    KagSetViewPlacer(kKaCanvas, PlaceCanvas);
+    KagSetViewPlacer(kKaMatrix, PlaceMatrix);
+}
