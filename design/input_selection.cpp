@@ -7,11 +7,25 @@
 #include "design/ga_slots.h"
 #include "design/input_selection_search.h"
 #include "engine/pattern_set.h"
+#include "gui/kag_parameter.h"
+#include "views/text_viewer.h"
 
 std::string gKryMessagesText;
 
-void KryClearMessages() { gKryMessagesText.clear(); }
-void KryAddMessage(const std::string& text) { gKryMessagesText += text; }
+// The lines are kept, and shown in the text view of "kry_messages" while its
+// window is open.
+void KryClearMessages()
+{
+    gKryMessagesText.clear();
+    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view)) KagTextViewerClearText(view);
+}
+
+void KryAddMessage(const std::string& text)
+{
+    gKryMessagesText += text;
+    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view))
+        KagTextViewerAppendText(view, text.c_str());
+}
 
 std::string InputSelProgressLine(std::int64_t step, double error)
 {

@@ -46,8 +46,32 @@ int FirstOutputVariable(const PatternSet& set)
     return -1;
 }
 
+// The mask view: one row, one column per variable of the pattern set; an
+// input shows 1 when the mask keeps it and 0 when not, other variables show
+// nothing.
+double gMaskCell = 0.0;
+
+double* MaskMatrixCell(MatrixModel*, int index)
+{
+    gMaskCell = kMissingValue;
+    const PatternSet* set = gCurrentPatternSet.get();
+    if (!set || index < 0 || index >= set->variables || !set->inputFlags[static_cast<std::size_t>(index)]) return &gMaskCell;
+    int input = 0;
+    for (int v = 0; v < index; ++v) input += set->inputFlags[static_cast<std::size_t>(v)] != 0;
+    gMaskCell = GaBitGet(gInputSelMask, input) ? 1.0 : 0.0;
+    return &gMaskCell;
+}
+
+const char* MaskMatrixColumnName(MatrixModel*, int column)
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    return set && column >= 0 && column < set->variables ? set->names[static_cast<std::size_t>(column)].c_str() : "";
+}
+
 void RedrawMaskMatrix(int columns)
 {
+    gInputgaMaskMatrix.cell = MaskMatrixCell;
+    gInputgaMaskMatrix.columnName = MaskMatrixColumnName;
     gInputgaMaskMatrix.columns = columns;
     gInputgaMaskMatrix.rows = columns > 0 ? 1 : 0;
     if (KagParameter* view = KagFindParameter("inputga_mask_matrix")) MatrixRefresh(view);

@@ -158,6 +158,8 @@ KaParameter gKaParameterTable[] = {
     {"feature_algorithm",            &gFeatureAlgorithm,            nullptr,                 kKaChoice,         nullptr},
     {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
     {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
+    {"inputga_mask_matrix",          &gInputgaMaskMatrix,           nullptr,                 kKaMatrix,         nullptr},
+    {"kry_messages",                 nullptr,                       nullptr,                 kKaTextWindow,     nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
     {"and_run",                      nullptr,                       AndRun,                  kKaButton,         nullptr},
 

@@ -15,6 +15,7 @@
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "views/text_viewer.h"
 #include "views/view_factory.h"
 
 plat::Window gTooltipWindow;
@@ -191,10 +192,12 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
                           plat::style_tab_stop);
         return r->control ? 1 : 0;
     }
-    case kKaTextWindow:
-        return CreateBox(r, parent, id, label, plat::edit_class,
-                         plat::style_vscroll | plat::style_bits(plat::edit::Style::read_only | plat::edit::Style::multiline),
-                         plat::ex_client_edge);
+    case kKaTextWindow: {
+        // The text viewer keeps its own text; a window that opens again shows
+        // what its owner puts there from then on.
+        int width = 0, height = 0;
+        return KagTextViewerCreate(r, parent, &width, &height);
+    }
     case kKaToolButton:
     case kKaHelpToolButton: {
         const std::string name = std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";

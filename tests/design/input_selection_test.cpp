@@ -11,6 +11,7 @@
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
+#include "views/matrix_model.h"
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/random.h"
@@ -212,6 +213,27 @@ TEST_F(InputSelection, ApplyingTheMask)
     EXPECT_EQ(gCurrentPatternSet->inputFlags[5], 1);
     EXPECT_EQ(gCurrentPatternSet->inputFlags[0], 0);
     EXPECT_TRUE(gInputSelMask.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputSelection, TheRunShowsItsMaskOneColumnPerVariable)
+{
+    gFeatureAlgorithm.value = 1;  // stepwise removal: quick and sure here
+    SeedRandomFrom(5);
+    ASSERT_EQ(InputSelRun(nullptr), 1);
+    const PatternSet& set = *gCurrentPatternSet;
+    ASSERT_EQ(gInputgaMaskMatrix.columns, set.variables);
+    ASSERT_EQ(gInputgaMaskMatrix.rows, 1);
+    ASSERT_NE(gInputgaMaskMatrix.cell, nullptr);
+    for (int v = 0; v < set.variables; ++v) {
+        const double shown = *gInputgaMaskMatrix.cell(&gInputgaMaskMatrix, v);
+        const double want = !set.inputFlags[v] ? kMissingValue : (v == 2 || v == 5) ? 1.0 : 0.0;
+        EXPECT_EQ(shown, want) << v;
+    }
+    EXPECT_STREQ(gInputgaMaskMatrix.columnName(&gInputgaMaskMatrix, 2), set.names[2].c_str());
 }
 
 } // namespace
