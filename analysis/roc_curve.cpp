@@ -44,12 +44,6 @@ constexpr int kMsgNoOutputVariable = 177;
 // class-1 cases accepted against class-2 cases found.
 double CutCost(double a, double b, double n1, double n2, double loss) { return a * n1 - b * n2 * loss; }
 
-int Refuse(int message)
-{
-    ShowErrorMsg(message);
-    return 0;
-}
-
 // The series of the graph, null when it was never made or the graph's
 // series were freed since.
 GraphSeries* LiveRocSeries()
@@ -124,15 +118,15 @@ int RocCompareCases(const int* a, const int* b)
 
 int RocUpdate(KaParameter*)
 {
-    if (!gCurrentPatternSet) return Refuse(2);
-    if (!gCurrentNetwork) return Refuse(1);
-    if (!NetInputsMatchPatterns()) return Refuse(17);
+    if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    if (!NetInputsMatchPatterns()) return ShowErrorMsg(17), 0;
     Network& net = *gCurrentNetwork;
     const PatternSet& set = *gCurrentPatternSet;
     const IoRecord& io = net.io;
-    if (io.outputs < 1 || io.ConversionOf(io.inputs) != kConvTwoState) return Refuse(kMsgNotTwoState);
+    if (io.outputs < 1 || io.ConversionOf(io.inputs) != kConvTwoState) return ShowErrorMsg(kMsgNotTwoState), 0;
     const int targetColumn = PatFlaggedColumn(set.outputFlags, 0);
-    if (targetColumn < 0) return Refuse(kMsgNoOutputVariable);
+    if (targetColumn < 0) return ShowErrorMsg(kMsgNoOutputVariable), 0;
 
     const int cases = set.cases;
     if (!LiveRocSeries()) {
@@ -159,7 +153,7 @@ int RocUpdate(KaParameter*)
     } catch (const std::bad_alloc&) {
         ReleaseStorage(gRocOutputs);
         ClearCurve();
-        return Refuse(20);
+        return ShowErrorMsg(20), 0;
     }
 
     NetZeroOutputs(net);
@@ -214,8 +208,8 @@ int RocUpdate(KaParameter*)
 
 int OnRocApply(KaParameter*)
 {
-    if (!gCurrentNetwork) return Refuse(1);
-    if (!gRocThresholdFound) return Refuse(kMsgNoThreshold);
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    if (!gRocThresholdFound) return ShowErrorMsg(kMsgNoThreshold), 0;
     Network& net = *gCurrentNetwork;
     net.io.accept = gRocThreshold;
     net.io.reject = gRocThreshold;

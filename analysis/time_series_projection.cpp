@@ -32,12 +32,6 @@ constexpr int kMsgCountsDiffer = 182;
 constexpr int kMsgProjectionDiverged = 316;
 constexpr int kSeriesRoom = 64;
 
-int Refuse(int message)
-{
-    ShowErrorMsg(message);
-    return 0;
-}
-
 // Every variable of the set must be fed back: inputs and outputs are the
 // same variables.
 bool EveryVariableBothWays(const PatternSet& set)
@@ -71,23 +65,23 @@ int TimeSeriesRun(KaParameter*)
     KagParameter* graph = KagFindParameter("time_series_graph");
     GraphClearModelSeries(&gTimeSeriesGraph);
     GraphRefresh(graph);
-    if (!gCurrentNetwork) return Refuse(1);
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     Network& net = *gCurrentNetwork;
     const IoRecord& io = net.io;
     gTimeSeriesVariable = std::clamp(gTimeSeriesVariable, 1, std::max(io.inputs, 1));
-    if (!gCurrentPatternSet) return Refuse(2);
+    if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
     const PatternSet& set = *gCurrentPatternSet;
-    if (io.lookahead != 1) return Refuse(kMsgLookaheadNotOne);
+    if (io.lookahead != 1) return ShowErrorMsg(kMsgLookaheadNotOne), 0;
     const bool fromCase = gTimeSeriesStart.value == 0;
     if (fromCase) {
-        if (!NetMatchesPatterns()) return Refuse(6);
-        if (!EveryVariableBothWays(set)) return Refuse(kMsgVariablesNotBoth);
+        if (!NetMatchesPatterns()) return ShowErrorMsg(6), 0;
+        if (!EveryVariableBothWays(set)) return ShowErrorMsg(kMsgVariablesNotBoth), 0;
     }
-    if (io.inputs != io.outputs) return Refuse(kMsgCountsDiffer);
+    if (io.inputs != io.outputs) return ShowErrorMsg(kMsgCountsDiffer), 0;
     gTimeSeriesLength = std::max(gTimeSeriesLength, 0);
-    if (gTimeSeriesLength == 0) return Refuse(kMsgNoLength);
+    if (gTimeSeriesLength == 0) return ShowErrorMsg(kMsgNoLength), 0;
     // The window must end before the run-one case, inside the set.
-    if (fromCase && !ClampRunOnePattern()) return Refuse(178);
+    if (fromCase && !ClampRunOnePattern()) return ShowErrorMsg(178), 0;
 
     const int steps = io.steps;
     const std::size_t width = static_cast<std::size_t>(io.inputs) * steps;
@@ -96,13 +90,13 @@ int TimeSeriesRun(KaParameter*)
         window.assign(width, kMissingValue);
         outputs.assign(static_cast<std::size_t>(io.outputs), kMissingValue);
     } catch (const std::bad_alloc&) {
-        return Refuse(20);
+        return ShowErrorMsg(20), 0;
     }
     const int start = gRunonePattern - 1;  // 0-based run-one case
     if (fromCase)
         CaseGatherLaggedInputs(set, start, window.data(), io);
     else if (gOneoffInputs.size() == width)
-        window = gOneoffInputs;  // a one-off vector of another network stays missing
+        window = gOneoffInputs;  // one sized for another network is not used: the window stays missing
 
     GraphSeries* projected = GraphAddSeries(&gTimeSeriesGraph, 0, SeriesName(0), kSeriesRoom);
     if (!projected) return 0;
@@ -135,7 +129,7 @@ int OnTimeSeriesVariable(KaParameter* row)
 {
     if (!gCurrentNetwork) {
         gTimeSeriesVariable = 1;
-        return Refuse(1);
+        return ShowErrorMsg(1), 0;
     }
     return TimeSeriesRun(row);
 }

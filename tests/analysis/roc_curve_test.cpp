@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "analysis/roc_curve.h"
@@ -165,6 +169,65 @@ TEST_F(RocTest, ApplySetsTheThresholdsOnlyWhenOneWasFound)
     EXPECT_DOUBLE_EQ(gCurrentNetwork->io.reject, 0.75);
     EXPECT_EQ(gNetworkModified, 1);
     EXPECT_EQ(gRunResultRows, 7);  // the run-all statistics were recomputed
+}
+
+// Curves and areas scikit-learn drew from the same scores
+// (scripts/make-roc-fixture): ties, a missing target, ignored and test cases
+// left out, one class.
+TEST_F(RocTest, CurvesAndAreasAgreeWithScikitLearn)
+{
+    std::ifstream in(std::string(SORVEX_FIXTURES) + "/roc/curves.txt");
+    ASSERT_TRUE(in);
+    std::string line, name;
+    std::vector<std::vector<double>> rows;
+    std::vector<int> subsets;
+    std::vector<double> points;
+    int sets = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, item;
+        words >> key;
+        if (key == "set") {
+            name = line.substr(4);
+        } else if (key == "cases") {
+            rows.clear();
+            subsets.clear();
+            while (words >> item) {
+                double score = 0.0;
+                int cls = 0, subset = 0;
+                ASSERT_EQ(std::sscanf(item.c_str(), "%lf:%d:%d", &score, &cls, &subset), 3);
+                rows.push_back({score, cls == 0 ? M : cls});
+                subsets.push_back(subset);
+            }
+        } else if (key == "points") {
+            points.clear();
+            while (words >> item) {
+                double x = 0.0, y = 0.0;
+                if (std::sscanf(item.c_str(), "%lf:%lf", &x, &y) == 2) points.insert(points.end(), {x, y});
+            }
+        } else if (key == "area") {
+            ++sets;
+            Use(rows, subsets);
+            SinkRecorder rec;
+            RocUpdate(nullptr);
+            ASSERT_NE(gRocSeries, nullptr);
+            if (points.empty()) {
+                EXPECT_EQ(rec.Numbers(), std::vector<int>{336}) << name;
+                EXPECT_EQ(gRocSeries->count, 0) << name;
+                continue;
+            }
+            EXPECT_TRUE(rec.shown.empty()) << name;
+            ASSERT_EQ(2 * gRocSeries->count, static_cast<int>(points.size())) << name;
+            for (int i = 0; i < gRocSeries->count; ++i) {
+                EXPECT_NEAR(gRocSeries->x[i], points[2 * i], 1e-12) << name << " point " << i;
+                EXPECT_NEAR(gRocSeries->y[i], points[2 * i + 1], 1e-12) << name << " point " << i;
+            }
+            double area = 0.0;
+            words >> area;
+            EXPECT_NEAR(gRocArea, area, 1e-12) << name;
+        }
+    }
+    EXPECT_EQ(sets, 4);
 }
 
 TEST(RocLoss, NonPositiveOrNotANumberBecomesTheSmallestRatio)
