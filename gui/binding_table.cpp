@@ -5,9 +5,11 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/results_to_data.h"
+#include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "analysis/sensitivity.h"
+#include "analysis/time_series_projection.h"
 #include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
@@ -112,8 +114,6 @@ KaParameter gKaParameterTable[] = {
     {"test_error",                   &gTestError,                   nullptr,                 kKaDouble,         nullptr},
 
     // The other graphs and the bar charts; their owners fill the models.
-    {"time_series_graph",            &gTimeSeriesGraph,             nullptr,                 kKaGraph,          nullptr},
-    {"roc_graph",                    &gRocGraph,                    nullptr,                 kKaGraph,          nullptr},
     {"response_graph",               &gResponseGraph,               nullptr,                 kKaGraph,          nullptr},
     {"net_activations_bar",          &gNetActivationsBar,           nullptr,                 kKaBarChart,       nullptr},
     {"pattern_bar",                  &gPatternBar,                  nullptr,                 kKaBarChart,       nullptr},
@@ -231,6 +231,24 @@ KaParameter gKaParameterTable[] = {
     {"weigend_prune_hidden",         nullptr,                       OnWeigendPruneHidden,    kKaButton,         nullptr},
     {"weigend_prune_input",          nullptr,                       OnWeigendPruneInput,     kKaButton,         nullptr},
     {"weigend_fanout",               &gWeigendFanout,               OnWeigendFanout,         kKaDouble,         nullptr},
+
+    // ROC curve of a two-state output.
+    {"roc_update",                   nullptr,                       RocUpdate,               kKaButton,         nullptr},
+    {"roc_apply",                    nullptr,                       OnRocApply,              kKaButton,         nullptr},
+    {"roc_train",                    &gRocTrain,                    nullptr,                 kKaSwitch,         nullptr},
+    {"roc_verify",                   &gRocVerify,                   nullptr,                 kKaSwitch,         nullptr},
+    {"roc_test",                     &gRocTest,                     nullptr,                 kKaSwitch,         nullptr},
+    {"roc_loss",                     &gRocLoss,                     OnRocLoss,               kKaDouble,         nullptr},
+    {"roc_area",                     &gRocArea,                     nullptr,                 kKaDouble,         nullptr},
+    {"roc_threshold",                &gRocThreshold,                nullptr,                 kKaDouble,         nullptr},
+    {"roc_graph",                    &gRocGraph,                    nullptr,                 kKaGraph,          nullptr},
+
+    // Time-series projection.
+    {"time_series_run",              nullptr,                       TimeSeriesRun,           kKaButton,         IsTimeSeriesNetwork},
+    {"time_series_variable",         &gTimeSeriesVariable,          OnTimeSeriesVariable,    kKaInteger,        nullptr},
+    {"time_series_length",           &gTimeSeriesLength,            OnTimeSeriesLength,      kKaInteger,        nullptr},
+    {"time_series_start",            &gTimeSeriesStart,             nullptr,                 kKaChoice,         nullptr},
+    {"time_series_graph",            &gTimeSeriesGraph,             nullptr,                 kKaGraph,          nullptr},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},
