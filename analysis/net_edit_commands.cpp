@@ -49,57 +49,51 @@ void MarkNetworkChanged()
     gNetworkModified = 1;
 }
 
-int OnNetLayerActFn(KaParameter*)
+namespace {
+
+// A function choice: nothing without a network or for a position outside
+// its table; otherwise the entry goes where `apply` puts it.
+template <class Entry, class Apply>
+int ApplyChoice(const Entry* entry, Apply apply)
 {
-    if (!gCurrentNetwork) return 0;
-    const ActivationEntry* entry = ActivationAt(gNetLayerActFn.value);
-    if (!entry) return 0;
-    Network& net = *gCurrentNetwork;
-    const int layer = SelectedLayer(net);
-    net.layers[layer].activation = entry;
-    if (layer == net.LayerCount() - 1) NetSelectOutputDelta(net);
+    if (!gCurrentNetwork || !entry) return 0;
+    apply(*gCurrentNetwork, entry);
     MarkNetworkChanged();
     return 0;
+}
+
+} // namespace
+
+int OnNetLayerActFn(KaParameter*)
+{
+    return ApplyChoice(ActivationAt(gNetLayerActFn.value), [](Network& net, const ActivationEntry* entry) {
+        const int layer = SelectedLayer(net);
+        net.layers[layer].activation = entry;
+        if (layer == net.LayerCount() - 1) NetSelectOutputDelta(net);
+    });
 }
 
 int OnNetLayerPspFn(KaParameter*)
 {
-    if (!gCurrentNetwork) return 0;
-    const PspEntry* entry = PspAt(gNetLayerPspFn.value);
-    if (!entry) return 0;
-    gCurrentNetwork->layers[SelectedLayer(*gCurrentNetwork)].psp = entry;
-    MarkNetworkChanged();
-    return 0;
+    return ApplyChoice(PspAt(gNetLayerPspFn.value),
+                       [](Network& net, const PspEntry* entry) { net.layers[SelectedLayer(net)].psp = entry; });
 }
 
 int OnNetErrorFn(KaParameter*)
 {
-    if (!gCurrentNetwork) return 0;
-    const ErrorEntry* entry = ErrorAt(gNetErrorFn.value);
-    if (!entry) return 0;
-    NetSetErrorFunction(*gCurrentNetwork, entry);
-    MarkNetworkChanged();
-    return 0;
+    return ApplyChoice(ErrorAt(gNetErrorFn.value), [](Network& net, const ErrorEntry* entry) { NetSetErrorFunction(net, entry); });
 }
 
 int OnNormInput(KaParameter*)
 {
-    if (!gCurrentNetwork) return 0;
-    const VecNormEntry* entry = InputVecNormAt(gNormInput.value);
-    if (!entry) return 0;
-    gCurrentNetwork->io.inputNormalisation = entry;
-    MarkNetworkChanged();
-    return 0;
+    return ApplyChoice(InputVecNormAt(gNormInput.value),
+                       [](Network& net, const VecNormEntry* entry) { net.io.inputNormalisation = entry; });
 }
 
 int OnNormOutput(KaParameter*)
 {
-    if (!gCurrentNetwork) return 0;
-    const VecNormEntry* entry = OutputVecNormAt(gNormOutput.value);
-    if (!entry) return 0;
-    gCurrentNetwork->io.outputNormalisation = entry;
-    MarkNetworkChanged();
-    return 0;
+    return ApplyChoice(OutputVecNormAt(gNormOutput.value),
+                       [](Network& net, const VecNormEntry* entry) { net.io.outputNormalisation = entry; });
 }
 
 int OnJogWeights(KaParameter*)
@@ -119,27 +113,27 @@ int OnJogWeights(KaParameter*)
     return 0;
 }
 
-int OnReinitWeights(KaParameter*)
+namespace {
+
+// New starting weights for the layers `select` picks, and training starts
+// afresh; the dot-product command also clears the history and says so.
+int Reinitialise(LayerSelectFn select, bool dotProduct)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     RestartTraining(*gCurrentNetwork);
-    TrnHistoryClear();
-    NetRandomiseDot(*gCurrentNetwork, 0);
+    if (dotProduct) TrnHistoryClear();
+    select(*gCurrentNetwork, 0);
     MarkNetworkChanged();
     RefreshMatrixNamed("net_weights_matrix");
-    ShowInfoMsg(43);
+    if (dotProduct) ShowInfoMsg(43);
     return 0;
 }
 
-int OnKohonenReinit(KaParameter*)
-{
-    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
-    RestartTraining(*gCurrentNetwork);
-    NetRandomiseRadial(*gCurrentNetwork, 0);
-    MarkNetworkChanged();
-    RefreshMatrixNamed("net_weights_matrix");
-    return 0;
-}
+} // namespace
+
+int OnReinitWeights(KaParameter*) { return Reinitialise(NetRandomiseDot, true); }
+
+int OnKohonenReinit(KaParameter*) { return Reinitialise(NetRandomiseRadial, false); }
 
 int OnNetRandomise(KaParameter*)
 {
