@@ -23,7 +23,8 @@ extern std::vector<double> gClassPriors;
 int RunAllStatistics();
 void ClassificationRates(double* training, double* verification, double* test);
 int ResetRunResults();
-void UpdateWeightHistogram();
+// The weight histogram "weight_bar"; also the handler of "weight_bar_update".
+int UpdateWeightHistogram(KaParameter* row = nullptr);
 
 // Network views and selections.
 extern int gNetLayer;      // 1-based layer shown by the network views

@@ -1,5 +1,5 @@
 // The analysis front end's services that training calls: the class priors
-// of a probabilistic network and the weight histogram.
+// of a probabilistic network.
 #include <algorithm>
 #include <cmath>
 
@@ -18,19 +18,4 @@ void RefreshNetworkControls()
     } else {
         std::vector<double>().swap(gClassPriors);
     }
-}
-
-void UpdateWeightHistogram()
-{
-    if (!gCurrentNetwork) return;
-    std::fill(gWeightBar.values.begin(), gWeightBar.values.end(), 0.0);
-    const int bins = static_cast<int>(gWeightBar.values.size());
-    if (bins == 0) return;
-    for (const Layer& layer : gCurrentNetwork->layers)
-        for (const LayerConnection& conn : layer.connections)
-            for (double w : conn.weights) {
-                const int bin = std::clamp(static_cast<int>(std::floor((w + 5.0) / 0.25)), 0, bins - 1);
-                gWeightBar.values[bin] += 1.0;
-            }
-    BarChartRefresh(KagFindParameter("weight_bar"));
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/net_edit_commands.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
@@ -141,6 +142,30 @@ KaParameter gKaParameterTable[] = {
     {"net_randomise_which",          &gRandomiseWhichList,          nullptr,                 kKaList,           nullptr},
     {"net_randomise_min",            &gRandomiseMin,                nullptr,                 kKaDouble,         nullptr},
     {"net_randomise_max",            &gRandomiseMax,                nullptr,                 kKaDouble,         nullptr},
+    {"net_randomise",                nullptr,                       OnNetRandomise,          kKaButton,         nullptr},
+
+    // Network editing: functions, weights, layers, names, classification, factors.
+    {"net_layer_act_fn",             &gNetLayerActFn,               OnNetLayerActFn,         kKaChoice,         NetworkLoaded},
+    {"net_layer_psp_fn",             &gNetLayerPspFn,               OnNetLayerPspFn,         kKaChoice,         NetworkLoaded},
+    {"net_error_fn",                 &gNetErrorFn,                  OnNetErrorFn,            kKaChoice,         NetworkLoaded},
+    {"norm_input",                   &gNormInput,                   OnNormInput,             kKaChoice,         NetworkLoaded},
+    {"norm_output",                  &gNormOutput,                  OnNormOutput,            kKaChoice,         NetworkLoaded},
+    {"backprop_jog",                 nullptr,                       OnJogWeights,            kKaButton,         nullptr},
+    {"quickprop_jog",                nullptr,                       OnJogWeights,            kKaButton,         nullptr},
+    {"dbd_jog",                      nullptr,                       OnJogWeights,            kKaButton,         nullptr},
+    {"backprop_reinit",              nullptr,                       OnReinitWeights,         kKaButton,         nullptr},
+    {"quickprop_reinit",             nullptr,                       OnReinitWeights,         kKaButton,         nullptr},
+    {"dbd_reinit",                   nullptr,                       OnReinitWeights,         kKaButton,         nullptr},
+    {"kohonen_reinit",               nullptr,                       OnKohonenReinit,         kKaButton,         nullptr},
+    {"net_layer_delete",             nullptr,                       OnNetLayerDelete,        kKaButton,         nullptr},
+    {"weight_bar_update",            nullptr,                       UpdateWeightHistogram,   kKaButton,         nullptr},
+    {"att_to_unit",                  nullptr,                       OnAttToUnit,             kKaButton,         nullptr},
+    {"unit_to_att",                  nullptr,                       OnUnitToAtt,             kKaButton,         nullptr},
+    {"att_unit_match",               &gAttUnitMatch,                nullptr,                 kKaSwitch,         nullptr},
+    {"classify_by",                  &gClassifyBy,                  OnClassifyBy,            kKaChoice,         nullptr},
+    {"class_accept",                 &gClassAccept,                 OnClassThreshold,        kKaDouble,         nullptr},
+    {"class_reject",                 &gClassReject,                 OnClassThreshold,        kKaDouble,         nullptr},
+    {"norm_scale",                   nullptr,                       OnNormScale,             kKaButton,         nullptr},
 
     // Proposed sizes of a new pattern set.
     {"pattern_new_inputs",           &gPatternNewInputs,            OnPatternNewInputs,      kKaInteger,        nullptr},

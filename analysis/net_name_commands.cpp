@@ -1,0 +1,118 @@
+// Copying variable names between the network and the pattern set, the
+// classification settings and the recomputing of the conversion factors.
+#include <string>
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/net_edit_commands.h"
+#include "analysis/view_refresh.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network.h"
+#include "engine/pattern_set.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "files/pattern_commands.h"
+
+double gClassAccept = 0.95;
+double gClassReject = 0.05;
+
+namespace {
+
+constexpr int kMsgNamesToNetwork = 148;
+constexpr int kMsgNamesToPatterns = 149;
+
+// Names can be copied when the documents match, or when the inputs match
+// and the pattern set has no outputs to pair with the network's.
+bool NamesCanBeCopied()
+{
+    return NetMatchesPatterns() || (NetInputsMatchPatterns() && gCurrentPatternSet->outputs == 0);
+}
+
+// Calls copy(network variable, pattern-set column) for every pair of the
+// network's inputs and outputs with the set's flagged variables.
+template <class Copy>
+void ForEachPairedVariable(const IoRecord& io, const PatternSet& set, Copy copy)
+{
+    for (int k = 0; k < io.inputs; ++k) {
+        const int column = PatFlaggedColumn(set.inputFlags, k);
+        if (column >= 0) copy(k, column);
+    }
+    for (int k = 0; k < io.outputs; ++k) {
+        const int column = PatFlaggedColumn(set.outputFlags, k);
+        if (column >= 0) copy(io.inputs + k, column);
+    }
+}
+
+} // namespace
+
+int OnAttToUnit(KaParameter*)
+{
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
+    if (!NamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToNetwork), 0;
+    IoRecord& io = gCurrentNetwork->io;
+    const PatternSet& set = *gCurrentPatternSet;
+    ForEachPairedVariable(io, set, [&](int v, int column) { io.names[v] = set.names[column]; });
+    gAttUnitMatch = 1;
+    MarkNetworkChanged();
+    for (const char* view : {"net_weights_matrix", "runall_results_matrix", "runone_inputs_matrix",
+                             "runone_outputs_matrix", "norm_factors_matrix", "net_activations_matrix",
+                             "class_factors_matrix", "reg_factors_matrix"})
+        RefreshMatrixNamed(view);
+    ShowInfoMsg(43);
+    return 0;
+}
+
+int OnUnitToAtt(KaParameter*)
+{
+    if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    if (!NamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToPatterns), 0;
+    const IoRecord& io = gCurrentNetwork->io;
+    PatternSet& set = *gCurrentPatternSet;
+    ForEachPairedVariable(io, set, [&](int v, int column) { set.names[column] = io.names[v]; });
+    gAttUnitMatch = 1;
+    ResetRunResults();
+    RefreshMatrixNamed("pattern_matrix");
+    gPatternsModified = 1;
+    ShowInfoMsg(43);
+    return 0;
+}
+
+int OnClassifyBy(KaParameter*)
+{
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    gCurrentNetwork->io.classifyBy = gClassifyBy.value == 0 ? 1 : 0;
+    return 0;
+}
+
+int OnClassThreshold(KaParameter*)
+{
+    if (!gCurrentNetwork) {
+        gClassAccept = 0.0;
+        gClassReject = 0.0;
+        return ShowErrorMsg(1), 0;
+    }
+    gCurrentNetwork->io.accept = gClassAccept;
+    gCurrentNetwork->io.reject = gClassReject;
+    return 0;
+}
+
+int OnNormScale(KaParameter*)
+{
+    if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
+    IoRecord* io = &gCurrentNetwork->io;
+    PatternSet* set = gCurrentPatternSet.get();
+    if (NetMatchesPatterns()) {
+        ShowScalingFactors(io, set);
+        MarkNetworkChanged();
+    } else if (NetInputsMatchPatterns()) {
+        ShowScalingFactorsInputs(io, set);
+        MarkNetworkChanged();
+    } else {
+        ShowErrorMsg(17);
+    }
+    RefreshMatrixNamed("norm_factors_matrix");
+    return 0;
+}
