@@ -148,10 +148,10 @@ TEST_F(Look, ScrollBarControlsHaveTheWindowScrollBarsArrowsAndBevel)
     Rect bar_screen = get_window_rect(bar);
     Point host_bar = client_to_screen(host, {get_client_rect(host).right, 0});
     int differing = 0;
+    const Shot shot;  // one composed picture, not one per pixel
     for (int y = 0; y < bar_screen.height(); ++y)
         for (int x = 0; x < 16; ++x)
-            differing += pt::screen_pixel({bar_screen.left + x, bar_screen.top + y}) !=
-                         pt::screen_pixel({host_bar.x + x, host_bar.y + y});
+            differing += shot.at(Point{bar_screen.left + x, bar_screen.top + y}) != shot.at(Point{host_bar.x + x, host_bar.y + y});
     EXPECT_EQ(differing, 0);
     // an arrow in the top box
     EXPECT_GT(count(bar, {4, 4, 12, 12}, [](Colour c) { return c == black; }), 4);

@@ -3,6 +3,7 @@
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
 #include "platform/metrics.h"
+#include "platform/screen.h"
 #include "tests/platform/layer_fixture.h"
 
 using namespace plat;
@@ -285,9 +286,12 @@ TEST_F(Mdi, AMinimisedChildIsAnIconWithItsCaptionRestoredByADoubleClick)
     EXPECT_TRUE(bar == active_caption || bar == inactive_caption);
     Rect wr = get_window_rect(b);
     int white = 0;
+    Size size;
+    const std::vector<std::uint32_t> shot = screen_pixels(size);  // one composed picture for the whole count
     for (int x = wr.left + 8; x < wr.left + 60; ++x)
         for (int y = wr.top + 4; y < wr.top + 22; ++y)
-            white += pt::screen_pixel({x, y}) == rgb(255, 255, 255);
+            if (x >= 0 && y >= 0 && x < size.width && y < size.height)
+                white += shot[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] == rgb(255, 255, 255);
     EXPECT_GT(white, 10);
     pt::double_click(b, screen_to_client(b, caption_point(b)));
     pt::run_until_idle();
