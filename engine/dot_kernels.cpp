@@ -50,8 +50,8 @@ __attribute__((target("avx2,fma"))) inline __m256d Term(__m256d s, __m256d colum
 }
 
 // The Linear PSPs four rows at a time with one vector lane per row: the
-// columns of the four rows come from pieces of four, two and one weights of
-// each row (the pieces the momentum step stores, so the next case's loads
+// columns of the four rows come from runs of four, two and one weights of
+// each row (the runs the momentum step stores, so the next case's loads
 // find whole stores to read from), and every lane sums its row over i in
 // order, as DotLoop does.
 __attribute__((target("avx2,fma"))) inline void LinearPspAvx2(const double* w, int n, int units, const double* x,

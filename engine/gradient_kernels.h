@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a backward pass that on-line and batch gradient training
+// The steps of a backward pass that on-line and batch gradient training
 // share: loading a case's inputs, the activation slopes of a layer, the
 // deltas of a hidden layer from the layer above, and the divergence bound.
 #include <algorithm>

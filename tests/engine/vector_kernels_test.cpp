@@ -73,7 +73,7 @@ TEST(VectorKernels, MomentumAndGradientLayersMatchThePlainFormulas)
 // Every product rounded, then the sum in index order, whatever the
 // processor: the layer kernel and the single dot product give exactly the
 // plain formula, for row counts that use the four-row blocks, the rows left
-// over, and row lengths with every kind of piece.
+// over, and row lengths with every kind of run.
 TEST(VectorKernels, DotProductsAreExactlyThePlainSums)
 {
     std::mt19937 gen(5);
