@@ -2,19 +2,19 @@
 // run of 50 generations x 50 genomes and both stepwise searches. When
 // python3-sklearn is installed, its SequentialFeatureSelector with a
 // k-nearest-neighbours regressor selects forward and backward on the same
-// data in the same run, and the ratios of the times are printed.
+// data in the same run (bench/input_selection_peer.py), and the ratios of
+// the best processor times are printed.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
 
 #include "design/design_services.h"
 #include "design/ga_population.h"
@@ -25,8 +25,6 @@
 #include "engine/pattern_set.h"
 #include "engine/random.h"
 #include "engine/report.h"
-
-extern char** environ;
 
 namespace {
 
@@ -77,77 +75,27 @@ BENCHMARK(BM_GeneticSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StepwiseRemoval)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StepwiseAddition)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-const char* const kSklearnScript = R"(
-import sys, time
-import numpy as np
-from sklearn.feature_selection import SequentialFeatureSelector
-from sklearn.neighbors import KNeighborsRegressor
-x = np.fromfile(sys.argv[1], dtype='<f8').reshape(-1, int(sys.argv[2]) + 1)
-X, y = x[:, :-1], x[:, -1]
-out = []
-for direction in ('forward', 'backward'):
-    s = time.perf_counter()
-    sfs = SequentialFeatureSelector(KNeighborsRegressor(), n_features_to_select=2, direction=direction, cv=2, n_jobs=1)
-    sfs.fit(X, y)
-    out.append('%r %s' % (time.perf_counter() - s, ''.join('1' if b else '0' for b in sfs.get_support())))
-open(sys.argv[3], 'w').write('\n'.join(out) + '\n')
-)";
-
-bool RunSklearn(const std::string& data, const std::string& out)
-{
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    setenv("OMP_NUM_THREADS", "1", 1);
-    const std::string columns = std::to_string(kInputs);
-    char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>("-c"), const_cast<char*>(kSklearnScript),
-                    const_cast<char*>(data.c_str()), const_cast<char*>(columns.c_str()), const_cast<char*>(out.c_str()),
-                    nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void CompareWithSklearn(const std::map<std::string, double>& seconds)
+void CompareWithSklearn(const bench::BestTimeReporter& times)
 {
     char dir[] = "/tmp/sorvex_inputsel_XXXXXX";
     if (!mkdtemp(dir)) return;
-    const std::string data = std::string(dir) + "/cases.f8", out = std::string(dir) + "/times.txt";
-    {
-        auto set = MakeCases();
-        std::ofstream f(data, std::ios::binary);
-        for (int c = 0; c < kCases; ++c)
-            f.write(reinterpret_cast<const char*>(set->rows[c].data()), (kInputs + 1) * sizeof(double));
-    }
-    if (!RunSklearn(data, out)) {
-        std::printf("scikit-learn could not be run (python3-sklearn missing?): no ratios\n");
-    } else {
-        std::ifstream f(out);
-        double forward = 0.0, backward = 0.0;
-        std::string forwardMask, backwardMask;
-        f >> forward >> forwardMask >> backward >> backwardMask;
-        std::printf("scikit-learn forward %.1f ms (%s), backward %.1f ms (%s)\n", forward * 1e3, forwardMask.c_str(),
-                    backward * 1e3, backwardMask.c_str());
-        const auto add = seconds.find("BM_StepwiseAddition");
-        const auto rem = seconds.find("BM_StepwiseRemoval");
-        if (add != seconds.end() && forward > 0) std::printf("ratio stepwise_addition_vs_sklearn_forward %.3f\n", add->second / forward);
-        if (rem != seconds.end() && backward > 0) std::printf("ratio stepwise_removal_vs_sklearn_backward %.3f\n", rem->second / backward);
-    }
+    const std::string data = std::string(dir) + "/cases.f8";
+    auto set = MakeCases();
+    std::vector<double> flat;
+    for (int c = 0; c < kCases; ++c) flat.insert(flat.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs + 1);
+    std::map<std::string, double> peer;
+    if (bench::WriteDoubles(data, flat.data(), flat.size()))
+        peer = bench::RunPythonPeer("input_selection_peer.py", {data, std::to_string(kInputs)});
     std::remove(data.c_str());
-    std::remove(out.c_str());
     rmdir(dir);
+    const double forward = peer["forward_seconds"], backward = peer["backward_seconds"];
+    if (forward <= 0 || backward <= 0) {
+        std::printf("scikit-learn could not be run (python3-sklearn missing?): no ratios\n");
+        return;
+    }
+    std::printf("scikit-learn forward %.1f ms, backward %.1f ms\n", forward * 1e3, backward * 1e3);
+    std::printf("ratio stepwise_addition_vs_sklearn_forward %.3f\n", times.Seconds("BM_StepwiseAddition") / forward);
+    std::printf("ratio stepwise_removal_vs_sklearn_backward %.3f\n", times.Seconds("BM_StepwiseRemoval") / backward);
 }
 
 }  // namespace
@@ -156,8 +104,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     MsgLoadFileFrom(SORVEX_SOURCE_DIR "/resources/qnn.msg");
-    RecordingReporter reporter;
+    bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    CompareWithSklearn(reporter.seconds);
+    CompareWithSklearn(reporter);
     return 0;
 }
