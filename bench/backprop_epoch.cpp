@@ -137,9 +137,9 @@ void BM_BackpropEpoch(benchmark::State& state)
 }
 BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
 
-// The same epoch with the training graph open on the headless screen and
-// the epoch's point added to it, as an interactive run does.
-void BM_BackpropEpochWithGraph(benchmark::State& state)
+// The training graph open on a fresh headless screen, in a window of its own,
+// as the training graph window holds it.
+KagParameter* OpenTrainingGraph()
 {
     plat::testing::reset({1024, 768});
     KagRegisterCustomControls();
@@ -153,6 +153,14 @@ void BM_BackpropEpochWithGraph(benchmark::State& state)
     KagParameter* record = KagiAllocKagParameter();
     record->binding = KagBindingByName("training_graph");
     CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    return record;
+}
+
+// The same epoch with the training graph open on the headless screen and
+// the epoch's point added to it, as an interactive run does.
+void BM_BackpropEpochWithGraph(benchmark::State& state)
+{
+    KagParameter* record = OpenTrainingGraph();
     gCurrentPatternSet = MakeProblem();
     gCurrentNetwork = MakeNetwork();
     PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
@@ -182,18 +190,7 @@ BENCHMARK(BM_BackpropEpochWithGraph)->Unit(benchmark::kMillisecond);
 // point's segment, as the driver does once per epoch.
 void BM_TrainingGraphPoint(benchmark::State& state)
 {
-    plat::testing::reset({1024, 768});
-    KagRegisterCustomControls();
-    KagRegisterViewClasses();
-    plat::WindowSpec spec;
-    spec.class_name = kStaticClass;
-    spec.style = plat::style_popup | plat::style_visible;
-    spec.width = 640;
-    spec.height = 400;
-    const plat::Window holder = plat::create_window(spec);
-    KagParameter* record = KagiAllocKagParameter();
-    record->binding = KagBindingByName("training_graph");
-    CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    KagParameter* record = OpenTrainingGraph();
     GraphClearModelSeries(&gTrainingGraph);
     GraphSeries* series = GraphAddSeries(&gTrainingGraph, 0, "Training", 64);
     // A run of 1000 epochs fills the plot's width; the points go round it so
