@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/control_factory.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_window.h"
@@ -21,8 +22,6 @@ PlacerSlot gPlacers[] = {
     {kKaGraph, nullptr}, {kKaScatter, nullptr}, {kKaCanvas, nullptr}, {kKaMatrix, nullptr}, {kKaBarChart, nullptr},
 };
 
-int X(int v) { return v * gCharWidth / 10; }
-int Y(int v) { return v * gLineHeight / 10; }
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 int NotNegative(int v) { return std::max(v, 0); }
 
@@ -64,8 +63,8 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
 {
     if (!r.binding) return false;
     place = {};
-    place.x = X(r.left);
-    place.y = Y(r.top);
+    place.x = KagUnitsX(r.left);
+    place.y = KagUnitsY(r.top);
     switch (r.binding->type) {
     case kKaGraph:
     case kKaScatter:
@@ -75,8 +74,8 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
         if (r.leftAnchor == 0 && r.rightAnchor == 0 && r.topAnchor == 0 && r.bottomAnchor == 0 && r.right == 0 &&
             r.bottom == 0)
             return false;
-        place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + X(r.right) - X(r.left));
-        place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + Y(r.bottom) - Y(r.top));
+        place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + KagUnitsX(r.right) - KagUnitsX(r.left));
+        place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + KagUnitsY(r.bottom) - KagUnitsY(r.top));
         break;
     case kKaMatrix:
         place.widthFollows = r.leftAnchor != r.rightAnchor;
@@ -86,8 +85,8 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
             place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + (r.bottom - r.top) * gLineHeight / 10);
         break;
     case kKaBarChart:
-        place.width = W + X(r.right) - X(r.left);
-        place.height = H - Y(r.top) + Y(r.bottom);
+        place.width = W + KagUnitsX(r.right) - KagUnitsX(r.left);
+        place.height = H - KagUnitsY(r.top) + KagUnitsY(r.bottom);
         break;
     case kKaTextWindow:
         // The offsets of the text window are taken as pixels, as its layout records were written for.

@@ -17,30 +17,24 @@ struct Place {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Graphs, bar charts and canvases fill their window from (left, top) to the
-// window's right and bottom edges moved by the right and bottom offsets (a
-// negative offset ends the view inside the window).
-Place FillingPlace(const KagParameter* r, int w, int h)
+// Where a view opens in a window of w by h pixels: where the anchored layout
+// would put it; a canvas without anchors fills its window from (left, top),
+// and a matrix keeps the size it asks for along an axis that does not follow
+// the window.
+Place CreationPlace(const KagParameter* r, int w, int h)
 {
     Place p;
-    p.x = KagUnitsX(r->left);
-    p.y = KagUnitsY(r->top);
-    p.width = std::max(0, w - p.x + KagUnitsX(r->right));
-    p.height = std::max(0, h - p.y + KagUnitsY(r->bottom));
-    return p;
-}
-
-// A matrix asks for its own size, stretched with its window along an axis
-// whose two anchors differ.
-Place MatrixPlace(const KagParameter* r, int w, int h)
-{
-    Place p;
-    p.x = KagUnitsX(r->left);
-    p.y = KagUnitsY(r->top);
-    p.width = KagUnitsX(r->width);
-    p.height = KagUnitsY(r->height);
-    if (r->leftAnchor != r->rightAnchor) p.width = std::max(0, int(w * (r->rightAnchor - r->leftAnchor)) - p.x + KagUnitsX(r->right));
-    if (r->topAnchor != r->bottomAnchor) p.height = std::max(0, int(h * (r->bottomAnchor - r->topAnchor)) - p.y + KagUnitsY(r->bottom));
+    KagViewPlace anchored;
+    if (!KagAnchoredPlace(*r, w, h, anchored)) {
+        p.x = KagUnitsX(r->left);
+        p.y = KagUnitsY(r->top);
+        p.width = std::max(0, w - p.x);
+        p.height = std::max(0, h - p.y);
+        return p;
+    }
+    p = {anchored.x, anchored.y, anchored.width, anchored.height};
+    if (!anchored.widthFollows) p.width = KagUnitsX(r->width);
+    if (!anchored.heightFollows) p.height = KagUnitsY(r->height);
     return p;
 }
 
@@ -64,7 +58,7 @@ int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* h
     if (!r) return 0;
     int w = 0, h = 0;
     WindowExtent(r, parent, &w, &h);
-    const Place p = MatrixPlace(r, w, h);
+    const Place p = CreationPlace(r, w, h);
     if (width) *width = std::max(w, p.x + p.width);
     if (height) *height = std::max(h, p.y + p.height);
     return MatrixCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
@@ -74,7 +68,7 @@ int CreateGraphControl(KagParameter* r, plat::Window parent, int* width, int* he
 {
     if (!r) return 0;
     WindowExtent(r, parent, width, height);
-    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
     return CreateGraphControlAt(r, parent, p.x, p.y, p.width, p.height);
 }
 
@@ -82,7 +76,7 @@ int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int*
 {
     if (!r) return 0;
     WindowExtent(r, parent, width, height);
-    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
     return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
 }
 
@@ -90,7 +84,7 @@ int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* heigh
 {
     if (!r) return 0;
     WindowExtent(r, parent, width, height);
-    const Place p = FillingPlace(r, width ? *width : 0, height ? *height : 0);
+    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
     return KagCreateCanvasAt(r, parent, p.x, p.y, p.width, p.height);
 }
 
