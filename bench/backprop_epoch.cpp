@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/view_host.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
 #include "engine/forward_pass.h"
@@ -141,15 +142,7 @@ BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
 // as the training graph window holds it.
 KagParameter* OpenTrainingGraph()
 {
-    plat::testing::reset({1024, 768});
-    KagRegisterCustomControls();
-    KagRegisterViewClasses();
-    plat::WindowSpec spec;
-    spec.class_name = kStaticClass;
-    spec.style = plat::style_popup | plat::style_visible;
-    spec.width = 640;
-    spec.height = 400;
-    const plat::Window holder = plat::create_window(spec);
+    const plat::Window holder = bench::OpenViewHost(640, 400);
     KagParameter* record = KagiAllocKagParameter();
     record->binding = KagBindingByName("training_graph");
     CreateGraphControlAt(record, holder, 0, 0, 620, 380);

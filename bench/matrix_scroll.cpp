@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/view_host.h"
 #include "gui/custom_controls.h"
 #include "gui/kag_parameter.h"
 #include "platform/screen.h"
@@ -24,9 +25,6 @@ KaParameter gRow{"bench_matrix", &gModel, nullptr, kKaMatrix, nullptr};
 
 void BM_MatrixPageScroll(benchmark::State& state)
 {
-    plat::testing::reset({1024, 768});
-    KagRegisterCustomControls();
-    KagRegisterViewClasses();
     gValues.assign(std::size_t(kCases) * kVariables, 0.0);
     for (std::size_t i = 0; i < gValues.size(); ++i) gValues[i] = 0.001 * double(i % 100003);
     gModel.columns = kVariables;
@@ -35,12 +33,7 @@ void BM_MatrixPageScroll(benchmark::State& state)
     gModel.cell = [](MatrixModel* m, int index) { return m->data + index; };
     gModel.columnName = [](MatrixModel*, int) { return "Variable"; };
     gModel.rowName = [](MatrixModel*, int) { return "Case"; };
-    plat::WindowSpec spec;
-    spec.class_name = kStaticClass;
-    spec.style = plat::style_popup | plat::style_visible;
-    spec.width = 1000;
-    spec.height = 700;
-    const plat::Window holder = plat::create_window(spec);
+    const plat::Window holder = bench::OpenViewHost(1000, 700);
     KagParameter* record = KagiAllocKagParameter();
     record->binding = &gRow;
     MatrixCreateWindowsAt(record, holder, 0, 0, 980, 680);
