@@ -13,6 +13,11 @@
 
 std::string gHelpFile = "qnn.hlp";
 
+void KagSetHelpFileName(const std::string& programDir)
+{
+    gHelpFile = programDir.empty() ? std::string("qnn.hlp") : programDir + "/qnn.hlp";
+}
+
 void ShowHelp(plat::HelpCommand command, long data)
 {
     std::error_code ec;

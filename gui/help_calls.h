@@ -2,12 +2,16 @@
 // The help calls of the workbench: a topic of the program's help file by its
 // context number, the contents, help on help, and closing the viewer; and
 // the context help that F1 or the context-help button ask of a window.
+#include <string>
+
 #include "platform/message.h"
 #include "platform/services/help.h"
 
 // The help file "qnn.hlp" in the program folder (its bare name when the
 // folder is unknown); set at start-up.
 extern std::string gHelpFile;
+// Names the help file after the program folder.
+void KagSetHelpFileName(const std::string& programDir);
 
 // Makes the program folder current for the call and the old folder current
 // again after it; when help cannot be started, message 160 in a plain box.

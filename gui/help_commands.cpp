@@ -1,10 +1,5 @@
 #include "gui/help_commands.h"
 
-void KagSetHelpFileName(const std::string& programDir)
-{
-    gHelpFile = programDir.empty() ? std::string("qnn.hlp") : programDir + "/qnn.hlp";
-}
-
 int HelpContents(KaParameter*)
 {
     ShowHelp(plat::HelpCommand::Contents, 0);
