@@ -1,5 +1,6 @@
 #include "files/document_texts.h"
 
+#include "files/netbank_window.h"
 #include "files/new_network_commit.h"
 
 std::string gPatternFileFilters;
@@ -8,11 +9,13 @@ std::string gNetworkAppendFilters;
 std::string gQvaFileFilter;
 std::string gUntitledText;
 
-MatrixModel gNetbankMatrixModel;
+MatrixModel gNetbankMatrixModel = NetbankMatrixModel();
 std::vector<std::string> gNetbankBriefColumns;
 std::vector<std::string> gNetbankVerboseColumns;
-MatrixMenu gNetbankRowMenu(5);
-MatrixMenu gNetbankColumnMenu(2);
+// In the order of the item texts of the header menus.
+MatrixMenu gNetbankRowMenu{{"", NetbankMenuSelect}, {"", NetbankMenuDelete}, {"", NetbankMenuLoad},
+                           {"", NetbankMenuLock},   {"", NetbankMenuUnlock}};
+MatrixMenu gNetbankColumnMenu{{"", NetbankMenuSortUp}, {"", NetbankMenuSortDown}};
 ChoiceStorage gNetbankVerbosity;
 ChoiceStorage gNetbankWhenFull;
 

@@ -187,16 +187,6 @@ int ReplaceCurrentEntry()
     return 1;
 }
 
-std::unique_ptr<Network> ReadEntryRecord(const NetbankIndex& set, int i)
-{
-    if (!BinOpenRead(gNetbankWorkFile)) {
-        ShowErrorMsg(323);
-        return nullptr;
-    }
-    std::unique_ptr<Network> net = NetReadBinary(set.startOffset[i]);
-    BinClose();
-    return net;
-}
 
 int CapacityAllowed(std::int64_t capacity)
 {
@@ -225,6 +215,17 @@ int CopyRecords(NetbankIndex& grown, const NetbankIndex& other, const std::strin
 }
 
 } // namespace
+
+std::unique_ptr<Network> NetbankReadEntry(const NetbankIndex& set, int i)
+{
+    if (!BinOpenRead(gNetbankWorkFile)) {
+        ShowErrorMsg(323);
+        return nullptr;
+    }
+    std::unique_ptr<Network> net = NetReadBinary(set.startOffset[i]);
+    BinClose();
+    return net;
+}
 
 void NetbankFillEntry(NetbankIndex& set, const Network& net, int i)
 {
@@ -369,7 +370,7 @@ int NetbankSelectNetwork(int n)
     n = std::clamp(n, 1, set.count);
     // The record is read before the current network goes, so a damaged
     // record leaves the network the user had.
-    std::unique_ptr<Network> net = ReadEntryRecord(set, n - 1);
+    std::unique_ptr<Network> net = NetbankReadEntry(set, n - 1);
     if (!net) return 0;
     gNetbankCurrent = set.current = n;
     gEpochCount = 0;
@@ -495,8 +496,15 @@ int NetbankSetMaxNetworks(KaParameter*)
 int NetbankClampReplaceNo(KaParameter*)
 {
     const NetbankIndex* set = gCurrentNetbank.get();
-    if (!set || set->count == 0) gNetbankReplaceNo = 0;
-    else gNetbankReplaceNo = std::clamp(gNetbankReplaceNo, 1, set->count);
+    if (!set || set->count == 0) {
+        gNetbankReplaceNo = 0;
+        return 0;
+    }
+    // A number outside the set is refused, not moved onto another entry.
+    if (gNetbankReplaceNo < 1 || gNetbankReplaceNo > set->count) {
+        ShowErrorMsg(366, {gNetbankReplaceNo});
+        gNetbankReplaceNo = set->current;
+    }
     return 0;
 }
 
@@ -508,7 +516,12 @@ int NetbankSetCurrent(KaParameter*)
         return 0;
     }
     if (gNetbankCurrent == set->current) return 0;
-    NetbankSelectNetwork(std::clamp(gNetbankCurrent, 1, set->count));
+    if (gNetbankCurrent < 1 || gNetbankCurrent > set->count) {
+        ShowErrorMsg(366, {gNetbankCurrent});
+        gNetbankCurrent = set->current;
+        return 0;
+    }
+    NetbankSelectNetwork(gNetbankCurrent);
     gNetbankCurrent = gCurrentNetbank ? gCurrentNetbank->current : 0;
     return 0;
 }

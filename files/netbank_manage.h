@@ -59,6 +59,9 @@ void NetbankDeleteRange(NetbankIndex& set, int first, int last);
 // a changed current network. 1, or 0 when cancelled or the record cannot be
 // read (the current network then stays).
 int NetbankSelectNetwork(int n);
+// The network of entry i (0-based) read from the working file; null after
+// its message when the file cannot be read.
+std::unique_ptr<Network> NetbankReadEntry(const NetbankIndex& set, int i);
 // Appends the entries and records of another set file. 1, or 0 after a
 // message with the set and its working file's live records unchanged.
 int NetbankAppendFile(NetbankIndex& set, const std::string& fileName, const std::string& workFile);

@@ -30,6 +30,8 @@
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
 #include "files/document_texts.h"
+#include "files/netbank_manage.h"
+#include "files/netbank_window.h"
 #include "files/network_commands.h"
 #include "files/new_network_commit.h"
 #include "files/pattern_commands.h"
@@ -104,6 +106,21 @@ KaParameter gKaParameterTable[] = {
     {"best_restore",                 nullptr,                       OnBestRestore,           kKaButton,         nullptr},
     {"best_discard",                 nullptr,                       OnBestDiscard,           kKaButton,         nullptr},
     {"best_unit_penalty",            &gBestUnitPenalty,             OnBestUnitPenalty,       kKaDouble,         nullptr},
+
+    // Network set window and its options.
+    {"netbank_matrix",               &gNetbankMatrixModel,          nullptr,                 kKaMatrix,         NetworkLoaded},
+    {"netbank_verbosity",            &gNetbankVerbosity,            OnNetbankVerbosity,      kKaChoice,         nullptr},
+    {"netbank_options",              nullptr,                       NetbankOptionsCommand,   kKaButton,         nullptr},
+    {"netbank_addnet",               nullptr,                       NetbankAddCommand,       kKaButton,         nullptr},
+    {"netbank_replacenet",           nullptr,                       NetbankReplaceCommand,   kKaButton,         nullptr},
+    {"netbank_best",                 nullptr,                       NetbankBestCommand,      kKaButton,         nullptr},
+    {"netbank_nonetworks",           &gNetbankNoNetworks,           nullptr,                 kKaInteger,        nullptr},
+    {"netbank_currnetwork",          &gNetbankCurrent,              NetbankSetCurrent,       kKaIntegerNoRange, nullptr},
+    {"netbank_replaceno",            &gNetbankReplaceNo,            NetbankClampReplaceNo,   kKaIntegerNoRange, nullptr},
+    {"netbank_maxnetworks",          &gNetbankMaxNetworks,          NetbankSetMaxNetworks,   kKaIntegerNoRange, NetworkLoaded},
+    {"netbank_whenfull",             &gNetbankWhenFull,             NetbankSetWhenFull,      kKaChoice,         nullptr},
+    {"netbank_informwhenfull",       &gNetbankInformWhenFull,       NetbankSetInform,        kKaSwitch,         nullptr},
+    {"best_netbank",                 &gBestNetbank,                 nullptr,                 kKaSwitch,         nullptr},
 
     // Training graph and errors.
     {"training_graph",               &gTrainingGraph,               nullptr,                 kKaGraph,          NetworkLoaded},

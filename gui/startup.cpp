@@ -15,6 +15,7 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
+#include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
@@ -175,6 +176,7 @@ int KagStartUp(const std::string& commandLine)
         return kExitNoMessageFile;
     }
     LoadOptionLists();
+    PatternEditMenusInstall();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
     KagLoadLayout();

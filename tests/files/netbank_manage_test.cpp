@@ -253,14 +253,29 @@ TEST_F(NetbankManage, FieldsOfTheSetsOptions)
         EXPECT_EQ(Set().type.size(), static_cast<std::size_t>(c.capacity) + 1);
         EXPECT_EQ(Set().note.size(), static_cast<std::size_t>(c.capacity) + 2);
     }
-    for (const auto& [typed, clamped] : std::vector<std::pair<int, int>>{{0, 1}, {2, 2}, {9, 3}}) {
-        gNetbankReplaceNo = typed;
+    // A number outside the set is refused with its message: the field goes
+    // back to the current entry and no other entry is chosen in its place.
+    ASSERT_EQ(NetbankSelectNetwork(2), 1);
+    struct Typed {
+        int typed;
+        int kept;
+        int refused;
+    };
+    for (const Typed c : {Typed{0, 2, 1}, Typed{3, 3, 0}, Typed{9, 2, 1}, Typed{-1, 2, 1}}) {
+        SinkRecorder rec;
+        gNetbankReplaceNo = c.typed;
         NetbankClampReplaceNo(nullptr);
-        EXPECT_EQ(gNetbankReplaceNo, clamped);
+        EXPECT_EQ(gNetbankReplaceNo, c.kept) << c.typed;
+        EXPECT_EQ(rec.Numbers(), c.refused ? std::vector<int>{366} : std::vector<int>{}) << c.typed;
     }
-    gNetbankCurrent = 9;
-    NetbankSetCurrent(nullptr);
-    EXPECT_EQ(Set().current, 3);
+    for (const Typed c : {Typed{9, 2, 1}, Typed{0, 2, 1}, Typed{1, 1, 0}}) {
+        SinkRecorder rec;
+        gNetbankCurrent = c.typed;
+        NetbankSetCurrent(nullptr);
+        EXPECT_EQ(Set().current, c.kept) << c.typed;
+        EXPECT_EQ(gNetbankCurrent, c.kept) << c.typed;
+        EXPECT_EQ(rec.Numbers(), c.refused ? std::vector<int>{366} : std::vector<int>{}) << c.typed;
+    }
     gNetbankWhenFull.value = 2;
     NetbankSetWhenFull(nullptr);
     EXPECT_EQ(Set().whenFull, 2);
