@@ -13,11 +13,6 @@ int gNetLayer = 1;
 int gAttUnitMatch = 0;
 int gRunonePattern = 1;
 
-std::vector<std::string>* gAttributeNames = nullptr;
-std::vector<std::vector<std::string>>* gAttributeLists = nullptr;
-int gAttributeVariableCount = 0;
-void (*gAttributeApply)() = nullptr;
-void (*gAttributeRefresh)() = nullptr;
 
 std::vector<std::vector<double>> gResponseSurface;
 int gResponseOutput = 1;

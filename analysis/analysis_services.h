@@ -46,12 +46,8 @@ void RespUpdateAxisInputs();
 void NewnetSpecInit();
 void NewnetSpecFree();
 
-// The nominal-value editor's data, filled by whoever opens it.
-extern std::vector<std::string>* gAttributeNames;
-extern std::vector<std::vector<std::string>>* gAttributeLists;
-extern int gAttributeVariableCount;
-extern void (*gAttributeApply)();
-extern void (*gAttributeRefresh)();
+// The nominal-value editor's data, filled by whoever opens it, is declared
+// with the editor (files/nominal_editor.h).
 
 // Response surface: one array of response_ysteps values per x step; empty
 // when nothing has been computed.

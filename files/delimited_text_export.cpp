@@ -8,6 +8,7 @@
 #include "engine/report.h"
 #include "engine/text_lines.h"
 #include "files/delimited_text.h"
+#include "files/pattern_matrix_model.h"
 #include "files/pattern_file_path.h"
 #include "gui/progress.h"
 #include "gui/pumps.h"
@@ -59,12 +60,9 @@ void AppendValue(std::string& line, const PatternSet& set, int v, double x, char
         line.push_back('?');
         return;
     }
-    if (set.IsNominal(v)) {
-        const int k = static_cast<int>(x) - 1;
-        if (x == static_cast<double>(k + 1) && k >= 0 && k < set.NominalCount(v)) {
-            AppendCell(line, set.nominalLists[v][k], separator);
-            return;
-        }
+    if (const std::string* label = PatNominalText(set, v, x)) {
+        AppendCell(line, *label, separator);
+        return;
     }
     AppendNumber(line, x);
 }

@@ -1,6 +1,7 @@
 #include "files/document_texts.h"
 
 #include "files/netbank_window.h"
+#include "files/pattern_matrix_model.h"
 #include "files/new_network_commit.h"
 
 std::string gPatternFileFilters;
@@ -19,7 +20,7 @@ MatrixMenu gNetbankColumnMenu{{"", NetbankMenuSortUp}, {"", NetbankMenuSortDown}
 ChoiceStorage gNetbankVerbosity;
 ChoiceStorage gNetbankWhenFull;
 
-MatrixModel gPatternMatrixModel;
+MatrixModel gPatternMatrixModel = PatternMatrixModel();
 MatrixMenu gPatternColumnMenu(7);
 MatrixMenu gPatternRowMenu(5);
 

@@ -12,6 +12,7 @@
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
+#include "files/nominal_editor.h"
 #include "files/pattern_count_fields.h"
 #include "gui/kag_parameter.h"
 #include "views/matrix_model.h"
@@ -378,7 +379,8 @@ void PatternEditMenusInstall()
 {
     // In the order of the item texts of the two header menus.
     int (*const column[])(const MatrixMenu&) = {PatMenuSetInput, PatMenuSetOutput, PatMenuSetInputOutput,
-                                                PatMenuSetUnused, PatMenuSortAscending, PatMenuSortDescending};
+                                                PatMenuSetUnused, PatMenuSortAscending, PatMenuSortDescending,
+                                                PatMenuEditNominal};
     int (*const row[])(const MatrixMenu&) = {PatMenuCasesTrain, PatMenuCasesVerify, PatMenuCasesTest,
                                              PatMenuCasesIgnore, PatMenuShowCaseNames};
     for (std::size_t i = 0; i < std::size(column) && i < gPatternColumnMenu.size(); ++i)

@@ -30,10 +30,12 @@
 #include "gui/shell_texts.h"
 #include "gui/window_positions.h"
 #include "files/document_texts.h"
+#include "files/case_var_editors.h"
 #include "files/netbank_manage.h"
 #include "files/netbank_window.h"
 #include "files/network_commands.h"
 #include "files/new_network_commit.h"
+#include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
@@ -249,6 +251,48 @@ KaParameter gKaParameterTable[] = {
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
     {"newnet_commit",                nullptr,                       OnNewnetCommit,          kKaButton,         nullptr},
+
+    // Pattern set: the matrix, the case and variable editors, the nominal value editor.
+    {"pattern_matrix",               &gPatternMatrixModel,          nullptr,                 kKaMatrix,         nullptr},
+    {"case_edit_no",                 &gCaseEditNo,                  OnCaseEditField,         kKaIntegerNoRange, nullptr},
+    {"case_edit_from",               &gCaseEditFrom,                OnCaseEditField,         kKaIntegerNoRange, nullptr},
+    {"case_edit_to",                 &gCaseEditTo,                  OnCaseEditField,         kKaIntegerNoRange, nullptr},
+    {"case_edit_insert",             &gCaseEditInsert,              OnCaseEditField,         kKaIntegerNoRange, nullptr},
+    {"case_edit_extras",             &gCaseEditExtras,              OnCaseEditField,         kKaIntegerNoRange, nullptr},
+    {"case_edit_name",               &gCaseEditName,                OnCaseEditName,          kKaString,         nullptr},
+    {"case_edit_from_name",          &gCaseEditFromName,            nullptr,                 kKaString,         nullptr},
+    {"case_edit_to_name",            &gCaseEditToName,              nullptr,                 kKaString,         nullptr},
+    {"case_edit_insert_name",        &gCaseEditInsertName,          nullptr,                 kKaString,         nullptr},
+    {"case_edit_add",                nullptr,                       OnCaseEditAdd,           kKaButton,         nullptr},
+    {"case_edit_move",               nullptr,                       OnCaseEditMove,          kKaButton,         nullptr},
+    {"case_edit_copy",               nullptr,                       OnCaseEditCopy,          kKaButton,         nullptr},
+    {"case_edit_delete",             nullptr,                       OnCaseEditDelete,        kKaButton,         nullptr},
+    {"case_edit_train",              nullptr,                       OnCaseEditTrain,         kKaButton,         nullptr},
+    {"case_edit_verification",       nullptr,                       OnCaseEditVerification,  kKaButton,         nullptr},
+    {"case_edit_test",               nullptr,                       OnCaseEditTest,          kKaButton,         nullptr},
+    {"case_edit_ignore",             nullptr,                       OnCaseEditIgnore,        kKaButton,         nullptr},
+    {"var_edit_from",                &gVarEditFrom,                 OnVarEditField,          kKaIntegerNoRange, nullptr},
+    {"var_edit_to",                  &gVarEditTo,                   OnVarEditField,          kKaIntegerNoRange, nullptr},
+    {"var_edit_insert",              &gVarEditInsert,               OnVarEditField,          kKaIntegerNoRange, nullptr},
+    {"var_edit_extras",              &gVarEditExtras,               OnVarEditField,          kKaIntegerNoRange, nullptr},
+    {"var_edit_from_name",           &gVarEditFromName,             nullptr,                 kKaString,         nullptr},
+    {"var_edit_to_name",             &gVarEditToName,               nullptr,                 kKaString,         nullptr},
+    {"var_edit_insert_name",         &gVarEditInsertName,           nullptr,                 kKaString,         nullptr},
+    {"var_edit_add",                 nullptr,                       OnVarEditAdd,            kKaButton,         nullptr},
+    {"var_edit_move",                nullptr,                       OnVarEditMove,           kKaButton,         nullptr},
+    {"var_edit_copy",                nullptr,                       OnVarEditCopy,           kKaButton,         nullptr},
+    {"var_edit_delete",              nullptr,                       OnVarEditDelete,         kKaButton,         nullptr},
+    {"var_edit_input",               nullptr,                       OnVarEditInput,          kKaButton,         nullptr},
+    {"var_edit_output",              nullptr,                       OnVarEditOutput,         kKaButton,         nullptr},
+    {"var_edit_io",                  nullptr,                       OnVarEditIo,             kKaButton,         nullptr},
+    {"var_edit_ignore",              nullptr,                       OnVarEditIgnore,         kKaButton,         nullptr},
+    {"var_edit_namenom",             nullptr,                       OnVarEditNamenom,        kKaMenuCommand,    PatternSetLoaded},
+    {"attribute_no",                 &gAttributeNo,                 AttributeEditorLoad,     kKaIntegerNoRange, nullptr},
+    {"attribute_name",               &gAttributeName,               OnAttributeName,         kKaString,         nullptr},
+    {"attribute_value",              &gAttributeValue,              OnAttributeValue,        kKaIntegerNoRange, nullptr},
+    {"attribute_label",              &gAttributeLabel,              OnAttributeLabel,        kKaString,         nullptr},
+    {"attribute_no_noms",            &gAttributeNoNoms,             nullptr,                 kKaInteger,        nullptr},
+    {"attribute_delete",             nullptr,                       OnAttributeDelete,       kKaButton,         nullptr},
 
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
