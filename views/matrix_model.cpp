@@ -11,36 +11,16 @@ int gMatrixRowSelAnchor = -1;
 int gMatrixRowSelEnd = -1;
 int gMatrixColSelAnchor = -1;
 int gMatrixColSelEnd = -1;
-int gMatrixSelAnchorColumn = 0;
-int gMatrixSelAnchorRow = 0;
-int gMatrixSelEndColumn = 0;
-int gMatrixSelEndRow = 0;
+int gMatrixSelAnchorColumn = -1;
+int gMatrixSelAnchorRow = -1;
+int gMatrixSelEndColumn = -1;
+int gMatrixSelEndRow = -1;
 KagParameter* gMatrixFocusControl = nullptr;
 const char* gClipboardText = nullptr;
 MatrixModel* gExportMatrixControl = nullptr;
 MatrixModel* gMatrixActiveModel = nullptr;
 int gMatrixRowInsertPoint = -1;
 int gMatrixColInsertPoint = -1;
-
-void MatrixCommitEdit(KagParameter* record)
-{
-    // A cell is edited only inside a matrix window.
-    if (!record || !record->view) return;
-}
-
-void MatrixResumeEdit()
-{
-    if (!gMatrixFocusControl || !gMatrixFocusControl->view) return;
-}
-
-void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow)
-{
-    MatrixCommitEdit(record);
-    gMatrixSelAnchorColumn = anchorColumn;
-    gMatrixSelAnchorRow = anchorRow;
-    gMatrixSelEndColumn = endColumn;
-    gMatrixSelEndRow = endRow;
-}
 
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {
