@@ -4,6 +4,7 @@
 #include "engine/report.h"
 #include "gui/menu_tree.h"
 #include "gui/pumps.h"
+#include "gui/status_bar.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
 #include "platform/input.h"
@@ -32,6 +33,12 @@ int gPopupCellChoices = 0;
 const char* EditText(int k)
 {
     return std::size_t(k) < gMatrixMenuTexts.size() ? gMatrixMenuTexts[std::size_t(k)].c_str() : "";
+}
+
+// A press clears the status line (there is none before the frame is up).
+void ClearStatusLine()
+{
+    if (StatusBarExists()) StatusBarSetText("");
 }
 
 bool WholeRows() { return gMatrixRowSelAnchor >= 0; }
@@ -448,7 +455,7 @@ void MatrixGridLeftDown(KagParameter* control, plat::Point p)
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || KagCheckBusy()) return;
-    ShowInfoMessage("");
+    ClearStatusLine();
     BeginPress(control, m, v->grid);
     gMatrixGridDoubleClick = 0;
     const int hit = MatrixHitTest(m, v, p.x, p.y);
@@ -479,7 +486,7 @@ void MatrixFrameLeftDown(KagParameter* control, plat::Point p)
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || KagCheckBusy()) return;
-    ShowInfoMessage("");
+    ClearStatusLine();
     if (m->columns <= 0 && m->rows <= 0) return;
     FramePress(control, m, v, p, true);
 }
