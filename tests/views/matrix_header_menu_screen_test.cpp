@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/pattern_set.h"
+#include "files/netbank_index.h"
+#include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
+#include "gui/menu_tree.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
 #include "platform/menus/menu.h"
@@ -106,6 +109,73 @@ TEST_F(MatrixHeaderMenuScreen, ACellEditedInTheWindowChangesTheSetAndMarksIt)
     EXPECT_EQ(set.Value(0, 0), 9.5);
     EXPECT_EQ(gPatternsModified, 1);
     EXPECT_EQ(gMatrixSelAnchorColumn, 1) << "Enter went on to the next cell";
+}
+
+TEST_F(MatrixHeaderMenuScreen, TheEditItemsFollowWhatTheMatrixHasSelected)
+{
+    auto enabled = [](KagMenuNode* node) {
+        plat::MenuItem item;
+        EXPECT_TRUE(node && plat::find_menu_item(node->menu, node->id, item));
+        return !item.greyed;
+    };
+    pt::click(view->grid, {10, 8});
+    DriveWorkbench();
+    EXPECT_TRUE(enabled(gEditCopyNode) && enabled(gEditPasteNode) && enabled(gEditClearNode));
+    pt::advance(1000);
+    pt::double_click(view->frame, {gMatrixCellWidth + 4, 8});
+    DriveWorkbench();
+    EXPECT_EQ(gMatrixColumnNameEdit, 0);
+    EXPECT_FALSE(enabled(gEditCutNode) || enabled(gEditCopyNode) || enabled(gEditPasteNode) || enabled(gEditClearNode))
+        << "grey while a name is edited";
+    pt::type_text(view->frame, "x");
+    DriveWorkbench();
+    EXPECT_EQ(gCurrentPatternSet->names[0].substr(0, 1), "X");
+    EXPECT_EQ(gPatternsModified, 1) << "a renamed variable is a change to save";
+}
+
+// The network set's window: its row menu locks the networks chosen on the headers.
+class NetbankHeaderMenuScreen : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-netbank-menus-", folder), 0); }
+    void TearDown() override
+    {
+        gCurrentNetbank.reset();
+        StopTestWorkbench(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(NetbankHeaderMenuScreen, TheRowMenuLocksTheSelectedNetworks)
+{
+    gCurrentNetbank = NetbankIndexAlloc(kNetbankNewCapacity);
+    ASSERT_TRUE(gCurrentNetbank);
+    gCurrentNetbank->count = 3;
+    NetbankRefreshDisplay();
+    KagMenuNode* node = KagMenuFind("&Train/Network &Set...");
+    ASSERT_NE(node, nullptr);
+    plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+    DriveWorkbench();
+    KagParameter* matrix = KagFindParameter("netbank_matrix");
+    MatrixView* view = MatrixViewOf(matrix);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(MatrixModelOf(matrix)->rows, 3);
+    pt::click(view->frame, {8, gMatrixCellHeight + 8});
+    DriveWorkbench();
+    pt::key_down(plat::key::shift);
+    pt::key(view->frame, plat::key::down);
+    pt::key_up(plat::key::shift);
+    DriveWorkbench();
+    pt::answer_modal([](plat::Window) {
+        const plat::Window popup = pt::open_menu_windows().front();
+        pt::click(popup, plat::screen_to_client(popup, Centre(pt::menu_window_item_rect(popup, 3))));  // "Lock"
+    });
+    pt::advance(1000);
+    pt::click(view->frame, {8, gMatrixCellHeight + 8}, 2);
+    DriveWorkbench();
+    EXPECT_EQ(gCurrentNetbank->locked[0], 1);
+    EXPECT_EQ(gCurrentNetbank->locked[1], 1);
+    EXPECT_EQ(gCurrentNetbank->locked[2], 0);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
 } // namespace
