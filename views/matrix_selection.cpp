@@ -165,7 +165,9 @@ void MatrixSetSelection(KagParameter* control, int ac, int ar, int ec, int er)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    MatrixCommitEdit(control);
+    // The pending edit is stored by the matrix it belongs to, which need not
+    // be this one when an owner selects cells of a matrix without the focus.
+    MatrixCommitEdit(MatrixEditOwner() ? MatrixEditOwner() : control);
     const Box old = CurrentBox();
     const int oldAnchorColumn = gMatrixSelAnchorColumn, oldAnchorRow = gMatrixSelAnchorRow;
     gMatrixSelAnchorColumn = ac;

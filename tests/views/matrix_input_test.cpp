@@ -26,11 +26,22 @@ struct Table {
     std::vector<std::string> rowNames, columnNames;
     std::vector<std::string> calls;
     MatrixModel model;
-    static inline Table* gCurrent = nullptr;
+    // Every table alive, found again from its model by the callbacks.
+    static inline std::vector<Table*> gTables;
+    static Table& Of(MatrixModel* m)
+    {
+        for (Table* t : gTables)
+            if (&t->model == m) return *t;
+        return *gTables.back();
+    }
+    static Table& Of(KagParameter* control) { return Of(MatrixModelOf(control)); }
+    ~Table() { std::erase(gTables, this); }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     Table(int c, int r)
     {
-        gCurrent = this;
+        gTables.push_back(this);
         columns = c;
         for (int i = 0; i < r; ++i) {
             rows.emplace_back();
@@ -41,20 +52,20 @@ struct Table {
         model.columns = c;
         model.rows = r;
         model.editable = 1;
-        model.cell = [](MatrixModel*, int index) {
-            Table& t = *gCurrent;
+        model.cell = [](MatrixModel* m, int index) {
+            Table& t = Of(m);
             return &t.rows[std::size_t(index / t.columns)][std::size_t(index % t.columns)];
         };
-        model.columnName = [](MatrixModel*, int c) { return gCurrent->columnNames[std::size_t(c)].c_str(); };
-        model.rowName = [](MatrixModel*, int r) { return gCurrent->rowNames[std::size_t(r)].c_str(); };
-        model.afterCellEdit = [](KagParameter*) { gCurrent->calls.push_back("contents"); };
-        model.afterRowsChanged = [](KagParameter*) { gCurrent->calls.push_back("rows"); };
-        model.afterColumnsChanged = [](KagParameter*) { gCurrent->calls.push_back("columns"); };
+        model.columnName = [](MatrixModel* m, int c) { return Of(m).columnNames[std::size_t(c)].c_str(); };
+        model.rowName = [](MatrixModel* m, int r) { return Of(m).rowNames[std::size_t(r)].c_str(); };
+        model.afterCellEdit = [](KagParameter* k) { Of(k).calls.push_back("contents"); };
+        model.afterRowsChanged = [](KagParameter* k) { Of(k).calls.push_back("rows"); };
+        model.afterColumnsChanged = [](KagParameter* k) { Of(k).calls.push_back("columns"); };
     }
     void AllowRowInserts()
     {
-        model.insertRows = [](KagParameter*, int at, int n) {
-            Table& t = *gCurrent;
+        model.insertRows = [](KagParameter* k, int at, int n) {
+            Table& t = Of(k);
             if (n <= 0) return 0;
             for (int i = 0; i < n; ++i) {
                 t.rows.insert(t.rows.begin() + at, std::vector<double>(std::size_t(t.columns), kMissingValue));
@@ -66,8 +77,8 @@ struct Table {
     }
     void NameSlots()
     {
-        model.editableColumnName = [](MatrixModel*, int c) { return &gCurrent->columnNames[std::size_t(c)]; };
-        model.editableRowName = [](MatrixModel*, int r) { return &gCurrent->rowNames[std::size_t(r)]; };
+        model.editableColumnName = [](MatrixModel* m, int c) { return &Of(m).columnNames[std::size_t(c)]; };
+        model.editableRowName = [](MatrixModel* m, int r) { return &Of(m).rowNames[std::size_t(r)]; };
     }
     double At(int c, int r) const { return rows[std::size_t(r)][std::size_t(c)]; }
 };
@@ -249,14 +260,11 @@ TEST_F(MatrixInput, AClickInAnotherMatrixStoresThePendingEditOfTheFirst)
     EXPECT_EQ(a.At(1, 1), 11) << "typing alone stores nothing yet";
 
     Table b(2, 2);
-    Table::gCurrent = &b;
     KagParameter* rb = Open(b, &gOtherRow, 10, 320, 400, 200);
     MatrixView* vb = MatrixViewOf(rb);
-    Table::gCurrent = &a;  // the commit of the first matrix reads its own cells
     Press(vb->grid, CellPoint(0, 0));
     pt::run_until_idle();
     EXPECT_EQ(a.At(1, 1), 7) << "the first matrix's edit was stored";
-    Table::gCurrent = &b;
     pt::release(vb->grid, CellPoint(0, 0));
     pt::run_until_idle();
     EXPECT_EQ(gMatrixActiveModel, &b.model);
@@ -265,13 +273,18 @@ TEST_F(MatrixInput, AClickInAnotherMatrixStoresThePendingEditOfTheFirst)
 
     // An owner's commit through a matrix that is not the one being edited stores nothing.
     Type(vb->grid, "5");
-    Table::gCurrent = &a;
     MatrixCommitEdit(ra);
     EXPECT_EQ(a.At(0, 0), 0);
-    Table::gCurrent = &b;
     EXPECT_EQ(b.At(0, 0), 0) << "still pending";
     MatrixCommitEdit(rb);
     EXPECT_EQ(b.At(0, 0), 5);
+
+    // An owner selecting cells of the first matrix first stores the second's edit.
+    Click(vb->grid, CellPoint(1, 0));
+    Type(vb->grid, "6");
+    MatrixSetSelection(ra, 0, 0, 0, 0);
+    EXPECT_EQ(b.At(1, 0), 6) << "the edit of the matrix that had it was stored";
+    EXPECT_EQ(MatrixEditOwner(), ra);
 }
 
 TEST_F(MatrixInput, TypingReplacesTheTextAndF2EditsItWithACaret)
@@ -461,9 +474,9 @@ TEST_F(MatrixInput, DeletingSelectedRowsGoesThroughTheModelAndClearsTheSelection
     Table t(3, 6);
     static std::vector<std::pair<int, int>> asked;
     asked.clear();
-    t.model.insertRows = [](KagParameter*, int at, int n) {
+    t.model.insertRows = [](KagParameter* k, int at, int n) {
         asked.push_back({at, n});
-        Table& tt = *Table::gCurrent;
+        Table& tt = Table::Of(k);
         if (n >= 0) return 0;
         tt.rows.erase(tt.rows.begin() + at, tt.rows.begin() + at - n);
         tt.model.rows = int(tt.rows.size());
