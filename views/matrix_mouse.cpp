@@ -212,6 +212,7 @@ void FrameMenuCommand(KagParameter* control, int id)
     MatrixView* v = MatrixViewOf(control);
     if (!v || id < 0 || id >= int(gPopupChoices.size())) return;
     const PopupChoice choice = gPopupChoices[std::size_t(id)];
+    gPopupChoices.clear();
     if (choice.action >= 0) {
         MatrixMenu* items = gPopupHeaderMenu;
         if (items && std::size_t(choice.action) < items->size() && (*items)[std::size_t(choice.action)].action)
@@ -545,8 +546,10 @@ bool MatrixGridInput(KagParameter* control, unsigned message, plat::WParam wpara
     case plat::msg::set_focus: GridFocus(control, m, v, true); return true;
     case plat::msg::kill_focus: GridFocus(control, m, v, false); return true;
     case plat::msg::command:
-        if (lparam != 0) return false;
+        // Only the choice of the matrix's own pop-up menu comes without a control.
+        if (lparam != 0 || plat::high_half(wparam) != 0) return false;
         GridMenuCommand(control, int(plat::low_half(wparam)) - 1);
+        gPopupChoices.clear();
         return true;
     default: return false;
     }
@@ -577,7 +580,7 @@ bool MatrixFrameInput(KagParameter* control, unsigned message, plat::WParam wpar
     case plat::msg::set_focus: FrameFocus(control, m, v, true); return true;
     case plat::msg::kill_focus: FrameFocus(control, m, v, false); return true;
     case plat::msg::command:
-        if (lparam != 0) return false;
+        if (lparam != 0 || plat::high_half(wparam) != 0) return false;
         FrameMenuCommand(control, int(plat::low_half(wparam)) - 1);
         return true;
     default: return false;

@@ -657,6 +657,66 @@ TEST_F(MatrixInput, NamesNeverOutgrowTheHeaderAndRowNamesMoveWithUpAndDown)
     EXPECT_EQ(gMatrixActiveModel, nullptr);
 }
 
+TEST_F(MatrixInput, ClipboardKeysSendTheirMessagesToTheWindowWithTheFocus)
+{
+    Table t(3, 3);
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    static std::vector<unsigned> sent;
+    struct Recorder {
+        static plat::Result Grid(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+        {
+            if (m >= plat::msg::cut && m <= plat::msg::undo) sent.push_back(m);
+            return SorMatrixWndProc(w, m, wp, lp);
+        }
+        static plat::Result Frame(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+        {
+            if (m >= plat::msg::cut && m <= plat::msg::undo) sent.push_back(100 + m);
+            return SorMatrixFrameWndProc(w, m, wp, lp);
+        }
+    };
+    plat::set_window_proc(v->grid, Recorder::Grid);
+    plat::set_window_proc(v->frame, Recorder::Frame);
+    struct Case { bool frame; unsigned key, modifier, message; };
+    const unsigned none = 0, frame = 100;
+    const Case cases[] = {
+        {false, 'V', plat::key::control, plat::msg::paste},  {false, plat::key::insert, plat::key::shift, plat::msg::paste},
+        {false, 'C', plat::key::control, plat::msg::copy},   {false, plat::key::insert, plat::key::control, plat::msg::copy},
+        {false, 'X', plat::key::control, plat::msg::cut},    {false, 'Z', plat::key::control, plat::msg::undo},
+        {false, plat::key::del, 0, plat::msg::clear},        {true, 'C', plat::key::control, frame + plat::msg::copy},
+        {true, plat::key::del, plat::key::shift, frame + plat::msg::cut}, {true, 'Z', plat::key::control, none},
+        {true, plat::key::del, 0, frame + plat::msg::clear}, {true, 'V', plat::key::control, frame + plat::msg::paste},
+    };
+    for (const Case& c : cases) {
+        if (c.frame) Click(v->frame, RowHeader(1));
+        else Click(v->grid, CellPoint(1, 1));
+        sent.clear();
+        Key(c.frame ? v->frame : v->grid, c.key, c.modifier);
+        const std::vector<unsigned> expected = c.message ? std::vector<unsigned>{c.message} : std::vector<unsigned>{};
+        EXPECT_EQ(sent, expected) << "key " << c.key << " with " << c.modifier << (c.frame ? " on the headers" : "");
+    }
+    // Nothing is selected on the headers: the frame's clipboard keys do nothing.
+    MatrixInvalidateSelection(r);
+    sent.clear();
+    Key(v->frame, 'C', plat::key::control);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(MatrixInput, AModelWithoutRowsSelectsNothing)
+{
+    Table t(3, 0);
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    Click(v->grid, {5, 5});
+    Click(v->frame, ColumnHeader(0));
+    EXPECT_EQ(gMatrixSelAnchorColumn, -1);
+    EXPECT_EQ(gMatrixColSelAnchor, -1);
+    EXPECT_EQ(gMatrixEditCell, -1);
+    Key(v->grid, plat::key::down);
+    Type(v->grid, "1");
+    EXPECT_EQ(t.model.rows, 0);
+}
+
 TEST_F(MatrixInput, CaretPositionFromAClick)
 {
     // Every character of the name is wider than 2 pixels, so a click left of
