@@ -40,6 +40,8 @@
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/qva_handover.h"
+#include "files/delimited_text.h"
+#include "files/text_wizards.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
@@ -293,6 +295,18 @@ KaParameter gKaParameterTable[] = {
     {"attribute_label",              &gAttributeLabel,              OnAttributeLabel,        kKaString,         nullptr},
     {"attribute_no_noms",            &gAttributeNoNoms,             nullptr,                 kKaInteger,        nullptr},
     {"attribute_delete",             nullptr,                       OnAttributeDelete,       kKaButton,         nullptr},
+
+    // Delimited text: the import and export wizards.
+    {"import_wiz_delim",             &gImportWizDelim,              OnImportWizDelim,        kKaChoice,         nullptr},
+    {"import_wiz_missing",           &gTextImportChoices.missingMark, OnImportWizOptions,    kKaString,         nullptr},
+    {"import_wiz_rows",              &gTextImportChoices.caseNames, OnImportWizOptions,      kKaSwitch,         nullptr},
+    {"import_wiz_cols",              &gTextImportChoices.variableNames, OnImportWizOptions,  kKaSwitch,         nullptr},
+    {"import_wiz_matrix",            &gImportWizMatrixModel,        nullptr,                 kKaMatrix,         nullptr},
+    {"import_wiz_run",               nullptr,                       OnImportWizRun,          kKaButton,         nullptr},
+    {"export_wiz_rows",              &gTextExportChoices.caseNames, nullptr,                 kKaSwitch,         nullptr},
+    {"export_wiz_cols",              &gTextExportChoices.variableNames, nullptr,             kKaSwitch,         nullptr},
+    {"export_wiz_type",              &gTextExportChoices.subsetColumn, nullptr,              kKaSwitch,         nullptr},
+    {"export_wiz_run",               nullptr,                       OnExportWizRun,          kKaButton,         PatternSetLoaded},
 
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},
