@@ -11,6 +11,7 @@
 
 #include "engine/network.h"
 #include "gui/event_road.h"
+#include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "platform/screen.h"
@@ -22,6 +23,17 @@ inline void DriveWorkbench()
 {
     KagRunUntilIdle();
     plat::testing::run_until_idle();
+}
+
+// Chooses a menu item as the user would: the command its id carries. False
+// when the menu path is not there.
+inline bool ChooseMenuItem(const std::string& path)
+{
+    KagMenuNode* node = KagMenuFind(path);
+    if (!node) return false;
+    plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+    DriveWorkbench();
+    return true;
 }
 
 // Makes the folder named by the stem and the process, starts the workbench
