@@ -15,6 +15,15 @@
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
+#include "engine/batch_trainers.h"
+#include "engine/competitive_training.h"
+#include "engine/kernel_networks.h"
+#include "engine/levenberg.h"
+#include "engine/principal_components.h"
+#include "engine/pseudo_inverse.h"
+#include "engine/radial_centres.h"
+#include "engine/radial_labelling.h"
+#include "engine/second_order_trainers.h"
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
@@ -95,6 +104,31 @@ KaParameter gKaParameterTable[] = {
     {"deviation",                    &gDeviation,                   OnDeviation,             kKaDouble,         nullptr},
     {"knearest_neighbours",          &gKnearestNeighbours,          OnKnearestNeighbours,    kKaInteger,        nullptr},
     {"probabilistic_smoothing",      &gProbabilisticSmoothing,      OnProbabilisticSmoothing, kKaDouble,        nullptr},
+    {"levenberg_ratio",              &gLevenbergRatio,              nullptr,                 kKaDouble,         nullptr},
+
+    // The trainers other than back propagation, and the one-pass commands
+    // of radial, linear, principal-components and kernel networks.
+    {"quickprop_train",              nullptr,                       OnQuickpropTrain,        kKaButton,         nullptr},
+    {"dbd_train",                    nullptr,                       OnDbdTrain,              kKaButton,         nullptr},
+    {"modeltrust_train",             nullptr,                       OnModeltrustTrain,       kKaButton,         IsGradientNetwork},
+    {"conjugate_train",              nullptr,                       OnConjugateTrain,        kKaButton,         IsGradientNetwork},
+    {"newton_train",                 nullptr,                       OnNewtonTrain,           kKaButton,         IsGradientNetwork},
+    {"levenberg_train",              nullptr,                       OnLevenbergTrain,        kKaButton,         IsGradientNetwork},
+    {"kohonen_train",                nullptr,                       OnKohonenTrain,          kKaButton,         IsRadialNetwork},
+    {"lvq_train",                    nullptr,                       OnLvqTrain,              kKaButton,         IsRadialNetwork},
+    {"sample_center",                nullptr,                       OnSampleCenter,          kKaButton,         IsRadialNetwork},
+    {"kmeans_center",                nullptr,                       OnKmeansCenter,          kKaButton,         nullptr},
+    {"explicit_deviation",           nullptr,                       OnExplicitDeviation,     kKaButton,         nullptr},
+    {"isotropic_deviation",          nullptr,                       OnIsotropicDeviation,    kKaButton,         nullptr},
+    {"knearest_deviation",           nullptr,                       OnKnearestDeviation,     kKaButton,         nullptr},
+    {"rbf_train",                    nullptr,                       TrnPseudoInverse,        kKaButton,         nullptr},
+    {"linear_train",                 nullptr,                       TrnPseudoInverse,        kKaMenuCommand,    IsLinearNetwork},
+    {"pca_train",                    nullptr,                       OnPcaTrain,              kKaButton,         nullptr},
+    {"pca_matrix",                   &gPcaMatrix,                   nullptr,                 kKaMatrix,         IsPcaNetwork},
+    {"probabilistic_train",          nullptr,                       OnProbabilisticTrain,    kKaButton,         nullptr},
+    {"regression_train",             nullptr,                       OnRegressionTrain,       kKaButton,         IsRegressionNetwork},
+    {"class_knearest",               nullptr,                       OnClassKnearest,         kKaButton,         IsRadialNetwork},
+    {"class_winfreq",                nullptr,                       OnClassWinfreq,          kKaButton,         nullptr},
 
     // Stopping conditions.
     {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         NetworkLoaded},
