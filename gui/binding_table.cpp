@@ -40,6 +40,8 @@
 #include "gui/window_positions.h"
 #include "files/document_texts.h"
 #include "files/case_var_editors.h"
+#include "files/codegen.h"
+#include "files/codegen_command.h"
 #include "files/netbank_manage.h"
 #include "files/netbank_window.h"
 #include "files/network_commands.h"
@@ -283,6 +285,8 @@ KaParameter gKaParameterTable[] = {
     {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    PatternSetLoaded},
     {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    PatternSetLoaded},
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
+    {"codegen_harness",              &gCodegenHarness,              nullptr,                 kKaSwitch,         nullptr},
+    {"codegen_file",                 nullptr,                       CodegenFile,             kKaButton,         NetworkLoaded},
 
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},

@@ -44,7 +44,7 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
+    for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp", "ctemplate.bin"})
         fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
     fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
     setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
