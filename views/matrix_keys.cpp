@@ -58,7 +58,7 @@ int ColumnX(MatrixModel* m, const MatrixView* v, int column)
     return x;
 }
 
-void MoveInsertPoint(KagParameter* control, MatrixView* v, int& point, int& first, int visible, int delta)
+void MoveInsertPoint(KagParameter* control, int& point, int& first, int visible, int delta)
 {
     point += delta;
     if (point < first) {
@@ -68,7 +68,6 @@ void MoveInsertPoint(KagParameter* control, MatrixView* v, int& point, int& firs
         ++first;
         MatrixRefresh(control);
     } else {
-        (void)v;
         MatrixRedrawHeadersNow(control);
     }
 }
@@ -221,10 +220,10 @@ void MatrixKeyRowHeader(KagParameter* control, unsigned key)
         MatrixRefresh(control);
         return;
     case plat::key::up:
-        if (p > 0) MoveInsertPoint(control, v, p, v->firstRow, v->visibleRows, -1);
+        if (p > 0) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, -1);
         return;
     case plat::key::down:
-        if (p < m->rows) MoveInsertPoint(control, v, p, v->firstRow, v->visibleRows, +1);
+        if (p < m->rows) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, +1);
         return;
     case plat::key::shift: gMatrixShiftDown = 1; return;
     case plat::key::control: gMatrixCtrlDown = 1; return;
@@ -258,10 +257,10 @@ void MatrixKeyColumnHeader(KagParameter* control, unsigned key)
         MatrixRefresh(control);
         return;
     case plat::key::left:
-        if (p > 0) MoveInsertPoint(control, v, p, v->firstColumn, v->visibleColumns, -1);
+        if (p > 0) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, -1);
         return;
     case plat::key::right:
-        if (p < m->columns) MoveInsertPoint(control, v, p, v->firstColumn, v->visibleColumns, +1);
+        if (p < m->columns) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, +1);
         return;
     case plat::key::shift: gMatrixShiftDown = 1; return;
     case plat::key::control: gMatrixCtrlDown = 1; return;

@@ -132,9 +132,8 @@ void CellMenu(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Point 
     plat::destroy_menu(menu);
 }
 
-void HeaderMenu(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Point p)
+void HeaderMenu(MatrixModel* m, MatrixView* v, plat::Point p)
 {
-    (void)control;
     const plat::Menu menu = plat::create_popup_menu();
     bool ok = bool(menu);
     gPopupChoices.clear();
@@ -511,7 +510,7 @@ void MatrixFrameRightDown(KagParameter* control, plat::Point p)
     } else {
         return;
     }
-    HeaderMenu(control, m, v, p);
+    HeaderMenu(m, v, p);
 }
 
 bool MatrixGridInput(KagParameter* control, unsigned message, plat::WParam wparam, plat::LParam lparam,

@@ -702,6 +702,33 @@ TEST_F(MatrixInput, ClipboardKeysSendTheirMessagesToTheWindowWithTheFocus)
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(MatrixInput, CtrlUOpensTheHeaderMenuWithTheItemsThatHaveTexts)
+{
+    Table t(3, 5);
+    static std::vector<std::string> ran;
+    ran.clear();
+    MatrixMenu menu{{"First", [](const MatrixMenu&) { ran.push_back("first"); return 0; }},
+                    {"", [](const MatrixMenu&) { ran.push_back("untitled"); return 0; }},
+                    {"Third", [](const MatrixMenu&) {
+                         ran.push_back("third rows " + std::to_string(gMatrixRowSelAnchor) + "-" +
+                                       std::to_string(gMatrixRowSelEnd));
+                         return 0;
+                     }}};
+    t.model.rowHeaderMenu = &menu;
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    Click(v->frame, RowHeader(1));
+    Key(v->frame, plat::key::down, plat::key::shift);
+    pt::answer_modal([](plat::Window) {
+        const plat::Window popup = pt::open_menu_windows().front();
+        pt::click(popup, plat::screen_to_client(popup, Centre(pt::menu_window_item_rect(popup, 1))));
+    });
+    Key(v->frame, 'U', plat::key::control);
+    EXPECT_EQ(ran, (std::vector<std::string>{"third rows 1-2"})) << "the untitled item is not offered";
+    EXPECT_EQ(gMatrixRowSelEnd, 2) << "the whole rows stayed selected";
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
 TEST_F(MatrixInput, AModelWithoutRowsSelectsNothing)
 {
     Table t(3, 0);
