@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/text_lines.h"
+#include "tests/support/sink_recorder.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/services/beep.h"
@@ -727,6 +729,34 @@ TEST_F(MatrixInput, CtrlUOpensTheHeaderMenuWithTheItemsThatHaveTexts)
     EXPECT_EQ(ran, (std::vector<std::string>{"third rows 1-2"})) << "the untitled item is not offered";
     EXPECT_EQ(gMatrixRowSelEnd, 2) << "the whole rows stayed selected";
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
+TEST_F(MatrixInput, SaveAndSendKeysExportTheMatrixOrRefuseAnEmptyOne)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    Table t(2, 2);
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    static int saved = 0, sentOut = 0;
+    saved = sentOut = 0;
+    gMatrixExports.save = [](KagParameter*) { ++saved; };
+    gMatrixExports.send = [](KagParameter*) { ++sentOut; };
+    Click(v->grid, CellPoint(0, 0));
+    pt::key_down(plat::key::shift);
+    Key(v->grid, 'S', plat::key::control);
+    pt::key_up(plat::key::shift);
+    Key(v->grid, 'Q', plat::key::control);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(sentOut, 1);
+    EXPECT_EQ(gExportMatrixControl, &t.model);
+    EXPECT_EQ(gMatrixFocusControl, r);
+
+    t.model.rows = 0;
+    const std::vector<std::string> texts = BoxTexts(1, [&] { Key(v->frame, 'Q', plat::key::control); });
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("no rows or no columns"), std::string::npos);
+    EXPECT_EQ(sentOut, 1) << "an empty matrix is not sent";
+    gMatrixExports = {};
 }
 
 TEST_F(MatrixInput, AModelWithoutRowsSelectsNothing)
