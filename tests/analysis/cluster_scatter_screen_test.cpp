@@ -13,7 +13,7 @@
 #include "analysis/cluster_scatter.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_file_path.h"
-#include "files/text_pattern_file.h"
+#include "files/pattern_commands.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
 #include "gui/shell_window.h"
@@ -31,11 +31,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(StartTestWorkbench("sorvex-cluster-scatter-", folder), 0);
+        // Opened as the user opens it, so that the set's default group is chosen.
+        gClusterGroupby = 1;
         gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
-        auto set = std::make_unique<PatternSet>();
-        ASSERT_EQ(PatLoadTextFile(*set), 1);
-        gCurrentPatternSet = std::move(set);
-        SelectClusterDefaultGroup();
+        ASSERT_EQ(PatLoadByExtension(), 1);
+        DriveWorkbench();
     }
     void TearDown() override
     {

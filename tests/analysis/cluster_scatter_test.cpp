@@ -12,6 +12,7 @@
 #include "analysis/cluster_scatter.h"
 #include "engine/display_names.h"
 #include "engine/report.h"
+#include "files/case_var_editors.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
@@ -233,6 +234,30 @@ TEST_F(ClusterScatter, TheDefaultGroupIsTheFirstLabelledOutput)
     SelectClusterDefaultGroup();
     EXPECT_EQ(gClusterGroupby, 1);
     EXPECT_EQ(gClusterGroupvar, "P2") << "no labels anywhere: the name is left as it was";
+}
+
+} // namespace
+
+namespace {
+
+// The variable editor's fields are brought within the set before each edit,
+// and so are the cluster settings that name its variables.
+TEST_F(ClusterScatter, TheVariableEditorKeepsTheClusterSettingsWithinTheSet)
+{
+    Numeric({{1, 2, 3, 4}}, {T});
+    gClusterGroupby = 40;
+    gClusterXtype.value = kClusterVariable;
+    gClusterX = 12;
+    VarEditClampFields();
+    EXPECT_EQ(gClusterGroupby, 4);
+    EXPECT_EQ(gClusterGroupvar, "Y2");
+    EXPECT_EQ(gClusterX, 4);
+    EXPECT_EQ(gClusterXvar, "Y2");
+    gCurrentPatternSet.reset();
+    VarEditClampFields();
+    EXPECT_EQ(gClusterGroupby, 1);
+    EXPECT_TRUE(gClusterGroupvar.empty());
+    EXPECT_TRUE(gClusterXvar.empty());
 }
 
 } // namespace
