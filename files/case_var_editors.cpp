@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "design/design_services.h"
 #include "engine/messages.h"
 #include "engine/network.h"
@@ -196,6 +197,9 @@ void CaseEditClampFields()
 void VarEditClampFields()
 {
     gVarEditExtras = std::max(gVarEditExtras, 1);
+    // Variable numbers and names shown by the cluster scatter follow the set too.
+    SelectClusterGroupVariable(nullptr);
+    SelectClusterAxes(nullptr);
     const PatternSet* set = Set();
     if (!set) {
         gVarEditFrom = gVarEditTo = gVarEditInsert = 1;

@@ -257,6 +257,7 @@ int PatLoadByExtension()
     PatIgnoreTimeSeriesLead();
     ResetRunResults();
     BindPatternsToNet();
+    SelectClusterDefaultGroup();
     if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
@@ -312,6 +313,7 @@ int PatCreateNew()
     gPatternBaseName = gUntitledText;
     gCurrentPatternSet = PatNewSet(gPatternNewInputs, gPatternNewOutputs);
     if (!gCurrentPatternSet) return 0;
+    SelectClusterDefaultGroup();
     ShowSetCounts();
     RedrawPatternMatrix();
     gPatternsModified = 0;

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/cluster_scatter.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
@@ -387,6 +388,19 @@ KaParameter gKaParameterTable[] = {
     {"time_series_length",           &gTimeSeriesLength,            OnTimeSeriesLength,      kKaInteger,        nullptr},
     {"time_series_start",            &gTimeSeriesStart,             nullptr,                 kKaChoice,         nullptr},
     {"time_series_graph",            &gTimeSeriesGraph,             nullptr,                 kKaGraph,          nullptr},
+
+    // Cluster scatter of the pattern set.
+    {"cluster_update",               nullptr,                       OnClusterUpdate,         kKaButton,         nullptr},
+    {"cluster_x",                    &gClusterX,                    SelectClusterAxes,       kKaInteger,        nullptr},
+    {"cluster_y",                    &gClusterY,                    SelectClusterAxes,       kKaInteger,        nullptr},
+    {"cluster_xtype",                &gClusterXtype,                SelectClusterAxes,       kKaChoice,         nullptr},
+    {"cluster_ytype",                &gClusterYtype,                SelectClusterAxes,       kKaChoice,         nullptr},
+    {"cluster_groupby",              &gClusterGroupby,              SelectClusterGroupVariable, kKaInteger,     nullptr},
+    {"cluster_grouptype",            &gClusterGrouptype,            nullptr,                 kKaChoice,         nullptr},
+    {"cluster_xvar",                 &gClusterXvar,                 nullptr,                 kKaString,         nullptr},
+    {"cluster_yvar",                 &gClusterYvar,                 nullptr,                 kKaString,         nullptr},
+    {"cluster_groupvar",             &gClusterGroupvar,             nullptr,                 kKaString,         nullptr},
+    {"pattern_scatter",              &gPatternScatter,              nullptr,                 kKaScatter,        PatternSetLoaded},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},

@@ -6,27 +6,32 @@
 
 struct KagParameter;
 
+// One group of points of a scatter plot; x and y hold `capacity` entries,
+// the first `count` in use.
 struct ScatterSeries {
     std::vector<double> x;
     std::vector<double> y;
     int count = 0;
+    int capacity = 0;
     std::string name;
-    int group = 0;
-    int shape = 0;
-    int colour = 0;
+    int group = -1;   // equal names share a group; -1 when made without a model
+    int shape = 0;    // marker shape 0..9
+    int colour = 0;   // marker colour number
 };
 
 struct ScatterModel {
     std::string name;  // header of the statistics-package data file
-    double xScale = 1.0;
-    double yScale = 1.0;
-    double xOrigin = 0.0;
-    double yOrigin = 0.0;
-    int autoscale = 1;
     const char* (*xLabelFn)() = nullptr;
     const char* (*yLabelFn)() = nullptr;
+    double xScale = 1.0;  // data units per pixel
+    double yScale = 1.0;
+    double xBase = 0.0;   // data values at the left and bottom edges, unpanned
+    double yBase = 0.0;
+    int autoscale = 1;
     std::vector<std::unique_ptr<ScatterSeries>> series;
     void (*title)(ScatterModel* model, std::string& text) = nullptr;
+    // The owner's series of each group (the cluster diagram's); never read by the view.
+    std::vector<ScatterSeries*> groupTable;
 };
 
 struct BarChartModel {

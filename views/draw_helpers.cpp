@@ -435,9 +435,13 @@ void DrawCircle(plat::Window w, int x, int y, int r)
 void DrawMarker(plat::Window w, int x, int y, int shape, int colour)
 {
     if (colour < 0 || colour >= kLineColours) return;
+    DrawMarkerInColour(w, x, y, shape, LineColour(colour));
+}
+
+void DrawMarkerInColour(plat::Window w, int x, int y, int shape, plat::Colour c)
+{
     const int s = kMarkerHalfSize;
     const int kind = ((shape % 10) + 10) % 10;
-    const plat::Colour c = LineColour(colour);
     DcScope scope(w);
     const plat::Dc dc = scope.dc();
     MadePen pen(dc, c);

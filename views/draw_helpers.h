@@ -89,6 +89,8 @@ void DrawCircle(plat::Window w, int x, int y, int r);
 // Shape modulo 10: 0 circle, 1 square, 2 diamond, 3 triangle (hollow), 4-7 the
 // same filled, 8 plus, 9 cross; colour a line colour 0..9 (others are refused).
 void DrawMarker(plat::Window w, int x, int y, int shape, int colour);
+// The same marker in any colour (the scatter plot's marker table).
+void DrawMarkerInColour(plat::Window w, int x, int y, int shape, plat::Colour colour);
 void DrawRampPolygon(plat::Window w, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int ramp);
 void DrawValueSquare(plat::Window w, int x, int y, int s, double value);
 void DrawValueTriangle(plat::Window w, int x, int y, int s, double value);

@@ -223,6 +223,8 @@ plat::Window ZoomButton(plat::Window parent, const char* text, int id)
 
 } // namespace
 
+void GraphDrawZoomButton(const plat::DrawItem& item) { DrawZoomButton(item); }
+
 GraphModel* GraphModelOf(const KagParameter* control)
 {
     if (!control || !control->binding || control->binding->type != kKaGraph) return nullptr;

@@ -6,6 +6,10 @@
 #include "platform/message.h"
 #include "views/graph_model.h"
 
+namespace plat {
+struct DrawItem;
+}
+
 struct GraphView {
     int x = 0, y = 0, width = 0, height = 0;  // frame rectangle in its window
     int hold = 0;                             // 1: automatic scaling suspended
@@ -33,6 +37,8 @@ GraphModel* GraphModelOf(const KagParameter* control);
 GraphView* GraphViewOf(const KagParameter* control);
 
 int GraphRegisterClasses();
+// The owner-drawn zoom buttons of the graph and scatter frames.
+void GraphDrawZoomButton(const plat::DrawItem& item);
 // Builds the view of the record in the parent with the frame at (x, y) of
 // the size; 1, or 0 when the view or any window cannot be made.
 int CreateGraphControlAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height);

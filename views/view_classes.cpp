@@ -4,6 +4,7 @@
 #include "views/canvas_view.h"
 #include "views/graph_view.h"
 #include "views/matrix_view.h"
+#include "views/scatter_view.h"
 #include "views/view_factory.h"
 #include "views/view_frame.h"
 
@@ -11,5 +12,5 @@ int KagRegisterViewClasses()
 {
     ViewMetricsInit();
     KagInstallViewPlacers();
-    return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses();
+    return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses() & ScatterRegisterClasses();
 }

@@ -10,6 +10,7 @@
 #include "views/canvas_view.h"
 #include "views/graph_view.h"
 #include "views/matrix_view.h"
+#include "views/scatter_view.h"
 
 namespace {
 
@@ -80,6 +81,14 @@ int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int*
     return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
 }
 
+int ScatterCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
+    return ScatterCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+}
+
 int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* height)
 {
     if (!r) return 0;
@@ -90,7 +99,7 @@ int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* heigh
 
 bool KagIsViewType(int type)
 {
-    return type == kKaGraph || type == kKaCanvas || type == kKaMatrix || type == kKaBarChart;
+    return type == kKaGraph || type == kKaCanvas || type == kKaMatrix || type == kKaBarChart || type == kKaScatter;
 }
 
 int KagCreateViewControl(KagParameter* r, plat::Window parent)
@@ -101,6 +110,7 @@ int KagCreateViewControl(KagParameter* r, plat::Window parent)
     case kKaMatrix: return MatrixCreateWindows(r, parent, &w, &h);
     case kKaGraph: return CreateGraphControl(r, parent, &w, &h);
     case kKaBarChart: return BarChartCreateWindows(r, parent, &w, &h);
+    case kKaScatter: return ScatterCreateWindows(r, parent, &w, &h);
     default: return KagCreateCanvas(r, parent, &w, &h);
     }
 }
@@ -120,6 +130,16 @@ void PlaceGraph(KagParameter* r, const KagViewPlace& p)
     GraphLayout(v);
     GraphSetScrollRanges(r);
     plat::invalidate(v->frame, true);
+}
+
+void PlaceScatter(KagParameter* r, const KagViewPlace& p)
+{
+    ScatterView* v = ScatterViewOf(r);
+    if (!v) return;
+    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    v->width = p.width;
+    v->height = p.height;
+    ScatterRefresh(r);
 }
 
 void PlaceBarChart(KagParameter* r, const KagViewPlace& p)
@@ -167,6 +187,7 @@ void KagInstallViewPlacers()
 {
     KagSetViewPlacer(kKaGraph, PlaceGraph);
     KagSetViewPlacer(kKaBarChart, PlaceBarChart);
+    KagSetViewPlacer(kKaScatter, PlaceScatter);
     KagSetViewPlacer(kKaCanvas, PlaceCanvas);
     KagSetViewPlacer(kKaMatrix, PlaceMatrix);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The view controls of the control factory: matrices, line graphs, bar
+// The view controls of the control factory: matrices, line graphs, scatter plots, bar
 // charts and canvases, placed in their window from the record's layout
 // units and the window's stored size.
 #include "gui/kag_parameter.h"
@@ -13,6 +13,7 @@ int KagCreateViewControl(KagParameter* record, plat::Window parent);
 int MatrixCreateWindows(KagParameter* record, plat::Window parent, int* width, int* height);
 int CreateGraphControl(KagParameter* record, plat::Window parent, int* width, int* height);
 int BarChartCreateWindows(KagParameter* record, plat::Window parent, int* width, int* height);
+int ScatterCreateWindows(KagParameter* record, plat::Window parent, int* width, int* height);
 int KagCreateCanvas(KagParameter* record, plat::Window parent, int* width, int* height);
 // Whether the record's binding type is one of the views above.
 bool KagIsViewType(int type);

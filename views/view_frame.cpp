@@ -29,6 +29,7 @@ KagParameter* gFocusedView = nullptr;
 ViewExportActions gMatrixExports;
 ViewExportActions gGraphExports;
 ViewExportActions gBarChartExports;
+ViewExportActions gScatterExports;
 ViewExportActions gCanvasExports;
 
 namespace {

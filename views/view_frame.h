@@ -64,6 +64,7 @@ struct ViewExportActions {
 extern ViewExportActions gMatrixExports;
 extern ViewExportActions gGraphExports;
 extern ViewExportActions gBarChartExports;
+extern ViewExportActions gScatterExports;
 extern ViewExportActions gCanvasExports;
 // Enables each made button whose action exists.
 void EnableViewToolButtons(const ViewToolButtons& buttons, const ViewExportActions& actions);

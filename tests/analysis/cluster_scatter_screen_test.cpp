@@ -1,0 +1,101 @@
+// The cluster scatter of the iris example in the real workbench on a
+// headless screen: opened from its menu, plotted with its button, kept as a
+// picture and probed by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/cluster_scatter.h"
+#include "engine/pattern_set.h"
+#include "files/pattern_file_path.h"
+#include "files/pattern_commands.h"
+#include "gui/event_road.h"
+#include "gui/menu_tree.h"
+#include "gui/shell_window.h"
+#include "tests/support/test_workbench.h"
+#include "tests/views/view_fixture.h"
+#include "views/scatter_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace view_test;
+
+class ClusterScatterScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(StartTestWorkbench("sorvex-cluster-scatter-", folder), 0);
+        // Opened as the user opens it, so that the set's default group is chosen.
+        gClusterGroupby = 1;
+        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+        ASSERT_EQ(PatLoadByExtension(), 1);
+        DriveWorkbench();
+    }
+    void TearDown() override
+    {
+        ScatterFreeModelSeries(&gPatternScatter);
+        gCurrentPatternSet.reset();
+        StopTestWorkbench(folder);
+    }
+    static void Choose(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        ASSERT_NE(node, nullptr) << path;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+        DriveWorkbench();
+    }
+    fs::path folder;
+};
+
+TEST_F(ClusterScatterScreen, IrisPetalsFallIntoThreeColouredGroups)
+{
+    EXPECT_EQ(gClusterGroupby, 5) << "the species, the labelled output";
+    Choose("&Statistics/C&luster Scatter...");
+    KagParameter* scatter = KagFindParameter("pattern_scatter");
+    KagParameter* update = KagFindParameter("cluster_update");
+    ASSERT_NE(scatter, nullptr);
+    ASSERT_NE(update, nullptr);
+    ScatterView* view = ScatterViewOf(scatter);
+    ASSERT_NE(view, nullptr) << "the factory made the scatter plot";
+    ASSERT_TRUE(plat::is_window(update->control));
+    gClusterX = 3;  // petal length
+    gClusterY = 4;  // petal width
+    pt::click(update->control, {5, 5});
+    DriveWorkbench();
+
+    ASSERT_EQ(gPatternScatter.series.size(), 3u);
+    int points = 0;
+    for (const auto& s : gPatternScatter.series) points += s->count;
+    EXPECT_EQ(points, 150);
+    EXPECT_EQ(gPatternScatter.series[0]->count, 50);
+    EXPECT_EQ(gClusterGroupvar, gCurrentPatternSet->names[4]);
+
+    const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
+    fs::create_directories(artifacts);
+    EXPECT_EQ(pt::save_window_png(view->frame, (artifacts / "cluster_scatter_iris.png").string()), 1);
+
+    // Each species in its own colour; the first flower of the first species
+    // (well apart from the others in petal size) where its values put it.
+    for (int k = 0; k < 3; ++k) EXPECT_GT(Count(view->plot, LineColour(k)), 20) << k;
+    const ScatterSeries& first = *gPatternScatter.series[0];
+    const int px = int(std::trunc((first.x[0] - view->xOrigin) / gPatternScatter.xScale));
+    const int py = view->plotHeight - int(std::trunc((first.y[0] - view->yOrigin) / gPatternScatter.yScale));
+    bool found = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) found = found || At(view->plot, px + dx, py + dy) == LineColour(0);
+    EXPECT_TRUE(found);
+    // The smallest petals sit 10 pixels inside the left and bottom edges.
+    EXPECT_NEAR((1.0 - view->xOrigin) / gPatternScatter.xScale, 10.0, 1e-6) << "iris petal lengths start at 1.0";
+    // Axes with ticks and labels, a key with the three names.
+    EXPECT_GT(Count(view->xAxis, kBlack), 40);
+    EXPECT_GT(Count(view->yAxis, kBlack), 40);
+    for (int k = 0; k < 3; ++k) EXPECT_GT(Count(view->key, LineColour(k)), 0) << k;
+}
+
+} // namespace
