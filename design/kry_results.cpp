@@ -72,7 +72,7 @@ void IgnoreMissingCases(PatternSet& set)
         gKryIgnoreMissing = 0;
     } else if (marked > (set.cases - ignored) / 10 + 1) {
         const std::string text = MsgFormat(467, {marked, set.cases});
-        if (!AskOkCancel(MsgText(465), text.c_str())) gKryIgnoreMissing = 0;
+        if (AskOkCancel(MsgText(465), text.c_str()) != 3) gKryIgnoreMissing = 0;
     }
     for (int c = 0; c < set.cases; ++c) {
         if (set.subsetCodes[c] < kMarked) continue;
