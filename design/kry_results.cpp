@@ -101,6 +101,13 @@ void AddEscaped(const std::string& text)
     if (SetEscapedString(decoded, text.c_str())) KryAddMessage(decoded);
 }
 
+// Opens the window of a result view; until the view is defined the window
+// is found by the command that shares it.
+void OpenResultWindow(const char* view, const char* command)
+{
+    OpenWindowOf(KagFindParameter(view) ? view : command);
+}
+
 void DiscardCurrentNetwork()
 {
     gEpochCount = 0;
@@ -282,12 +289,15 @@ void KryShowResults()
     gProgressSubStage = 0;
     RunAllStatistics();
     if (gKryRoc) OpenWindowOf("roc_graph");
-    if (gKryRunall) OpenWindowOf("runall_results_matrix");
-    if (gKryStats) OpenWindowOf(OutputNumeric() ? "reg_factors_matrix" : "class_factors_matrix");
+    if (gKryRunall) OpenResultWindow("runall_results_matrix", "runall_run");
+    if (gKryStats) {
+        if (OutputNumeric()) OpenResultWindow("reg_factors_matrix", "reg_run");
+        else OpenResultWindow("class_factors_matrix", "class_run");
+    }
     if (gKrySensitivity && gCurrentNetwork->io.inputs > 1) {
         UpdateSensitivity(nullptr);
         ++gProgressSubStage;
-        OpenWindowOf("sensitivity_matrix");
+        OpenResultWindow("sensitivity_matrix", "sensitivity_update");
     }
     gSuppressErrorBoxes = 0;
     gProgressSubStage = gProgressSubStageCount = 0;
