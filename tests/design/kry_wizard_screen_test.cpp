@@ -91,6 +91,15 @@ TEST_F(WizardScreen, TheIrisExampleGoesThroughEveryPageIntoTheNetworkSet)
     ASSERT_EQ(plat::list::count(outputs->control), 5);
     EXPECT_EQ(plat::list::text(outputs->control, 0).substr(0, 2), "1.");
     EXPECT_EQ(plat::list::current(outputs->control), 4);
+    // Choosing in the list changes the output; the last item puts it back.
+    pt::click(outputs->control, {5, 3});
+    DriveWorkbench();
+    EXPECT_EQ(gKryOutputVar, 1);
+    EXPECT_EQ(gKryOutputFlags, (std::vector<int>{1, 0, 0, 0, 0}));
+    pt::key(outputs->control, plat::key::end);
+    DriveWorkbench();
+    EXPECT_EQ(gKryOutputVar, 5);
+    EXPECT_EQ(gKryOutputFlags, (std::vector<int>{0, 0, 0, 0, 1}));
     Click("kry_next", 4);
 
     // The inputs page: the text chooses three of the four measurements and the list follows.
@@ -109,6 +118,10 @@ TEST_F(WizardScreen, TheIrisExampleGoesThroughEveryPageIntoTheNetworkSet)
     EXPECT_EQ(gKryInputSelectionText, "1-3 ");
     EXPECT_EQ(plat::list::selected_count(list->control), 3);
     EXPECT_FALSE(plat::list::is_selected(list->control, 3));
+    // A click in the list chooses one candidate alone, and the text follows.
+    pt::click(list->control, {5, 3});
+    DriveWorkbench();
+    EXPECT_EQ(gKryInputSelectionText, "1 ");
     Click("kry_back", 6);
     ASSERT_TRUE(PageOpen(4)) << "Back retraces the path";
     Click("kry_next", 4);
