@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/roc_curve.h"
 #include "analysis/run_results.h"
+#include "analysis/time_series_projection.h"
 #include "design/kry_wizard.h"
 #include "engine/net_types.h"
 #include "files/netbank_file.h"
@@ -32,6 +34,17 @@ std::unique_ptr<PatternSet> NumericSet(int cases, std::vector<int> missing = {})
     set->names = {"x", "y", "sum"};
     set->inputFlags = {1, 1, 0};
     set->outputFlags = {0, 0, 1};
+    return set;
+}
+
+// A two-class problem the first input separates: class 2 from case 20 on.
+std::unique_ptr<PatternSet> TwoClassSet(int cases)
+{
+    auto set = NumericSet(cases);
+    if (!set) return nullptr;
+    for (int c = 0; c < cases; ++c) set->rows[c][2] = c < cases / 2 ? 1.0 : 2.0;
+    set->nominalLists[2] = {"low", "high"};
+    set->names[2] = "kind";
     return set;
 }
 
@@ -259,6 +272,27 @@ TEST_F(WizardResults, ThresholdsFollowTheProblemAndTheMode)
     EXPECT_EQ(gCurrentNetwork->io.accept, 0.6);
     EXPECT_EQ(gCurrentNetwork->io.reject, 0.3);
 
+    // Two classes: the ROC threshold in basic mode, the user's in advanced mode.
+    for (const int version : {0, 1}) {
+        SCOPED_TRACE(version);
+        gCurrentNetbank.reset();
+        Use(TwoClassSet(40));
+        gKryVersion.value = version;
+        gKryTwoclass.value = 1;
+        gKryAccept2 = 0.8, gKryReject2 = 0.2;
+        Search();
+        ASSERT_NE(gCurrentNetwork, nullptr);
+        EXPECT_EQ(gKryProblemKind, 0);
+        if (version == 0) {
+            EXPECT_EQ(gCurrentNetwork->io.accept, gRocThreshold);
+            EXPECT_EQ(gCurrentNetwork->io.reject, gRocThreshold);
+            EXPECT_EQ(gRocLoss, 1.0);
+        } else {
+            EXPECT_EQ(gCurrentNetwork->io.accept, 0.8);
+            EXPECT_EQ(gCurrentNetwork->io.reject, 0.2);
+        }
+    }
+
     gCurrentNetbank.reset();
     Use(NumericSet(40));
     gKryVersion.value = 0;
@@ -267,6 +301,36 @@ TEST_F(WizardResults, ThresholdsFollowTheProblemAndTheMode)
     EXPECT_EQ(gKryProblemKind, 2);
     EXPECT_EQ(gCurrentNetwork->io.accept, 0.95);
     EXPECT_EQ(gCurrentNetwork->io.reject, 0.05);
+}
+
+TEST_F(WizardResults, ATimeSeriesIsProjectedOnlyFromItsOneVariable)
+{
+    Load("sine");
+    gKryOutputVar = 1;
+    gKryTs.value = 1;
+    gKryTsSteps = 2;
+    gKryTsProj = 1;
+    Search();
+    ASSERT_NE(gCurrentNetwork, nullptr);
+    sink.shown.clear();
+    KryShowResults();
+    EXPECT_EQ(gTimeSeriesVariable, 1);
+    EXPECT_EQ(gTimeSeriesLength, Set().cases - gCurrentNetwork->io.steps - 1);
+    EXPECT_EQ(gRunonePattern, gCurrentNetwork->io.steps + 1);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{})) << "the projection runs";
+
+    // Several inputs: no projection, message 182.
+    gCurrentNetbank.reset();
+    Load("iris");
+    gKryTs.value = 1;
+    gKryTsSteps = 1;
+    Search();
+    ASSERT_NE(gCurrentNetwork, nullptr);
+    sink.shown.clear();
+    KryShowResults();
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{182}));
+    gKryTs.value = 0;
+    gKryTsProj = 0;
 }
 
 TEST_F(WizardResults, RatingWordsByThreshold)

@@ -32,7 +32,7 @@ std::unique_ptr<PatternSet> SmallSet(int cases, int classes)
     set->cases = set->training = cases;
     if (PatAllocArrays(*set) == 0) return nullptr;
     for (int c = 0; c < cases; ++c) {
-        set->rows[c] = {double(c % 7), double(c % 3), double(classes ? c % classes : c % 5)};
+        set->rows[c] = {double(c % 7), double(c % 3), double(classes ? c % classes + 1 : c % 5)};
         set->subsetCodes[c] = kSubsetTraining;
     }
     set->names = {"alpha", "beta", "gamma"};
