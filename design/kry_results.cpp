@@ -212,10 +212,14 @@ int KryStartSearch()
     ResetRunResults();
     gSuppressRedraw = 1;
     gKryProblemKind = KryProblemKind();
-    return KryCreateTempNetbank();
+    // A set that cannot be made is reported although the search is silent.
+    gInteractive = 1;
+    const int made = KryCreateTempNetbank();
+    gInteractive = 0;
+    return made;
 }
 
-void KryFinishSearch()
+void KryRestoreSearchSettings()
 {
     TrnDiscardNetwork();
     gStopErrorThreshold = gKrySavedStopErrorThreshold;
@@ -229,6 +233,12 @@ void KryFinishSearch()
     gInteractive = 1;
     KryFreeSearchObjects();
     ProgressEnd();
+    gSuppressRedraw = 0;
+}
+
+void KryFinishSearch()
+{
+    KryRestoreSearchSettings();
     ShowInfoMsg(14);
 
     const int kept = gKryTempSetCount = KeptInTempSet();

@@ -23,6 +23,9 @@ int KryPrepareData();
 // Saves and sets the training settings and makes the temporary set; 0 when
 // the set could not be made (after message 20).
 int KryStartSearch();
+// The training settings back, messages and redrawing on again.
+void KryRestoreSearchSettings();
+// The settings back, then the kept networks into the network set.
 void KryFinishSearch();
 void KryShowResults();
 void KryShowSearchSummary();

@@ -344,8 +344,7 @@ int KryFinish(KaParameter*)
     if (!KryStartSearch()) {
         // No temporary set to keep networks in: the settings go back and no
         // result is read.
-        KryFinishSearch();
-        gSuppressErrorBoxes = 0;
+        KryRestoreSearchSettings();
         return 0;
     }
     ProgressUpdate(0);

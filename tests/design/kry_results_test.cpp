@@ -231,6 +231,22 @@ TEST_F(WizardResults, StartAndFinishSaveAndRestoreTheTrainingSettings)
     EXPECT_EQ(gKryMessagesText.find('('), std::string::npos) << "no rating without a network";
 }
 
+TEST_F(WizardResults, WithoutATemporarySetNoSearchRuns)
+{
+    Use(NumericSet(20));
+    gKryTpats = 20, gKryVpats = gKryXpats = 0;
+    gKryMaximumNetworks = kNetbankMaxCapacity + 1;  // more than any set may hold
+    gEpochs = 55;
+    KryFinish(nullptr);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{20})) << "reported, and no search to finish";
+    EXPECT_EQ(gEpochs, 55) << "the settings come back";
+    EXPECT_EQ(gInteractive, 1);
+    EXPECT_EQ(gSuppressErrorBoxes, 0);
+    EXPECT_EQ(gCurrentNetwork, nullptr);
+    EXPECT_EQ(gKryKeptCount, 0);
+    gKryMaximumNetworks = 10;
+}
+
 TEST_F(WizardResults, KeptNetworksMoveIntoTheNetworkSetBestLast)
 {
     Load("iris");
