@@ -185,4 +185,49 @@ TEST_F(WizardScreen, TheIrisExampleGoesThroughEveryPageIntoTheNetworkSet)
     EXPECT_EQ(saved->count, gCurrentNetbank->count);
 }
 
+TEST_F(WizardScreen, AdvancedModeAsksTheSubsetsKindsAndSizes)
+{
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    Choose("&Train/Network &Designer Wizard...");
+    ASSERT_TRUE(PageOpen(1));
+    KagParameter* mode = OnPage("kry_version", 1);
+    ASSERT_TRUE(mode && mode->radioButtons.size() == 2u);
+    pt::click(mode->radioButtons[1], {5, 5});
+    DriveWorkbench();
+    ASSERT_EQ(gKryVersion.value, 1);
+    for (int page : {1, 2, 4, 6}) Click("kry_next", page);
+
+    // The example keeps its own subsets unless new counts are given.
+    ASSERT_TRUE(PageOpen(7));
+    EXPECT_EQ(gKryVerify.value, 0);
+    EXPECT_EQ(gKryUsableCases, 150);
+    EXPECT_TRUE(Enabled(OnPage("kry_finish", 7))) << "from here on the design may start";
+    Click("kry_next", 7);
+    ASSERT_TRUE(PageOpen(9)) << "three species: the many-class thresholds";
+    Click("kry_next", 9);
+
+    ASSERT_TRUE(PageOpen(10));
+    gKryMlp4 = 0;
+    Click("kry_next", 10);
+    ASSERT_TRUE(PageOpen(11));
+    EXPECT_TRUE(Enabled(OnPage("kry_mlp3_hidden", 11)));
+    EXPECT_FALSE(Enabled(OnPage("kry_mlp4_hidden1", 11))) << "the sizes of a kind not tried are grey";
+    EXPECT_FALSE(Enabled(OnPage("kry_mlp4_hidden2", 11)));
+    EXPECT_GT(gKryMlp3Hidden, 0) << "sizes are proposed";
+    Click("kry_back", 11);
+    ASSERT_TRUE(PageOpen(10));
+    KagParameter* four = OnPage("kry_mlp4", 10);
+    ASSERT_NE(four, nullptr);
+    pt::click(four->control, {5, 5});
+    DriveWorkbench();
+    EXPECT_EQ(gKryMlp4, 1);
+    Click("kry_next", 10);
+    EXPECT_TRUE(Enabled(OnPage("kry_mlp4_hidden1", 11)));
+    EXPECT_TRUE(Enabled(OnPage("kry_mlp4_hidden2", 11)));
+    gKryVersion.value = 0;
+    gKryMlp4 = 0;
+}
+
 } // namespace
