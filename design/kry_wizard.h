@@ -39,7 +39,6 @@ int KryParseInputSelectionText(KaParameter* row);
 int KryFormatInputSelectionText(KaParameter* row = nullptr);
 int KryParseOutputSelectionText(KaParameter* row);
 int KryFormatOutputSelectionText(KaParameter* row = nullptr);
-int KryOutputSelectionChanged(KaParameter* row);
 int KryCheckTimeSeriesSteps(KaParameter* row);
 int KryCheckTrainCases(KaParameter* row);
 int KryCheckVerifyCases(KaParameter* row);

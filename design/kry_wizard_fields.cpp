@@ -312,4 +312,3 @@ int KryFormatOutputSelectionText(KaParameter*)
     return 0;
 }
 
-int KryOutputSelectionChanged(KaParameter*) { return 0; }

@@ -375,7 +375,7 @@ KaParameter gKaParameterTable[] = {
     {"kry_version",                   &gKryVersion,                  nullptr,                 kKaChoice,         nullptr},
     {"kry_ts",                        &gKryTs,                       nullptr,                 kKaChoice,         nullptr},
     {"kry_ts_steps",                  &gKryTsSteps,                  KryCheckTimeSeriesSteps, kKaInteger,        nullptr},
-    {"kry_output_selection",          &gKryOutputSelection,          KryOutputSelectionChanged, kKaSingleSelectList, nullptr},
+    {"kry_output_selection",          &gKryOutputSelection,          nullptr,                 kKaSingleSelectList, nullptr},
     {"kry_multiple_output_selection", &gKryMultipleOutputSelection,  KryFormatOutputSelectionText, kKaMultiSelectList, nullptr},
     {"kry_multiple_output_selection_text", &gKryMultipleOutputSelectionText, KryParseOutputSelectionText, kKaString,         nullptr},
     {"kry_input_selection",           &gKryInputSelection,           KryFormatInputSelectionText, kKaMultiSelectList, nullptr},
