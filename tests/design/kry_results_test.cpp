@@ -76,7 +76,10 @@ protected:
         gKryTs.value = 0;
         gKryTsSteps = 0;
         gInteractive = 1;  // the wizard's messages are shown
+        savedWorkFile = gNetbankWorkFile;
+        gNetbankWorkFile = testing::TempDir() + "kry-results-work.bnt";
     }
+    std::string savedWorkFile;
     void TearDown() override
     {
         gKryVerify.value = 1;
@@ -92,6 +95,8 @@ protected:
         gSuppressErrorBoxes = 0;
         ProgressEnd();
         gCurrentNetbank.reset();
+        std::filesystem::remove(gNetbankWorkFile);
+        gNetbankWorkFile = savedWorkFile;
         DesignFixture::TearDown();
     }
     void Use(std::unique_ptr<PatternSet> set)
@@ -193,6 +198,27 @@ TEST_F(WizardResults, NoCaseToDivideStopsBeforeTheSearch)
     EXPECT_EQ(gInteractive, 1);
 }
 
+TEST_F(WizardResults, ALeadThatTakesEveryTrainingCaseEndsTheSearchWithAMessage)
+{
+    // Nine training cases, then one verification case: a lead of nine
+    // leaves no case to train on.
+    Use(NumericSet(10));
+    Set().subsetCodes[9] = kSubsetVerification;
+    Set().training = 9, Set().verification = 1;
+    gKryVerify.value = 0;
+    gKryTs.value = 1;
+    gKryTsSteps = 9;
+    gKryLinear = 1;
+    KryFinish(nullptr);
+    EXPECT_EQ(gKryKeptCount, 0) << "no network trained on nothing is kept";
+    EXPECT_EQ(gCurrentNetwork, nullptr);
+    EXPECT_NE(gKryMessagesText.find("No network was kept"), std::string::npos) << gKryMessagesText;
+    EXPECT_EQ(gInteractive, 1);
+    EXPECT_EQ(gSuppressErrorBoxes, 0);
+    gKryTs.value = 0;
+    gKryLinear = 0;
+}
+
 TEST_F(WizardResults, StartAndFinishSaveAndRestoreTheTrainingSettings)
 {
     Use(NumericSet(20));
@@ -253,8 +279,6 @@ TEST_F(WizardResults, KeptNetworksMoveIntoTheNetworkSetBestLast)
     gKrySearchType.value = 1;
     gKryLinear = 1;
     gKryMaximumNetworks = 4;
-    const std::string work = gNetbankWorkFile;
-    gNetbankWorkFile = testing::TempDir() + "kry-main.bnt";
     gCurrentNetbank = NetbankIndexAlloc(1);  // too small: enlarged to take them
     ASSERT_NE(gCurrentNetbank, nullptr);
     gCurrentNetbank->appendOffset = NetbankWriteFile(*gCurrentNetbank, gNetbankWorkFile, "");
@@ -273,8 +297,6 @@ TEST_F(WizardResults, KeptNetworksMoveIntoTheNetworkSetBestLast)
     EXPECT_EQ(gKryProblemKind, 1);
     EXPECT_EQ(gInteractive, 1);
     EXPECT_EQ(gSuppressRedraw, 0);
-    std::filesystem::remove(gNetbankWorkFile);
-    gNetbankWorkFile = work;
 }
 
 TEST_F(WizardResults, ThresholdsFollowTheProblemAndTheMode)
