@@ -27,5 +27,3 @@ extern ChoiceStorage gFeatureAlgorithm;
 extern std::vector<std::string> gKryRatingWords;
 extern std::vector<std::string> gKryTypeNames;
 
-// Starts the network designer wizard at its first page (with the wizard).
-int KryLaunch(int unused);

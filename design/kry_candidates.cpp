@@ -17,6 +17,7 @@
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/pseudo_inverse.h"
+#include "engine/report.h"
 #include "engine/radial_centres.h"
 #include "engine/second_order_trainers.h"
 #include "engine/training_driver.h"
@@ -49,6 +50,17 @@ namespace {
 
 int TrainingCases() { return gCurrentPatternSet ? gCurrentPatternSet->training : 0; }
 
+// The lead of a time series may take every training case: nothing can be
+// trained or measured, so the trial has no network and the search ends.
+bool NoCaseAfterLead()
+{
+    if (TrainingCases() > 0) return false;
+    NetFree(gCurrentNetwork);
+    ShowErrorMsg(198);
+    gStopFlag = 1;
+    return true;
+}
+
 // Steps 0 means no time window.
 void SetSteps(int steps)
 {
@@ -77,7 +89,7 @@ int Prepare(const KrySelection& inputs, int steps, int layers, int type, std::in
     TrnHistoryClear();
     if (!create()) return 0;
     PatIgnoreTimeSeriesLead();
-    return 1;
+    return NoCaseAfterLead() ? 0 : 1;
 }
 
 void RaiseSubStage() { ++gProgressSubStage; }
@@ -186,6 +198,7 @@ double KryTrainMlpCandidate(const KrySelection& inputs, int hidden1, int hidden2
     TrnHistoryClear();
     if (!NetCreateMlp()) return KrySelectionError();
     PatIgnoreTimeSeriesLead();
+    if (NoCaseAfterLead()) return KrySelectionError();
     NetRandomiseDefaults(gCurrentNetwork.get());
     ClearRunErrors();
     NetRandomiseDot(*gCurrentNetwork, 0);

@@ -9,6 +9,7 @@
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_candidates.h"
+#include "design/kry_results.h"
 #include "design/kry_settings.h"
 #include "engine/messages.h"
 #include "engine/net_pattern_match.h"
@@ -60,7 +61,7 @@ struct KryTrial {
 
 int TrainingCases() { return gCurrentPatternSet ? gCurrentPatternSet->training : 0; }
 int HasVerification() { return gCurrentPatternSet && gCurrentPatternSet->verification > 0; }
-int StepsPhaseApplies() { return gKryTs && gKryTsSteps == 0; }
+int StepsPhaseApplies() { return gKryTs.value && gKryTsSteps == 0; }
 
 int Trunc(double x) { return static_cast<int>(x); }
 
@@ -524,7 +525,7 @@ void NextPhase(int kind)
 
 int StepsAtStart(KryLineSearch* search)
 {
-    if (!gKryTs) return 0;
+    if (!gKryTs.value) return 0;
     if (gKryTsSteps < 1) return Trunc(KryNextSteps(search));
     return gKryTsSteps;
 }
@@ -829,7 +830,7 @@ int KryIterationBudget()
 {
     int k = 0;
     for (int kind = 0; kind < kKryKindCount; ++kind) k += KindEnabled(kind);
-    switch (gKrySearchType) {
+    switch (gKrySearchType.value) {
     case 0: return k + 2;
     case 1: return 8 * k + 2;
     case 2: return 75 * k + 2;
@@ -839,7 +840,7 @@ int KryIterationBudget()
 
 int KrySearchLimitSeconds()
 {
-    if (gKrySearchType != 3) return 0;
+    if (gKrySearchType.value != 3) return 0;
     const long long seconds = std::max(gKryHours, 0) * 3600LL + std::max(gKryMinutes, 0) * 60LL;
     if (seconds <= 0) return 30 * 60;
     return static_cast<int>(std::min<long long>(seconds, 1000LL * 3600));
@@ -866,6 +867,7 @@ int KryNextNetworkType()
 
 void KryRunSearch()
 {
+    KryShowSearchSummary();
     gKrySelectedInputs = KryCountSelectedInputs();
     if (!gKryTempNetbank) {
         // Nothing could keep the networks the search trains.

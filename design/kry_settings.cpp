@@ -7,16 +7,29 @@
 #include "files/netbank_file.h"
 #include "files/netbank_manage.h"
 
-int gKryTs = 0;
+ChoiceStorage gKryTs;
 int gKryTsSteps = 0;
 int gKryFeatureSelect = 1;
 int gKryMlp3 = 1, gKryMlp4 = 0, gKryRbf = 1, gKryLinear = 0, gKryBayesian = 0;
 int gKryNetsize = 1;
 int gKryMlp3Hidden = 0, gKryMlp4Hidden1 = 0, gKryMlp4Hidden2 = 0, gKryRbfHidden = 0;
-int gKrySearchType = 1;
+ChoiceStorage gKrySearchType{1, nullptr};
 int gKryHours = 0, gKryMinutes = 30;
-int gKryWinners = 1;
+ChoiceStorage gKryWinners{1, nullptr};
 int gKryMaximumNetworks = 10;
+
+std::string gKryBanner;
+ChoiceStorage gKryVersion;
+ChoiceStorage gKryVerify{1, nullptr};
+int gKryTpats = 0, gKryVpats = 0, gKryXpats = 0;
+int gKryIgnoreMissing = 1;
+int gKryRunall = 1, gKryStats = 1, gKrySensitivity = 0, gKryRoc = 0, gKryTsProj = 0;
+ChoiceStorage gKryNetbankFull;
+double gKryAccept2 = 0.95, gKryReject2 = 0.05;
+double gKryAcceptN = 0.0, gKryRejectN = 1.0;
+ChoiceStorage gKryTwoclass;
+std::string gKryInputSelectionText;
+std::string gKryMultipleOutputSelectionText;
 
 std::vector<int> gKryInputFlags;
 std::vector<int> gKryOutputFlags;
@@ -46,7 +59,7 @@ int KryCreateTempNetbank()
     gKryOwnTempFile = own;
     // "kry_winners" 0 replaces only the worst network, and only by a better
     // one; 1 uses the set's replacement heuristic.
-    gKryTempNetbank->whenFull = gKryWinners ? kReplaceLeastUseful : kReplaceWorst;
+    gKryTempNetbank->whenFull = gKryWinners.value ? kReplaceLeastUseful : kReplaceWorst;
     gKryTempNetbank->informWhenFull = 0;
     gKryTempNetbank->appendOffset = NetbankWriteFile(*gKryTempNetbank, gKryTempNetbankFile, "");
     if (gKryTempNetbank->appendOffset <= 0) {

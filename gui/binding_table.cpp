@@ -15,6 +15,8 @@
 #include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
+#include "design/kry_settings.h"
+#include "design/kry_wizard.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
 #include "engine/competitive_training.h"
@@ -428,6 +430,54 @@ KaParameter gKaParameterTable[] = {
     {"edit_copy",                    nullptr,                       EditCopy,                kKaMenuCommand,    nullptr},
     {"edit_paste",                   nullptr,                       EditPaste,               kKaMenuCommand,    nullptr},
     {"edit_clear",                   nullptr,                       EditClear,               kKaMenuCommand,    nullptr},
+
+    // The network designer wizard: its pages, settings and variable lists.
+    {"kry_launch",                    nullptr,                       KryLaunch,               kKaMenuCommand,    PatternSetLoaded},
+    {"kry_back",                      nullptr,                       KryBack,                 kKaButton,         nullptr},
+    {"kry_next",                      nullptr,                       KryNext,                 kKaButton,         nullptr},
+    {"kry_finish",                    nullptr,                       KryFinish,               kKaButton,         nullptr},
+    {"kry_multiple_output",           nullptr,                       KryMultipleOutput,       kKaButton,         nullptr},
+    {"kry_banner",                    &gKryBanner,                   nullptr,                 kKaString,         nullptr},
+    {"kry_version",                   &gKryVersion,                  nullptr,                 kKaChoice,         nullptr},
+    {"kry_ts",                        &gKryTs,                       nullptr,                 kKaChoice,         nullptr},
+    {"kry_ts_steps",                  &gKryTsSteps,                  KryCheckTimeSeriesSteps, kKaInteger,        nullptr},
+    {"kry_output_selection",          &gKryOutputSelection,          nullptr,                 kKaSingleSelectList, nullptr},
+    {"kry_multiple_output_selection", &gKryMultipleOutputSelection,  KryFormatOutputSelectionText, kKaMultiSelectList, nullptr},
+    {"kry_multiple_output_selection_text", &gKryMultipleOutputSelectionText, KryParseOutputSelectionText, kKaString,         nullptr},
+    {"kry_input_selection",           &gKryInputSelection,           KryFormatInputSelectionText, kKaMultiSelectList, nullptr},
+    {"kry_input_selection_text",      &gKryInputSelectionText,       KryParseInputSelectionText, kKaString,         nullptr},
+    {"kry_feature_select",            &gKryFeatureSelect,            nullptr,                 kKaSwitch,         nullptr},
+    {"kry_verify",                    &gKryVerify,                   nullptr,                 kKaChoice,         nullptr},
+    {"kry_tpats",                     &gKryTpats,                    KryCheckTrainCases,      kKaInteger,        nullptr},
+    {"kry_vpats",                     &gKryVpats,                    KryCheckVerifyCases,     kKaInteger,        nullptr},
+    {"kry_xpats",                     &gKryXpats,                    KryCheckTestCases,       kKaInteger,        nullptr},
+    {"kry_ignore_missing",            &gKryIgnoreMissing,            KryIgnoreMissingChanged, kKaSwitch,         nullptr},
+    {"kry_mlp3",                      &gKryMlp3,                     nullptr,                 kKaSwitch,         nullptr},
+    {"kry_mlp4",                      &gKryMlp4,                     nullptr,                 kKaSwitch,         nullptr},
+    {"kry_rbf",                       &gKryRbf,                      nullptr,                 kKaSwitch,         nullptr},
+    {"kry_linear",                    &gKryLinear,                   nullptr,                 kKaSwitch,         nullptr},
+    {"kry_bayesian",                  &gKryBayesian,                 nullptr,                 kKaSwitch,         nullptr},
+    {"kry_netsize",                   &gKryNetsize,                  nullptr,                 kKaSwitch,         nullptr},
+    {"kry_mlp3_hidden",               &gKryMlp3Hidden,               KryCheckHiddenUnits,     kKaInteger,        nullptr},
+    {"kry_mlp4_hidden1",              &gKryMlp4Hidden1,              KryCheckHiddenUnits,     kKaInteger,        nullptr},
+    {"kry_mlp4_hidden2",              &gKryMlp4Hidden2,              KryCheckHiddenUnits,     kKaInteger,        nullptr},
+    {"kry_rbf_hidden",                &gKryRbfHidden,                KryCheckHiddenUnits,     kKaInteger,        nullptr},
+    {"kry_search_type",               &gKrySearchType,               nullptr,                 kKaChoice,         nullptr},
+    {"kry_hours",                     &gKryHours,                    nullptr,                 kKaInteger,        nullptr},
+    {"kry_minutes",                   &gKryMinutes,                  nullptr,                 kKaInteger,        nullptr},
+    {"kry_runall",                    &gKryRunall,                   nullptr,                 kKaSwitch,         nullptr},
+    {"kry_stats",                     &gKryStats,                    nullptr,                 kKaSwitch,         nullptr},
+    {"kry_sensitivity",               &gKrySensitivity,              nullptr,                 kKaSwitch,         nullptr},
+    {"kry_roc",                       &gKryRoc,                      nullptr,                 kKaSwitch,         nullptr},
+    {"kry_ts_proj",                   &gKryTsProj,                   nullptr,                 kKaSwitch,         nullptr},
+    {"kry_winners",                   &gKryWinners,                  nullptr,                 kKaChoice,         nullptr},
+    {"kry_netbank_full",              &gKryNetbankFull,              nullptr,                 kKaChoice,         nullptr},
+    {"kry_maximum_networks",          &gKryMaximumNetworks,          KryCheckMaxNetworks,     kKaInteger,        nullptr},
+    {"kry_accept_2",                  &gKryAccept2,                  KryClampThresholds,      kKaDouble,         nullptr},
+    {"kry_reject_2",                  &gKryReject2,                  KryClampThresholds,      kKaDouble,         nullptr},
+    {"kry_accept_n",                  &gKryAcceptN,                  KryClampThresholds,      kKaDouble,         nullptr},
+    {"kry_reject_n",                  &gKryRejectN,                  KryClampThresholds,      kKaDouble,         nullptr},
+    {"kry_twoclass",                  &gKryTwoclass,                 nullptr,                 kKaChoice,         nullptr},
 
     // Tool strip.
     {"tool_bp",                      nullptr,                       OnToolButton,            kKaToolButton,     IsGradientNetwork},

@@ -7,6 +7,7 @@
 #include "gui/binding_table.h"
 #include "gui/choice_storage.h"
 #include "gui/custom_controls.h"
+#include "gui/list_model.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
 #include "gui/shell_window.h"
@@ -210,8 +211,12 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
     case kKaSingleSelectList: {
         plat::list::Style ls = plat::list::Style::multi_column | plat::list::Style::notify;
         if (type == kKaMultiSelectList) ls = ls | plat::list::Style::extended;
-        return CreateBox(r, parent, id, label, plat::list_class, plat::style_hscroll | plat::style_vscroll | plat::style_bits(ls),
-                         plat::ex_client_edge);
+        if (!CreateBox(r, parent, id, label, plat::list_class, plat::style_hscroll | plat::style_vscroll | plat::style_bits(ls),
+                       plat::ex_client_edge))
+            return 0;
+        plat::list::set_column_width(r->control, 16 * gCharWidth);
+        ListBoxFill(r);
+        return 1;
     }
     default:
         // Menu commands and markers have no control.

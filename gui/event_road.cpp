@@ -10,6 +10,7 @@
 #include "gui/custom_controls.h"
 #include "gui/help_calls.h"
 #include "gui/kag_boxes.h"
+#include "gui/list_model.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
@@ -153,6 +154,7 @@ plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::
                     KaSetParameterFromText(r->binding, text.c_str());
                 } else {
                     // The selection lists keep their items in models their owners attach.
+                    ListBoxStoreSelection(r);
                     KaSetParameterFromText(r->binding, "");
                 }
                 KagRefreshAllControls();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "design/kry_wizard.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 #include "engine/random.h"
@@ -101,6 +102,7 @@ void StartupError(const char* text) { ShowErrorMessage(text); }
 void FreeEverything()
 {
     RemoveTempFiles();
+    KryFreeWizard();
     KagFreeAllParameters();
     KagMenuFreeAll();
     KagFreeWindowList();
@@ -176,6 +178,7 @@ int KagStartUp(const std::string& commandLine)
         return kExitNoMessageFile;
     }
     LoadOptionLists();
+    KryLoadOptionTexts();
     PatternEditMenusInstall();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();

@@ -18,11 +18,11 @@ protected:
         Load("iris");
         ASSERT_EQ(KryCreateTempNetbank(), 1);
         gKryMlp3 = gKryMlp4 = gKryRbf = gKryLinear = gKryBayesian = 0;
-        gKryTs = 0;
+        gKryTs.value = 0;
         gKryTsSteps = 0;
         gKryFeatureSelect = 0;
         gKryNetsize = 0;
-        gKrySearchType = 1;
+        gKrySearchType.value = 1;
         gKryMlp3Hidden = 5;
         gKryMlp4Hidden1 = 4;
         gKryMlp4Hidden2 = 3;
@@ -37,7 +37,7 @@ protected:
         gKryMlp3 = gKryRbf = 1;
         gKryMlp4 = gKryLinear = gKryBayesian = 0;
         gKryFeatureSelect = gKryNetsize = 1;
-        gKrySearchType = 1;
+        gKrySearchType.value = 1;
         gProgressStageCount = gProgressStage = 0;
         DesignFixture::TearDown();
     }
@@ -56,7 +56,7 @@ TEST_F(WizardSearch, BudgetGrowsWithTheSearchTypeAndTheKindsEnabled)
     };
     for (const Case c : {Case{0, 1, 0, 0, 3}, Case{1, 1, 1, 0, 18}, Case{2, 1, 1, 1, 227}, Case{3, 1, 1, 1, 0},
                          Case{7, 1, 0, 0, 0}}) {
-        gKrySearchType = c.type;
+        gKrySearchType.value = c.type;
         gKryMlp3 = c.mlp3, gKryLinear = c.linear, gKryRbf = c.rbf;
         EXPECT_EQ(KryIterationBudget(), c.budget) << c.type;
     }
@@ -68,7 +68,7 @@ TEST_F(WizardSearch, ATimedSearchAlwaysHasATimeLimit)
         int type, hours, minutes, seconds;
     };
     for (const Case c : {Case{3, 1, 30, 5400}, Case{3, 0, 0, 1800}, Case{3, 0, 1, 60}, Case{1, 2, 0, 0}}) {
-        gKrySearchType = c.type;
+        gKrySearchType.value = c.type;
         gKryHours = c.hours;
         gKryMinutes = c.minutes;
         EXPECT_EQ(KrySearchLimitSeconds(), c.seconds) << c.hours << ":" << c.minutes;
@@ -97,7 +97,7 @@ TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputsOrCases)
 TEST_F(WizardSearch, QuickSearchWithTheThreeLayerPerceptronRunsOneTrialWithDecayIndexThree)
 {
     gKryMlp3 = 1;
-    gKrySearchType = 0;
+    gKrySearchType.value = 0;
     KryRunSearch();
     EXPECT_EQ(Trials(), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_EQ(gProgressStage, 1);
@@ -121,7 +121,7 @@ TEST_F(WizardSearch, KindsTakeTurnsAndAFinishedKindLeavesTheRotation)
 TEST_F(WizardSearch, TheKernelKindEndsAfterItsSmoothingSearch)
 {
     gKryBayesian = 1;
-    gKrySearchType = 2;
+    gKrySearchType.value = 2;
     KryRunSearch();
     EXPECT_GE(gKryKernelState.trials, 3);
     EXPECT_LT(gProgressStage, 75);
@@ -132,7 +132,7 @@ TEST_F(WizardSearch, TheKernelKindEndsAfterItsSmoothingSearch)
 TEST_F(WizardSearch, ATimedSearchEndsWhenItsOnlyKindHasFinished)
 {
     gKryLinear = 1;
-    gKrySearchType = 3;
+    gKrySearchType.value = 3;
     KryRunSearch();
     EXPECT_EQ(Trials(), (std::vector<int>{0, 0, 0, 1, 0}));
 }
@@ -141,7 +141,7 @@ TEST_F(WizardSearch, AnInputPhaseOverFourInputsKeepsTheThreeTwoAndOneBestRanked)
 {
     gKryLinear = 1;
     gKryFeatureSelect = 1;
-    gKrySearchType = 3;
+    gKrySearchType.value = 3;
     std::vector<int> inputsPerTrial;
     // The temporary set records each kept network's inputs.
     KryRunSearch();
@@ -158,7 +158,7 @@ TEST_F(WizardSearch, WithoutVerificationCasesTheKernelKindKeepsSmoothingOneHalf)
     Set().training += Set().verification;
     Set().verification = 0;
     gKryBayesian = 1;
-    gKrySearchType = 3;
+    gKrySearchType.value = 3;
     KryRunSearch();
     EXPECT_EQ(gKryKernelState.trials, 1);  // no steps, no smoothing, no input phase
     EXPECT_EQ(gKryKernelBestSmoothing, 0.5);

@@ -1,0 +1,34 @@
+#pragma once
+// The steps of the wizard's finish command around its search: the subsets,
+// the training settings, the temporary network set, the transfer of the
+// kept networks into the network set, the result windows and the summary
+// and final report in the message pane.
+#include <string>
+
+// Saved training settings.
+extern double gKrySavedStopErrorThreshold, gKrySavedStopVerificationThreshold;
+extern double gKrySavedStopErrorDelta, gKrySavedStopVerificationDelta;
+extern double gKrySavedStopErrorWindow, gKrySavedEpochs;
+extern double gKrySavedStartEta, gKrySavedEndEta, gKrySavedStartMomentum, gKrySavedEndMomentum;
+
+// 0 two classes, 1 several classes, 2 anything else.
+extern int gKryProblemKind;
+// Networks the temporary set held when the search ended.
+extern int gKryTempSetCount;
+extern const double gKryRatingThresholds[6];
+
+// New subsets when "kry_verify" is on. 0 after message 468 (no case
+// assigned); 1 otherwise.
+int KryPrepareData();
+// Saves and sets the training settings and makes the temporary set; 0 when
+// the set could not be made (after message 20).
+int KryStartSearch();
+// The training settings back, messages and redrawing on again.
+void KryRestoreSearchSettings();
+// The settings back, then the kept networks into the network set.
+void KryFinishSearch();
+void KryShowResults();
+void KryShowSearchSummary();
+void KryShowFinalReport();
+std::string KryRatingWord(double v);
+int KryProblemKind();

@@ -1,0 +1,65 @@
+#pragma once
+// The network designer wizard: its pages ":NetWizard1" .. ":NetWizard14",
+// the path through them, the field checks, the variable lists and the
+// finish command that runs the design.
+#include <string>
+#include <vector>
+
+#include "gui/kag_parameter.h"
+#include "gui/list_model.h"
+
+inline constexpr int kKryPageCount = 14;
+
+// Wizard state.
+extern int gKryCurrentPage;           // 1 .. 14
+extern std::vector<int> gKryPageStack;  // pages visited; gKryPageDepth of them count
+extern int gKryPageDepth;
+extern std::vector<int> gKryCandidateVars;  // candidate position to variable index
+extern int gKryCandidateCount;
+extern int gKryUsableCases, gKryMissingCases;
+extern int gKryFirstOutputVisit;      // 1 until the multiple-output page has been shown once
+
+// The models of "kry_input_selection", "kry_multiple_output_selection" and "kry_output_selection".
+extern KagListModel gKryInputSelection;
+extern KagListModel gKryMultipleOutputSelection;
+extern KagListModel gKryOutputSelection;
+
+// The option texts of the seven choices, from the message file (start-up),
+// and their release (shutdown).
+void KryLoadOptionTexts();
+void KryFreeWizard();
+
+// Handlers; each returns 0.
+int KryLaunch(KaParameter* row = nullptr);
+int KryBack(KaParameter* row);
+int KryNext(KaParameter* row);
+int KryMultipleOutput(KaParameter* row);
+int KryFinish(KaParameter* row);
+int KryParseInputSelectionText(KaParameter* row);
+int KryFormatInputSelectionText(KaParameter* row = nullptr);
+int KryParseOutputSelectionText(KaParameter* row);
+int KryFormatOutputSelectionText(KaParameter* row = nullptr);
+int KryCheckTimeSeriesSteps(KaParameter* row);
+int KryCheckTrainCases(KaParameter* row);
+int KryCheckVerifyCases(KaParameter* row);
+int KryCheckTestCases(KaParameter* row);
+int KryIgnoreMissingChanged(KaParameter* row);
+int KryCheckHiddenUnits(KaParameter* row);
+int KryCheckMaxNetworks(KaParameter* row);
+int KryClampThresholds(KaParameter* row);
+
+// Shows gKryCurrentPage: its banner, its entry action, its window and the
+// state of its buttons.
+void KryShowPage();
+// The page Next leads to from the current one (with the side effects the
+// path has: the subsets' counts after page 2, the output after page 7).
+int KryNextPage();
+void KryInitVariableState();
+void KryBuildCandidates();
+
+void KryDefaultTypes();
+void KryDefaultHiddenSizes();
+void KryCountUsableCases();
+void KryVerifyChanged();
+// The output variable (1-based) has exactly two nominal values; its count of them.
+int KryOutputNominalCount();
