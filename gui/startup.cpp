@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 #include "engine/random.h"
@@ -105,6 +106,7 @@ void FreeEverything()
     KagMenuFreeAll();
     KagFreeWindowList();
     MsgFreeFile();
+    NewnetSpecFree();
     gAccelerators.clear();
 }
 
@@ -231,6 +233,7 @@ int KagStartUp(const std::string& commandLine)
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
+    NewnetSpecInit();
     if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;
