@@ -16,6 +16,7 @@
 #include "engine/report.h"
 #include "engine/text_lines.h"
 #include "engine/training_driver.h"
+#include "tests/engine/alloc_probe.h"
 #include "tests/engine/net_builder.h"
 #include "tests/support/sink_recorder.h"
 
@@ -278,6 +279,36 @@ TEST_F(NetworkWindow, ChangingTheUnitCountResizesTheLayerDropsResultsAndMarksThe
     EXPECT_EQ(gCurrentNetwork->layers[1].units, 1);
     EXPECT_EQ(gNetworkModified, 1);
     EXPECT_TRUE(gRunResults.empty());
+}
+
+TEST_F(NetworkWindow, TheMapOfAKohonenNetworkGrowsAndShrinks)
+{
+    *gCurrentNetwork = BuildChain({{2}, {4}}, kNetKohonen);
+    GiveVariables(*gCurrentNetwork, 2, 1);
+    gNetLayer = 2;
+    SelectNetworkLayer(nullptr);
+    for (const int units : {9, 2}) {
+        PretendResults();
+        gNetLayerUnits = units;
+        OnNetLayerUnits(nullptr);
+        EXPECT_EQ(gCurrentNetwork->layers[1].units, units);
+        EXPECT_EQ(gNetworkModified, 1);
+        EXPECT_TRUE(gRunResults.empty());
+    }
+}
+
+TEST_F(NetworkWindow, AUnitInsertThatRunsOutOfMemoryIsReportedAndLeavesTheLayer)
+{
+    gNetLayerUnits = 6;
+    SinkRecorder shown;
+    {
+        allocprobe::Probe fail(allocprobe::FailOnly{1});
+        NetWeightsMatrixInsertColumns(nullptr, 3, 3);
+    }
+    EXPECT_EQ(shown.Numbers(), std::vector<int>{20});
+    EXPECT_EQ(gCurrentNetwork->layers[1].units, 3);
+    EXPECT_EQ(gNetWeightsMatrix.columns, 3);
+    EXPECT_EQ(gNetworkModified, 0);
 }
 
 TEST_F(NetworkWindow, ARefusedUnitCountShowsTheLayerAsItIs)
