@@ -19,6 +19,7 @@
 #include "tests/support/test_workbench.h"
 #include "tests/views/view_fixture.h"
 #include "views/canvas_view.h"
+#include "views/matrix_view.h"
 
 namespace {
 
@@ -52,6 +53,20 @@ protected:
         KagRefreshAllControls();
         DriveWorkbench();
     }
+    // What the matrix stores when a cell's edit is committed: the parsed
+    // text through the model's own cell (the matrix has no typing of its own
+    // yet), then a repaint.
+    static void TypeIntoCell(KagParameter* matrix, int index, const char* text)
+    {
+        MatrixModel* model = MatrixModelOf(matrix);
+        ASSERT_TRUE(model && model->cell && MatrixViewOf(matrix));
+        double* cell = model->cell(model, index);
+        ASSERT_NE(cell, nullptr);
+        *cell = (model->parseCell ? model->parseCell : MatrixParseCell)(model, index, text);
+        if (model->afterCellEdit) model->afterCellEdit(matrix);
+        MatrixRefresh(matrix);
+        DriveWorkbench();
+    }
     fs::path folder;
 };
 
@@ -71,8 +86,11 @@ TEST_F(NetworkWindowScreen, TheDialogBuildsItsLayerTableAndTheNetworkWindowDraws
     Type("newnet_no_layers", "3");
     EXPECT_EQ(gNewnetLayerUnits[0], 3);
     EXPECT_EQ(gNewnetLayerUnits[1], 2) << "(3 + 1) / 2 advised";
-    gNewnetLayerUnits[1] = 4;  // as typed into the table
-    gNewnetLayerWidths[1] = 2;
+    // The hidden layer's row of the table: 4 units, two to a row.
+    TypeIntoCell(table, 1 * 2 + 0, "4");
+    TypeIntoCell(table, 1 * 2 + 1, "2");
+    EXPECT_EQ(gNewnetLayerUnits[1], 4);
+    EXPECT_EQ(gNewnetLayerWidths[1], 2);
 
     pt::click(commit->control, {5, 5});
     DriveWorkbench();
