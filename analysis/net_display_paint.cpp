@@ -3,6 +3,7 @@
 // the input and output layers. Sizes follow the canvas; a layer with more
 // rows than fit shows its first and last rows around three dots.
 #include <algorithm>
+#include <new>
 
 #include "analysis/analysis_services.h"
 #include "analysis/net_display.h"
@@ -161,7 +162,14 @@ int PaintNetDisplay(KaParameter* row)
     KagParameter* record = row ? KagFindParameter(row->name) : nullptr;
     if (!record || !gCurrentNetwork || !gInteractive) return 0;
     const Network& net = *gCurrentNetwork;
-    const NetDisplayLayout d = NetDisplayPlace(net, CanvasViewWidth(record), CanvasViewHeight(record));
+    NetDisplayLayout d;
+    try {
+        d = NetDisplayPlace(net, CanvasViewWidth(record), CanvasViewHeight(record));
+    } catch (const std::bad_alloc&) {
+        // On the status line: a box would be painted over and ask again.
+        ShowInfoMsg(20);
+        return 0;
+    }
     if (!d.drawn) return 0;
     const plat::Window w = CanvasWindow(record);
     for (const NetDisplaySegment& c : d.connections) DrawBlackLine(w, c.x1, c.y1, c.x2, c.y2);

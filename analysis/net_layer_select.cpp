@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/memory_guard.h"
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
@@ -78,117 +79,125 @@ void ResetClassPriors(const Network* net)
 
 int SelectNetworkLayer(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(kMsgNoNetwork);
-        EmptyNetworkViews();
-        return 0;
-    }
-    const Network& net = *gCurrentNetwork;
-    const int L = net.LayerCount();
-    gNetLayer = std::clamp(gNetLayer, 1, L);
-    const int l = gNetLayer - 1;
-    const Layer& layer = net.layers[l];
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            EmptyNetworkViews();
+            return;
+        }
+        const Network& net = *gCurrentNetwork;
+        const int L = net.LayerCount();
+        gNetLayer = std::clamp(gNetLayer, 1, L);
+        const int l = gNetLayer - 1;
+        const Layer& layer = net.layers[l];
 
-    int columns = 0, rows = 0;
-    if (gNetWeightsShown.value == 1) {
-        const int all = NetUnitCount(&net);
-        columns = all - net.layers.front().units;
-        rows = all + 1 - net.OutputLayer().units;
-    } else {
-        columns = layer.units;
-        for (const LayerConnection& c : layer.connections) rows += c.sourceUnits;
-        if (l > 0) ++rows;
-    }
-    SetMatrixSize(gNetWeightsMatrix, "net_weights_matrix", columns, rows, true);
-    SetMatrixSize(gNetActivationsMatrix, "net_activations_matrix", 1, layer.units, true);
-    gNetActivationsBar.count = layer.units;
-    RefreshBar();
+        int columns = 0, rows = 0;
+        if (gNetWeightsShown.value == 1) {
+            const int all = NetUnitCount(&net);
+            columns = all - net.layers.front().units;
+            rows = all + 1 - net.OutputLayer().units;
+        } else {
+            columns = layer.units;
+            for (const LayerConnection& c : layer.connections) rows += c.sourceUnits;
+            if (l > 0) ++rows;
+        }
+        SetMatrixSize(gNetWeightsMatrix, "net_weights_matrix", columns, rows, true);
+        SetMatrixSize(gNetActivationsMatrix, "net_activations_matrix", 1, layer.units, true);
+        gNetActivationsBar.count = layer.units;
+        RefreshBar();
 
-    ShowTablePosition<ActivationEntry>(gNetLayerActFn, ActivationIndexOf(layer.activation));
-    ShowTablePosition<PspEntry>(gNetLayerPspFn, PspIndexOf(layer.psp));
-    gNetLayerUnits = layer.units;
-    gNetLayerWidth = layer.width;
+        ShowTablePosition<ActivationEntry>(gNetLayerActFn, ActivationIndexOf(layer.activation));
+        ShowTablePosition<PspEntry>(gNetLayerPspFn, PspIndexOf(layer.psp));
+        gNetLayerUnits = layer.units;
+        gNetLayerWidth = layer.width;
+    });
     return 0;
 }
 
 void RefreshNetworkControls()
 {
-    if (gCurrentNetwork) {
-        NetZeroOutputs(*gCurrentNetwork);
-        SelectNetworkLayer(nullptr);
-    } else {
-        EmptyNetworkViews();
-    }
+    RunReportingMemory([&] {
+        if (gCurrentNetwork) {
+            NetZeroOutputs(*gCurrentNetwork);
+            SelectNetworkLayer(nullptr);
+        } else {
+            EmptyNetworkViews();
+        }
 
-    Network* net = gCurrentNetwork.get();
-    if (net) {
-        const IoRecord& io = net->io;
-        gNormInput.value = std::max(VecNormIndexOf(io.inputNormalisation), 0);
-        gNormOutput.value = std::max(VecNormIndexOf(io.outputNormalisation), 0);
-        gNormFactorsMatrix.separatorRow = io.inputs;
-        SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, io.Variables(), true);
-        ShowTablePosition<ErrorEntry>(gNetErrorFn, ErrorIndexOf(net->errorFunction));
-        gClassifyBy.value = io.classifyBy != 0 ? 0 : 1;
-        gClassAccept = io.accept;
-        gClassReject = io.reject;
-    } else {
-        SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, 0, true);
-        gClassAccept = 0.0;
-        gClassReject = 0.0;
-    }
-    ResetClassPriors(net);
-    WinFreqClearMatrix();
-    ForgetPrincipalComponents();
-    if (net) ClampClassOutput();
-    CanvasRedraw(KagFindParameter("topo_map"));
-    const int classColumns = net && net->LayerCount() > 1 ? net->layers[1].units : 0;
-    SetMatrixSize(gClassMatrix, "class_matrix", classColumns, gClassMatrix.rows, true);
-    UpdateWindowTitles();
-    RedrawNetDisplay();
+        Network* net = gCurrentNetwork.get();
+        if (net) {
+            const IoRecord& io = net->io;
+            gNormInput.value = std::max(VecNormIndexOf(io.inputNormalisation), 0);
+            gNormOutput.value = std::max(VecNormIndexOf(io.outputNormalisation), 0);
+            gNormFactorsMatrix.separatorRow = io.inputs;
+            SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, io.Variables(), true);
+            ShowTablePosition<ErrorEntry>(gNetErrorFn, ErrorIndexOf(net->errorFunction));
+            gClassifyBy.value = io.classifyBy != 0 ? 0 : 1;
+            gClassAccept = io.accept;
+            gClassReject = io.reject;
+        } else {
+            SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, 0, true);
+            gClassAccept = 0.0;
+            gClassReject = 0.0;
+        }
+        ResetClassPriors(net);
+        WinFreqClearMatrix();
+        ForgetPrincipalComponents();
+        if (net) ClampClassOutput();
+        CanvasRedraw(KagFindParameter("topo_map"));
+        const int classColumns = net && net->LayerCount() > 1 ? net->layers[1].units : 0;
+        SetMatrixSize(gClassMatrix, "class_matrix", classColumns, gClassMatrix.rows, true);
+        UpdateWindowTitles();
+        RedrawNetDisplay();
+    });
 }
 
 int OnNetLayerUnits(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(kMsgNoNetwork);
-        gNetLayer = 1;
-        gNetLayerUnits = 0;
-        gNetLayerWidth = 0;
-        return 0;
-    }
-    gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
-    const int l = gNetLayer - 1;
-    gNetLayerUnits = std::max(gNetLayerUnits, 1);
-    const int units = gCurrentNetwork->layers[l].units;
-    const int delta = gNetLayerUnits - units;
-    if (delta == 0) return 0;
-    KagParameter* control = KagFindParameter("net_weights_matrix");
-    if (delta < 0) NetWeightsMatrixInsertColumns(control, units + delta, delta);
-    else NetWeightsMatrixInsertColumns(control, units, delta);
-    gNetLayerUnits = gCurrentNetwork->layers[l].units;
-    RefreshNetworkControls();
-    RedrawNetDisplay();
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            gNetLayer = 1;
+            gNetLayerUnits = 0;
+            gNetLayerWidth = 0;
+            return;
+        }
+        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        const int l = gNetLayer - 1;
+        gNetLayerUnits = std::max(gNetLayerUnits, 1);
+        const int units = gCurrentNetwork->layers[l].units;
+        const int delta = gNetLayerUnits - units;
+        if (delta == 0) return;
+        KagParameter* control = KagFindParameter("net_weights_matrix");
+        if (delta < 0) NetWeightsMatrixInsertColumns(control, units + delta, delta);
+        else NetWeightsMatrixInsertColumns(control, units, delta);
+        gNetLayerUnits = gCurrentNetwork->layers[l].units;
+        RefreshNetworkControls();
+        RedrawNetDisplay();
+    });
     return 0;
 }
 
 int OnNetLayerWidth(KaParameter*)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(kMsgNoNetwork);
-        gNetLayer = 1;
-        gNetLayerUnits = 0;
-        gNetLayerWidth = 0;
-        return 0;
-    }
-    gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
-    Layer& layer = gCurrentNetwork->layers[gNetLayer - 1];
-    gNetLayerUnits = layer.units;
-    gNetLayerWidth = std::clamp(gNetLayerWidth, 1, std::max(layer.units, 1));
-    if (layer.width != gNetLayerWidth) {
-        layer.width = gNetLayerWidth;
-        // The width is saved with the network.
-        MarkNetworkChanged();
-    }
-    RedrawNetDisplay();
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            gNetLayer = 1;
+            gNetLayerUnits = 0;
+            gNetLayerWidth = 0;
+            return;
+        }
+        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        Layer& layer = gCurrentNetwork->layers[gNetLayer - 1];
+        gNetLayerUnits = layer.units;
+        gNetLayerWidth = std::clamp(gNetLayerWidth, 1, std::max(layer.units, 1));
+        if (layer.width != gNetLayerWidth) {
+            layer.width = gNetLayerWidth;
+            // The width is saved with the network.
+            MarkNetworkChanged();
+        }
+        RedrawNetDisplay();
+    });
     return 0;
 }

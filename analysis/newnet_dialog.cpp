@@ -6,6 +6,7 @@
 #include <new>
 
 #include "analysis/analysis_views.h"
+#include "analysis/memory_guard.h"
 #include "analysis/view_refresh.h"
 #include "engine/conversion_tables.h"
 #include "engine/net_design.h"
@@ -154,75 +155,81 @@ void SetFirstOutputConversion(int conversion)
 
 int OnNewnetType(KaParameter*)
 {
-    gNewnetType = std::clamp(gNewnetTypeChoice.value, 0, static_cast<int>(gNewnetTypeNames.size()) - 1);
-    if (gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic) {
-        gNewnetOutputs = 1;
-        OnNewnetOutputs(nullptr);
-    }
-    if (TablesExist()) {
-        switch (gNewnetType) {
-        case kDesignMlp: gNewnetLayerWidths[1] = 1.0; break;
-        case kDesignKohonen: gNewnetNoLayers = 2; break;
-        case kDesignRbf:
-        case kDesignProbabilistic: gNewnetNoLayers = 3; gNewnetLayerWidths[1] = 1.0; break;
-        case kDesignLinear: gNewnetNoLayers = 2; gNewnetLayerWidths[1] = 1.0; break;
-        case kDesignRegression: gNewnetNoLayers = 4; gNewnetLayerWidths[1] = 1.0; break;
-        default: break;
+    RunReportingMemory([&] {
+        gNewnetType = std::clamp(gNewnetTypeChoice.value, 0, static_cast<int>(gNewnetTypeNames.size()) - 1);
+        if (gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic) {
+            gNewnetOutputs = 1;
+            OnNewnetOutputs(nullptr);
         }
-    }
-    OnNewnetNoLayers(nullptr);
-    OnNewnetAdvise(nullptr);
+        if (TablesExist()) {
+            switch (gNewnetType) {
+            case kDesignMlp: gNewnetLayerWidths[1] = 1.0; break;
+            case kDesignKohonen: gNewnetNoLayers = 2; break;
+            case kDesignRbf:
+            case kDesignProbabilistic: gNewnetNoLayers = 3; gNewnetLayerWidths[1] = 1.0; break;
+            case kDesignLinear: gNewnetNoLayers = 2; gNewnetLayerWidths[1] = 1.0; break;
+            case kDesignRegression: gNewnetNoLayers = 4; gNewnetLayerWidths[1] = 1.0; break;
+            default: break;
+            }
+        }
+        OnNewnetNoLayers(nullptr);
+        OnNewnetAdvise(nullptr);
+    });
     return 0;
 }
 
 int OnNewnetNoLayers(KaParameter*)
 {
-    if (!TablesExist()) {
-        ReportOutOfMemory();
-        return 0;
-    }
-    const int old = std::clamp(gNoLayersMatrix.rows, 1, kDesignMaxLayers);
-    int layers = std::clamp(gNewnetNoLayers, 1, kDesignMaxLayers);
-    if (gNewnetType == kDesignMlp) {
-        layers = std::max(layers, 2);
-    } else {
-        int forced = layers;
-        if (const int message = LayerRuleMessage(gNewnetType, layers, &forced)) {
-            gNewnetNoLayers = forced;
-            ShowErrorMsg(message);
-            return 0;
+    RunReportingMemory([&] {
+        if (!TablesExist()) {
+            ReportOutOfMemory();
+            return;
         }
-    }
-    gNewnetNoLayers = layers;
-    auto& units = gNewnetLayerUnits;
-    auto& widths = gNewnetLayerWidths;
-    units[layers - 1] = units[old - 1];
-    widths[layers - 1] = widths[old - 1];
-    for (int i = old - 1; i <= layers - 2; ++i) {
-        widths[i] = 1.0;
+        const int old = std::clamp(gNoLayersMatrix.rows, 1, kDesignMaxLayers);
+        int layers = std::clamp(gNewnetNoLayers, 1, kDesignMaxLayers);
         if (gNewnetType == kDesignMlp) {
-            units[i] = i == 1 ? static_cast<double>(static_cast<long long>(units[0] + units[layers - 1] + 1) / 2)
-                              : units[i - 1];
-        } else if (gNewnetType == kDesignProbabilistic) {
-            if (i == 2) units[i] = units[3];
+            layers = std::max(layers, 2);
         } else {
-            units[i] = 1.0;
+            int forced = layers;
+            if (const int message = LayerRuleMessage(gNewnetType, layers, &forced)) {
+                gNewnetNoLayers = forced;
+                ShowErrorMsg(message);
+                return;
+            }
         }
-    }
-    for (int i = layers; i < kDesignMaxLayers; ++i) {
-        units[i] = 0.0;
-        widths[i] = 1.0;
-    }
-    gNoLayersMatrix.rows = layers;
-    RefreshLayerTable();
+        gNewnetNoLayers = layers;
+        auto& units = gNewnetLayerUnits;
+        auto& widths = gNewnetLayerWidths;
+        units[layers - 1] = units[old - 1];
+        widths[layers - 1] = widths[old - 1];
+        for (int i = old - 1; i <= layers - 2; ++i) {
+            widths[i] = 1.0;
+            if (gNewnetType == kDesignMlp) {
+                units[i] = i == 1 ? static_cast<double>(static_cast<long long>(units[0] + units[layers - 1] + 1) / 2)
+                                  : units[i - 1];
+            } else if (gNewnetType == kDesignProbabilistic) {
+                if (i == 2) units[i] = units[3];
+            } else {
+                units[i] = 1.0;
+            }
+        }
+        for (int i = layers; i < kDesignMaxLayers; ++i) {
+            units[i] = 0.0;
+            widths[i] = 1.0;
+        }
+        gNoLayersMatrix.rows = layers;
+        RefreshLayerTable();
+    });
     return 0;
 }
 
 int OnNewnetSteps(KaParameter*)
 {
-    gNewnetSteps = std::max(gNewnetSteps, 1);
-    NetDesignUnitCounts();
-    RefreshLayerTable();
+    RunReportingMemory([&] {
+        gNewnetSteps = std::max(gNewnetSteps, 1);
+        NetDesignUnitCounts();
+        RefreshLayerTable();
+    });
     return 0;
 }
 
@@ -234,101 +241,107 @@ int OnNewnetLookahead(KaParameter*)
 
 int OnNewnetInputs(KaParameter*)
 {
-    const int old = gNewnetVarCount - gNewnetOutputs;
-    gNewnetInputs = std::max(gNewnetInputs, 1);
-    if (gNewnetInputs == old) return 0;
-    // Inputs end where the outputs begin: the outputs move with the boundary.
-    const int n = gNewnetInputs - old;
-    if (!ResizeVariables(n < 0 ? gNewnetInputs : old, n, static_cast<double>(kConvMinimax))) {
-        gNewnetInputs = old;
-        return 0;
-    }
-    AfterVariablesChanged();
+    RunReportingMemory([&] {
+        const int old = gNewnetVarCount - gNewnetOutputs;
+        gNewnetInputs = std::max(gNewnetInputs, 1);
+        if (gNewnetInputs == old) return;
+        // Inputs end where the outputs begin: the outputs move with the boundary.
+        const int n = gNewnetInputs - old;
+        if (!ResizeVariables(n < 0 ? gNewnetInputs : old, n, static_cast<double>(kConvMinimax))) {
+            gNewnetInputs = old;
+            return;
+        }
+        AfterVariablesChanged();
+    });
     return 0;
 }
 
 int OnNewnetOutputs(KaParameter*)
 {
-    const int inputs = gNewnetInputs;
-    const int old = std::max(gNewnetVarCount - inputs, 0);
-    if (gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic) gNewnetOutputs = 1;
-    gNewnetOutputs = std::max(gNewnetOutputs, 1);
-    if (gNewnetOutputs == old) return 0;
-    const double conversion = gNewnetType == kDesignKohonen         ? kConvKohonen
-                              : gNewnetType == kDesignProbabilistic ? kConvOneOfN
-                                                                    : kConvMinimax;
-    const int n = gNewnetOutputs - old;
-    if (!ResizeVariables(n < 0 ? inputs + gNewnetOutputs : inputs + old, n, conversion)) {
-        gNewnetOutputs = old;
-        return 0;
-    }
-    AfterVariablesChanged();
+    RunReportingMemory([&] {
+        const int inputs = gNewnetInputs;
+        const int old = std::max(gNewnetVarCount - inputs, 0);
+        if (gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic) gNewnetOutputs = 1;
+        gNewnetOutputs = std::max(gNewnetOutputs, 1);
+        if (gNewnetOutputs == old) return;
+        const double conversion = gNewnetType == kDesignKohonen         ? kConvKohonen
+                                  : gNewnetType == kDesignProbabilistic ? kConvOneOfN
+                                                                        : kConvMinimax;
+        const int n = gNewnetOutputs - old;
+        if (!ResizeVariables(n < 0 ? inputs + gNewnetOutputs : inputs + old, n, conversion)) {
+            gNewnetOutputs = old;
+            return;
+        }
+        AfterVariablesChanged();
+    });
     return 0;
 }
 
 int OnNewnetAdvise(KaParameter*)
 {
-    const PatternSet* set = gCurrentPatternSet.get();
-    NetDesignSetupVars(set);
-    ShowVariableRows();
-    int training = 0, lead = 0;
-    if (set) TrainingCases(*set, &training, &lead);
-    const int usable = training - lead;
-    NetDesignUnitCounts();
-    if (!TablesExist()) {
-        ReportOutOfMemory();
-        return 0;
-    }
-    const int layers = std::clamp(gNewnetNoLayers, 1, kDesignMaxLayers);
-    auto& units = gNewnetLayerUnits;
-    auto& widths = gNewnetLayerWidths;
-    // Kernel and radial layers take one unit per usable training case: a set
-    // without any proposes nothing and keeps the counts.
-    const bool perCase = gNewnetType == kDesignRbf || gNewnetType == kDesignProbabilistic
-        || gNewnetType == kDesignRegression;
-    const bool tooFew = set && perCase && usable < 1 && layers > 1;
-    if (tooFew) {
-        ShowErrorMsg(training < 1 ? kMsgNoTrainingCases : kMsgTooFewCasesForWindow);
-    } else {
-        switch (gNewnetType) {
-        case kDesignMlp: {
-            // A hidden layer of no units would cut the network in two.
-            const double hidden = std::max((gNewnetInputUnits + gNewnetOutputUnits) / 2, 1);
-            for (int l = 1; l <= layers - 2; ++l) units[l] = hidden;
-            break;
+    RunReportingMemory([&] {
+        const PatternSet* set = gCurrentPatternSet.get();
+        NetDesignSetupVars(set);
+        ShowVariableRows();
+        int training = 0, lead = 0;
+        if (set) TrainingCases(*set, &training, &lead);
+        const int usable = training - lead;
+        NetDesignUnitCounts();
+        if (!TablesExist()) {
+            ReportOutOfMemory();
+            return;
         }
-        case kDesignKohonen: {
-            double map = 25.0, width = 5.0;
-            if (set) {
-                const int n = std::max(training / 4, 4);
-                width = std::trunc(std::sqrt(static_cast<double>(n)));
-                map = std::trunc(n / width) * width;
+        const int layers = std::clamp(gNewnetNoLayers, 1, kDesignMaxLayers);
+        auto& units = gNewnetLayerUnits;
+        auto& widths = gNewnetLayerWidths;
+        // Kernel and radial layers take one unit per usable training case: a set
+        // without any proposes nothing and keeps the counts.
+        const bool perCase = gNewnetType == kDesignRbf || gNewnetType == kDesignProbabilistic
+            || gNewnetType == kDesignRegression;
+        const bool tooFew = set && perCase && usable < 1 && layers > 1;
+        if (tooFew) {
+            ShowErrorMsg(training < 1 ? kMsgNoTrainingCases : kMsgTooFewCasesForWindow);
+        } else {
+            switch (gNewnetType) {
+            case kDesignMlp: {
+                // A hidden layer of no units would cut the network in two.
+                const double hidden = std::max((gNewnetInputUnits + gNewnetOutputUnits) / 2, 1);
+                for (int l = 1; l <= layers - 2; ++l) units[l] = hidden;
+                break;
             }
-            if (layers > 1) {
-                widths[1] = width;
-                units[1] = map;
+            case kDesignKohonen: {
+                double map = 25.0, width = 5.0;
+                if (set) {
+                    const int n = std::max(training / 4, 4);
+                    width = std::trunc(std::sqrt(static_cast<double>(n)));
+                    map = std::trunc(n / width) * width;
+                }
+                if (layers > 1) {
+                    widths[1] = width;
+                    units[1] = map;
+                }
+                gNewnetOutputUnits = static_cast<int>(map);
+                SetFirstOutputConversion(kConvKohonen);
+                break;
             }
-            gNewnetOutputUnits = static_cast<int>(map);
-            SetFirstOutputConversion(kConvKohonen);
-            break;
+            case kDesignRbf:
+                if (layers > 1) units[1] = !set ? 10 : usable < 10 ? usable : usable / 5 < 10 ? 10 : usable / 5;
+                break;
+            case kDesignProbabilistic:
+                if (layers > 1) units[1] = set ? usable : 10;
+                SetFirstOutputConversion(kConvOneOfN);
+                break;
+            case kDesignRegression:
+                if (layers > 1) units[1] = set ? usable : 10;
+                break;
+            default: break;
+            }
         }
-        case kDesignRbf:
-            if (layers > 1) units[1] = !set ? 10 : usable < 10 ? usable : usable / 5 < 10 ? 10 : usable / 5;
-            break;
-        case kDesignProbabilistic:
-            if (layers > 1) units[1] = set ? usable : 10;
-            SetFirstOutputConversion(kConvOneOfN);
-            break;
-        case kDesignRegression:
-            if (layers > 1) units[1] = set ? usable : 10;
-            break;
-        default: break;
-        }
-    }
-    RefreshLayerTable();
-    ShowVariableRows();
-    if (set && set->outputs == 0 && gNewnetType != kDesignKohonen) ShowErrorMsg(kMsgNoOutputs);
-    ProgressSweep();
+        RefreshLayerTable();
+        ShowVariableRows();
+        if (set && set->outputs == 0 && gNewnetType != kDesignKohonen) ShowErrorMsg(kMsgNoOutputs);
+        ProgressSweep();
+    });
     return 0;
 }
 

@@ -2,7 +2,9 @@
 // table, the variable counts, and the unit counts it advises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/analysis_services.h"
@@ -243,6 +245,32 @@ TEST_F(NewnetDialog, AnOutOfMemoryWhileAddingVariablesIsReportedAndChangesNothin
     EXPECT_EQ(gNewnetInputs, 1);
     EXPECT_EQ(gNewnetVarCount, 2);
     EXPECT_EQ(gNewnetVarConversion.size(), 2u);
+}
+
+TEST_F(NewnetDialog, AdviceThatRunsOutOfMemoryAnywhereSaysSo)
+{
+    // Each allocation of the command fails in turn: the design is either
+    // complete or message 20 was shown.
+    for (long n = 1;; ++n) {
+        NewnetSpecFree();
+        NewnetSpecInit();
+        gCurrentPatternSet = MakeSet(12, 12);
+        // Names too long to live inside their strings: copying them allocates.
+        for (std::string& name : gCurrentPatternSet->names) name = "a variable named at length";
+        gNewnetTypeChoice.value = kDesignRbf;
+        SinkRecorder shown;
+        long made = 0;
+        {
+            allocprobe::Probe fail(allocprobe::FailOnly{n});
+            OnNewnetType(nullptr);
+            made = fail.Allocations();
+        }
+        const bool complete = gNewnetVarCount == 3 && gNewnetLayerUnits.size() == 128u && gNewnetLayerUnits[1] == 10;
+        const std::vector<int> numbers = shown.Numbers();
+        EXPECT_TRUE(complete || std::find(numbers.begin(), numbers.end(), 20) != numbers.end()) << "allocation " << n;
+        if (made < n) break;  // nothing failed: every allocation has had its turn
+        ASSERT_LT(n, 10000);
+    }
 }
 
 TEST_F(NewnetDialog, TheCountsTheRulesSetAreGreyInTheLayerTable)
