@@ -1,11 +1,12 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/net_display.h"
 #include "analysis/run_one_matrices.h"
 
 MatrixModel gNewnetPrepostMatrix;
 MatrixModel gPcaMatrix;
-MatrixModel gNetActivationsMatrix;
-MatrixModel gNetWeightsMatrix;
+MatrixModel gNetActivationsMatrix = NetActivationsModel();
+MatrixModel gNetWeightsMatrix = NetWeightsModel();
 MatrixModel gRunoneInputsMatrix = RunoneInputsModel();
 MatrixModel gRunoneOutputsMatrix = RunoneOutputsModel();
 MatrixModel gOneoffInputsMatrix = OneoffInputsModel();

@@ -1,12 +1,23 @@
 // The new-network design's state from start-up to shutdown.
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/newnet_dialog.h"
 #include "engine/net_design.h"
+#include "files/document_texts.h"
 
 // One numeric input and one numeric output converted Minimax, and a layer
 // table of three one-unit layers.
 void NewnetSpecInit()
 {
+    gNewnetType = kDesignMlp;
+    gNewnetTypeChoice.value = kDesignMlp;
+    gNewnetNoLayers = 3;
+    gNewnetSteps = 1;
+    gNewnetLookahead = 0;
     NetDesignResetVars(1, 1);
+    gNewnetPrepostMatrix.rows = gNewnetVarCount;
+    gNoLayersMatrix.colour = NetDesignLayerCellState;
+    gNoLayersMatrix.rows = 3;
     NetDesignAllocLayerTables();
     if (gNewnetLayerUnits.empty()) return;
     for (int r = 0; r < 3; ++r) {

@@ -5,7 +5,9 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
+#include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
+#include "analysis/newnet_dialog.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
@@ -28,6 +30,7 @@
 #include "engine/radial_labelling.h"
 #include "engine/second_order_trainers.h"
 #include "engine/display_names.h"
+#include "engine/net_design.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
@@ -294,6 +297,23 @@ KaParameter gKaParameterTable[] = {
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
     {"newnet_commit",                nullptr,                       OnNewnetCommit,          kKaButton,         nullptr},
+
+    // Network window: the diagram, the layer selection and the weight and output views;
+    // new-network dialog: the design type, layer count, variables and time window.
+    {"net_display",                  &gNetDisplayView,              PaintNetDisplay,         kKaCanvas,         NetworkLoaded},
+    {"net_layer",                    &gNetLayer,                    SelectNetworkLayer,      kKaInteger,        nullptr},
+    {"net_layer_units",              &gNetLayerUnits,               OnNetLayerUnits,         kKaInteger,        nullptr},
+    {"net_layer_width",              &gNetLayerWidth,               OnNetLayerWidth,         kKaInteger,        nullptr},
+    {"net_weights_shown",            &gNetWeightsShown,             SelectNetworkLayer,      kKaChoice,         nullptr},
+    {"net_weights_matrix",           &gNetWeightsMatrix,            nullptr,                 kKaMatrix,         nullptr},
+    {"net_activations_matrix",       &gNetActivationsMatrix,        nullptr,                 kKaMatrix,         nullptr},
+    {"newnet_type",                  &gNewnetTypeChoice,            OnNewnetType,            kKaChoice,         nullptr},
+    {"newnet_no_layers",             &gNewnetNoLayers,              OnNewnetNoLayers,        kKaInteger,        nullptr},
+    {"newnet_inputs",                &gNewnetInputs,                OnNewnetInputs,          kKaInteger,        nullptr},
+    {"newnet_outputs",               &gNewnetOutputs,               OnNewnetOutputs,         kKaInteger,        nullptr},
+    {"newnet_steps",                 &gNewnetSteps,                 OnNewnetSteps,           kKaInteger,        nullptr},
+    {"newnet_lookahead",             &gNewnetLookahead,             OnNewnetLookahead,       kKaInteger,        nullptr},
+    {"newnet_advise",                nullptr,                       OnNewnetAdvise,          kKaButton,         nullptr},
 
     // Pattern set: the matrix, the case and variable editors, the nominal value editor.
     {"pattern_matrix",               &gPatternMatrixModel,          nullptr,                 kKaMatrix,         nullptr},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "design/kry_wizard.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
@@ -107,6 +108,7 @@ void FreeEverything()
     KagMenuFreeAll();
     KagFreeWindowList();
     MsgFreeFile();
+    NewnetSpecFree();
     gAccelerators.clear();
 }
 
@@ -234,6 +236,7 @@ int KagStartUp(const std::string& commandLine)
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
+    NewnetSpecInit();
     if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;

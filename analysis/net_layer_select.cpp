@@ -1,0 +1,203 @@
+// Bringing the controls that show the current network into line with it,
+// the layer selection of the network window and the selected layer's unit
+// count and display width.
+#include <algorithm>
+#include <new>
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/memory_guard.h"
+#include "analysis/net_display.h"
+#include "analysis/net_edit_commands.h"
+#include "analysis/run_results.h"
+#include "analysis/view_refresh.h"
+#include "engine/conversion_tables.h"
+#include "engine/network.h"
+#include "engine/principal_components.h"
+#include "engine/report.h"
+#include "engine/unit_names.h"
+#include "files/network_commands.h"
+#include "files/pattern_view_clears.h"
+#include "gui/kag_parameter.h"
+#include "views/canvas_view.h"
+
+int gNetLayerUnits = 0;
+int gNetLayerWidth = 0;
+
+namespace {
+
+constexpr int kMsgNoNetwork = 1;
+
+void RefreshBar()
+{
+    gNetActivationsBar.value = NetActivationsBarValue;
+    RefreshBarChartNamed("net_activations_bar");
+}
+
+// The network views as they stand without a network.
+void EmptyNetworkViews()
+{
+    gNetLayer = 1;
+    gNetLayerUnits = 0;
+    gNetLayerWidth = 0;
+    SetMatrixSize(gNetWeightsMatrix, "net_weights_matrix", 0, 0, true);
+    SetMatrixSize(gNetActivationsMatrix, "net_activations_matrix", 1, 0, true);
+    gNetActivationsBar.count = 0;
+    RefreshBar();
+}
+
+template <class Entry>
+void ShowTablePosition(ChoiceStorage& choice, int position)
+{
+    if (position >= 0) choice.value = position;
+}
+
+void ForgetPrincipalComponents()
+{
+    SetMatrixSize(gPcaMatrix, "pca_matrix", 0, gPcaMatrix.rows, true);
+    std::vector<double>().swap(gPcaValues);
+}
+
+// The class priors of a probabilistic network, one zeroed value per class.
+void ResetClassPriors(const Network* net)
+{
+    std::vector<double>().swap(gClassPriors);
+    int columns = 0;
+    if (net && net->type == kNetProbabilistic) {
+        try {
+            gClassPriors.assign(static_cast<std::size_t>(std::max(net->OutputLayer().units, 0)), 0.0);
+            columns = static_cast<int>(gClassPriors.size());
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory();
+        }
+    }
+    SetMatrixSize(gProbabilisticPriorsMatrix, "probabilistic_priors_matrix", columns, gProbabilisticPriorsMatrix.rows,
+                  true);
+}
+
+}  // namespace
+
+int SelectNetworkLayer(KaParameter*)
+{
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            EmptyNetworkViews();
+            return;
+        }
+        const Network& net = *gCurrentNetwork;
+        const int L = net.LayerCount();
+        gNetLayer = std::clamp(gNetLayer, 1, L);
+        const int l = gNetLayer - 1;
+        const Layer& layer = net.layers[l];
+
+        int columns = 0, rows = 0;
+        if (gNetWeightsShown.value == 1) {
+            const int all = NetUnitCount(&net);
+            columns = all - net.layers.front().units;
+            rows = all + 1 - net.OutputLayer().units;
+        } else {
+            columns = layer.units;
+            for (const LayerConnection& c : layer.connections) rows += c.sourceUnits;
+            if (l > 0) ++rows;
+        }
+        SetMatrixSize(gNetWeightsMatrix, "net_weights_matrix", columns, rows, true);
+        SetMatrixSize(gNetActivationsMatrix, "net_activations_matrix", 1, layer.units, true);
+        gNetActivationsBar.count = layer.units;
+        RefreshBar();
+
+        ShowTablePosition<ActivationEntry>(gNetLayerActFn, ActivationIndexOf(layer.activation));
+        ShowTablePosition<PspEntry>(gNetLayerPspFn, PspIndexOf(layer.psp));
+        gNetLayerUnits = layer.units;
+        gNetLayerWidth = layer.width;
+    });
+    return 0;
+}
+
+void RefreshNetworkControls()
+{
+    RunReportingMemory([&] {
+        if (gCurrentNetwork) {
+            NetZeroOutputs(*gCurrentNetwork);
+            SelectNetworkLayer(nullptr);
+        } else {
+            EmptyNetworkViews();
+        }
+
+        Network* net = gCurrentNetwork.get();
+        if (net) {
+            const IoRecord& io = net->io;
+            gNormInput.value = std::max(VecNormIndexOf(io.inputNormalisation), 0);
+            gNormOutput.value = std::max(VecNormIndexOf(io.outputNormalisation), 0);
+            gNormFactorsMatrix.separatorRow = io.inputs;
+            SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, io.Variables(), true);
+            ShowTablePosition<ErrorEntry>(gNetErrorFn, ErrorIndexOf(net->errorFunction));
+            gClassifyBy.value = io.classifyBy != 0 ? 0 : 1;
+            gClassAccept = io.accept;
+            gClassReject = io.reject;
+        } else {
+            SetMatrixSize(gNormFactorsMatrix, "norm_factors_matrix", gNormFactorsMatrix.columns, 0, true);
+            gClassAccept = 0.0;
+            gClassReject = 0.0;
+        }
+        ResetClassPriors(net);
+        WinFreqClearMatrix();
+        ForgetPrincipalComponents();
+        if (net) ClampClassOutput();
+        CanvasRedraw(KagFindParameter("topo_map"));
+        const int classColumns = net && net->LayerCount() > 1 ? net->layers[1].units : 0;
+        SetMatrixSize(gClassMatrix, "class_matrix", classColumns, gClassMatrix.rows, true);
+        UpdateWindowTitles();
+        RedrawNetDisplay();
+    });
+}
+
+int OnNetLayerUnits(KaParameter*)
+{
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            gNetLayer = 1;
+            gNetLayerUnits = 0;
+            gNetLayerWidth = 0;
+            return;
+        }
+        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        const int l = gNetLayer - 1;
+        gNetLayerUnits = std::max(gNetLayerUnits, 1);
+        const int units = gCurrentNetwork->layers[l].units;
+        const int delta = gNetLayerUnits - units;
+        if (delta == 0) return;
+        KagParameter* control = KagFindParameter("net_weights_matrix");
+        if (delta < 0) NetWeightsMatrixInsertColumns(control, units + delta, delta);
+        else NetWeightsMatrixInsertColumns(control, units, delta);
+        gNetLayerUnits = gCurrentNetwork->layers[l].units;
+        RefreshNetworkControls();
+        RedrawNetDisplay();
+    });
+    return 0;
+}
+
+int OnNetLayerWidth(KaParameter*)
+{
+    RunReportingMemory([&] {
+        if (!gCurrentNetwork) {
+            ShowErrorMsg(kMsgNoNetwork);
+            gNetLayer = 1;
+            gNetLayerUnits = 0;
+            gNetLayerWidth = 0;
+            return;
+        }
+        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        Layer& layer = gCurrentNetwork->layers[gNetLayer - 1];
+        gNetLayerUnits = layer.units;
+        gNetLayerWidth = std::clamp(gNetLayerWidth, 1, std::max(layer.units, 1));
+        if (layer.width != gNetLayerWidth) {
+            layer.width = gNetLayerWidth;
+            // The width is saved with the network.
+            MarkNetworkChanged();
+        }
+        RedrawNetDisplay();
+    });
+    return 0;
+}

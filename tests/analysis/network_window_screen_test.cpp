@@ -1,0 +1,149 @@
+// The new-network dialog and the network window in the running workbench on
+// the headless screen: a network built from the dialog's layer table with
+// its Create button, and its diagram drawn in the network window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "analysis/net_display.h"
+#include "analysis/newnet_dialog.h"
+#include "engine/net_design.h"
+#include "engine/network.h"
+#include "engine/training_driver.h"
+#include "gui/binding_table.h"
+#include "gui/menu_tree.h"
+#include "gui/parameter_values.h"
+#include "gui/registry_settings.h"
+#include "gui/window_list.h"
+#include "tests/support/test_workbench.h"
+#include "tests/views/view_fixture.h"
+#include "views/canvas_view.h"
+#include "views/matrix_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace view_test;
+
+constexpr plat::Colour kWhite = 0xffffff;
+constexpr plat::Colour kBlack = 0x000000;
+
+class NetworkWindowScreen : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-network-window-", folder), 0); }
+    void TearDown() override
+    {
+        gNetworkModified = 0;
+        StopTestWorkbench(folder);
+    }
+    static void Choose(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        ASSERT_NE(node, nullptr) << path;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+        DriveWorkbench();
+    }
+    // A field typed as the user would: the text is stored and the handler runs.
+    static void Type(const char* name, const char* text)
+    {
+        KaParameter* row = KagBindingByName(name);
+        ASSERT_NE(row, nullptr) << name;
+        KaSetParameterFromText(row, text);
+        KagRefreshAllControls();
+        DriveWorkbench();
+    }
+    // What the matrix stores when a cell's edit is committed: the parsed
+    // text through the model's own cell (the matrix has no typing of its own
+    // yet), then a repaint.
+    static void TypeIntoCell(KagParameter* matrix, int index, const char* text)
+    {
+        MatrixModel* model = MatrixModelOf(matrix);
+        ASSERT_TRUE(model && model->cell && MatrixViewOf(matrix));
+        double* cell = model->cell(model, index);
+        ASSERT_NE(cell, nullptr);
+        *cell = (model->parseCell ? model->parseCell : MatrixParseCell)(model, index, text);
+        if (model->afterCellEdit) model->afterCellEdit(matrix);
+        MatrixRefresh(matrix);
+        DriveWorkbench();
+    }
+    fs::path folder;
+};
+
+TEST_F(NetworkWindowScreen, TheDialogBuildsItsLayerTableAndTheNetworkWindowDrawsIt)
+{
+    Choose("&File/New Ne&twork...");
+    KagParameter* commit = KagFindParameter("newnet_commit");
+    KagParameter* table = KagFindParameter("no_layers_matrix");
+    ASSERT_TRUE(commit && table);
+    ASSERT_TRUE(plat::is_window(commit->control)) << "the dialog is open";
+    Type("newnet_inputs", "3");
+    gNewnetTypeChoice.value = kDesignMlp;  // as chosen in the list
+    KaParameter* type = KagBindingByName("newnet_type");
+    ASSERT_NE(type, nullptr);
+    type->handler(type);
+    DriveWorkbench();
+    Type("newnet_no_layers", "3");
+    EXPECT_EQ(gNewnetLayerUnits[0], 3);
+    EXPECT_EQ(gNewnetLayerUnits[1], 2) << "(3 + 1) / 2 advised";
+    // The hidden layer's row of the table: 4 units, two to a row.
+    TypeIntoCell(table, 1 * 2 + 0, "4");
+    TypeIntoCell(table, 1 * 2 + 1, "2");
+    EXPECT_EQ(gNewnetLayerUnits[1], 4);
+    EXPECT_EQ(gNewnetLayerWidths[1], 2);
+
+    pt::click(commit->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentNetwork) << "Create builds the network";
+    const Network& net = *gCurrentNetwork;
+    ASSERT_EQ(net.LayerCount(), 3);
+    EXPECT_EQ(net.layers[0].units, 3);
+    EXPECT_EQ(net.layers[1].units, 4);
+    EXPECT_EQ(net.layers[1].width, 2);
+    EXPECT_EQ(net.layers[2].units, 1);
+
+    KagParameter* display = KagFindParameter("net_display");
+    ASSERT_NE(display, nullptr);
+    const plat::Window canvas = CanvasWindow(display);
+    ASSERT_TRUE(plat::is_window(canvas)) << "the new network is shown";
+    DriveWorkbench();
+    const NetDisplayLayout d = NetDisplayPlace(net, CanvasViewWidth(display), CanvasViewHeight(display));
+    ASSERT_TRUE(d.drawn);
+    EXPECT_EQ(d.gridRows[1], 2) << "four units two to a row";
+    const fs::path picture = fs::path(SORVEX_PROGRAM_DIR) / ".." / "network_display.png";
+    EXPECT_EQ(pt::save_window_png(canvas, picture.string()), 1);
+
+    // Every marker: a black outline around a white inside (the outputs are
+    // 0); inputs are triangles pointing right, the others squares.
+    for (const NetDisplayMarker& m : d.markers) {
+        const plat::Point edge = m.layer == 0 ? plat::Point{m.x - d.half, m.y} : plat::Point{m.x, m.y - d.half};
+        EXPECT_EQ(At(canvas, edge.x, edge.y), kBlack) << m.layer << "/" << m.unit;
+        EXPECT_EQ(At(canvas, m.x - 2, m.y), kWhite) << m.layer << "/" << m.unit;
+    }
+    // A connection is drawn halfway between an input and a hidden unit.
+    const NetDisplaySegment& line = d.connections.front();
+    const int midX = (line.x1 + line.x2) / 2, midY = (line.y1 + line.y2) / 2;
+    int dark = 0;
+    for (int dy = -1; dy <= 1; ++dy) dark += At(canvas, midX, midY + dy) == kBlack;
+    EXPECT_GE(dark, 1);
+    // The pin of the first input lies left of the input layer.
+    ASSERT_FALSE(d.pinCircles.empty());
+    EXPECT_EQ(At(canvas, d.pinCircles[0].x1 - 4, d.pinCircles[0].y1), kBlack);
+
+    // With unit colours on, a positive output tints its marker red.
+    gColorUnits = 1;
+    gCurrentNetwork->layers[2].outputs[0] = 1.0;
+    CanvasRedraw(display);
+    DriveWorkbench();
+    const NetDisplayMarker& out = d.markers.back();
+    ASSERT_EQ(out.layer, 2);
+    const plat::Colour tint = At(canvas, out.x - 2, out.y);
+    EXPECT_NE(tint, kWhite);
+    EXPECT_GT((tint >> 16) & 0xff, (tint >> 8) & 0xff) << "red over green";
+    gColorUnits = 0;
+    CanvasRedraw(display);
+    DriveWorkbench();
+    EXPECT_EQ(At(canvas, out.x - 2, out.y), kWhite);
+}
+
+}  // namespace
