@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_services.h"
+#include "analysis/topo_map.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -18,4 +19,8 @@ void RefreshNetworkControls()
     } else {
         std::vector<double>().swap(gClassPriors);
     }
+    // The response and map selections follow the network.
+    RespUpdateAxisInputs();
+    RespUpdateOutputChoice(nullptr);
+    OnTopoUnitNo(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "design/design_services.h"
 #include "engine/messages.h"
 #include "engine/network.h"
@@ -212,6 +213,9 @@ void VarEditClampFields()
     gVarEditToName = VariableName(gVarEditTo);
     gVarEditInsertName = VariableName(gVarEditInsert);
     AttributeEditorFollowSet();
+    // The selectors that name variables follow the changed set.
+    RespUpdateOutputChoice(nullptr);
+    RespUpdateAxisInputs();
 }
 
 int OnCaseEditField(KaParameter*)
