@@ -251,9 +251,7 @@ int OnResponsePlot(KaParameter*)
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
     Network& net = *gCurrentNetwork;
-    const int positions = Positions(net);
-    gResponseX = std::clamp(gResponseX, 1, positions);
-    gResponseY = std::clamp(gResponseY, 1, positions);
+    RespUpdateAxisInputs();  // clamps both positions and names their variables
     if (NominalPosition(net, gResponseX)) return ShowErrorMsg(kMsgNominalX), 0;
     if (NominalPosition(net, gResponseY)) return ShowErrorMsg(kMsgNominalY), 0;
     OnResponseSteps(nullptr);
@@ -324,7 +322,7 @@ int OnResponseGplot(KaParameter*)
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
     Network& net = *gCurrentNetwork;
-    gResponseX = std::clamp(gResponseX, 1, Positions(net));
+    RespUpdateAxisInputs();
     if (NominalPosition(net, gResponseX)) return ShowErrorMsg(kMsgNominalX), 0;
     std::vector<double> values;
     try {
