@@ -13,6 +13,9 @@
 #include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
 #include "files/qva_send_views.h"
+#include "files/qva_view_files.h"
+#include "gui/kag_parameter.h"
+#include "platform/dialogs/file_dialog.h"
 #include "views/graph_model.h"
 #include "views/view_export.h"
 #include "views/view_settings.h"
@@ -23,6 +26,8 @@ constexpr int kMsgSurfaceNoNetwork = 455;
 constexpr int kMsgSurfaceOfVariable = 456;
 constexpr int kMsgSurfaceOfUnit = 457;
 constexpr int kMsgResponseGraphTitle = 449;
+constexpr int kMsgSaveSurfaceTitle = 372;
+constexpr int kMsgSaveSurfaceCancelled = 373;
 
 const std::string& PatternName() { return gPatternBaseName.empty() ? gUntitledText : gPatternBaseName; }
 
@@ -72,4 +77,26 @@ void FormatResponseSurfaceTitle(std::string& text)
 void FormatResponseGraphTitle(GraphModel*, std::string& text)
 {
     text = MsgFormat(kMsgResponseGraphTitle, {PatternName().c_str(), gNetbankCurrent, NetTypeDisplayName(gCurrentNetworkType)});
+}
+
+int SurfaceSaveAs()
+{
+    if (!ResponseSurfaceHeld()) return ShowErrorMsg(187), 0;
+    plat::FileDialog dialog;
+    dialog.title = MsgText(kMsgSaveSurfaceTitle);
+    // The statistics package's data file first, then plain text.
+    dialog.filters = plat::parse_filter_list(gQvaFileFilter);
+    const std::size_t dataFilters = dialog.filters.size();
+    for (const plat::FileFilter& f : plat::parse_filter_list(gSaveFilters))
+        if (f.patterns == "*.txt") dialog.filters.push_back(f);
+    dialog.filter_index = 1;
+    dialog.default_extension = "QVA";
+    dialog.flags = plat::file_path_must_exist;
+    const bool chosen = plat::save_file_dialog(dialog);
+    KagRefreshAllControls();
+    if (!chosen) return ShowInfoMsg(kMsgSaveSurfaceCancelled), 0;
+    if (dialog.filter_index >= 1 && static_cast<std::size_t>(dialog.filter_index) <= dataFilters)
+        return QvaWriteSurfaceFile(dialog.file_name);
+    SurfaceWriteText(dialog.file_name.c_str());
+    return 1;
 }

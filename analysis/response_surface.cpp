@@ -34,6 +34,7 @@ CanvasView gResponseSurfaceCanvas = [] {
     v.xScroll = 210;  // azimuth -30
     v.yScroll = 30;   // elevation 30
     v.statAction = SendSurfaceToPackage;
+    v.fileAction = [] { SurfaceSaveAs(); };
     return v;
 }();
 

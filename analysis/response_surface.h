@@ -41,6 +41,10 @@ void ClearResponseGraph();
 // any other range is kept.
 void ResponseWidenRange(double& lo, double& hi);
 
+// The surface canvas's file button: the save dialog, then the statistics
+// package's data file or a text file. 1 when written.
+int SurfaceSaveAs();
+
 // The painter of "response_surface" (its binding row's handler).
 int PaintResponseSurface(KaParameter* row);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "tests/support/test_workbench.h"
 #include "tests/views/view_fixture.h"
 #include "views/graph_view.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/controls/controls.h"
 
 namespace {
 
@@ -195,6 +198,31 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     plat::invalidate(canvas, true);
     EXPECT_NE(Pixels(canvas), before);
     gResponseSurfaceCanvas.xScroll = 210;
+
+    // The file button saves the surface as text when that filter is chosen.
+    const CanvasState* state = CanvasStateOf(surface);
+    ASSERT_TRUE(state && plat::is_window(state->fileButton));
+    const fs::path text = folder / "surface.txt";
+    std::string title;
+    pt::answer_modal([&](plat::Window dlg) {
+        title = plat::get_window_text(dlg);
+        pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down);
+    });
+    pt::answer_modal([&](plat::Window dlg) {
+        const plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
+        plat::send_message(name, plat::edit::messages::set_selection, 0, -1);
+        pt::type_text(name, text.string());
+        pt::key(name, plat::key::enter);
+    });
+    pt::click(state->fileButton, {3, 3});
+    DriveWorkbench();
+    EXPECT_EQ(title, "Save the response surface");
+    std::ifstream in(text);
+    std::string heading, first;
+    std::getline(in, heading);
+    std::getline(in, first);
+    EXPECT_EQ(heading, "P1\tP2\tY1");
+    EXPECT_EQ(first, "0\t0\t0");
 }
 
 TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
