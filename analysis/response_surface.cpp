@@ -89,12 +89,24 @@ double Response(const Network& net, const std::vector<double>& values)
     return y == kMissingValue ? 0.0 : y;
 }
 
+// The response series while the graph still holds it: whoever clears the
+// graph's series takes the points away from the matrix too.
+const GraphSeries* HeldSeries()
+{
+    for (const auto& series : gResponseGraph.series)
+        if (series.get() == gResponseSeries) return gResponseSeries;
+    return nullptr;
+}
+
 double* ResponseMatrixCell(MatrixModel*, int index)
 {
     const int row = index / 2, column = index % 2;
     gNoPoint = 0.0;
-    if (!gResponseSeries || row >= gResponseSeries->count) return &gNoPoint;
-    return column == 0 ? &gResponseSeries->x[static_cast<std::size_t>(row)] : &gResponseSeries->y[static_cast<std::size_t>(row)];
+    const GraphSeries* series = HeldSeries();
+    if (!series || index < 0 || row >= series->count) return &gNoPoint;
+    // The model hands out addresses; the cells are not editable.
+    const std::vector<double>& values = column == 0 ? series->x : series->y;
+    return const_cast<double*>(&values[static_cast<std::size_t>(row)]);
 }
 
 const char* ResponseMatrixColumnName(MatrixModel*, int column) { return ResponseWord(column + 1).c_str(); }

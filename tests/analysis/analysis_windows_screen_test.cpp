@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_views.h"
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
 #include "analysis/topo_map.h"
@@ -41,6 +42,9 @@ protected:
         gCurrentPatternSet.reset();
         RefreshRunMatrices();
         StopTestWorkbench(folder);
+        // Later tests of the program report to their sinks again.
+        pt::reset({800, 600});
+        plat::close_screen();
     }
     static void Choose(const std::string& path)
     {
@@ -160,6 +164,17 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
     pt::click(canvas, {x, H + 15});
     DriveWorkbench();
     EXPECT_EQ(gTopoUnitNo, 4) << "below the grid: at most the last unit";
+
+    // The win counts of the training cases: 20 cases at each corner.
+    Choose("&Statistics/&Win Frequencies...");
+    KagParameter* matrix = KagFindParameter("win_frequency_matrix");
+    ASSERT_TRUE(matrix && plat::is_window(matrix->control));
+    ASSERT_TRUE(plat::is_window(KagFindParameter("run_win_frequency")->control));
+    OnRunWinFrequency(nullptr);
+    DriveWorkbench();
+    EXPECT_EQ(gWinFrequencyMatrix.columns, 2);
+    EXPECT_EQ(gWinFrequencyMatrix.rows, 2);
+    EXPECT_EQ(gWinFrequencyData, (std::vector<double>(4, 20.0)));
 }
 
 TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
@@ -191,6 +206,17 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     EXPECT_GT(Count(canvas, RampColour(0)), 0);
     EXPECT_GT(Count(canvas, RampColour(9)) + Count(canvas, RampColour(10)), 0);
     Keep(plat::get_parent(canvas), "response_surface.png");
+
+    // A view narrower than 130 pixels draws nothing.
+    CanvasState* narrow = CanvasStateOf(surface);
+    const int width = narrow->width;
+    narrow->width = 129 + (CanvasViewWidth(surface) - width) * -1;
+    EXPECT_EQ(CanvasViewWidth(surface), 129);
+    plat::invalidate(canvas, true);
+    EXPECT_EQ(Count(canvas, RampColour(11)), 0);
+    narrow->width = width;
+    plat::invalidate(canvas, true);
+    EXPECT_GT(Count(canvas, RampColour(11)), 100);
 
     // Turning the view repaints the same surface from elsewhere.
     const std::vector<plat::Colour> before = Pixels(canvas);

@@ -18,6 +18,7 @@
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
 #include "engine/messages.h"
+#include "engine/report.h"
 #include "engine/option_lists.h"
 #include "files/case_var_editors.h"
 #include "files/qva_send_views.h"
@@ -35,6 +36,7 @@ protected:
     {
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         LoadOptionLists();
+        gInteractive = 1;  // a workbench run before may have left it off
         gResponseType.value = 0;
         gResponseLayer = gResponseOutput = gResponseX = 1;
         gResponseY = 2;
@@ -299,6 +301,10 @@ TEST_F(ResponseSurface, TheGraphHasStepsPlusOnePointsEndingTwiceAtXmax)
     EXPECT_DOUBLE_EQ(*gResponseMatrix.cell(&gResponseMatrix, 10 * 2 + 1), gResponseSeries->y[10]);
     EXPECT_DOUBLE_EQ(*gResponseMatrix.cell(&gResponseMatrix, 40 * 2), 0.0) << "rows beyond the points";
     EXPECT_STREQ(gResponseMatrix.columnName(&gResponseMatrix, 0), "Input");
+    // Points that another command cleared from the graph are gone from the table too.
+    GraphClearModelSeries(&gResponseGraph);
+    EXPECT_DOUBLE_EQ(*gResponseMatrix.cell(&gResponseMatrix, 3), 0.0);
+    OnResponseGplot(nullptr);
     EXPECT_STREQ(gResponseMatrix.rowName(&gResponseMatrix, 10), "11");
     // The input runs along x and the response along y.
     EXPECT_EQ(gResponseGraph.xLabel, "P1");

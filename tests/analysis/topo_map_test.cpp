@@ -8,6 +8,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/topo_map.h"
 #include "engine/messages.h"
+#include "engine/report.h"
 #include "engine/option_lists.h"
 #include "engine/training_driver.h"
 #include "files/pattern_commands.h"
@@ -57,6 +58,7 @@ protected:
     {
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gTopoUnitNo = gTopoPatternNo = 1;
+        gInteractive = 1;  // a workbench run before may have left it off
         gTopoUnitName.clear();
         gWinFrequencyContents.value = 0;
         gNetworkModified = 0;
