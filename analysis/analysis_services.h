@@ -60,6 +60,8 @@ extern double gResponseSurfaceXmin;
 extern double gResponseSurfaceXmax;
 extern double gResponseSurfaceYmin;
 extern double gResponseSurfaceYmax;
+extern int gResponseSurfaceX;  // the positions the grid varied along x and y
+extern int gResponseSurfaceY;
 extern double gResponseZmin;  // smallest response sampled
 extern double gResponseZmax;  // largest, at least gResponseZmin + 0.0001
 // 1 when a sampled grid of at least 2 x 2 is held and its table has the

@@ -143,13 +143,13 @@ int PaintResponseSurface(KaParameter*)
     const unsigned left = plat::align_left, right = plat::align_right, top = plat::align_top;
     const double ye = az < -90 || az > 90 ? ymax : ymin;
     const unsigned xAlign = (az >= -90 && az <= 0) || az > 90 ? left : right;
-    paint.Text((xmin + xmax) / 2, ye, zmin, AxisTitle('x', gResponseX), xAlign, top);
+    paint.Text((xmin + xmax) / 2, ye, zmin, AxisTitle('x', gResponseSurfaceX), xAlign, top);
     paint.Text(xmin, ye, zmin, Number(xmin), xAlign, top);
     paint.Text(xmax, ye, zmin, Number(xmax), xAlign, top);
     const double xe = az > 0 ? xmax : xmin;
     const unsigned yTitleAlign = (az >= -90 && az <= 0) || az >= 90 ? right : left;
     const unsigned yAlign = (az >= -90 && az <= 0) || az > 90 ? right : left;
-    paint.Text(xe, (ymin + ymax) / 2, zmin, AxisTitle('y', gResponseY), yTitleAlign, top);
+    paint.Text(xe, (ymin + ymax) / 2, zmin, AxisTitle('y', gResponseSurfaceY), yTitleAlign, top);
     paint.Text(xe, ymin, zmin, Number(ymin), yAlign, top);
     paint.Text(xe, ymax, zmin, Number(ymax), yAlign, top);
     if (el > 0) {

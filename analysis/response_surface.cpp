@@ -290,6 +290,8 @@ int OnResponsePlot(KaParameter*)
     double xmin = gResponseXmin, xmax = gResponseXmax, ymin = gResponseYmin, ymax = gResponseYmax;
     ResponseWidenRange(xmin, xmax);
     ResponseWidenRange(ymin, ymax);
+    gResponseSurfaceX = gResponseX;
+    gResponseSurfaceY = gResponseY;
     gResponseSurfaceRows = rows;
     gResponseSurfaceColumns = columns;
     gResponseSurfaceXmin = xmin, gResponseSurfaceXmax = xmax;

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/topo_map.h"
+#include "files/pattern_view_clears.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -18,6 +19,10 @@ void RefreshNetworkControls()
         gClassPriors.assign(static_cast<std::size_t>(std::max(classes, 0)), 0.0);
     } else {
         std::vector<double>().swap(gClassPriors);
+    }
+    if (!gCurrentNetwork) {
+        WinFreqClearMatrix();
+        gTopoPatternNo = 1;
     }
     // The response and map selections follow the network.
     RespUpdateAxisInputs();

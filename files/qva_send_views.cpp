@@ -167,8 +167,9 @@ std::string SurfaceAxisName(int axis)
 {
     const Network* net = gCurrentNetwork.get();
     if (!net) return {};
-    if (axis == 0) return Cut(NetUnitName(net, 0, gResponseX - 1));
-    if (axis == 1) return Cut(NetUnitName(net, 0, gResponseY - 1));
+    // The positions the held grid was sampled along, whatever the fields say now.
+    if (axis == 0) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
+    if (axis == 1) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
     if (gResponseType.value != 0) return Cut(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
     const int v = net->io.inputs + gResponseOutput - 1;
     if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};

@@ -185,6 +185,7 @@ TEST_F(ResponseSurface, LaterFieldChangesDoNotReachTheKeptGrid)
     OnResponsePlot(nullptr);
     ASSERT_EQ(ResponseSurfaceHeld(), 1);
     gResponseXsteps = 40, gResponseYsteps = 50;
+    gResponseX = 2, gResponseY = 1;
     gResponseXmin = 100, gResponseXmax = 100, gResponseYmin = -5, gResponseYmax = 5;
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sorvex-surface-" + std::to_string(::getpid()));
