@@ -177,6 +177,46 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
     EXPECT_EQ(gWinFrequencyData, (std::vector<double>(4, 20.0)));
 }
 
+// A 5 x 5 map drawn into 300 x 240 pixels: cells 58 wide and 42 high; a unit
+// at distance 0 is a whole 10 x 10 black square, one at distance 1 keeps 2 x 2.
+TEST_F(AnalysisWindows, TheMapsSquaresShrinkWithTheDistance)
+{
+    auto net = std::make_unique<Network>(BuildChain({{2}, {25, kPspRadial, kActSquareRoot}}, kNetKohonen));
+    net->layers[1].width = 5;
+    net->io.inputs = net->io.inputUnits = 2;
+    net->io.outputs = net->io.outputUnits = 1;
+    ASSERT_EQ(NetIoAllocArrays(net->io), 1);
+    std::vector<double>& d = net->layers[1].outputs;
+    std::fill(d.begin(), d.end(), 5.0);
+    d[0] = 0.0;
+    d[1] = 1.0;
+    gCurrentNetwork = std::move(net);
+    gTopoUnitNo = 25;
+    Choose("&Run/To&pological Map...");
+    KagParameter* map = KagFindParameter("topo_map");
+    CanvasState* state = CanvasStateOf(map);
+    ASSERT_NE(state, nullptr);
+    state->width = 300;
+    state->height = 240;
+    plat::invalidate(state->window, true);
+    pt::run_until_idle();
+    auto blackInside = [&](int x, int y) {  // inside the outline of the square at cell (x, y)
+        int n = 0;
+        for (int i = x + 6; i < x + 14; ++i)
+            for (int j = y + 21; j < y + 29; ++j) n += At(state->window, i, j) == kBlack;
+        return n;
+    };
+    Keep(state->window, "topological_map_5x5.png");
+    EXPECT_EQ(blackInside(0, 21), 64);
+    EXPECT_EQ(blackInside(58, 21), 4);
+    EXPECT_EQ(blackInside(2 * 58, 21), 0);
+    EXPECT_EQ(At(state->window, 58 + 5, 21 + 25), kBlack) << "every square keeps its outline";
+    EXPECT_EQ(blackInside(0, 42 + 21), 0) << "the second row starts 42 pixels down";
+    EXPECT_EQ(At(state->window, 5, 42 + 21 + 25), kBlack);
+    // The selected last unit is framed in the last cell.
+    EXPECT_EQ(At(state->window, 4 * 58 + 3, 4 * 42 + 30), kBlack);
+}
+
 TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
 {
     // Y1 = 2 P1 + 3 P2 over the unit square.
