@@ -10,6 +10,7 @@
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
+#include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "engine/conversion_tables.h"
 #include "engine/network.h"
@@ -149,6 +150,13 @@ void RefreshNetworkControls()
         SetMatrixSize(gClassMatrix, "class_matrix", classColumns, gClassMatrix.rows, true);
         UpdateWindowTitles();
         RedrawNetDisplay();
+        SelectClusterGroupVariable(nullptr);
+        SelectClusterAxes(nullptr);
+        RespUpdateAxisInputs();
+        RespUpdateOutputChoice(nullptr);
+        // The map's case and unit follow the network too.
+        if (!net) gTopoPatternNo = 1;
+        OnTopoUnitNo(nullptr);
     });
 }
 

@@ -216,6 +216,9 @@ void VarEditClampFields()
     gVarEditToName = VariableName(gVarEditTo);
     gVarEditInsertName = VariableName(gVarEditInsert);
     AttributeEditorFollowSet();
+    // The selectors that name variables follow the changed set.
+    RespUpdateOutputChoice(nullptr);
+    RespUpdateAxisInputs();
 }
 
 int OnCaseEditField(KaParameter*)

@@ -108,18 +108,6 @@ void AxisRange(double& low, double& high, int fromZero)
     high += margin;
 }
 
-std::string SurfaceAxisName(int axis)
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net) return {};
-    if (axis == 0) return Cut(NetUnitName(net, 0, gResponseX - 1));
-    if (axis == 1) return Cut(NetUnitName(net, 0, gResponseY - 1));
-    if (gResponseType.value != 0) return Cut(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
-    const int v = net->io.inputs + gResponseOutput - 1;
-    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
-    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
-    return name.empty() ? "a" + Count(v) : Cut(name);
-}
 
 using TempWriter = int (*)(const std::string& path);
 using DataFileWriter = int (*)(const std::string& path);
@@ -174,6 +162,20 @@ void Send(const Sender& s)
 }
 
 }  // namespace
+
+std::string SurfaceAxisName(int axis)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return {};
+    // The positions the held grid was sampled along, whatever the fields say now.
+    if (axis == 0) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
+    if (axis == 1) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
+    if (gResponseType.value != 0) return Cut(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
+    const int v = net->io.inputs + gResponseOutput - 1;
+    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
+    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
+    return name.empty() ? "a" + Count(v) : Cut(name);
+}
 
 std::string MacroQuotable(const std::string& text)
 {
@@ -248,14 +250,14 @@ int BarChartWriteTempData(const std::string& path)
 
 int SurfaceWriteTempData(const std::string& path)
 {
-    const int xs = gResponseXsteps, ys = gResponseYsteps;
-    const double dx = (gResponseXmax - gResponseXmin) / (xs - 1), dy = (gResponseYmax - gResponseYmin) / (ys - 1);
+    // The grid's own size and ranges: the step and range fields may have
+    // changed since it was sampled.
+    const int xs = ResponseSurfaceHeld() ? gResponseSurfaceRows : 0, ys = gResponseSurfaceColumns;
     return WriteTextFile(path, [&] {
-        for (int j = 0; j < ys; ++j)
+        for (int j = 0; xs > 0 && j < ys; ++j)
             for (int i = 0; i < xs; ++i) {
-                const std::vector<double>& column = gResponseSurface[static_cast<std::size_t>(i)];
-                const double z = j < static_cast<int>(column.size()) ? column[static_cast<std::size_t>(j)] : kMissingValue;
-                WriteCurrentOutput(Number("%lg", gResponseXmin + i * dx) + "\t" + Number("%lg", gResponseYmin + j * dy) + "\t"
+                const double z = gResponseSurface[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+                WriteCurrentOutput(Number("%lg", ResponseSurfaceX(i)) + "\t" + Number("%lg", ResponseSurfaceY(j)) + "\t"
                                    + Number("%lg", z) + "\n");
             }
     });
@@ -375,7 +377,7 @@ std::string BarChartMacro(int route, const std::string& dataPath)
 
 std::string SurfaceMacro(int route, const std::string& dataPath)
 {
-    const std::string n = Count(static_cast<long long>(gResponseXsteps) * gResponseYsteps);
+    const std::string n = Count(static_cast<long long>(gResponseSurfaceRows) * gResponseSurfaceColumns);
     std::string title;
     if (gSurfaceTitleFunction) gSurfaceTitleFunction(title);
     else title = MsgText(458);
@@ -424,8 +426,7 @@ void SendBarChartToPackage()
 void SendSurfaceToPackage()
 {
     WaitCursor wait;
-    if (gResponseSurface.empty() || gResponseXsteps < 2 || gResponseYsteps < 2
-        || static_cast<int>(gResponseSurface.size()) < gResponseXsteps) {
+    if (!ResponseSurfaceHeld()) {
         ShowErrorMsg(187);
         return;
     }

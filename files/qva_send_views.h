@@ -35,6 +35,10 @@ std::string ScatterMacro(int route, const std::string& dataPath);
 std::string BarChartMacro(int route, const std::string& dataPath);
 std::string SurfaceMacro(int route, const std::string& dataPath);
 
+// The response surface's axis names, each cut to 40 characters: 0 the
+// input of position x, 1 that of position y, 2 the output.
+std::string SurfaceAxisName(int axis);
+
 // A text as a macro may quote it: without single quotes and control
 // characters.
 std::string MacroQuotable(const std::string& text);

@@ -220,25 +220,24 @@ int QvaWriteBarChartFile(const std::string& path)
 
 int QvaWriteSurfaceFile(const std::string& path)
 {
-    const int xs = gResponseXsteps, ys = gResponseYsteps;
-    if (gResponseSurface.empty() || xs < 2 || ys < 2 || static_cast<int>(gResponseSurface.size()) < xs) {
+    // The grid's own size and ranges, whatever the fields say now.
+    if (!ResponseSurfaceHeld()) {
         ShowErrorMsg(187);
         return 0;
     }
+    const int xs = gResponseSurfaceRows, ys = gResponseSurfaceColumns;
     DataFileWriter file(path, 3, static_cast<long long>(xs) * ys);
     if (!file) return 0;
     QvaSetFileHeader(file.handle(), kSurfaceHeader);
     file.Variable(1, "X", false);
     file.Variable(2, "Y", false);
     file.Variable(3, "Z", false);
-    const double dx = (gResponseXmax - gResponseXmin) / (xs - 1), dy = (gResponseYmax - gResponseYmin) / (ys - 1);
     long long c = 1;
     for (int j = 0; j < ys; ++j)
         for (int i = 0; i < xs; ++i, ++c) {
-            file.Value(1, c, gResponseXmin + i * dx);
-            file.Value(2, c, gResponseYmin + j * dy);
-            const std::vector<double>& column = gResponseSurface[static_cast<std::size_t>(i)];
-            file.Value(3, c, j < static_cast<int>(column.size()) ? column[static_cast<std::size_t>(j)] : kMissingValue);
+            file.Value(1, c, ResponseSurfaceX(i));
+            file.Value(2, c, ResponseSurfaceY(j));
+            file.Value(3, c, gResponseSurface[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
         }
     return file.Close();
 }

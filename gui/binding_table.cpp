@@ -8,12 +8,14 @@
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/newnet_dialog.h"
+#include "analysis/response_surface.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "analysis/sensitivity.h"
 #include "analysis/time_series_projection.h"
+#include "analysis/topo_map.h"
 #include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
@@ -423,6 +425,40 @@ KaParameter gKaParameterTable[] = {
     {"cluster_yvar",                 &gClusterYvar,                 nullptr,                 kKaString,         nullptr},
     {"cluster_groupvar",             &gClusterGroupvar,             nullptr,                 kKaString,         nullptr},
     {"pattern_scatter",              &gPatternScatter,              nullptr,                 kKaScatter,        PatternSetLoaded},
+    // Response surface and response graph.
+    {"response_type",                &gResponseType,                RespUpdateOutputChoice,  kKaChoice,         nullptr},
+    {"response_layer",               &gResponseLayer,               OnResponseLayer,         kKaInteger,        nullptr},
+    {"response_output",              &gResponseOutput,              RespUpdateOutputChoice,  kKaInteger,        nullptr},
+    {"reponse_x",                    &gResponseX,                   OnResponseXY,            kKaInteger,        nullptr},
+    {"response_y",                   &gResponseY,                   OnResponseXY,            kKaInteger,        nullptr},
+    {"reponse_xmin",                 &gResponseXmin,                nullptr,                 kKaDouble,         nullptr},
+    {"reponse_xmax",                 &gResponseXmax,                nullptr,                 kKaDouble,         nullptr},
+    {"reponse_ymin",                 &gResponseYmin,                nullptr,                 kKaDouble,         nullptr},
+    {"reponse_ymax",                 &gResponseYmax,                nullptr,                 kKaDouble,         nullptr},
+    {"response_xsteps",              &gResponseXsteps,              OnResponseSteps,         kKaInteger,        nullptr},
+    {"response_ysteps",              &gResponseYsteps,              OnResponseSteps,         kKaInteger,        nullptr},
+    {"response_xvar",                &gResponseXvar,                nullptr,                 kKaString,         nullptr},
+    {"response_yvar",                &gResponseYvar,                nullptr,                 kKaString,         nullptr},
+    {"response_zvar",                &gResponseZvar,                nullptr,                 kKaString,         nullptr},
+    {"response_mean",                nullptr,                       OnResponseMean,          kKaButton,         nullptr},
+    {"response_range",               nullptr,                       OnResponseRange,         kKaButton,         nullptr},
+    {"response_plot",                nullptr,                       OnResponsePlot,          kKaButton,         nullptr},
+    {"response_gplot",               nullptr,                       OnResponseGplot,         kKaButton,         nullptr},
+    {"response_gdata",               nullptr,                       OnResponseGdata,         kKaButton,         nullptr},
+    {"response_surface",             &gResponseSurfaceCanvas,       PaintResponseSurface,    kKaCanvas,         nullptr},
+    {"response_matrix",              &gResponseMatrix,              nullptr,                 kKaMatrix,         nullptr},
+
+    // Topological map and win frequencies.
+    {"topo_unit_no",                 &gTopoUnitNo,                  OnTopoUnitNo,            kKaInteger,        nullptr},
+    {"topo_unit_name",               &gTopoUnitName,                OnTopoUnitName,          kKaString,         nullptr},
+    {"topo_pattern_no",              &gTopoPatternNo,               OnTopoPatternNo,         kKaInteger,        nullptr},
+    {"topo_pattern_name",            &gTopoPatternName,             OnTopoPatternName,       kKaString,         nullptr},
+    {"topo_activation",              &gTopoActivation,              nullptr,                 kKaDouble,         nullptr},
+    {"topo_run",                     nullptr,                       OnTopoRun,               kKaButton,         nullptr},
+    {"topo_map",                     &gTopoMapCanvas,               PaintTopoMap,            kKaCanvas,         IsRadialNetwork},
+    {"run_win_frequency",            nullptr,                       OnRunWinFrequency,       kKaButton,         nullptr},
+    {"win_frequency_contents",       &gWinFrequencyContents,        OnRunWinFrequency,       kKaChoice,         nullptr},
+    {"win_frequency_matrix",         &gWinFrequencyMatrix,          nullptr,                 kKaMatrix,         IsRadialNetwork},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},

@@ -101,10 +101,12 @@ struct SendViews : ::testing::Test {
         gResponseXsteps = gResponseYsteps = 2;
         gResponseXmin = 0, gResponseXmax = 1, gResponseYmin = 10, gResponseYmax = 20;
         gResponseSurface = {{1, 2}, {3, 4}};
+        gResponseSurfaceRows = gResponseSurfaceColumns = 2;
+        gResponseSurfaceXmin = 0, gResponseSurfaceXmax = 1, gResponseSurfaceYmin = 10, gResponseSurfaceYmax = 20;
     }
     void TearDown() override
     {
-        gResponseSurface.clear();
+        RespFreeSurface();
         gExportGraphModel = nullptr;
         gExportScatterModel = nullptr;
         gExportBarModel = nullptr;

@@ -1,0 +1,260 @@
+#include "analysis/topo_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "analysis/view_refresh.h"
+#include "engine/case_pipeline.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network.h"
+#include "engine/pattern_set.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/weight_init.h"
+#include "files/pattern_commands.h"
+#include "gui/kag_parameter.h"
+#include "platform/dc.h"
+#include "views/chart_models.h"
+#include "views/draw_helpers.h"
+
+int gTopoUnitNo = 1;
+std::string gTopoUnitName;
+int gTopoPatternNo = 1;
+std::string gTopoPatternName;
+double gTopoActivation = 0.0;
+CanvasView gTopoMapCanvas = [] {
+    CanvasView v;
+    v.click = TopoMapClick;
+    v.command = TopoMapNameUnits;
+    v.menuItems = TopoMapBuildNameList;
+    return v;
+}();
+
+namespace {
+
+constexpr int kMsgNoDocuments = 146;
+constexpr int kMsgNotRadial = 147;
+constexpr int kMsgNotAValueName = 322;
+constexpr int kMsgTooFewCases = 178;
+
+KagParameter* Map() { return KagFindParameter("topo_map"); }
+
+bool HasMap(const Network* net) { return net && net->LayerCount() >= 2; }
+
+const Layer& MapLayer(const Network& net) { return net.layers[1]; }
+
+// The value names of the network's first output variable; none without one.
+const std::vector<std::string>& ValueNames(const Network& net)
+{
+    static const std::vector<std::string> none;
+    const int v = net.io.inputs;
+    return net.io.outputs > 0 && v < static_cast<int>(net.io.nominalValues.size()) ? net.io.nominalValues[static_cast<std::size_t>(v)]
+                                                                                    : none;
+}
+
+int ClassCode(const Layer& layer, int unit)
+{
+    if (unit < 0 || unit >= static_cast<int>(layer.classLabels.size())) return 0;
+    const double code = layer.classLabels[static_cast<std::size_t>(unit)];
+    return code == kMissingValue || !(code >= 1.0) ? 0 : static_cast<int>(code);
+}
+
+std::string ClassName(const Network& net, int unit)
+{
+    const int code = ClassCode(MapLayer(net), unit);
+    const std::vector<std::string>& names = ValueNames(net);
+    return code >= 1 && code <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(code - 1)] : std::string();
+}
+
+int GridRows(const Layer& layer)
+{
+    const int w = std::max(layer.width, 1);
+    return (layer.units + w - 1) / w;
+}
+
+// The selected unit inside the map; 1 when there is none.
+void ClampUnitNo(const Network& net) { gTopoUnitNo = std::clamp(gTopoUnitNo, 1, std::max(MapLayer(net).units, 1)); }
+
+void ShowSelectedUnit(const Network& net)
+{
+    ClampUnitNo(net);
+    const Layer& layer = MapLayer(net);
+    const int k = gTopoUnitNo - 1;
+    gTopoUnitName = ClassName(net, k);
+    gTopoActivation = k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
+}
+
+std::vector<std::string> gNameListTexts;
+std::vector<const char*> gNameList;
+
+} // namespace
+
+int PaintTopoMap(KaParameter*)
+{
+    KagParameter* record = Map();
+    const plat::Window w = CanvasWindow(record);
+    const Network* net = gCurrentNetwork.get();
+    if (!w || !HasMap(net)) return 0;
+    const int height = CanvasViewHeight(record);
+    if (height < 20) return 0;
+    const int H = height - 20, W = CanvasViewWidth(record);
+    const Layer& layer = MapLayer(*net);
+    const int n = layer.units, cols = std::max(layer.width, 1), R = std::max(GridRows(layer), 1);
+    const int cw = std::max((W - 10) / cols, 24), limit = cw - 14;
+    const int ch = std::max((H - 10) / R, 16), half = ch / 2;
+    for (int r = 0, k = 0; r < R && k < n; ++r)
+        for (int c = 0; c < cols && k < n; ++c, ++k) {
+            const int x = c * cw, y = r * ch + half;
+            DrawWhiteBox(w, {x + 5, y + 20, x + 15, y + 30});
+            const double d = k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
+            const double e = std::exp(-3.0 * d);
+            const int s = e > 0.0 && std::isfinite(e) ? static_cast<int>(10.0 * std::sqrt(std::min(e, 1.0))) : 0;
+            const int m = (10 - s) / 2;
+            if (s > 0) DrawBlackBox(w, {x + m + 5, y + m + 20, x + 15 - m, y + 30 - m});
+            std::string label = ClassName(*net, k);
+            while (!label.empty()) {
+                int tw = 0, th = 0;
+                MeasureText(w, label.c_str(), &tw, &th);
+                if (tw < limit) break;
+                label.pop_back();
+            }
+            if (!label.empty()) DrawTextAligned(w, x + 17, y + 30, label.c_str(), plat::align_left, plat::align_baseline, 0);
+            if (k == gTopoUnitNo - 1) DrawHollowBox(w, {x + 3, r * ch + 23, (c + 1) * cw + 5, (r + 1) * ch + 27});
+        }
+    return 0;
+}
+
+void TopoMapClick(KagParameter* control, int x, int y)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!HasMap(net)) return;
+    const Layer& layer = MapLayer(*net);
+    const int W = CanvasViewWidth(control), H = CanvasViewHeight(control) - 25;
+    const int cols = std::max(layer.width, 1), R = std::max(GridRows(layer), 1);
+    const int cw = std::max((W - 10) / cols, 24), ch = std::max((H - 10) / R, 16);
+    x = std::clamp(x, 5, std::max(W - 6, 5));
+    y = std::clamp(y, 25, std::max(H - 6, 25));
+    // A click right of the last column stays in its row.
+    const int column = std::min((x - 5) / cw, cols - 1);
+    gTopoUnitNo = std::clamp(((y - 25) / ch) * cols + column + 1, 0, layer.units);
+    OnTopoUnitNo(nullptr);
+}
+
+int OnTopoUnitNo(KaParameter*)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!HasMap(net)) {
+        gTopoUnitNo = 1;
+        gTopoActivation = 0.0;
+        gTopoUnitName.clear();
+        return 0;
+    }
+    ShowSelectedUnit(*net);
+    CanvasRedraw(Map());
+    return 0;
+}
+
+int OnTopoUnitName(KaParameter*)
+{
+    Network* net = gCurrentNetwork.get();
+    if (!HasMap(net)) return 0;
+    ClampUnitNo(*net);
+    Layer& layer = net->layers[1];
+    const std::vector<std::string>& names = ValueNames(*net);
+    int code = 0;
+    if (!gTopoUnitName.empty()) {
+        const auto found = std::find(names.begin(), names.end(), gTopoUnitName);
+        if (found != names.end()) code = static_cast<int>(found - names.begin()) + 1;
+        else ShowErrorMsg(kMsgNotAValueName);
+    }
+    const std::size_t k = static_cast<std::size_t>(gTopoUnitNo - 1);
+    if (layer.classLabels.size() < static_cast<std::size_t>(layer.units)) {
+        try {
+            layer.classLabels.resize(static_cast<std::size_t>(layer.units), 0.0);
+        } catch (const std::bad_alloc&) {
+            return ShowFatalMsg(20), 0;
+        }
+    }
+    layer.classLabels[k] = code;
+    if (code == 0) gTopoUnitName.clear();
+    gNetworkModified = 1;
+    RefreshMatrixNamed("net_weights_matrix");
+    CanvasRedraw(Map());
+    return 0;
+}
+
+const char* const* TopoMapBuildNameList(KagParameter*)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return nullptr;
+    gNameListTexts = ValueNames(*net);
+    gNameListTexts.push_back("?");
+    gNameList.clear();
+    for (const std::string& t : gNameListTexts) gNameList.push_back(t.c_str());
+    gNameList.push_back(nullptr);
+    return gNameList.data();
+}
+
+void TopoMapNameUnits(KagParameter*, int index)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return;
+    const std::vector<std::string>& names = ValueNames(*net);
+    if (index < 0 || index > static_cast<int>(names.size())) return;
+    if (index < static_cast<int>(names.size())) gTopoUnitName = names[static_cast<std::size_t>(index)];
+    else gTopoUnitName.clear();
+    OnTopoUnitName(nullptr);
+    KagRefreshAllControls();
+}
+
+int OnTopoPatternName(KaParameter*)
+{
+    PatternSet* set = gCurrentPatternSet.get();
+    if (!set || set->cases < 1) return 0;
+    gTopoPatternNo = std::clamp(gTopoPatternNo, 1, set->cases);
+    set->caseNames[static_cast<std::size_t>(gTopoPatternNo - 1)] = gTopoPatternName;
+    gPatternsModified = 1;
+    RefreshMatrixNamed("pattern_matrix");
+    return 0;
+}
+
+int OnTopoPatternNo(KaParameter* row) { return OnTopoRun(row); }
+
+int OnTopoRun(KaParameter*)
+{
+    if (!gCurrentNetwork || !gCurrentPatternSet) return ShowErrorMsg(kMsgNoDocuments), 0;
+    if (!NetInputsMatchPatterns()) return ShowErrorMsg(17), 0;
+    Network& net = *gCurrentNetwork;
+    const PatternSet& set = *gCurrentPatternSet;
+    if (net.LayerCount() < 2) return ShowErrorMsg(4), 0;
+    if (net.layers[1].psp != &gPspTable[kPspRadial]) return ShowErrorMsg(kMsgNotRadial), 0;
+    // Only a case with a whole time window before it can be run.
+    const int first = net.io.Lead() + 1;
+    if (set.cases < first) return ShowErrorMsg(kMsgTooFewCases), 0;
+    gTopoPatternNo = std::clamp(gTopoPatternNo, first, set.cases);
+    gTopoPatternName = set.caseNames[static_cast<std::size_t>(gTopoPatternNo - 1)];
+    gTrainRmsError = gVerifyRmsError = 0.0;
+    Layer& input = net.layers[0];
+    std::vector<double> caseVector;
+    try {
+        caseVector.assign(static_cast<std::size_t>(net.io.inputs) * std::max(net.io.steps, 1) + 1, kMissingValue);
+        input.outputs.resize(static_cast<std::size_t>(std::max(input.units, net.io.inputUnits * net.io.steps)), 0.0);
+    } catch (const std::bad_alloc&) {
+        return ShowFatalMsg(20), 0;
+    }
+    if (!CaseGatherLaggedInputs(set, gTopoPatternNo - 1, caseVector.data(), net.io)) return ShowErrorMsg(17), 0;
+    CaseEncodeInputs(caseVector.data(), input.outputs.data(), net.io);
+    NetKohonenDistances(&net);
+    const Layer& layer = net.layers[1];
+    int winner = 0;
+    for (int k = 1; k < layer.units; ++k)
+        if (layer.outputs[static_cast<std::size_t>(k)] < layer.outputs[static_cast<std::size_t>(winner)]) winner = k;
+    gTopoUnitNo = winner + 1;
+    ShowSelectedUnit(net);
+    CanvasRedraw(Map());
+    RedrawNetDisplay();
+    return 0;
+}

@@ -1,0 +1,324 @@
+// The topological map, the response surface and the response graph in their
+// windows on the headless screen, each kept as a picture and probed by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_views.h"
+#include "analysis/response_surface.h"
+#include "analysis/run_one.h"
+#include "analysis/topo_map.h"
+#include "engine/competitive_training.h"
+#include "engine/random.h"
+#include "engine/training_params.h"
+#include "gui/menu_tree.h"
+#include "gui/window_list.h"
+#include "tests/analysis/pass_through.h"
+#include "tests/engine/training_fixture.h"
+#include "tests/support/test_workbench.h"
+#include "tests/views/view_fixture.h"
+#include "views/graph_view.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/controls/controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace view_test;
+
+class AnalysisWindows : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-analysis-windows-", folder), 0); }
+    void TearDown() override
+    {
+        RespFreeSurface();
+        ClearResponseGraph();
+        gCurrentNetwork.reset();
+        gCurrentPatternSet.reset();
+        RefreshRunMatrices();
+        StopTestWorkbench(folder);
+        // Later tests of the program report to their sinks again.
+        pt::reset({800, 600});
+        plat::close_screen();
+    }
+    static void Choose(const std::string& path)
+    {
+        KagMenuNode* node = KagMenuFind(path);
+        ASSERT_NE(node, nullptr) << path;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+        DriveWorkbench();
+    }
+    static void Keep(plat::Window w, const char* name)
+    {
+        const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
+        fs::create_directories(artifacts);
+        EXPECT_EQ(pt::save_window_png(w, (artifacts / name).string()), 1);
+    }
+    fs::path folder;
+};
+
+// Four clusters at the corners of the unit square, classes NW, NE, SW, SE.
+std::vector<std::vector<double>> Corners()
+{
+    std::vector<std::vector<double>> rows;
+    SeedRandomFrom(5);
+    for (int k = 0; k < 80; ++k) {
+        const int corner = k % 4;
+        rows.push_back({(corner % 2) + RandomUniformBetween(-0.05, 0.05), (corner / 2) + RandomUniformBetween(-0.05, 0.05),
+                        double(corner + 1)});
+    }
+    return rows;
+}
+
+TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
+{
+    auto net = std::make_unique<Network>(BuildChain({{2}, {4, kPspRadial, kActSquareRoot}}, kNetKohonen));
+    net->layers[1].width = 2;
+    net->layers[1].thresholds.assign(4, 1.0);
+    IoRecord& io = net->io;
+    io.inputs = io.inputUnits = 2;
+    io.outputs = io.outputUnits = 1;
+    ASSERT_EQ(NetIoAllocArrays(io), 1);
+    for (int v = 0; v < 3; ++v) io.conversion[v] = kConvNone, io.scale[v] = 1.0;
+    const std::vector<std::string> names = {"NW", "NE", "SW", "SE"};
+    io.nominalValues[2] = names;
+    for (double& w : net->layers[1].connections[0].weights) w = RandomUniformBetween(0.4, 0.6);
+    gCurrentNetwork = std::move(net);
+    gCurrentPatternSet = MakeSet(2, Corners());
+    gCurrentPatternSet->nominalLists[2] = names;
+    gEpochs = 200;
+    gStartEta = 0.5, gEndEta = 0.02;
+    gStartNeighbourhood = 1.0, gEndNeighbourhood = 0.0;
+    ASSERT_EQ(OnKohonenTrain(nullptr), 1);
+
+    Choose("&Run/To&pological Map...");
+    KagParameter* map = KagFindParameter("topo_map");
+    ASSERT_NE(map, nullptr);
+    const plat::Window canvas = CanvasWindow(map);
+    ASSERT_TRUE(plat::is_window(canvas));
+    // Each unit is named after the corner its centre lies at.
+    const LayerConnection& c = gCurrentNetwork->layers[1].connections[0];
+    std::vector<int> cornerOf;
+    for (int u = 0; u < 4; ++u) {
+        const int corner = int(std::lround(c.Row(u)[0])) + 2 * int(std::lround(c.Row(u)[1]));
+        cornerOf.push_back(corner);
+        gTopoUnitNo = u + 1;
+        gTopoUnitName = names[std::size_t(corner)];
+        OnTopoUnitName(nullptr);
+    }
+    std::vector<int> sorted = cornerOf;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{0, 1, 2, 3})) << "training spread the units over the corners";
+    // Run a case of the SE corner.
+    gTopoPatternNo = 4;
+    OnTopoRun(nullptr);
+    DriveWorkbench();
+    const int winner = gTopoUnitNo - 1;
+    EXPECT_EQ(cornerOf[std::size_t(winner)], 3);
+    EXPECT_EQ(gTopoUnitName, "SE");
+    KagRefreshAllControls();
+    DriveWorkbench();
+    Keep(plat::get_parent(canvas), "topological_map.png");
+
+    // The painter's grid: cells (W - 10) / 2 wide and (H - 30) / 2 high.
+    const int W = CanvasViewWidth(map), H = CanvasViewHeight(map) - 20;
+    const int cw = std::max((W - 10) / 2, 24), ch = std::max((H - 10) / 2, 16);
+    auto centre = [&](int unit, int& x, int& y) {
+        x = (unit % 2) * cw + 10;
+        y = (unit / 2) * ch + ch / 2 + 25;
+    };
+    int x = 0, y = 0;
+    centre(winner, x, y);
+    EXPECT_EQ(At(canvas, x, y), kBlack) << "the unit at the case is black";
+    EXPECT_EQ(At(canvas, x - 4, y - 4), kBlack) << "all of it";
+    // The unit of the opposite corner lies about 1.4 away: almost no black.
+    const int far = int(std::find(cornerOf.begin(), cornerOf.end(), 0) - cornerOf.begin());
+    centre(far, x, y);
+    EXPECT_EQ(At(canvas, x - 4, y - 4), kWhite) << "a distant unit is white but for its middle";
+    EXPECT_EQ(At(canvas, x - 5, y - 5), kBlack) << "inside its outline";
+    // Every unit's label is drawn right of its square.
+    for (int u = 0; u < 4; ++u) {
+        centre(u, x, y);
+        int ink = 0;
+        for (int dx = 8; dx < 40; ++dx)
+            for (int dy = -10; dy <= 4; ++dy) ink += At(canvas, x + dx, y + dy) != kWhite;
+        EXPECT_GT(ink, 5) << "label of unit " << u + 1;
+    }
+    // The selected unit has a frame: its left edge at x + 3 runs down the cell.
+    centre(winner, x, y);
+    EXPECT_EQ(At(canvas, x - 7, y), kBlack);
+
+    // Clicks select units; left of and above the grid select the first.
+    pt::click(canvas, {0, 0});
+    DriveWorkbench();
+    EXPECT_EQ(gTopoUnitNo, 1);
+    centre(3, x, y);
+    pt::click(canvas, {x, y});
+    DriveWorkbench();
+    EXPECT_EQ(gTopoUnitNo, 4);
+    pt::click(canvas, {x, H + 15});
+    DriveWorkbench();
+    EXPECT_EQ(gTopoUnitNo, 4) << "below the grid: at most the last unit";
+
+    // The win counts of the training cases: 20 cases at each corner.
+    Choose("&Statistics/&Win Frequencies...");
+    KagParameter* matrix = KagFindParameter("win_frequency_matrix");
+    ASSERT_TRUE(matrix && plat::is_window(matrix->control));
+    ASSERT_TRUE(plat::is_window(KagFindParameter("run_win_frequency")->control));
+    OnRunWinFrequency(nullptr);
+    DriveWorkbench();
+    EXPECT_EQ(gWinFrequencyMatrix.columns, 2);
+    EXPECT_EQ(gWinFrequencyMatrix.rows, 2);
+    EXPECT_EQ(gWinFrequencyData, (std::vector<double>(4, 20.0)));
+}
+
+// A 5 x 5 map drawn into 300 x 240 pixels: cells 58 wide and 42 high; a unit
+// at distance 0 is a whole 10 x 10 black square, one at distance 1 keeps 2 x 2.
+TEST_F(AnalysisWindows, TheMapsSquaresShrinkWithTheDistance)
+{
+    auto net = std::make_unique<Network>(BuildChain({{2}, {25, kPspRadial, kActSquareRoot}}, kNetKohonen));
+    net->layers[1].width = 5;
+    net->io.inputs = net->io.inputUnits = 2;
+    net->io.outputs = net->io.outputUnits = 1;
+    ASSERT_EQ(NetIoAllocArrays(net->io), 1);
+    std::vector<double>& d = net->layers[1].outputs;
+    std::fill(d.begin(), d.end(), 5.0);
+    d[0] = 0.0;
+    d[1] = 1.0;
+    gCurrentNetwork = std::move(net);
+    gTopoUnitNo = 25;
+    Choose("&Run/To&pological Map...");
+    KagParameter* map = KagFindParameter("topo_map");
+    CanvasState* state = CanvasStateOf(map);
+    ASSERT_NE(state, nullptr);
+    state->width = 300;
+    state->height = 240;
+    plat::invalidate(state->window, true);
+    pt::run_until_idle();
+    auto blackInside = [&](int x, int y) {  // inside the outline of the square at cell (x, y)
+        int n = 0;
+        for (int i = x + 6; i < x + 14; ++i)
+            for (int j = y + 21; j < y + 29; ++j) n += At(state->window, i, j) == kBlack;
+        return n;
+    };
+    Keep(state->window, "topological_map_5x5.png");
+    EXPECT_EQ(blackInside(0, 21), 64);
+    EXPECT_EQ(blackInside(58, 21), 4);
+    EXPECT_EQ(blackInside(2 * 58, 21), 0);
+    EXPECT_EQ(At(state->window, 58 + 5, 21 + 25), kBlack) << "every square keeps its outline";
+    EXPECT_EQ(blackInside(0, 42 + 21), 0) << "the second row starts 42 pixels down";
+    EXPECT_EQ(At(state->window, 5, 42 + 21 + 25), kBlack);
+    // The selected last unit is framed in the last cell.
+    EXPECT_EQ(At(state->window, 4 * 58 + 3, 4 * 42 + 30), kBlack);
+}
+
+TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
+{
+    // Y1 = 2 P1 + 3 P2 over the unit square.
+    gCurrentNetwork = passthrough::MakeNet({0, 0});
+    LayerConnection& c = gCurrentNetwork->layers[1].connections[0];
+    c.Row(0)[1] = 3.0, c.Row(0)[0] = 2.0;
+    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0}, {{0, 0, 0, 0}, {1, 1, 0, 0}}, {0, 0});
+    RefreshRunMatrices();
+    Choose("&Run/&Response Surface...");
+    KagParameter* surface = KagFindParameter("response_surface");
+    const plat::Window canvas = CanvasWindow(surface);
+    ASSERT_TRUE(plat::is_window(canvas));
+    ASSERT_GE(CanvasViewWidth(surface), 130);
+    ASSERT_GE(CanvasViewHeight(surface), 70);
+    const int blank = Count(canvas, RampColour(11));
+    EXPECT_EQ(blank, 0) << "no surface yet: nothing drawn";
+    gResponseXsteps = gResponseYsteps = 8;
+    OnResponseRange(nullptr);
+    OnResponsePlot(nullptr);
+    DriveWorkbench();
+    ASSERT_EQ(ResponseSurfaceHeld(), 1);
+    EXPECT_GT(Count(canvas, RampColour(11)), 100) << "walls and floor";
+    int shades = 0;
+    for (int k = 0; k <= 10; ++k) shades += Count(canvas, RampColour(k)) > 0;
+    EXPECT_GE(shades, 8) << "the mesh runs through the ramp from low to high";
+    // The lowest corner (0, 0) is drawn in the first colour, the highest in the last.
+    EXPECT_GT(Count(canvas, RampColour(0)), 0);
+    EXPECT_GT(Count(canvas, RampColour(9)) + Count(canvas, RampColour(10)), 0);
+    Keep(plat::get_parent(canvas), "response_surface.png");
+
+    // A view narrower than 130 pixels draws nothing.
+    CanvasState* narrow = CanvasStateOf(surface);
+    const int width = narrow->width;
+    narrow->width = 129 + (CanvasViewWidth(surface) - width) * -1;
+    EXPECT_EQ(CanvasViewWidth(surface), 129);
+    plat::invalidate(canvas, true);
+    EXPECT_EQ(Count(canvas, RampColour(11)), 0);
+    narrow->width = width;
+    plat::invalidate(canvas, true);
+    EXPECT_GT(Count(canvas, RampColour(11)), 100);
+
+    // Turning the view repaints the same surface from elsewhere.
+    const std::vector<plat::Colour> before = Pixels(canvas);
+    gResponseSurfaceCanvas.xScroll = 90;  // azimuth 90
+    plat::invalidate(canvas, true);
+    EXPECT_NE(Pixels(canvas), before);
+    gResponseSurfaceCanvas.xScroll = 210;
+
+    // The file button saves the surface as text when that filter is chosen.
+    const CanvasState* state = CanvasStateOf(surface);
+    ASSERT_TRUE(state && plat::is_window(state->fileButton));
+    const fs::path text = folder / "surface.txt";
+    std::string title;
+    pt::answer_modal([&](plat::Window dlg) {
+        title = plat::get_window_text(dlg);
+        pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down);
+    });
+    pt::answer_modal([&](plat::Window dlg) {
+        const plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
+        plat::send_message(name, plat::edit::messages::set_selection, 0, -1);
+        pt::type_text(name, text.string());
+        pt::key(name, plat::key::enter);
+    });
+    pt::click(state->fileButton, {3, 3});
+    DriveWorkbench();
+    EXPECT_EQ(title, "Save the response surface");
+    std::ifstream in(text);
+    std::string heading, first;
+    std::getline(in, heading);
+    std::getline(in, first);
+    EXPECT_EQ(heading, "P1\tP2\tY1");
+    EXPECT_EQ(first, "0\t0\t0");
+}
+
+TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
+{
+    gCurrentNetwork = passthrough::MakeNet({0});
+    gCurrentNetwork->layers[1].connections[0].Row(0)[0] = -1.0;
+    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, {{0, 0}, {4, 0}}, {0, 0});
+    RefreshRunMatrices();
+    Choose("&Run/Response &Graph...");
+    KagParameter* graph = KagFindParameter("response_graph");
+    GraphView* view = GraphViewOf(graph);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Count(view->plot, LineColour(0)), 0);
+    gResponseXmin = 0, gResponseXmax = 4, gResponseXsteps = 10;
+    KagParameter* button = KagFindParameter("response_gplot");
+    ASSERT_TRUE(plat::is_window(button->control));
+    pt::click(button->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_NE(gResponseSeries, nullptr);
+    EXPECT_EQ(gResponseSeries->count, 11);
+    EXPECT_GT(Count(view->plot, LineColour(0)), 50) << "the line is drawn";
+    Keep(view->frame, "response_graph.png");
+
+    // Its points in the data window.
+    pt::click(KagFindParameter("response_gdata")->control, {5, 5});
+    DriveWorkbench();
+    KagParameter* matrix = KagFindParameter("response_matrix");
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_TRUE(plat::is_window(matrix->control));
+    EXPECT_EQ(gResponseMatrix.rows, 11);
+}
+
+} // namespace
