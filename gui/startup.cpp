@@ -37,6 +37,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "views/matrix_clipboard.h"
 #include "views/view_classes.h"
 #include "views/draw_helpers.h"
 #include "views/text_viewer.h"
@@ -101,6 +102,7 @@ void StartupError(const char* text) { ShowErrorMessage(text); }
 void FreeEverything()
 {
     RemoveTempFiles();
+    MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();
     KagMenuFreeAll();
     KagFreeWindowList();

@@ -3,6 +3,7 @@
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
 #include "views/graph_view.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 #include "views/view_factory.h"
 #include "views/view_frame.h"
@@ -11,5 +12,6 @@ int KagRegisterViewClasses()
 {
     ViewMetricsInit();
     KagInstallViewPlacers();
+    MatrixInstallClipboard();
     return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses();
 }
