@@ -8,7 +8,11 @@
 #include "engine/pattern_set.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
+#include "files/document_texts.h"
 #include "files/pattern_edit_commands.h"
+#include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
+#include "views/matrix_model.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -188,6 +192,29 @@ TEST_F(PatternEdit, WholeSetCommandsMarkTheSetChanged)
     SetVariablesUnused(0, 0);
     EXPECT_EQ(gPatternsModified, 1);
     EXPECT_EQ(gPatternNoInputs, 0);
+}
+
+// Sorting the cases moves the values under an undo copy of the pattern
+// matrix: putting the copy back would write it over other cases.
+TEST_F(PatternEdit, SortingCasesRefusesAnEarlierUndo)
+{
+    MakeCases(3, 3);
+    for (int c = 0; c < 3; ++c) Set().rows[c][0] = 3 - c;
+    gPatternMatrixModel.columns = 1;
+    gPatternMatrixModel.rows = 3;
+    KaParameter row{"pattern_matrix", &gPatternMatrixModel, nullptr, kKaMatrix, nullptr};
+    KagParameter* control = KagiAllocKagParameter();
+    control->binding = &row;
+    MatrixBlockCopySelection(control, 0, 0, 0, 0);
+    gMatrixColSelAnchor = gMatrixColSelEnd = 0;
+    PatMenuSortAscending(gPatternColumnMenu);
+    SinkRecorder rec;
+    MatrixBlockPaste(control);
+    EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{599});
+    EXPECT_EQ(Set().rows[0][0], 1.0) << "the sorted value stays";
+    gMatrixColSelAnchor = gMatrixColSelEnd = -1;
+    MatrixBlockFreeAll();
+    KagFreeAllParameters();
 }
 
 }  // namespace
