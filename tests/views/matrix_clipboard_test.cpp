@@ -9,6 +9,8 @@
 
 #include "engine/messages.h"
 #include "engine/text_lines.h"
+#include "gui/frame_commands.h"
+#include "platform/input.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_sdl.h"
 #include "tests/support/sink_recorder.h"
@@ -562,6 +564,25 @@ TEST_F(MatrixEditCommands, GridAndFrameAnswerCutCopyPasteClearAndUndo)
     plat::send_message(grid, plat::msg::cut, 0, 0);
     plat::send_message(grid, plat::msg::clear, 0, 0);
     EXPECT_EQ(s.values[0], 1);
+}
+
+TEST_F(MatrixEditCommands, TheEditMenuReachesTheFocusedGrid)
+{
+    Sheet s(2, 2);
+    KagParameter* k = Open(s);
+    plat::set_focus(MatrixGridWindow(k));
+    SelectCells(1, 0, 1, 1);
+    EditCopy(nullptr);
+    EXPECT_EQ(ClipboardText(), "2\r\n4\r\n");
+    EditClear(nullptr);
+    EXPECT_EQ(s.values, (std::vector<double>{1, M, 3, M}));
+    EditUndo(nullptr);
+    EXPECT_EQ(s.values, (std::vector<double>{1, 2, 3, 4}));
+    SelectCells(0, 0, 0, 1);
+    EditPaste(nullptr);
+    EXPECT_EQ(s.values, (std::vector<double>{2, 2, 4, 4}));
+    EditCut(nullptr);
+    EXPECT_EQ(s.values, (std::vector<double>{M, 2, M, 4}));
 }
 
 TEST_F(MatrixEditCommands, ClipButtonCopiesTheWholeMatrixWithNames)
