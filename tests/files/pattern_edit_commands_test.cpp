@@ -8,6 +8,7 @@
 #include "engine/pattern_set.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
+#include "files/case_var_editors.h"
 #include "files/document_texts.h"
 #include "files/pattern_edit_commands.h"
 #include "gui/kag_parameter.h"
@@ -194,27 +195,46 @@ TEST_F(PatternEdit, WholeSetCommandsMarkTheSetChanged)
     EXPECT_EQ(gPatternNoInputs, 0);
 }
 
-// Sorting the cases moves the values under an undo copy of the pattern
-// matrix: putting the copy back would write it over other cases.
-TEST_F(PatternEdit, SortingCasesRefusesAnEarlierUndo)
+// Sorting or moving the cases, or another set, moves the values under an
+// undo copy of the pattern matrix: putting it back would write it over other
+// cases.
+TEST_F(PatternEdit, ReorderedCasesRefuseAnEarlierUndo)
 {
-    MakeCases(3, 3);
-    for (int c = 0; c < 3; ++c) Set().rows[c][0] = 3 - c;
-    gPatternMatrixModel.columns = 1;
-    gPatternMatrixModel.rows = 3;
-    KaParameter row{"pattern_matrix", &gPatternMatrixModel, nullptr, kKaMatrix, nullptr};
-    KagParameter* control = KagiAllocKagParameter();
-    control->binding = &row;
-    MatrixBlockCopySelection(control, 0, 0, 0, 0);
-    gMatrixColSelAnchor = gMatrixColSelEnd = 0;
-    PatMenuSortAscending(gPatternColumnMenu);
-    SinkRecorder rec;
-    MatrixBlockPaste(control);
-    EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{599});
-    EXPECT_EQ(Set().rows[0][0], 1.0) << "the sorted value stays";
-    gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-    MatrixBlockFreeAll();
-    KagFreeAllParameters();
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"sorted", [] {
+             gMatrixColSelAnchor = gMatrixColSelEnd = 0;
+             PatMenuSortAscending(gPatternColumnMenu);
+             gMatrixColSelAnchor = gMatrixColSelEnd = -1;
+         }},
+        {"moved", [] {
+             gCaseEditFrom = gCaseEditTo = 1;
+             gCaseEditInsert = 3;
+             OnCaseEditMove(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        MakeCases(3, 3);
+        for (int k = 0; k < 3; ++k) Set().rows[k][0] = 3 - k;
+        gPatternMatrixModel.columns = 1;
+        gPatternMatrixModel.rows = 3;
+        KaParameter row{"pattern_matrix", &gPatternMatrixModel, nullptr, kKaMatrix, nullptr};
+        KagParameter* control = KagiAllocKagParameter();
+        control->binding = &row;
+        MatrixBlockCopySelection(control, 0, 0, 0, 0);
+        c.change();
+        ASSERT_NE(Set().rows[0][0], 3.0) << c.what << ": the first case did not move";
+        const double first = Set().rows[0][0];
+        SinkRecorder rec;
+        MatrixBlockPaste(control);
+        EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{599}) << c.what;
+        EXPECT_EQ(Set().rows[0][0], first) << c.what;
+        MatrixBlockFreeAll();
+        KagFreeAllParameters();
+    }
 }
 
 }  // namespace
