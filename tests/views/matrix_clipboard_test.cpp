@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_sdl.h"
+#include "tests/platform/services/test_support.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
 #include "views/matrix_clipboard.h"
@@ -602,7 +603,7 @@ TEST_F(MatrixEditCommands, ClipButtonCopiesTheWholeMatrixWithNames)
 // as tab-separated CR LF lines, and what it puts there pastes back.
 TEST_F(MatrixClipboard, TextTravelsToTheDesktopAndBack)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat_test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     plat::clipboard_connect_sdl();
     Sheet s(2, 2);
@@ -618,7 +619,6 @@ TEST_F(MatrixClipboard, TextTravelsToTheDesktopAndBack)
     EXPECT_EQ(s.values, (std::vector<double>{10, 20, 30, 40}));
     plat::clipboard_disconnect_desktop();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
