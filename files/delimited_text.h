@@ -12,14 +12,15 @@
 // What the import wizard chose.
 struct TextImportChoices {
     std::string missingMark = "?";  // a cell equal to this text is missing (none when empty)
-    bool caseNames = false;         // the first column holds case names
-    bool variableNames = true;      // the first line holds variable names
+    // Switches (0 or 1) that the wizard's check boxes store into.
+    int caseNames = 0;              // the first column holds case names
+    int variableNames = 1;          // the first line holds variable names
 };
 // What the export wizard chose; the import sets it to the layout it read.
 struct TextExportChoices {
-    bool caseNames = true;
-    bool variableNames = true;
-    bool subsetColumn = false;
+    int caseNames = 1;
+    int variableNames = 1;
+    int subsetColumn = 0;
 };
 extern TextImportChoices gTextImportChoices;
 extern TextExportChoices gTextExportChoices;

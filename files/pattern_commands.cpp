@@ -24,6 +24,7 @@
 #include "files/network_commands.h"
 #include "files/pattern_count_fields.h"
 #include "files/pattern_file_path.h"
+#include "files/text_wizards.h"
 #include "files/qva_patterns.h"
 #include "files/text_pattern_file.h"
 #include "gui/kag_boxes.h"
@@ -344,7 +345,11 @@ int OpenPatternFileCommand()
     gTextImportChoices.missingMark = "?";
     gTextSeparator = GuessTextSeparator(gPatternFilePath);
     gImportWizDelim.value = SeparatorChoice(gTextSeparator);
-    if (OpenWizardWindow(kImportWizard)) return 1;
+    if (KagFirstRecordOfWindow(kImportWizard)) {
+        if (!ImportWizBuildPreview()) return 0;
+        KagOpenWindowByName(kImportWizard);
+        return 1;
+    }
     return PatLoadByExtension();
 }
 

@@ -15,6 +15,15 @@
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
 #include "engine/backprop.h"
+#include "engine/batch_trainers.h"
+#include "engine/competitive_training.h"
+#include "engine/kernel_networks.h"
+#include "engine/levenberg.h"
+#include "engine/principal_components.h"
+#include "engine/pseudo_inverse.h"
+#include "engine/radial_centres.h"
+#include "engine/radial_labelling.h"
+#include "engine/second_order_trainers.h"
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
@@ -31,6 +40,8 @@
 #include "gui/window_positions.h"
 #include "files/document_texts.h"
 #include "files/case_var_editors.h"
+#include "files/codegen.h"
+#include "files/codegen_command.h"
 #include "files/netbank_manage.h"
 #include "files/netbank_window.h"
 #include "files/network_commands.h"
@@ -40,6 +51,8 @@
 #include "files/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/qva_handover.h"
+#include "files/delimited_text.h"
+#include "files/text_wizards.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
@@ -93,6 +106,31 @@ KaParameter gKaParameterTable[] = {
     {"deviation",                    &gDeviation,                   OnDeviation,             kKaDouble,         nullptr},
     {"knearest_neighbours",          &gKnearestNeighbours,          OnKnearestNeighbours,    kKaInteger,        nullptr},
     {"probabilistic_smoothing",      &gProbabilisticSmoothing,      OnProbabilisticSmoothing, kKaDouble,        nullptr},
+    {"levenberg_ratio",              &gLevenbergRatio,              nullptr,                 kKaDouble,         nullptr},
+
+    // The trainers other than back propagation, and the one-pass commands
+    // of radial, linear, principal-components and kernel networks.
+    {"quickprop_train",              nullptr,                       OnQuickpropTrain,        kKaButton,         nullptr},
+    {"dbd_train",                    nullptr,                       OnDbdTrain,              kKaButton,         nullptr},
+    {"modeltrust_train",             nullptr,                       OnModeltrustTrain,       kKaButton,         IsGradientNetwork},
+    {"conjugate_train",              nullptr,                       OnConjugateTrain,        kKaButton,         IsGradientNetwork},
+    {"newton_train",                 nullptr,                       OnNewtonTrain,           kKaButton,         IsGradientNetwork},
+    {"levenberg_train",              nullptr,                       OnLevenbergTrain,        kKaButton,         IsGradientNetwork},
+    {"kohonen_train",                nullptr,                       OnKohonenTrain,          kKaButton,         IsRadialNetwork},
+    {"lvq_train",                    nullptr,                       OnLvqTrain,              kKaButton,         IsRadialNetwork},
+    {"sample_center",                nullptr,                       OnSampleCenter,          kKaButton,         IsRadialNetwork},
+    {"kmeans_center",                nullptr,                       OnKmeansCenter,          kKaButton,         nullptr},
+    {"explicit_deviation",           nullptr,                       OnExplicitDeviation,     kKaButton,         nullptr},
+    {"isotropic_deviation",          nullptr,                       OnIsotropicDeviation,    kKaButton,         nullptr},
+    {"knearest_deviation",           nullptr,                       OnKnearestDeviation,     kKaButton,         nullptr},
+    {"rbf_train",                    nullptr,                       TrnPseudoInverse,        kKaButton,         nullptr},
+    {"linear_train",                 nullptr,                       TrnPseudoInverse,        kKaMenuCommand,    IsLinearNetwork},
+    {"pca_train",                    nullptr,                       OnPcaTrain,              kKaButton,         nullptr},
+    {"pca_matrix",                   &gPcaMatrix,                   nullptr,                 kKaMatrix,         IsPcaNetwork},
+    {"probabilistic_train",          nullptr,                       OnProbabilisticTrain,    kKaButton,         nullptr},
+    {"regression_train",             nullptr,                       OnRegressionTrain,       kKaButton,         IsRegressionNetwork},
+    {"class_knearest",               nullptr,                       OnClassKnearest,         kKaButton,         IsRadialNetwork},
+    {"class_winfreq",                nullptr,                       OnClassWinfreq,          kKaButton,         nullptr},
 
     // Stopping conditions.
     {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         NetworkLoaded},
@@ -247,6 +285,8 @@ KaParameter gKaParameterTable[] = {
     {"file_close_pattern",           nullptr,                       OnFileClosePattern,      kKaMenuCommand,    PatternSetLoaded},
     {"file_save_pattern",            nullptr,                       OnFileSavePattern,       kKaMenuCommand,    PatternSetLoaded},
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
+    {"codegen_harness",              &gCodegenHarness,              nullptr,                 kKaSwitch,         nullptr},
+    {"codegen_file",                 nullptr,                       CodegenFile,             kKaButton,         NetworkLoaded},
 
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
@@ -293,6 +333,18 @@ KaParameter gKaParameterTable[] = {
     {"attribute_label",              &gAttributeLabel,              OnAttributeLabel,        kKaString,         nullptr},
     {"attribute_no_noms",            &gAttributeNoNoms,             nullptr,                 kKaInteger,        nullptr},
     {"attribute_delete",             nullptr,                       OnAttributeDelete,       kKaButton,         nullptr},
+
+    // Delimited text: the import and export wizards.
+    {"import_wiz_delim",             &gImportWizDelim,              OnImportWizDelim,        kKaChoice,         nullptr},
+    {"import_wiz_missing",           &gTextImportChoices.missingMark, OnImportWizOptions,    kKaString,         nullptr},
+    {"import_wiz_rows",              &gTextImportChoices.caseNames, OnImportWizOptions,      kKaSwitch,         nullptr},
+    {"import_wiz_cols",              &gTextImportChoices.variableNames, OnImportWizOptions,  kKaSwitch,         nullptr},
+    {"import_wiz_matrix",            &gImportWizMatrixModel,        nullptr,                 kKaMatrix,         nullptr},
+    {"import_wiz_run",               nullptr,                       OnImportWizRun,          kKaButton,         nullptr},
+    {"export_wiz_rows",              &gTextExportChoices.caseNames, nullptr,                 kKaSwitch,         nullptr},
+    {"export_wiz_cols",              &gTextExportChoices.variableNames, nullptr,             kKaSwitch,         nullptr},
+    {"export_wiz_type",              &gTextExportChoices.subsetColumn, nullptr,              kKaSwitch,         nullptr},
+    {"export_wiz_run",               nullptr,                       OnExportWizRun,          kKaButton,         PatternSetLoaded},
 
     // Pattern set: count fields and whole-set commands.
     {"pattern_no_inputs",            &gPatternNoInputs,             OnPatternNoInputs,       kKaIntegerNoRange, nullptr},

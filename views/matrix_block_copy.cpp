@@ -6,7 +6,7 @@
 #include "gui/menu_tree.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_clipboard_detail.h"
-#include "views/matrix_current_cell.h"
+#include "views/matrix_input.h"
 #include "views/matrix_view.h"
 
 using namespace matrix_clip;

@@ -8,7 +8,7 @@
 #include "gui/kag_parameter.h"
 #include "platform/services/clipboard.h"
 #include "views/matrix_clipboard_detail.h"
-#include "views/matrix_current_cell.h"
+#include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/view_frame.h"
 #include "views/view_settings.h"
@@ -310,4 +310,9 @@ bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message)
     return true;
 }
 
-void MatrixInstallClipboard() { gMatrixExports.copy = CopyWholeAction; }
+void MatrixInstallClipboard()
+{
+    gMatrixExports.copy = CopyWholeAction;
+    gMatrixUndoHooks.takeCopy = MatrixBlockCopySelection;
+    gMatrixUndoHooks.isSource = [](KagParameter* control) { return MatrixIsBlockSource(control); };
+}

@@ -22,26 +22,6 @@ MatrixModel* gMatrixActiveModel = nullptr;
 int gMatrixRowInsertPoint = -1;
 int gMatrixColInsertPoint = -1;
 
-void MatrixCommitEdit(KagParameter* record)
-{
-    // A cell is edited only inside a matrix window.
-    if (!record || !record->view) return;
-}
-
-void MatrixResumeEdit()
-{
-    if (!gMatrixFocusControl || !gMatrixFocusControl->view) return;
-}
-
-void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow)
-{
-    MatrixCommitEdit(record);
-    gMatrixSelAnchorColumn = anchorColumn;
-    gMatrixSelAnchorRow = anchorRow;
-    gMatrixSelEndColumn = endColumn;
-    gMatrixSelEndRow = endRow;
-}
-
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {
     const double* value = model && model->cell ? model->cell(model, index) : nullptr;

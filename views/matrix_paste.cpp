@@ -11,7 +11,7 @@
 #include "platform/services/clipboard.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_clipboard_detail.h"
-#include "views/matrix_current_cell.h"
+#include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/view_settings.h"
 

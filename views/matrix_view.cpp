@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
+#include "views/matrix_input.h"
 #include "views/view_frame.h"
 
 namespace {
@@ -377,9 +378,7 @@ void MatrixRedrawCells(KagParameter* control)
         int units = 0;
         for (int c = v->firstColumn; units < v->visibleColumns && c < m->columns; ++c) {
             const int index = r * m->columns + c;
-            text.clear();
-            if (m->formatCell) m->formatCell(m, index, text);
-            else MatrixFormatCell(m, index, text);
+            MatrixShownText(control, index, text);
             MatrixDrawCell(control, index, text.c_str());
             units += MatrixColumnUnits(m, c);
         }
@@ -399,6 +398,7 @@ void MatrixDrawCell(KagParameter* control, int index, const char* text)
     const Selection s = CurrentSelection(m);
     const bool selected = s.active && InRange(col, s.left, s.right) && InRange(row, s.top, s.bottom);
     int back = kWhiteIndex, fore = kBlackIndex;
+    bool leftAligned = false;
     if (!selected) {
         fore = CellColourOf(m, row, col, kBlackIndex);
         DrawWhiteFrame(win, {x + 1, y + 1, x + w, y + h});
@@ -420,6 +420,7 @@ void MatrixDrawCell(KagParameter* control, int index, const char* text)
                             s.colFirst < 0 && m->editable;
         if (anchor) {
             fore = CellColourOf(m, row, col, kBlackIndex);
+            leftAligned = gMatrixEditCaret >= 0;
         } else {
             back = kBlackIndex;
             fore = m->colour ? ComplementColour(m->colour(row, col, 0)) : kWhiteIndex;
@@ -428,7 +429,8 @@ void MatrixDrawCell(KagParameter* control, int index, const char* text)
         DrawHollowBox(win, {x + 1, y + 1, x + w, y + h});
     }
     if (fore == back) fore = ComplementColour(fore);
-    DrawCellTextRight(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
+    if (leftAligned) DrawCellTextLeft(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
+    else DrawCellTextRight(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
 
     bool blackRight = false;
     if (s.active && InRange(row, s.top, s.bottom) && InRange(col, s.left - 1, s.right)) {
@@ -576,6 +578,8 @@ plat::Result SorMatrixWndProc(plat::Window w, unsigned message, plat::WParam wpa
     MatrixView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<MatrixView>::recordOf(v);
     if (MatrixClipboardMessage(control, false, message)) return 0;
+    plat::Result answered = 0;
+    if (MatrixGridInput(control, message, wparam, lparam, answered)) return answered;
     switch (message) {
     case plat::msg::paint:
         DrawBeginPaint(w);
@@ -610,6 +614,8 @@ plat::Result SorMatrixFrameWndProc(plat::Window w, unsigned message, plat::WPara
     KagParameter* control = ViewStore<MatrixView>::recordOf(v);
     const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
     if (MatrixClipboardMessage(control, true, message)) return 0;
+    plat::Result answered = 0;
+    if (MatrixFrameInput(control, message, wparam, lparam, answered)) return answered;
     switch (message) {
     case plat::msg::paint:
         DrawBeginPaint(w);
@@ -627,6 +633,7 @@ plat::Result SorMatrixFrameWndProc(plat::Window w, unsigned message, plat::WPara
     case plat::msg::destroy:
         if (v) {
             RemoveViewToolTips(buttons);
+            MatrixForgetControl(control);
             gMatrixViews.forget(v);
         }
         break;

@@ -102,14 +102,7 @@ protected:
         plat::MenuItem item;
         return at >= 0 && plat::get_menu_item(plat::get_menu(gMainWindow), at, item) ? item.popup : plat::Menu{};
     }
-    // Chooses a menu item as the user would: the command its id carries.
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        Drive();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
 };
 
 TEST_F(Workbench, StartsWithFrameMenusToolStripStatusBarAndMdiClient)

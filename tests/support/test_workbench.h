@@ -11,6 +11,7 @@
 
 #include "engine/network.h"
 #include "gui/event_road.h"
+#include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "platform/screen.h"
@@ -24,6 +25,17 @@ inline void DriveWorkbench()
     plat::testing::run_until_idle();
 }
 
+// Chooses a menu item as the user would: the command its id carries. False
+// when the menu path is not there.
+inline bool ChooseMenuItem(const std::string& path)
+{
+    KagMenuNode* node = KagMenuFind(path);
+    if (!node) return false;
+    plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
+    DriveWorkbench();
+    return true;
+}
+
 // Makes the folder named by the stem and the process, starts the workbench
 // from it and answers what start-up answers (0 when the frame is up).
 inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
@@ -32,7 +44,7 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp"})
+    for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp", "ctemplate.bin"})
         fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
     fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
     setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);

@@ -17,7 +17,7 @@
 #include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
 #include "views/matrix_clipboard.h"
-#include "views/matrix_current_cell.h"
+#include "views/matrix_input.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 #include "views/view_settings.h"

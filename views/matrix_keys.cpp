@@ -1,0 +1,353 @@
+#include <algorithm>
+
+#include "engine/report.h"
+#include "gui/event_road.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "views/matrix_input.h"
+#include "views/view_frame.h"
+
+namespace {
+
+void Click(plat::Window w, plat::Point p)
+{
+    plat::send_message(w, plat::msg::left_down, plat::mouse_left, plat::point_param(p));
+    plat::send_message(w, plat::msg::left_up, 0, plat::point_param(p));
+}
+
+void DoubleClick(plat::Window w, plat::Point p)
+{
+    Click(w, p);
+    plat::send_message(w, plat::msg::left_double, plat::mouse_left, plat::point_param(p));
+    plat::send_message(w, plat::msg::left_up, 0, plat::point_param(p));
+}
+
+// A right press simulated at a point of the window, the pointer moved there.
+void RightPressAt(plat::Window w, plat::Point p)
+{
+    plat::set_pointer_position(plat::client_to_screen(w, p));
+    gMatrixShiftDown = gMatrixCtrlDown = 0;
+    plat::send_message(w, plat::msg::right_down, plat::mouse_right, plat::point_param(p));
+}
+
+// Ctrl+Shift+S and Ctrl+Q: save the matrix or send it to the statistics package.
+void ExportKey(KagParameter* control, MatrixModel* m, bool save)
+{
+    if (m->columns <= 0 || m->rows <= 0) {
+        ShowErrorMsg(64);
+        return;
+    }
+    gExportMatrixControl = m;
+    if (save) {
+        gMatrixFocusControl = control;
+        gLastClickedRecord = control;
+    }
+    RunViewExport(gMatrixExports, save ? kToolFile : kToolStat, control);
+}
+
+void ReadModifiers()
+{
+    gMatrixShiftDown = plat::key_is_down(plat::key::shift) ? 1 : 0;
+    gMatrixCtrlDown = plat::key_is_down(plat::key::control) ? 1 : 0;
+}
+
+int ColumnX(MatrixModel* m, const MatrixView* v, int column)
+{
+    int x = 0;
+    MatrixCellPosition(m, v, std::max(0, column), &x, nullptr);
+    return x;
+}
+
+void MoveInsertPoint(KagParameter* control, int& point, int& first, int visible, int delta)
+{
+    point += delta;
+    if (point < first) {
+        first = std::max(0, first - 1);
+        MatrixRefresh(control);
+    } else if (point > first + visible) {
+        ++first;
+        MatrixRefresh(control);
+    } else {
+        MatrixRedrawHeadersNow(control);
+    }
+}
+
+} // namespace
+
+void MatrixGridKeyDown(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    MatrixView* v = MatrixViewOf(control);
+    if (!m || !v) return;
+    ReadModifiers();
+    const bool shift = gMatrixShiftDown, ctrl = gMatrixCtrlDown;
+    const plat::Window grid = v->grid;
+    if ((shift && key == plat::key::insert) || (ctrl && key == 'V')) {
+        plat::send_message(grid, plat::msg::paste);
+        return;
+    }
+    if (key == plat::key::del && gMatrixEditCaret < 0 && !shift && !ctrl) {
+        if (m->editable) plat::send_message(grid, plat::msg::clear);
+        return;
+    }
+    if (ctrl && (key == plat::key::insert || key == 'C')) {
+        plat::send_message(grid, plat::msg::copy);
+        return;
+    }
+    if (ctrl && key == 'X') {
+        plat::send_message(grid, plat::msg::cut);
+        return;
+    }
+    if (ctrl && key == 'Z') {
+        if (m->editable) plat::send_message(grid, plat::msg::undo);
+        return;
+    }
+    if (ctrl && key == 'U') {
+        if (gMatrixEditCell < 0 || gMatrixSelEndColumn < 0 || gMatrixSelEndRow < 0) return;
+        int x = 0, y = 0;
+        MatrixCellPosition(m, v, gMatrixSelEndRow * m->columns + gMatrixSelEndColumn, &x, &y);
+        RightPressAt(grid, {x, y});
+        return;
+    }
+    if (ctrl && shift && key == 'S') {
+        ExportKey(control, m, true);
+        return;
+    }
+    if (ctrl && key == 'Q') {
+        ExportKey(control, m, false);
+        return;
+    }
+    if (ctrl && key == plat::key::left) {
+        if (gMatrixSelEndRow < 0) return;
+        Click(v->frame, {10, (gMatrixSelEndRow - v->firstRow + 1) * gMatrixCellHeight + 10});
+        return;
+    }
+    if (ctrl && key == plat::key::up) {
+        if (gMatrixSelEndColumn < 0) return;
+        Click(v->frame, {gMatrixCellWidth + ColumnX(m, v, gMatrixSelEndColumn) + 10, 10});
+        return;
+    }
+    if (gMatrixEditCell < 0 || MatrixEditOwner() != control) return;
+    if (key == plat::key::f2) {
+        gMatrixEditCaret = 0;
+        MatrixRedrawCell(control, gMatrixEditCell);
+        MatrixPlaceEditCaret(m, v);
+        return;
+    }
+    if (key == plat::key::escape) {
+        gMatrixEditCaret = -1;
+        MatrixParkCaret();
+        MatrixRedrawCell(control, gMatrixEditCell);
+        return;
+    }
+    if (gMatrixEditCaret < 0) MatrixKeyNavigate(control, key);
+    else MatrixKeyEdit(control, key);
+}
+
+void MatrixKeyRowSelection(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    MatrixView* v = MatrixViewOf(control);
+    if (!m || !v || gMatrixRowSelEnd < 0 || m->rows <= 0) return;
+    int end = gMatrixRowSelEnd;
+    const int vr = v->visibleRows;
+    switch (key) {
+    case plat::key::page_up: end = end - vr >= 0 ? end - vr : 0; break;
+    case plat::key::page_down: end = std::min(end + vr, m->rows - 1); break;
+    case plat::key::end: end = m->rows - 1; break;
+    case plat::key::home: end = 0; break;
+    case plat::key::up:
+        if (end > 0) --end;
+        break;
+    case plat::key::down:
+        if (end < m->rows - 1) ++end;
+        break;
+    case plat::key::shift: gMatrixShiftDown = 1; return;
+    case plat::key::control: gMatrixCtrlDown = 1; return;
+    default: return;
+    }
+    gMatrixRowSelEnd = end;
+    if (!gMatrixShiftDown) gMatrixRowSelAnchor = end;
+    MatrixSetSelection(control, gMatrixSelAnchorColumn, gMatrixRowSelAnchor, gMatrixSelEndColumn, end);
+}
+
+void MatrixKeyColumnSelection(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    if (!m || gMatrixColSelEnd < 0 || m->columns <= 0) return;
+    int end = gMatrixColSelEnd;
+    switch (key) {
+    case plat::key::end: end = m->columns - 1; break;
+    case plat::key::home: end = 0; break;
+    case plat::key::left:
+        if (end > 0) --end;
+        break;
+    case plat::key::right:
+        if (end < m->columns - 1) ++end;
+        break;
+    case plat::key::shift: gMatrixShiftDown = 1; return;
+    case plat::key::control: gMatrixCtrlDown = 1; return;
+    default: return;
+    }
+    gMatrixColSelEnd = end;
+    if (!gMatrixShiftDown) gMatrixColSelAnchor = end;
+    MatrixSetSelection(control, gMatrixColSelAnchor, gMatrixSelAnchorRow, end, gMatrixSelEndRow);
+}
+
+void MatrixKeyRowHeader(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    MatrixView* v = MatrixViewOf(control);
+    if (!m || !v || gMatrixRowInsertPoint < 0) return;
+    int& p = gMatrixRowInsertPoint;
+    switch (key) {
+    case plat::key::enter:
+    case plat::key::insert:
+        if (!m->insertRows || !m->insertRows(control, p, 1)) return;
+        if (m->afterRowsChanged) m->afterRowsChanged(control);
+        ++p;
+        if (p >= v->firstRow + v->visibleRows) ++v->firstRow;
+        MatrixRefresh(control);
+        return;
+    case plat::key::end:
+        p = m->rows;
+        v->firstRow = std::max(0, m->rows - v->visibleRows);
+        MatrixRefresh(control);
+        return;
+    case plat::key::home:
+        p = 0;
+        v->firstRow = 0;
+        MatrixRefresh(control);
+        return;
+    case plat::key::up:
+        if (p > 0) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, -1);
+        return;
+    case plat::key::down:
+        if (p < m->rows) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, +1);
+        return;
+    case plat::key::shift: gMatrixShiftDown = 1; return;
+    case plat::key::control: gMatrixCtrlDown = 1; return;
+    default: return;
+    }
+}
+
+void MatrixKeyColumnHeader(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    MatrixView* v = MatrixViewOf(control);
+    if (!m || !v || gMatrixColInsertPoint < 0) return;
+    int& p = gMatrixColInsertPoint;
+    switch (key) {
+    case plat::key::enter:
+    case plat::key::insert:
+        if (!m->insertColumns || !m->insertColumns(control, p, 1)) return;
+        if (m->afterColumnsChanged) m->afterColumnsChanged(control);
+        ++p;
+        if (p >= v->firstColumn + v->visibleColumns) ++v->firstColumn;
+        MatrixRefresh(control);
+        return;
+    case plat::key::end:
+        p = m->columns;
+        v->firstColumn = std::max(0, m->columns - v->visibleColumns);
+        MatrixRefresh(control);
+        return;
+    case plat::key::home:
+        p = 0;
+        v->firstColumn = 0;
+        MatrixRefresh(control);
+        return;
+    case plat::key::left:
+        if (p > 0) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, -1);
+        return;
+    case plat::key::right:
+        if (p < m->columns) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, +1);
+        return;
+    case plat::key::shift: gMatrixShiftDown = 1; return;
+    case plat::key::control: gMatrixCtrlDown = 1; return;
+    default: return;
+    }
+}
+
+void MatrixFrameKeyDown(KagParameter* control, unsigned key)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    MatrixView* v = MatrixViewOf(control);
+    if (!m || !v) return;
+    ReadModifiers();
+    const bool shift = gMatrixShiftDown, ctrl = gMatrixCtrlDown;
+    const bool rows = gMatrixRowSelAnchor >= 0, columns = gMatrixColSelAnchor >= 0;
+    const bool insertion = gMatrixRowInsertPoint >= 0 || gMatrixColInsertPoint >= 0;
+    const int cw = gMatrixCellWidth, ch = gMatrixCellHeight;
+    const int row = rows ? gMatrixRowSelEnd : gMatrixRowNameEdit >= 0 ? gMatrixRowNameEdit : gMatrixRowInsertPoint;
+    const int column = columns ? gMatrixColSelEnd
+                       : gMatrixColumnNameEdit >= 0 ? gMatrixColumnNameEdit
+                                                    : gMatrixColInsertPoint;
+    if (ctrl && key == 'U' && (rows || columns)) {
+        if (rows) RightPressAt(v->frame, {cw - 2, (gMatrixRowSelEnd - v->firstRow + 1) * ch});
+        else RightPressAt(v->frame, {cw + ColumnX(m, v, gMatrixColSelEnd), ch - 2});
+        return;
+    }
+    if (ctrl && shift && key == 'S') {
+        ExportKey(control, m, true);
+        return;
+    }
+    if (ctrl && key == 'Q') {
+        ExportKey(control, m, false);
+        return;
+    }
+    if (ctrl && key == plat::key::right) {
+        if (row < 0 || m->rows <= 0) return;
+        Click(v->grid, {10, (std::min(row, m->rows - 1) - v->firstRow) * ch + 10});
+        return;
+    }
+    if (ctrl && key == plat::key::down) {
+        if (column < 0 || m->columns <= 0) return;
+        Click(v->grid, {ColumnX(m, v, std::min(column, m->columns - 1)) + 10, 10});
+        return;
+    }
+    if (ctrl && key == plat::key::left) {
+        if (row < 0) return;
+        const plat::Point p{2, (row - v->firstRow + 1) * ch + 10};
+        if (gMatrixRowNameEdit >= 0) Click(v->frame, {p.x, p.y - 10});
+        else if (!rows) Click(v->frame, p);
+        else if (m->editableRowName) DoubleClick(v->frame, p);
+        return;
+    }
+    if (ctrl && key == plat::key::up) {
+        if (column < 0) return;
+        const plat::Point p{cw + ColumnX(m, v, column) + 10, 10};
+        if (gMatrixColumnNameEdit >= 0) Click(v->frame, {p.x - 10, p.y});
+        else if (!columns) Click(v->frame, p);
+        else if (m->editableColumnName) DoubleClick(v->frame, p);
+        return;
+    }
+    if (gMatrixColumnNameEdit >= 0) {
+        MatrixKeyColumnName(control, key);
+        return;
+    }
+    if (gMatrixRowNameEdit >= 0) {
+        MatrixKeyRowName(control, key);
+        return;
+    }
+    if ((shift && key == plat::key::insert) || (ctrl && key == 'V')) {
+        if (rows || columns || insertion) plat::send_message(v->frame, plat::msg::paste);
+        return;
+    }
+    if (ctrl && (key == plat::key::insert || key == 'C')) {
+        if (rows || columns) plat::send_message(v->frame, plat::msg::copy);
+        return;
+    }
+    if ((shift && key == plat::key::del) || (ctrl && key == 'X')) {
+        if (rows || columns) plat::send_message(v->frame, plat::msg::cut);
+        return;
+    }
+    if (ctrl && key == 'Z' && rows) return;
+    if (key == plat::key::del && (rows || columns)) {
+        plat::send_message(v->frame, plat::msg::clear);
+        return;
+    }
+    if (rows) MatrixKeyRowSelection(control, key);
+    else if (columns) MatrixKeyColumnSelection(control, key);
+    else if (gMatrixRowInsertPoint >= 0) MatrixKeyRowHeader(control, key);
+    else if (gMatrixColInsertPoint >= 0) MatrixKeyColumnHeader(control, key);
+}
