@@ -18,6 +18,7 @@
 #include "files/pattern_edit_commands.h"
 #include "files/pattern_matrix_model.h"
 #include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
 int gCaseEditNo = 1, gCaseEditFrom = 1, gCaseEditTo = 1, gCaseEditInsert = 1, gCaseEditExtras = 1;
@@ -122,12 +123,14 @@ void CasesReshaped()
     PatIgnoreTimeSeriesLead();
     CopyCaseCounts();
     gPatternMatrixModel.rows = Set()->cases;
+    MatrixLayoutChanged(&gPatternMatrixModel);
     NotifyPatternsEdited(nullptr);
 }
 void VariablesReshaped()
 {
     RecountRoles(*Set());
     gPatternMatrixModel.columns = Set()->variables;
+    MatrixLayoutChanged(&gPatternMatrixModel);
     NotifyPatternSetChanged(nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "files/network_commands.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 
 namespace {
@@ -107,6 +108,7 @@ int SortByColumn(int ascending)
     const int anchorColumn = gMatrixSelAnchorColumn, anchorRow = gMatrixSelAnchorRow;
     const int endColumn = gMatrixSelEndColumn, endRow = gMatrixSelEndRow;
     NetbankSort(*set, ascending, Verbose() ? 100 + gMatrixColSelEnd : gMatrixColSelEnd);
+    MatrixLayoutChanged(MatrixModelOf(control));
     MatrixSetSelection(control, anchorColumn, anchorRow, endColumn, endRow);
     NetbankRefreshDisplay();
     KagRefreshAllControls();

@@ -29,6 +29,7 @@
 #include "files/text_pattern_file.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
 std::string gPatternFileName;
@@ -121,6 +122,8 @@ void ShowSetCounts()
     gPatternMatrixModel.columns = set ? set->variables : 0;
     gPatternMatrixModel.rows = set ? set->cases : 0;
     gPatternMatrixModel.rowLabels = gPatternMatrixModel.columnLabels = nullptr;
+    // Another set: an undo copy of the old one's cells must not land in it.
+    MatrixLayoutChanged(&gPatternMatrixModel);
 }
 
 // Frees the set and what depends on it; the caller says what follows.

@@ -15,6 +15,7 @@
 #include "files/nominal_editor.h"
 #include "files/pattern_count_fields.h"
 #include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
 int gShowCaseNames = 1;
@@ -338,6 +339,7 @@ int PatMenuSortAscending(const MatrixMenu&)
 {
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(1, gMatrixColSelAnchor);
+    MatrixLayoutChanged(&gPatternMatrixModel);
     DataChanged();
     return 0;
 }
@@ -345,6 +347,7 @@ int PatMenuSortDescending(const MatrixMenu&)
 {
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(0, gMatrixColSelAnchor);
+    MatrixLayoutChanged(&gPatternMatrixModel);
     DataChanged();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "files/pattern_edit_commands.h"
 #include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -222,6 +223,7 @@ int PatMatrixInsertRows(KagParameter*, int at, int n)
     gPatternNoVerification = Set()->verification;
     gPatternNoTest = Set()->test;
     if (!ok) return 0;
+    MatrixLayoutChanged(&gPatternMatrixModel);
     gPatternMatrixModel.rows = Set()->cases;
     KagRefreshAllControls();
     return 1;
@@ -231,6 +233,7 @@ int PatMatrixInsertColumns(KagParameter*, int at, int n)
 {
     if (!Set()) return 0;
     const int ok = PatInsertVariables(at, n);
+    if (ok) MatrixLayoutChanged(&gPatternMatrixModel);
     if (ok && n >= 1 && gClipboardText) PatMatrixPasteNominals(at, n);
     gPatternNoInputs = Set()->inputs;
     gPatternNoOutputs = Set()->outputs;

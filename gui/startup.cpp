@@ -39,6 +39,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "views/matrix_clipboard.h"
 #include "views/view_classes.h"
 #include "views/draw_helpers.h"
 #include "views/text_viewer.h"
@@ -104,6 +105,7 @@ void FreeEverything()
 {
     RemoveTempFiles();
     KryFreeWizard();
+    MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();
     KagMenuFreeAll();
     KagFreeWindowList();

@@ -5,6 +5,7 @@
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_input.h"
 #include "views/view_frame.h"
 
@@ -321,6 +322,7 @@ void MatrixDeleteSelectedRows(KagParameter* control)
     gMatrixSelAnchorColumn = gMatrixSelAnchorRow = gMatrixSelEndColumn = gMatrixSelEndRow = -1;
     gMatrixRowInsertPoint = r1;
     if (!m->insertRows || !m->insertRows(control, r1, -(r2 - r1 + 1))) return;
+    MatrixLayoutChanged(m);
     Notify(m->afterRowsChanged, control);
     Notify(m->afterCellEdit, control);
     MatrixRefresh(control);
@@ -337,6 +339,7 @@ void MatrixDeleteSelectedColumns(KagParameter* control)
     gMatrixSelAnchorColumn = gMatrixSelAnchorRow = gMatrixSelEndColumn = gMatrixSelEndRow = -1;
     gMatrixColInsertPoint = c1;
     if (!m->insertColumns || !m->insertColumns(control, c1, -(c2 - c1 + 1))) return;
+    MatrixLayoutChanged(m);
     Notify(m->afterColumnsChanged, control);
     Notify(m->afterCellEdit, control);
     MatrixRefresh(control);

@@ -3,6 +3,7 @@
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
 #include "views/graph_view.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 #include "views/scatter_view.h"
 #include "views/view_factory.h"
@@ -12,5 +13,6 @@ int KagRegisterViewClasses()
 {
     ViewMetricsInit();
     KagInstallViewPlacers();
+    MatrixInstallClipboard();
     return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses() & ScatterRegisterClasses();
 }

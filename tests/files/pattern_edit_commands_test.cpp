@@ -8,7 +8,12 @@
 #include "engine/pattern_set.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_count_fields.h"
+#include "files/case_var_editors.h"
+#include "files/document_texts.h"
 #include "files/pattern_edit_commands.h"
+#include "gui/kag_parameter.h"
+#include "views/matrix_clipboard.h"
+#include "views/matrix_model.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -188,6 +193,48 @@ TEST_F(PatternEdit, WholeSetCommandsMarkTheSetChanged)
     SetVariablesUnused(0, 0);
     EXPECT_EQ(gPatternsModified, 1);
     EXPECT_EQ(gPatternNoInputs, 0);
+}
+
+// Sorting or moving the cases, or another set, moves the values under an
+// undo copy of the pattern matrix: putting it back would write it over other
+// cases.
+TEST_F(PatternEdit, ReorderedCasesRefuseAnEarlierUndo)
+{
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"sorted", [] {
+             gMatrixColSelAnchor = gMatrixColSelEnd = 0;
+             PatMenuSortAscending(gPatternColumnMenu);
+             gMatrixColSelAnchor = gMatrixColSelEnd = -1;
+         }},
+        {"moved", [] {
+             gCaseEditFrom = gCaseEditTo = 1;
+             gCaseEditInsert = 3;
+             OnCaseEditMove(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        MakeCases(3, 3);
+        for (int k = 0; k < 3; ++k) Set().rows[k][0] = 3 - k;
+        gPatternMatrixModel.columns = 1;
+        gPatternMatrixModel.rows = 3;
+        KaParameter row{"pattern_matrix", &gPatternMatrixModel, nullptr, kKaMatrix, nullptr};
+        KagParameter* control = KagiAllocKagParameter();
+        control->binding = &row;
+        MatrixBlockCopySelection(control, 0, 0, 0, 0);
+        c.change();
+        ASSERT_NE(Set().rows[0][0], 3.0) << c.what << ": the first case did not move";
+        const double first = Set().rows[0][0];
+        SinkRecorder rec;
+        MatrixBlockPaste(control);
+        EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{599}) << c.what;
+        EXPECT_EQ(Set().rows[0][0], first) << c.what;
+        MatrixBlockFreeAll();
+        KagFreeAllParameters();
+    }
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST_F(MenuTree, MoreNodesThanTheTableHoldsAreRefusedWithAMessage)
     EXPECT_EQ(gMenuTableFull, 1);
     EXPECT_EQ(KagMenuNodeById(kMenuNodeLimit), nullptr);
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, MsgText(341));
+    EXPECT_EQ(sink.shown[0].text, MsgText(349));
 }
 
 // The real program, started as the user starts it.

@@ -1,0 +1,318 @@
+#include "views/matrix_clipboard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "engine/report.h"
+#include "gui/kag_parameter.h"
+#include "platform/services/clipboard.h"
+#include "views/matrix_clipboard_detail.h"
+#include "views/matrix_input.h"
+#include "views/matrix_view.h"
+#include "views/view_frame.h"
+#include "views/view_settings.h"
+
+namespace matrix_clip {
+
+bool HasCellSelection()
+{
+    return gMatrixSelAnchorColumn >= 0 && gMatrixSelAnchorRow >= 0 && gMatrixSelEndColumn >= 0 &&
+           gMatrixSelEndRow >= 0;
+}
+
+bool SelectionRect(const MatrixModel* m, Rect& r)
+{
+    if (!m || !HasCellSelection()) return false;
+    r.left = std::min(gMatrixSelAnchorColumn, gMatrixSelEndColumn);
+    r.right = std::min(std::max(gMatrixSelAnchorColumn, gMatrixSelEndColumn), m->columns - 1);
+    r.top = std::min(gMatrixSelAnchorRow, gMatrixSelEndRow);
+    r.bottom = std::min(std::max(gMatrixSelAnchorRow, gMatrixSelEndRow), m->rows - 1);
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
+double* Cell(MatrixModel* m, int column, int row)
+{
+    if (!m || !m->cell || column < 0 || row < 0 || column >= m->columns || row >= m->rows) return nullptr;
+    return m->cell(m, row * m->columns + column);
+}
+
+std::string CellText(MatrixModel* m, int column, int row)
+{
+    std::string text;
+    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, row * m->columns + column, text);
+    return text;
+}
+
+std::string ColumnName(MatrixModel* m, int column)
+{
+    if (m->editableColumnName)
+        if (const std::string* slot = m->editableColumnName(m, column)) return *slot;
+    const char* name = m->columnName ? m->columnName(m, column) : nullptr;
+    return name ? name : "";
+}
+
+std::string RowName(MatrixModel* m, int row)
+{
+    if (m->editableRowName)
+        if (const std::string* slot = m->editableRowName(m, row)) return *slot;
+    const char* name = m->rowName ? m->rowName(m, row) : nullptr;
+    return name ? name : "";
+}
+
+void ContentsChanged(KagParameter* control)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    if (m && m->afterCellEdit) m->afterCellEdit(control);
+}
+
+} // namespace matrix_clip
+
+using namespace matrix_clip;
+
+namespace {
+
+constexpr std::uint64_t kTextLimit = std::uint64_t(1) << 31;
+
+bool WriteRowNames()
+{
+    return gClipboardRowExport.value == 1 || (gClipboardRowExport.value == 0 && WholeRows());
+}
+bool WriteColumnNames()
+{
+    return gClipboardColumnExport.value == 1 || (gClipboardColumnExport.value == 0 && WholeColumns());
+}
+
+// The exact size of the copy text with its zero, summed before anything is
+// allocated so that a text too large is refused first.
+std::uint64_t MeasureCopy(MatrixModel* m, const Rect& r)
+{
+    const bool rowNames = WriteRowNames();
+    std::uint64_t size = 1;
+    const std::uint64_t columns = std::uint64_t(r.right - r.left + 1);
+    if (WriteColumnNames()) {
+        size += rowNames ? 1 : 0;
+        for (int c = r.left; c <= r.right; ++c) size += ColumnName(m, c).size();
+        size += columns - 1 + 2;
+    }
+    for (int row = r.top; row <= r.bottom; ++row) {
+        if (rowNames) size += RowName(m, row).size() + 1;
+        for (int c = r.left; c <= r.right; ++c) size += CellText(m, c, row).size();
+        size += columns - 1 + 2;
+    }
+    return size;
+}
+
+void BuildCopy(MatrixModel* m, const Rect& r, std::string& text)
+{
+    const bool rowNames = WriteRowNames();
+    text.clear();
+    if (WriteColumnNames()) {
+        if (rowNames) text += '\t';
+        for (int c = r.left; c <= r.right; ++c) {
+            if (c > r.left) text += '\t';
+            text += ColumnName(m, c);
+        }
+        text += "\r\n";
+    }
+    for (int row = r.top; row <= r.bottom; ++row) {
+        if (rowNames) text += RowName(m, row) + '\t';
+        for (int c = r.left; c <= r.right; ++c) {
+            if (c > r.left) text += '\t';
+            text += CellText(m, c, row);
+        }
+        text += "\r\n";
+    }
+}
+
+// The pending edit is part of the copy: it is stored and shown as the cell
+// now holds it, and the cell stays current.
+void StorePendingEdit(KagParameter* control, MatrixModel* m)
+{
+    if (control != gMatrixFocusControl || gMatrixEditCell < 0 || !m->editable || !m->cell) return;
+    if (gMatrixEditCell >= m->columns * m->rows) return;
+    double* value = m->cell(m, gMatrixEditCell);
+    if (!value) return;
+    *value = (m->parseCell ? m->parseCell : MatrixParseCell)(m, gMatrixEditCell, gMatrixEditText.c_str());
+    gMatrixEditText.clear();
+    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, gMatrixEditCell, gMatrixEditText);
+}
+
+// The copy; placed tells whether the text reached the clipboard, which cut
+// needs before it takes anything away.
+int CopySelection(KagParameter* control, bool& placed)
+{
+    placed = false;
+    MatrixModel* m = MatrixModelOf(control);
+    Rect r;
+    if (!SelectionRect(m, r)) {
+        ShowInfoMsg(72);
+        return 0;
+    }
+    if (MeasureCopy(m, r) >= kTextLimit) {
+        ShowErrorMsg(58);
+        return 0;
+    }
+    std::string text;
+    try {
+        StorePendingEdit(control, m);
+        BuildCopy(m, r, text);
+    } catch (const std::bad_alloc&) {
+        ShowErrorMsg(20);
+        return 0;
+    }
+    if (!plat::clipboard_open()) {
+        ShowErrorMsg(341);
+        return 1;
+    }
+    plat::clipboard_empty();
+    placed = plat::clipboard_set_text(text);
+    if (!placed) ShowErrorMsg(71);
+    plat::clipboard_close();
+    return 1;
+}
+
+void AfterCellsChanged(KagParameter* control)
+{
+    if (gMatrixEditCell >= 0) MatrixBeginEdit(control, gMatrixEditCell);
+    MatrixRefresh(control);
+    KagRefreshAllControls();
+}
+
+int CutWithCopy(KagParameter* control)
+{
+    bool placed = false;
+    CopySelection(control, placed);
+    return placed ? 1 : 0;
+}
+
+void CopyWholeAction(KagParameter* control) { MatrixCopyWhole(control); }
+
+} // namespace
+
+void MatrixSelectionText(KagParameter* control, std::string& text)
+{
+    text.clear();
+    MatrixModel* m = MatrixModelOf(control);
+    Rect r;
+    if (SelectionRect(m, r)) BuildCopy(m, r, text);
+}
+
+std::size_t MatrixSelectionTextSize(KagParameter* control)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    Rect r;
+    return SelectionRect(m, r) ? std::size_t(MeasureCopy(m, r)) : 1;
+}
+
+int MatrixCopy(KagParameter* control)
+{
+    bool placed = false;
+    return CopySelection(control, placed);
+}
+
+void MatrixCopyWhole(KagParameter* control)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    if (!m || m->columns <= 0 || m->rows <= 0) return;
+    MatrixCommitEdit(control);
+    gMatrixSelAnchorColumn = gMatrixSelAnchorRow = 0;
+    gMatrixSelEndColumn = m->columns - 1;
+    gMatrixSelEndRow = m->rows - 1;
+    // Marked whole for the copy alone, so that automatic settings write both kinds of names.
+    gMatrixRowSelAnchor = 0;
+    gMatrixRowSelEnd = m->rows - 1;
+    gMatrixColSelAnchor = 0;
+    gMatrixColSelEnd = m->columns - 1;
+    MatrixCopy(control);
+    gMatrixRowSelAnchor = gMatrixRowSelEnd = gMatrixColSelAnchor = gMatrixColSelEnd = -1;
+    MatrixRefresh(control);
+}
+
+void MatrixClear(KagParameter* control)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    Rect r;
+    if (!SelectionRect(m, r) || !m->editable) return;
+    for (int row = r.top; row <= r.bottom; ++row)
+        for (int c = r.left; c <= r.right; ++c)
+            if (double* value = Cell(m, c, row)) *value = kMissingValue;
+    ContentsChanged(control);
+    AfterCellsChanged(control);
+}
+
+void MatrixHeaderClear(KagParameter* control) { MatrixClear(control); }
+
+void MatrixCut(KagParameter* control)
+{
+    MatrixModel* m = MatrixModelOf(control);
+    if (!m) return;
+    if (!HasCellSelection()) {
+        ShowInfoMsg(72);
+        return;
+    }
+    if (!m->editable) {
+        ShowErrorMsg(202);
+        return;
+    }
+    if (CutWithCopy(control)) MatrixClear(control);
+}
+
+void MatrixCutRows(KagParameter* control)
+{
+    if (CutWithCopy(control)) MatrixDeleteSelectedRows(control);
+    KagRefreshAllControls();
+}
+
+void MatrixCutColumns(KagParameter* control)
+{
+    if (CutWithCopy(control)) MatrixDeleteSelectedColumns(control);
+    KagRefreshAllControls();
+}
+
+bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message)
+{
+    if (message < plat::msg::cut || message > plat::msg::undo) return false;
+    MatrixModel* m = MatrixModelOf(control);
+    if (!m) return true;
+    const bool editable = m->editable != 0;
+    if (message == plat::msg::copy) {
+        MatrixCopy(control);
+        return true;
+    }
+    if (!editable) return true;
+    switch (message) {
+    case plat::msg::cut:
+        if (!frame) {
+            MatrixBlockCopySelection(control, gMatrixSelAnchorColumn, gMatrixSelAnchorRow, gMatrixSelEndColumn,
+                                     gMatrixSelEndRow);
+            MatrixCut(control);
+        } else if (WholeRows()) {
+            if (m->insertRows) MatrixCutRows(control);
+            else MatrixCopy(control);
+        } else if (WholeColumns()) {
+            if (m->insertColumns) MatrixCutColumns(control);
+            else MatrixCopy(control);
+        }
+        break;
+    case plat::msg::paste: MatrixPaste(control); break;
+    case plat::msg::clear:
+        if (!frame)
+            MatrixBlockCopySelection(control, gMatrixSelAnchorColumn, gMatrixSelAnchorRow, gMatrixSelEndColumn,
+                                     gMatrixSelEndRow);
+        MatrixClear(control);
+        break;
+    case plat::msg::undo:
+        if (!frame) MatrixBlockPaste(control);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void MatrixInstallClipboard()
+{
+    gMatrixExports.copy = CopyWholeAction;
+    gMatrixUndoHooks.takeCopy = MatrixBlockCopySelection;
+    gMatrixUndoHooks.isSource = [](KagParameter* control) { return MatrixIsBlockSource(control); };
+}
