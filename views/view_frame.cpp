@@ -15,6 +15,7 @@
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/view_export.h"
 #include "views/view_settings.h"
 
 int gMatrixCellWidth = 0;
@@ -26,10 +27,10 @@ int gPictureOffsetY = 0;
 KagParameter* gFocusedGraph = nullptr;
 KagParameter* gFocusedBarChart = nullptr;
 KagParameter* gFocusedView = nullptr;
-ViewExportActions gMatrixExports;
-ViewExportActions gGraphExports;
-ViewExportActions gBarChartExports;
-ViewExportActions gCanvasExports;
+ViewExportActions gMatrixExports = kMatrixExportActions;
+ViewExportActions gGraphExports = kGraphExportActions;
+ViewExportActions gBarChartExports = kBarChartExportActions;
+ViewExportActions gCanvasExports = kCanvasExportActions;
 
 namespace {
 
