@@ -30,6 +30,11 @@
 #include "views/matrix_model.h"
 #include "views/view_export.h"
 #include "views/view_settings.h"
+#include "views/view_titles.h"
+#include "engine/net_types.h"
+#include "files/document_texts.h"
+#include "files/netbank_manage.h"
+#include "files/pattern_commands.h"
 
 namespace {
 
@@ -547,6 +552,52 @@ TEST_F(ViewExport, OtherChartsWriteTextForEveryTypeButTheDataFile)
     AnswerBoxes(1);
     EXPECT_EQ(BarChartSaveAs(), 0);
     EXPECT_EQ(Shown(), std::vector<int>({43, 369}));
+}
+
+TEST_F(ViewExport, TheMatrixSavesAsTextOrAsADataFile)
+{
+    double cells[4] = {31, 70, 45, 82};
+    MatrixModel m;
+    m.columns = 2, m.rows = 2, m.data = cells;
+    m.columnName = ColumnName;
+    m.editableRowName = RowName;
+    m.formatCell = FormatCell;
+    gExportMatrixControl = &m;
+    gMatrixFocusControl = nullptr;
+    gClipboardRowExport.value = 0;
+    gClipboardColumnExport.value = 0;
+    AnswerSave(2, (folder / "table").string());
+    AnswerBoxes(1);
+    EXPECT_EQ(MatrixSaveAs(), 1);
+    EXPECT_EQ(ReadText((folder / "table.txt").string()), "\tAge\tWeight\r\nfirst\t31\t70\r\n\t45\t82\r\n");
+    AnswerSave(1, (folder / "table").string());
+    EXPECT_EQ(MatrixSaveAs(), 1);
+    EXPECT_TRUE(fs::exists(folder / "table.qva") || fs::exists(folder / "table.QVA"));
+    EXPECT_EQ(Shown(), std::vector<int>({43}));
+    gExportMatrixControl = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportFiles, TheChartTitlesNameTheirSubjectPatternsAndNetwork)
+{
+    gPatternBaseName = "iris";
+    gNetbankCurrent = 3;
+    const std::string type = NetTypeDisplayName(gCurrentNetworkType) ? NetTypeDisplayName(gCurrentNetworkType) : "";
+    std::string t;
+    FormatWeightBarTitle(nullptr, t);
+    EXPECT_EQ(t, "Weights of network 3 (" + type + ")");
+    FormatRocGraphTitle(nullptr, t);
+    EXPECT_EQ(t, "ROC curve on iris, network 3 (" + type + ")");
+    gPatternBaseName.clear();
+    gUntitledText = "Untitled";
+    FormatResponseGraphTitle(nullptr, t);
+    EXPECT_EQ(t, "Response graph on Untitled, network 3 (" + type + ")") << "an unnamed pattern set";
+    EXPECT_EQ(gTrainingGraph.title, FormatTrainingGraphTitle);
+    EXPECT_EQ(gWeightBar.title, FormatWeightBarTitle);
+    gNetbankCurrent = 0;
 }
 
 }  // namespace
