@@ -70,6 +70,9 @@ void meta_polygon(const DcRecord& dc, const std::vector<Point>& points);
 void meta_pixel(const DcRecord& dc, Point p, Colour c);
 void meta_text(const DcRecord& dc, Point p, const std::string& text);
 
+// The smallest rectangle holding the points' pixels.
+Rect points_bounds(const std::vector<Point>& points);
+
 // The files' bytes.
 std::vector<unsigned char> wmf_bytes(const MetaRecording& rec);
 std::vector<unsigned char> emf_bytes(const MetaRecording& rec);

@@ -2,7 +2,7 @@
 // the matrix, the pictures on the clipboard, and the save-as dialogs with
 // each file type they offer, each saved file opened again by a reader that
 // is not the writer (wmf2svg for Windows metafiles, a reader made from the
-// record layout for enhanced metafiles, a data-file reader for data files).
+// record layout for enhanced metafiles).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,10 +12,15 @@
 #include <sstream>
 #include <utility>
 
+#include "analysis/analysis_services.h"
 #include "engine/messages.h"
-#include "platform/controls/controls.h"
+#include "engine/net_types.h"
+#include "files/document_texts.h"
+#include "files/netbank_manage.h"
+#include "files/pattern_commands.h"
 #include "gui/event_road.h"
 #include "gui/status_bar.h"
+#include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/metafile.h"
 #include "platform/services/clipboard.h"
@@ -31,10 +36,6 @@
 #include "views/view_export.h"
 #include "views/view_settings.h"
 #include "views/view_titles.h"
-#include "engine/net_types.h"
-#include "files/document_texts.h"
-#include "files/netbank_manage.h"
-#include "files/pattern_commands.h"
 
 namespace {
 
@@ -580,6 +581,22 @@ TEST_F(ViewExport, TheMatrixSavesAsTextOrAsADataFile)
 }  // namespace
 
 namespace {
+
+TEST_F(ExportFiles, TheResponseSurfaceWritesOneRowAPointWithXFastest)
+{
+    SinkRecorder sink;
+    const std::string path = (folder / "surface.txt").string();
+    gResponseSurface.clear();
+    EXPECT_EQ(SurfaceWriteText(path.c_str()), 0);
+    EXPECT_EQ(sink.Numbers(), std::vector<int>({187}));
+    gResponseSurface = {{1, 2}, {3, 4}, {5, 6}};
+    gResponseXsteps = 3, gResponseYsteps = 2;
+    gResponseXmin = 0, gResponseXmax = 1, gResponseYmin = 10, gResponseYmax = 20;
+    gClipboardColumnExport.value = 2;
+    EXPECT_EQ(SurfaceWriteText(path.c_str()), 1);
+    EXPECT_EQ(ReadText(path), "0\t10\t1\r\n0.5\t10\t3\r\n1\t10\t5\r\n0\t20\t2\r\n0.5\t20\t4\r\n1\t20\t6\r\n");
+    gResponseSurface.clear();
+}
 
 TEST_F(ExportFiles, TheChartTitlesNameTheirSubjectPatternsAndNetwork)
 {
