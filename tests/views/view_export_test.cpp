@@ -406,6 +406,9 @@ TEST_F(ViewExport, AGraphCopyPutsItsTextBitmapAndEnhancedMetafile)
     EXPECT_EQ(c.bitmap.pixels[0] & 0xffffff, kWhite) << "pictures have a white background";
     EXPECT_GT(CountColour(c.bitmap, LineColour(0)), 20) << "the line is drawn";
     EXPECT_GT(CountColour(c.bitmap, kBlack), 100) << "axes and texts are drawn";
+    // no screen frames, not even the title's (its outline alone is some 180
+    // pixels; smoothed text may hit the grey here and there)
+    EXPECT_LT(CountColour(c.bitmap, kLightGrey), 40);
     ASSERT_TRUE(c.hasMetafile);
     const mt::EmfPicture p = mt::ReadEmf(c.metafile.bytes);
     ASSERT_EQ(p.error, "");
