@@ -22,6 +22,7 @@
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/view_export.h"
+#include "views/view_titles.h"
 
 std::string gResponseXvar;
 std::string gResponseYvar;

@@ -31,8 +31,6 @@ int OnResponseGplot(KaParameter* row);
 int OnResponseGdata(KaParameter* row);
 // "response_mean": each one-off input to its variable's mean, then the ranges.
 int OnResponseMean(KaParameter* row);
-// The title of "response_graph".
-void FormatResponseGraphTitle(GraphModel* model, std::string& text);
 // Releases every series of "response_graph".
 void ClearResponseGraph();
 
@@ -40,10 +38,6 @@ void ClearResponseGraph();
 // without values) around its value so that it has a width to divide by;
 // any other range is kept.
 void ResponseWidenRange(double& lo, double& hi);
-
-// The surface canvas's file button: the save dialog, then the statistics
-// package's data file or a text file. 1 when written.
-int SurfaceSaveAs();
 
 // The painter of "response_surface" (its binding row's handler).
 int PaintResponseSurface(KaParameter* row);

@@ -114,7 +114,7 @@ std::string KagMenuPathComponent(const std::string& path, int k)
 KagMenuNode* KagMenuNewNode()
 {
     if (static_cast<int>(gMenuIdTable.size()) >= kMenuNodeLimit) {
-        if (!gMenuTableFull) ShowErrorMsg(349);
+        if (!gMenuTableFull) ShowErrorMsg(598);
         gMenuTableFull = 1;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/detail/metafile_record.h"
 #include "platform/detail/objects.h"
 #include "platform/services/text_utf8.h"
 #include "platform/window.h"
@@ -69,6 +70,11 @@ bool resolve(const DcRecord& dc, Target& t)
 // Fills rectangles given in context coordinates with one colour, clipped.
 void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
 {
+    if (dc.recording) {
+        for (const Rect& r : rects)
+            meta_fill(dc, r, c);
+        return;
+    }
     Target t;
     if (rects.empty() || !resolve(dc, t))
         return;
@@ -228,7 +234,7 @@ Dc create_memory_dc()
 int delete_dc(Dc dc)
 {
     auto* r = dc_record(dc);
-    if (!r || !r->memory)
+    if (!r || (!r->memory && !r->recording))
         return 0;
     objects().dcs.erase(dc.id);
     return 1;
@@ -341,6 +347,11 @@ void line_to(Dc dc, Point p)
     auto* r = dc_record(dc);
     if (!r)
         return;
+    if (r->recording) {
+        meta_line(*r, r->position, p);
+        r->position = p;
+        return;
+    }
     stroke_pixels(*r, line_pixels(r->position, p));
     r->position = p;
 }
@@ -359,6 +370,10 @@ void draw_rectangle(Dc dc, const Rect& rect)
     auto* r = dc_record(dc);
     if (!r || rect.empty())
         return;
+    if (r->recording) {
+        meta_rectangle(*r, rect);
+        return;
+    }
     int w = pen_width(*r);
     Rect inner{rect.left + w, rect.top + w, rect.right - w, rect.bottom - w};
     if (!inner.empty())
@@ -417,6 +432,10 @@ void draw_ellipse(Dc dc, const Rect& rect)
     auto* r = dc_record(dc);
     if (!r || rect.empty())
         return;
+    if (r->recording) {
+        meta_ellipse(*r, rect);
+        return;
+    }
     auto spans = ellipse_spans(rect);
     int n = int(spans.size());
     bool outline = pen_width(*r) > 0;
@@ -462,6 +481,10 @@ void draw_polygon(Dc dc, const std::vector<Point>& points)
     auto* r = dc_record(dc);
     if (!r || points.size() < 2)
         return;
+    if (r->recording) {
+        meta_polygon(*r, points);
+        return;
+    }
     int top = points[0].y, bottom = points[0].y;
     for (auto p : points)
         top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -497,7 +520,10 @@ void draw_polygon(Dc dc, const std::vector<Point>& points)
 
 void set_pixel(Dc dc, Point p, Colour c)
 {
-    if (auto* r = dc_record(dc))
+    auto* r = dc_record(dc);
+    if (r && r->recording)
+        meta_pixel(*r, p, c);
+    else if (r)
         fill_rects(*r, {{p.x, p.y, p.x + 1, p.y + 1}}, c & 0xffffff);
 }
 
@@ -556,6 +582,10 @@ void text_out(Dc dc, Point p, const std::string& text)
     auto* f = r ? font_record(r->font) : nullptr;
     if (!f || !f->scaled || text.empty())
         return;
+    if (r->recording) {
+        meta_text(*r, p, text);
+        return;
+    }
     int w = text_width(f->scaled, text);
     int x = p.x;
     if (r->align & align_centre)

@@ -38,6 +38,7 @@ Dc get_dc(Window w);
 int release_dc(Window w, Dc dc);
 // A context that draws into a bitmap once one is selected (a 1 x 1 bitmap until then).
 Dc create_memory_dc();
+// Memory contexts, and recording contexts (metafile.h) given up unclosed.
 int delete_dc(Dc dc);
 
 // Selection answers the object selected before.

@@ -1,18 +1,140 @@
 #pragma once
-// Text exports of the views. Defined with the view exports; the file names
-// are chosen by the save-as dialogs.
+// What leaves a view: the clipboard copies of the charts and canvases (text,
+// bitmap and enhanced metafile), the pictures drawn by the views' own
+// painters, the save-as dialogs with their writers, and the text exports.
+// The view being exported is the one its frame placed in the export global
+// (gExportGraphModel, gExportScatterModel, gExportBarModel,
+// gExportMatrixControl) and gLastClickedRecord.
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/geometry.h"
+#include "platform/handles.h"
+#include "views/view_frame.h"
+
+struct GraphModel;
+struct ScatterModel;
+struct BarChartModel;
+struct MatrixModel;
+struct KagParameter;
+
+// The files the last text export of each kind was written to (set by the
+// save-as dialogs just before the writer runs).
 extern std::string gGraphTextFileName;
 extern std::string gScatterTextFileName;
 extern std::string gBarChartTextFileName;
+extern std::string gMatrixTextFileName;
 
-// Write the exported graph, scatter plot or bar chart as a text file named by
-// its global (message 144 when it cannot be opened), then message 43. 0.
+// ---- texts ----
+
+// Sizes of the clipboard text's block by the charts' formulas, in bytes.
+double GraphTextSize(const GraphModel* model);
+double ScatterTextSize(const ScatterModel* model);
+double BarChartTextSize(const BarChartModel* model);
+// The clipboard texts: tab-separated, lines ended by CR LF (the bar chart
+// without its x column: LF alone).
+std::string GraphToText(const GraphModel* model);
+std::string ScatterToText(const ScatterModel* model);
+std::string BarChartToText(BarChartModel* model);
+// The text files' contents, with "\n" line ends; the file keeps them as
+// CR LF.
+std::string GraphWriteText(const GraphModel* model);
+std::string ScatterWriteText(const ScatterModel* model);
+std::string BarChartWriteText(BarChartModel* model);
+std::string MatrixWriteText(MatrixModel* model);
+
+// 1 when the chart has a series; otherwise message 130 (graph) or 132
+// (scatter) and 0.
+int GraphHasExportData();
+int ScatterHasExportData();
+
+// Write the export global's view as a text file named by its file-name
+// global: atomically, every write and the close checked; message 43 after
+// success, message 144 (the old file unchanged) otherwise. 1 or 0.
 int SaveGraphDataCommand(int unused);
 int SaveScatterDataCommand(int unused);
 int SaveBarChartDataCommand(int unused);
-// The response surface as a text file.
-void SurfaceWriteText(const char* path);
+int SaveMatrixDataCommand(int unused);
+// The response surface as a text file (message 187 without a surface).
+int SurfaceWriteText(const char* path);
 // The response surface's title.
 void FormatResponseSurfaceTitle(std::string& text);
+
+// ---- pictures ----
+
+// The frame of an enhanced metafile of w x h pixels, in hundredths of a
+// millimetre, for a reference device of that size in millimetres and pixels
+// (multiplied first, divided last).
+plat::Rect EnhMetafileFrame(int width, int height, int horzSize, int vertSize, int horzRes, int vertRes);
+
+// An off-screen white bitmap of w x h as gDrawDc; none after message 385.
+// PictureEndBitmap frees the context; the bitmap is the caller's.
+plat::Bitmap PictureBeginBitmap(int width, int height);
+void PictureEndBitmap();
+// A Windows metafile or enhanced metafile context as gDrawDc, recording to
+// the file (empty: memory). 1, or 0 when it cannot be made. The ends answer
+// the metafile's bytes, none when it could not be made or written.
+int PictureBeginMetafile(int width, int height, const std::string& path);
+std::optional<std::vector<unsigned char>> PictureEndMetafile();
+int PictureBeginEnhMetafile(int width, int height, const std::string& path);
+std::optional<std::vector<unsigned char>> PictureEndEnhMetafile();
+int PictureBeginEnhMetafileFor(int width, int height, const std::string& path);
+std::optional<std::vector<unsigned char>> PictureEndEnhMetafileFor();
+
+// The bitmap's pixels onto the open clipboard; false when refused.
+bool PutBitmapOnClipboard(plat::Bitmap bitmap);
+
+// One picture of the chart onto the open clipboard (message 71 when it is
+// refused, 385 or 213 when it cannot be made). 1 when put.
+int GraphCopyBitmap(KagParameter* control);
+int GraphCopyEnhMetafile(KagParameter* control);
+int BarChartCopyBitmap(KagParameter* control);
+int BarChartCopyEnhMetafile(KagParameter* control);
+// Text, bitmap and enhanced metafile of the chart to the clipboard: message
+// 67 (graph), 69 (scatter) or 70 (bar chart) when there is nothing to copy,
+// 58 when the text is too large, 20 without memory, 341 when the clipboard
+// cannot be opened; a refused format does not stop the others. 1 when the
+// clipboard took the text.
+int GraphCopyToClipboard(KagParameter* control);
+int ScatterCopyToClipboard(ScatterModel* model);
+int BarChartCopyToClipboard(KagParameter* control);
+// Bitmap and enhanced metafile of a canvas drawn by its painter.
+int CanvasCopyToClipboard(KagParameter* record);
+
+// The graph drawn into a metafile file: kind 0 Windows metafile, 1 enhanced.
+// 1, or 0 after message 213.
+int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind);
+
+// ---- save-as dialogs ----
+
+// The dialog's filter list from gSaveFilters (index 1 the statistics-package
+// data file, 2 plain text, 3 Windows metafile, 4 enhanced metafile), and the
+// extension each index gives a typed name.
+const char* SaveFilterExtension(int index);
+int MatrixSaveAs();
+int GraphSaveAs();
+int ScatterSaveAs();
+int BarChartSaveAs();
+int SurfaceSaveAs();
+
+// The actions behind the views' tool buttons and Ctrl keys.
+void MatrixSaveAction(KagParameter* record);
+void MatrixSendAction(KagParameter* record);
+void GraphCopyAction(KagParameter* record);
+void GraphSaveAction(KagParameter* record);
+void GraphSendAction(KagParameter* record);
+void BarChartCopyAction(KagParameter* record);
+void BarChartSaveAction(KagParameter* record);
+void BarChartSendAction(KagParameter* record);
+void ScatterCopyAction(KagParameter* record);
+void ScatterSaveAction(KagParameter* record);
+void ScatterSendAction(KagParameter* record);
+void CanvasCopyAction(KagParameter* record);
+
+inline constexpr ViewExportActions kMatrixExportActions{nullptr, MatrixSaveAction, MatrixSendAction};
+inline constexpr ViewExportActions kGraphExportActions{GraphCopyAction, GraphSaveAction, GraphSendAction};
+inline constexpr ViewExportActions kBarChartExportActions{BarChartCopyAction, BarChartSaveAction, BarChartSendAction};
+inline constexpr ViewExportActions kScatterExportActions{ScatterCopyAction, ScatterSaveAction, ScatterSendAction};
+inline constexpr ViewExportActions kCanvasExportActions{CanvasCopyAction, nullptr, nullptr};

@@ -15,6 +15,7 @@
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/view_export.h"
 #include "views/view_settings.h"
 
 int gMatrixCellWidth = 0;
@@ -26,11 +27,11 @@ int gPictureOffsetY = 0;
 KagParameter* gFocusedGraph = nullptr;
 KagParameter* gFocusedBarChart = nullptr;
 KagParameter* gFocusedView = nullptr;
-ViewExportActions gMatrixExports;
-ViewExportActions gGraphExports;
-ViewExportActions gBarChartExports;
-ViewExportActions gScatterExports;
-ViewExportActions gCanvasExports;
+ViewExportActions gMatrixExports = kMatrixExportActions;
+ViewExportActions gGraphExports = kGraphExportActions;
+ViewExportActions gBarChartExports = kBarChartExportActions;
+ViewExportActions gScatterExports = kScatterExportActions;
+ViewExportActions gCanvasExports = kCanvasExportActions;
 
 namespace {
 
@@ -198,6 +199,8 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
         MeasureText(w, text.substr(0, amp).c_str(), &b, &h);
         DrawBlackLine(w, c - tw / 2 + b, t + th - 1, c - tw / 2 + a, t + th - 1);
     }
+    // a picture shows the title alone: the focus and its eraser are the screen's
+    if (gPictureMode) return;
     const plat::Rect frame = TitleFrame(title, c, t);
     if (focused) {
         DrawDottedFrame(w, frame);

@@ -74,7 +74,8 @@ int RunViewExport(const ViewExportActions& actions, int tool, KagParameter* reco
 // The title of a chart: the record's prompt without its first "&", centred
 // at c with its top at gPictureOffsetY + 3, the hot-key letter underlined;
 // a dotted frame around it when focused, else a frame in the erase colour
-// (a cell colour index) that wipes an earlier dotted one.
+// (a cell colour index) that wipes an earlier dotted one; no frame in a
+// picture.
 void DrawViewTitle(plat::Window w, const KagParameter* record, int centre, bool focused, int eraseColour);
 // Repaints the title's place afresh (after the focus came or went), so that
 // its text is not drawn over itself.

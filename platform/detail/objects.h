@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/dc.h"
@@ -12,6 +13,8 @@
 #include "platform/detail/state.h"
 
 namespace plat::detail {
+
+struct MetaRecording;
 
 struct PenRecord {
     PenStyle style = PenStyle::solid;
@@ -51,6 +54,7 @@ struct DcRecord {
     BackgroundMode mode = BackgroundMode::opaque;
     unsigned align = 0;
     Point position;
+    std::shared_ptr<MetaRecording> recording;  // recording contexts (metafile.h): what is drawn is recorded
 };
 
 struct Objects {

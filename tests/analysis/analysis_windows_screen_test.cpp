@@ -282,13 +282,13 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     });
     pt::click(state->fileButton, {3, 3});
     DriveWorkbench();
-    EXPECT_EQ(title, "Save the response surface");
+    EXPECT_EQ(title, "Save response surface as");
     std::ifstream in(text);
     std::string heading, first;
     std::getline(in, heading);
     std::getline(in, first);
-    EXPECT_EQ(heading, "P1\tP2\tY1");
-    EXPECT_EQ(first, "0\t0\t0");
+    EXPECT_EQ(heading, "P1\tP2\tY1\r");
+    EXPECT_EQ(first, "0\t0\t0\r");
 }
 
 TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)

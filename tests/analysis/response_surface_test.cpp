@@ -192,15 +192,18 @@ TEST_F(ResponseSurface, LaterFieldChangesDoNotReachTheKeptGrid)
     std::filesystem::create_directories(dir);
     gClipboardColumnExport.value = 2;  // no heading
     SurfaceWriteText((dir / "s.txt").c_str());
-    EXPECT_EQ(Read(dir / "s.txt"), "0\t0\t0\n1\t0\t2\n0\t1\t3\n1\t1\t5\n0\t2\t6\n1\t2\t8\n");
+    std::string saved = Read(dir / "s.txt");
+    EXPECT_EQ(saved, "0\t0\t0\r\n1\t0\t2\r\n0\t1\t3\r\n1\t1\t5\r\n0\t2\t6\r\n1\t2\t8\r\n");
     ASSERT_EQ(SurfaceWriteTempData((dir / "t.txt").string()), 1);
     std::string temp = Read(dir / "t.txt");
-    std::erase(temp, '\r');  // the hand-over file ends its lines as the package reads them
-    EXPECT_EQ(temp, Read(dir / "s.txt"));
+    // The saved file and the hand-over file end their lines each their own way.
+    std::erase(temp, '\r');
+    std::erase(saved, '\r');
+    EXPECT_EQ(temp, saved);
     EXPECT_NE(SurfaceMacro(0, (dir / "t.txt").string()).find("Dim dmat(6,3)"), std::string::npos);
     gClipboardColumnExport.value = 0;
     SurfaceWriteText((dir / "h.txt").c_str());
-    EXPECT_EQ(Read(dir / "h.txt").substr(0, Read(dir / "h.txt").find('\n')), "P1\tP2\tY1");
+    EXPECT_EQ(Read(dir / "h.txt").substr(0, Read(dir / "h.txt").find('\r')), "P1\tP2\tY1");
     std::filesystem::remove_all(dir);
 
     // A table that lost its shape is not read at all.
@@ -313,7 +316,7 @@ TEST_F(ResponseSurface, TheGraphHasStepsPlusOnePointsEndingTwiceAtXmax)
     std::string title;
     ASSERT_NE(gResponseGraph.title, nullptr);
     gResponseGraph.title(&gResponseGraph, title);
-    EXPECT_EQ(title.rfind("Response of ", 0), 0u);
+    EXPECT_EQ(title.rfind("Response graph on ", 0), 0u);
 }
 
 TEST_F(ResponseSurface, SelectorsFollowTheNetworkAndTheVariableEditor)

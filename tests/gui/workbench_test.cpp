@@ -290,7 +290,7 @@ TEST_F(MenuTree, MoreNodesThanTheTableHoldsAreRefusedWithAMessage)
     EXPECT_EQ(gMenuTableFull, 1);
     EXPECT_EQ(KagMenuNodeById(kMenuNodeLimit), nullptr);
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, MsgText(349));
+    EXPECT_EQ(sink.shown[0].text, MsgText(598));
 }
 
 // The real program, started as the user starts it.

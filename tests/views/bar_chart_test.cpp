@@ -7,6 +7,7 @@
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
+#include "views/view_export.h"
 #include "views/bar_chart.h"
 #include "views/graph_model.h"
 
@@ -143,7 +144,7 @@ TEST_F(BarChart, NoBarsRefusesSaveAndSendWithItsOwnMessage)
     plat::send_message(v->frame, plat::msg::key_down, 'Q', 0);
     plat::send_message(v->frame, plat::msg::key_up, plat::key::control, 0);
     EXPECT_EQ(sent, 1);
-    gBarChartExports = {};
+    gBarChartExports = kBarChartExportActions;
 }
 
 TEST_F(BarChart, LowFrameShowsOnlyItsBorderAndTitle)

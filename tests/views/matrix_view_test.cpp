@@ -8,6 +8,7 @@
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
+#include "views/view_export.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 
@@ -284,7 +285,7 @@ TEST_F(MatrixWindows, EmptyModelRefusesItsButtonsAndShowsOnlyHeaders)
     plat::send_message(v->frame, plat::msg::command, 0, plat::LParam(v->fileButton.id));
     EXPECT_EQ(exported, 1);
     EXPECT_EQ(gExportMatrixControl, &b.model);
-    gMatrixExports = {};
+    gMatrixExports = kMatrixExportActions;
 }
 
 TEST_F(MatrixWindows, LargeMatrixDrawsOnlyVisibleCells)

@@ -1,0 +1,158 @@
+// The save-as dialogs of the views and the actions of their tool buttons:
+// the chosen file type picks the writer (the statistics package's data
+// file, plain text, or for the graph a Windows or enhanced metafile).
+#include "platform/dialogs/file_dialog.h"
+
+#include "analysis/analysis_services.h"
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "files/qva_send_views.h"
+#include "files/qva_view_files.h"
+#include "gui/event_road.h"
+#include "gui/kag_parameter.h"
+#include "platform/window.h"
+#include "views/bar_chart.h"
+#include "views/canvas_view.h"
+#include "views/chart_models.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
+#include "views/matrix_model.h"
+#include "views/matrix_view.h"
+#include "views/scatter_view.h"
+#include "views/view_export.h"
+#include "views/view_settings.h"
+
+namespace {
+
+enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
+
+// The window a view's dialog belongs to: the one holding the view's frame.
+plat::Window OwnerOf(plat::Window frame)
+{
+    const plat::Window parent = plat::get_parent(frame);
+    return parent ? parent : frame ? frame : gMainWindow;
+}
+
+// Shows the dialog; the chosen path and filter index, or false after the
+// cancel message in the status line.
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index)
+{
+    plat::FileDialog d;
+    d.owner = OwnerOf(frame);
+    d.title = MsgText(titleMessage);
+    d.filters = plat::parse_filter_list(gSaveFilters);
+    d.filter_index = 1;
+    d.default_extension = SaveFilterExtension(1);
+    // a save names a new file as readily as an old one
+    d.flags = plat::file_path_must_exist;
+    const bool chosen = plat::save_file_dialog(d);
+    KagRefreshAllControls();
+    if (!chosen || d.file_name.empty()) {
+        ShowInfoMsg(cancelMessage);
+        return false;
+    }
+    path = d.file_name;
+    index = d.filter_index;
+    return true;
+}
+
+// Runs the writer with the kind's file-name global set to the chosen file.
+template <class Write>
+int WriteAs(std::string& global, const std::string& path, Write write)
+{
+    global = path;
+    return write();
+}
+
+}  // namespace
+
+const char* SaveFilterExtension(int index)
+{
+    switch (index) {
+    case kDataFile: return "QVA";
+    case kPlainText: return "TXT";
+    case kWindowsMetafile: return "WMF";
+    case kEnhancedMetafile: return "EMF";
+    default: return "";
+    }
+}
+
+int MatrixSaveAs()
+{
+    MatrixModel* model = gExportMatrixControl;
+    if (!model) return 0;
+    std::string path;
+    int index = 0;
+    if (!AskSaveName(MatrixFrameWindow(gMatrixFocusControl), 383, 384, path, index)) return 0;
+    if (index == kDataFile) return QvaWriteMatrixFile(path);
+    return WriteAs(gMatrixTextFileName, path, [] { return SaveMatrixDataCommand(0); });
+}
+
+int GraphSaveAs()
+{
+    KagParameter* control = gLastClickedRecord;
+    std::string path;
+    int index = 0;
+    if (!AskSaveName(GraphFrameWindow(control), 386, 349, path, index)) return 0;
+    switch (index) {
+    case kDataFile: return QvaWriteGraphFile(path);
+    case kWindowsMetafile: return GraphSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return GraphSaveMetafile(control, path, 1);
+    default: return WriteAs(gGraphTextFileName, path, [] { return SaveGraphDataCommand(0); });
+    }
+}
+
+int BarChartSaveAs()
+{
+    std::string path;
+    int index = 0;
+    if (!AskSaveName(BarChartFrameWindow(gLastClickedRecord), 368, 369, path, index)) return 0;
+    if (index == kDataFile) return QvaWriteBarChartFile(path);
+    return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
+}
+
+int ScatterSaveAs()
+{
+    std::string path;
+    int index = 0;
+    if (!AskSaveName(gMainWindow, 370, 371, path, index)) return 0;
+    if (index == kDataFile) return QvaWriteScatterFile(path);
+    return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
+}
+
+int SurfaceSaveAs()
+{
+    if (!ResponseSurfaceHeld()) {
+        ShowErrorMsg(187);
+        return 0;
+    }
+    std::string path;
+    int index = 0;
+    const plat::Window frame = gLastClickedRecord ? CanvasWindow(gLastClickedRecord) : plat::Window{};
+    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, path, index)) return 0;
+    gScatterTextFileName = path;
+    if (index == kDataFile) return QvaWriteSurfaceFile(path);
+    return SurfaceWriteText(path.c_str());
+}
+
+void MatrixSaveAction(KagParameter*) { MatrixSaveAs(); }
+void MatrixSendAction(KagParameter*) { SendMatrixToPackage(gExportMatrixControl); }
+
+void GraphCopyAction(KagParameter* record) { GraphCopyToClipboard(record); }
+void GraphSaveAction(KagParameter*)
+{
+    if (GraphHasExportData()) GraphSaveAs();
+}
+void GraphSendAction(KagParameter*)
+{
+    if (GraphHasExportData()) SendGraphToPackage();
+}
+
+void BarChartCopyAction(KagParameter* record) { BarChartCopyToClipboard(record); }
+void BarChartSaveAction(KagParameter*) { BarChartSaveAs(); }
+void BarChartSendAction(KagParameter*) { SendBarChartToPackage(); }
+
+void ScatterCopyAction(KagParameter* record) { ScatterCopyToClipboard(ScatterModelOf(record)); }
+void ScatterSaveAction(KagParameter*) { ScatterSaveAs(); }
+void ScatterSendAction(KagParameter*) { SendScatterToPackage(); }
+void CanvasCopyAction(KagParameter* record) { CanvasCopyToClipboard(record); }

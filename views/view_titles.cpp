@@ -1,0 +1,97 @@
+// Chart titles, each one message filled from the current documents.
+#include "views/view_titles.h"
+
+#include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
+#include "analysis/time_series_projection.h"
+#include "engine/display_names.h"
+#include "engine/messages.h"
+#include "engine/net_types.h"
+#include "engine/network.h"
+#include "files/document_texts.h"
+#include "files/netbank_manage.h"
+#include "files/pattern_commands.h"
+#include "views/view_export.h"
+
+namespace {
+
+std::string PatternName() { return gPatternBaseName.empty() ? gUntitledText : gPatternBaseName; }
+
+std::string NetType()
+{
+    const char* name = NetTypeDisplayName(gCurrentNetworkType);
+    return name ? name : "";
+}
+
+std::string ErrorName()
+{
+    const int i = gNetErrorFn.value;
+    return i >= 0 && i < int(gErrorFnDisplayNames.size()) ? gErrorFnDisplayNames[std::size_t(i)] : std::string();
+}
+
+// The name of a variable of the current network (1-based), or "VAR%d".
+std::string VariableName(int number)
+{
+    const Network* net = gCurrentNetwork.get();
+    const int v = number - 1;
+    if (net && v >= 0 && v < int(net->io.names.size()) && !net->io.names[std::size_t(v)].empty())
+        return net->io.names[std::size_t(v)];
+    return MsgFormatText("VAR%d", {number});
+}
+
+}  // namespace
+
+void FormatTrainingGraphTitle(GraphModel*, std::string& text)
+{
+    text = MsgFormat(445, {ErrorName(), PatternName(), gNetbankCurrent, NetType()});
+}
+
+void FormatRocGraphTitle(GraphModel*, std::string& text)
+{
+    text = MsgFormat(446, {PatternName(), gNetbankCurrent, NetType()});
+}
+
+void FormatTimeSeriesGraphTitle(GraphModel*, std::string& text)
+{
+    if (gTimeSeriesStart.value == 0)
+        text = MsgFormat(447, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType(), gRunonePattern});
+    else
+        text = MsgFormat(448, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType()});
+}
+
+void FormatResponseGraphTitle(GraphModel*, std::string& text)
+{
+    text = MsgFormat(449, {PatternName(), gNetbankCurrent, NetType()});
+}
+
+void FormatPatternBarTitle(BarChartModel*, std::string& text)
+{
+    text = MsgFormat(450, {ErrorName(), PatternName(), gNetbankCurrent, NetType()});
+}
+
+void FormatActivationsBarTitle(BarChartModel*, std::string& text)
+{
+    text = MsgFormat(451, {PatternName(), gNetbankCurrent, NetType(), gNetLayer});
+}
+
+void FormatWeightBarTitle(BarChartModel*, std::string& text)
+{
+    text = MsgFormat(452, {gNetbankCurrent, NetType()});
+}
+
+void FormatResponseSurfaceTitle(std::string& text)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) {
+        text = MsgText(455);
+        return;
+    }
+    if (gResponseType.value == 0) {
+        const int v = net->io.inputs + gResponseOutput - 1;
+        std::string name = v >= 0 && v < int(net->io.names.size()) ? net->io.names[std::size_t(v)] : std::string();
+        if (name.empty()) name = MsgFormatText("VAR%d", {gResponseOutput});
+        text = MsgFormat(456, {name, gNetbankCurrent, NetType()});
+    } else {
+        text = MsgFormat(457, {gResponseLayer, gResponseOutput, gNetbankCurrent, NetType()});
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The titles the charts are sent to the statistics package with: the
+// chart's subject, the pattern set, the network set's current entry and the
+// network type. The model argument is not used.
+#include <string>
+
+struct GraphModel;
+struct BarChartModel;
+
+void FormatTrainingGraphTitle(GraphModel* model, std::string& text);
+void FormatRocGraphTitle(GraphModel* model, std::string& text);
+void FormatTimeSeriesGraphTitle(GraphModel* model, std::string& text);
+void FormatResponseGraphTitle(GraphModel* model, std::string& text);
+void FormatPatternBarTitle(BarChartModel* model, std::string& text);
+void FormatActivationsBarTitle(BarChartModel* model, std::string& text);
+void FormatWeightBarTitle(BarChartModel* model, std::string& text);
