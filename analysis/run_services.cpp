@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_services.h"
+#include "analysis/prepost_editor.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -18,4 +19,5 @@ void RefreshNetworkControls()
     } else {
         std::vector<double>().swap(gClassPriors);
     }
+    NormEditorFollowNetwork();
 }

@@ -5,6 +5,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
+#include "analysis/prepost_editor.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
@@ -335,6 +336,20 @@ KaParameter gKaParameterTable[] = {
     {"time_series_length",           &gTimeSeriesLength,            OnTimeSeriesLength,      kKaInteger,        nullptr},
     {"time_series_start",            &gTimeSeriesStart,             nullptr,                 kKaChoice,         nullptr},
     {"time_series_graph",            &gTimeSeriesGraph,             nullptr,                 kKaGraph,          nullptr},
+
+    // Results views and the pre/post-processing editor.
+    {"runone_inputs_matrix",         &gRunoneInputsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"runone_outputs_matrix",        &gRunoneOutputsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"oneoff_inputs_matrix",         &gOneoffInputsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"oneoff_outputs_matrix",        &gOneoffOutputsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"runall_results_matrix",        &gRunallResultsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"reg_factors_matrix",           &gRegFactorsMatrix,            nullptr,                 kKaMatrix,         nullptr},
+    {"class_factors_matrix",         &gClassFactorsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"norm_factors_matrix",          &gNormFactorsMatrix,           nullptr,                 kKaMatrix,         nullptr},
+    {"norm_inputs",                  &gNormInputs,                  OnNormInputs,            kKaIntegerNoRange, nullptr},
+    {"norm_outputs",                 &gNormOutputs,                 OnNormOutputs,           kKaIntegerNoRange, nullptr},
+    {"norm_steps",                   &gNormSteps,                   OnNormSteps,             kKaIntegerNoRange, nullptr},
+    {"norm_lookahead",               &gNormLookahead,               OnNormLookahead,         kKaIntegerNoRange, nullptr},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},

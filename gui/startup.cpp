@@ -15,6 +15,7 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
+#include "analysis/prepost_editor.h"
 #include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -177,6 +178,7 @@ int KagStartUp(const std::string& commandLine)
     }
     LoadOptionLists();
     PatternEditMenusInstall();
+    PrepostMenusInstall();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
     KagLoadLayout();
