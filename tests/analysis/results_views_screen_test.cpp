@@ -10,8 +10,10 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/prepost_editor.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "engine/training_driver.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
 #include "tests/analysis/pass_through.h"
@@ -254,6 +256,37 @@ TEST_F(ResultsWindows, ASetWithoutVerificationCasesHasTwoSubsetColumns)
     EXPECT_EQ(reg->colour(0, 1, 0), 6);
     EXPECT_EQ(std::string(reg->columnName(reg, 1)), "Test. Y1");
     EXPECT_EQ(gClassFactorsMatrix.columns, 2 * 3);
+}
+
+// A conversion typed into the pre/post-processing window's matrix: the
+// input becomes Mean/S.D., the results of the last pass are gone and the
+// network is marked changed.
+TEST_F(ResultsWindows, AConversionIsEditedInThePrePostProcessingWindow)
+{
+    OnRunAll(nullptr);
+    ASSERT_GT(gRunResultRows, 0);
+    Choose("&Train/&Pre- and Post-processing...");
+    KagParameter* control = KagFindParameter("norm_factors_matrix");
+    MatrixModel* m = Shown("norm_factors_matrix");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->rows, gCurrentNetwork->io.Variables());
+    ASSERT_EQ(m->columns, 6);
+    EXPECT_EQ(gNormSteps, 2);
+    EXPECT_STREQ(m->rowName(m, 0), "P1");
+    EXPECT_EQ(m->rowSeparator(m, 5), 1) << "a line above the first output";
+    EXPECT_EQ(Text(m, 0, 0), "None");
+    gNetworkModified = 0;
+    MatrixSetSelection(control, 0, 0, 0, 0);
+    const double typed = m->parseCell(m, 0, "Mean/S.D.");
+    *m->cell(m, 0) = typed;
+    m->afterCellEdit(control);
+    DriveWorkbench();
+    EXPECT_EQ(gCurrentNetwork->io.conversion[0], kConvMeanSd);
+    EXPECT_EQ(Text(m, 0, 0), "Mean/S.D.");
+    EXPECT_EQ(gNetworkModified, 1);
+    EXPECT_TRUE(gRunResults.empty());
+    EXPECT_EQ(gRunallResultsMatrix.rows, 0);
+    gNetworkModified = 0;
 }
 
 } // namespace
