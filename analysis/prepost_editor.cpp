@@ -169,6 +169,7 @@ void NormEditorFollowNetwork()
 void PrepostMenusInstall()
 {
     if (!gNormFactorsRowMenu.empty()) gNormFactorsRowMenu[0].action = NormEditVariableType;
+    if (!gNewnetPrepostRowMenu.empty()) gNewnetPrepostRowMenu[0].action = NewnetEditVariableType;
 }
 
 // ---- shared cell text, parsing and labels ----
@@ -262,6 +263,49 @@ void NewnetPrepostMatrixAfterEdit(KagParameter*)
     NetDesignUnitCounts();
     RefreshMatrixNamed("no_layers_matrix");
 }
+
+int NewnetEditVariableType(const MatrixMenu&)
+{
+    gAttributeNames = &gNewnetVarNames;
+    gAttributeLists = &gNewnetVarNominals;
+    gAttributeVariableCount = gNewnetVarCount;
+    gAttributeApply = NewnetApplyVariableType;
+    gAttributeRefresh = NewnetVariableTypeDone;
+    const int row = gMatrixRowSelAnchor >= 0 ? gMatrixRowSelAnchor : gMatrixRowSelEnd;
+    gAttributeNo = row >= 0 && row < gNewnetVarCount ? row + 1 : 1;
+    AttributeEditorLoad(nullptr);
+    KagOpenWindowByName(":Attribute Type");
+    return 1;
+}
+
+void NewnetApplyVariableType()
+{
+    const int v = gAttributeNo - 1;
+    if (v < 0 || v >= gNewnetVarCount || v >= static_cast<int>(gNewnetVarConversion.size()) ||
+        v >= static_cast<int>(gNewnetVarNominals.size()))
+        return;
+    const bool input = v < gNewnetInputs;
+    const int n = static_cast<int>(gNewnetVarNominals[static_cast<std::size_t>(v)].size());
+    double& conversion = gNewnetVarConversion[static_cast<std::size_t>(v)];
+    const int current = static_cast<int>(conversion);
+    if (n == 0) {
+        if (current == kConvOneOfN || current == kConvTwoState) {
+            const bool plain = gNewnetType == kDesignMlp || gNewnetType == kDesignLinear;
+            conversion = plain || input ? kConvMinimax : kConvMeanSd;
+        }
+    } else if (n == 2) {
+        conversion = gNewnetType == kDesignKohonen         ? (input ? kConvTwoState : kConvKohonen)
+                     : gNewnetType == kDesignProbabilistic ? (input ? kConvTwoState : kConvOneOfN)
+                                                           : kConvTwoState;
+    } else if (n > 2) {
+        conversion = kConvOneOfN;
+    }
+    NetDesignUnitCounts();
+    RefreshMatrixNamed("no_layers_matrix");
+    RefreshMatrixNamed("newnet_prepost_matrix");
+}
+
+void NewnetVariableTypeDone() { RefreshMatrixNamed("newnet_prepost_matrix"); }
 
 // ---- over the current network ----
 

@@ -30,6 +30,11 @@ int NewnetPrepostMatrixMarkTest(MatrixModel* model, int row);
 int NewnetPrepostMatrixColour(int row, int column, int unused);
 const std::vector<std::string>* NewnetPrepostMatrixCellLabels(MatrixModel* model, int index);
 void NewnetPrepostMatrixAfterEdit(KagParameter* control);
+// The row-header command: the value-name editor on the design's variable.
+int NewnetEditVariableType(const MatrixMenu& items);
+// After the editor changed the variable's value names: its conversion follows.
+void NewnetApplyVariableType();
+void NewnetVariableTypeDone();
 
 // Over the current network.
 double* NormFactorsMatrixCell(MatrixModel* model, int index);

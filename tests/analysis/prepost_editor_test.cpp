@@ -14,6 +14,8 @@
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
+#include "tests/engine/design_support.h"
+#include "files/nominal_editor.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -179,6 +181,43 @@ TEST_F(Prepost, VariableCountsGrowAndShrinkAndKeepOneOfEach)
     EXPECT_EQ(rec.Numbers(), (std::vector<int>{167, 168, 1, 1}));
     EXPECT_EQ(gNormSteps, 1);
     EXPECT_EQ(gNormInputs, 0);
+}
+
+// The value-name editor changes a design variable's names; its conversion follows.
+TEST_F(Prepost, TheDesignsConversionFollowsTheVariablesValueNames)
+{
+    using designtest::DesignVar;
+    const struct {
+        const char* what;
+        int type;
+        bool output;
+        std::vector<std::string> values;
+        double before, after;
+    } cases[] = {
+        {"third value of a two-state input", kDesignMlp, false, {"a", "b", "c"}, kConvTwoState, kConvOneOfN},
+        {"values gone from a radial output", kDesignRbf, true, {}, kConvOneOfN, kConvMeanSd},
+        {"values gone from a perceptron output", kDesignMlp, true, {}, kConvOneOfN, kConvMinimax},
+        {"values gone from a radial input", kDesignRbf, false, {}, kConvTwoState, kConvMinimax},
+        {"numeric keeps its conversion", kDesignRbf, true, {}, kConvExplicit, kConvExplicit},
+        {"two values of a Kohonen output", kDesignKohonen, true, {"a", "b"}, kConvMinimax, kConvKohonen},
+        {"two values of a PNN output", kDesignProbabilistic, true, {"a", "b"}, kConvMinimax, kConvOneOfN},
+        {"two values of a PNN input", kDesignProbabilistic, false, {"a", "b"}, kConvMinimax, kConvTwoState},
+        {"one value changes nothing", kDesignMlp, false, {"a"}, kConvMeanSd, kConvMeanSd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        designtest::SetDesign(c.type, {DesignVar{"X", c.output ? std::vector<std::string>() : c.values, c.before}},
+                              {DesignVar{"Y", c.output ? c.values : std::vector<std::string>(), c.output ? c.before : 0.0}},
+                              {1, 1});
+        gAttributeNo = c.output ? 2 : 1;
+        NewnetApplyVariableType();
+        EXPECT_EQ(gNewnetVarConversion[c.output ? 1 : 0], c.after);
+    }
+    // The input layer grows with the One-of-N units of the input.
+    designtest::SetDesign(kDesignMlp, {DesignVar{"X", {"a", "b", "c"}, kConvTwoState}}, designtest::Numeric(1, "Y"), {1, 1});
+    gAttributeNo = 1;
+    NewnetApplyVariableType();
+    EXPECT_EQ(gNewnetLayerUnits[0], 3.0);
 }
 
 } // namespace
