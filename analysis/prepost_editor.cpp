@@ -368,9 +368,7 @@ void NormFactorsMatrixAfterEdit(KagParameter*)
     gEpochCount = 0;
     const int row = gMatrixSelAnchorRow;
     gAttributeNo = NormRow(row) ? row + 1 : 1;
-    // A paste may have changed the conversions of several variables: every
-    // layer end follows its variables, not only the edited row's.
-    for (int v = 0; gCurrentNetwork && v < gCurrentNetwork->io.Variables(); ++v) NetResizeIoLayer(v);
+    if (NormRow(row)) NetResizeIoLayer(row);
     SizeNormMatrix(false);
     RefreshMatrixNamed("norm_factors_matrix");
 }
