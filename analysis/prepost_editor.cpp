@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
@@ -264,6 +265,95 @@ void NewnetPrepostMatrixAfterEdit(KagParameter*)
     RefreshMatrixNamed("no_layers_matrix");
 }
 
+namespace {
+
+template <class T>
+void InsertRows(std::vector<T>& v, int at, int count, const T& value)
+{
+    v.insert(v.begin() + at, static_cast<std::size_t>(count), value);
+}
+
+template <class T>
+void EraseRows(std::vector<T>& v, int at, int count)
+{
+    v.erase(v.begin() + at, v.begin() + at + count);
+}
+
+// The design's six variable lists, edited together.
+struct DesignLists {
+    std::vector<std::string> names = gNewnetVarNames;
+    std::vector<std::vector<std::string>> nominals = gNewnetVarNominals;
+    std::vector<double> conversion = gNewnetVarConversion, s1 = gNewnetVarSetting1, s2 = gNewnetVarSetting2,
+                        s3 = gNewnetVarSetting3;
+    void Install()
+    {
+        gNewnetVarNames.swap(names);
+        gNewnetVarNominals.swap(nominals);
+        gNewnetVarConversion.swap(conversion);
+        gNewnetVarSetting1.swap(s1);
+        gNewnetVarSetting2.swap(s2);
+        gNewnetVarSetting3.swap(s3);
+    }
+};
+
+} // namespace
+
+int NewnetPrepostMatrixInsertRows(KagParameter*, int at, int count)
+{
+    const int total = gNewnetInputs + gNewnetOutputs;
+    if (count == 0 || at < 0 || at > total || gNewnetVarNames.size() < static_cast<std::size_t>(total)) return 0;
+    const std::size_t lists[] = {gNewnetVarNominals.size(), gNewnetVarConversion.size(), gNewnetVarSetting1.size(),
+                                 gNewnetVarSetting2.size(), gNewnetVarSetting3.size()};
+    for (std::size_t n : lists)
+        if (n < static_cast<std::size_t>(total)) return 0;
+    if (count < 0) {
+        const int d = std::min(-count, total - at);
+        if (d <= 0) return 0;
+        if (at == 0 && d >= gNewnetInputs) return ShowErrorMsg(167), 0;
+        if (at <= gNewnetInputs && at + d >= total) return ShowErrorMsg(168), 0;
+        const int inputsGone = std::max(0, std::min(at + d, gNewnetInputs) - at);
+        try {
+            DesignLists l;
+            EraseRows(l.names, at, d);
+            EraseRows(l.nominals, at, d);
+            EraseRows(l.conversion, at, d);
+            EraseRows(l.s1, at, d);
+            EraseRows(l.s2, at, d);
+            EraseRows(l.s3, at, d);
+            l.Install();
+        } catch (const std::bad_alloc&) {
+            return ShowFatalMsg(20), 0;
+        }
+        gNewnetInputs -= inputsGone;
+        gNewnetOutputs -= d - inputsGone;
+    } else {
+        const bool outputs = at > gNewnetInputs;
+        try {
+            DesignLists l;
+            InsertRows(l.names, at, count, std::string());
+            InsertRows(l.nominals, at, count, std::vector<std::string>());
+            InsertRows(l.conversion, at, count, 0.0);
+            InsertRows(l.s1, at, count, 0.0);
+            InsertRows(l.s2, at, count, 0.0);
+            InsertRows(l.s3, at, count, 1.0);
+            l.Install();
+        } catch (const std::bad_alloc&) {
+            return ShowFatalMsg(20), 0;
+        } catch (const std::length_error&) {
+            return ShowFatalMsg(20), 0;
+        }
+        (outputs ? gNewnetOutputs : gNewnetInputs) += count;
+    }
+    gNewnetVarCount = gNewnetInputs + gNewnetOutputs;
+    gNewnetPrepostMatrix.columns = kPrepostColumns;
+    gNewnetPrepostMatrix.rows = gNewnetVarCount;
+    RefreshMatrixNamed("newnet_prepost_matrix");
+    NetDesignUnitCounts();
+    RefreshMatrixNamed("no_layers_matrix");
+    KagRefreshAllControls();
+    return 0;
+}
+
 int NewnetEditVariableType(const MatrixMenu&)
 {
     gAttributeNames = &gNewnetVarNames;
@@ -485,6 +575,7 @@ MatrixModel NewnetPrepostModel()
 {
     MatrixModel m;
     m.editable = 1;
+    m.insertRows = NewnetPrepostMatrixInsertRows;
     m.cell = NewnetPrepostMatrixCell;
     m.rowName = NewnetPrepostMatrixRowName;
     m.editableRowName = NewnetPrepostMatrixRowNameSlot;

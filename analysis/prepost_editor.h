@@ -30,6 +30,10 @@ int NewnetPrepostMatrixMarkTest(MatrixModel* model, int row);
 int NewnetPrepostMatrixColour(int row, int column, int unused);
 const std::vector<std::string>* NewnetPrepostMatrixCellLabels(MatrixModel* model, int index);
 void NewnetPrepostMatrixAfterEdit(KagParameter* control);
+// Inserts count new variables before `at` (outputs when at lies after the
+// first output row), or deletes -count from `at`; never every input or every
+// output (messages 167, 168). Resizes and refreshes the matrix; returns 0.
+int NewnetPrepostMatrixInsertRows(KagParameter* control, int at, int count);
 // The row-header command: the value-name editor on the design's variable.
 int NewnetEditVariableType(const MatrixMenu& items);
 // After the editor changed the variable's value names: its conversion follows.

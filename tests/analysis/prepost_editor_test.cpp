@@ -220,4 +220,31 @@ TEST_F(Prepost, TheDesignsConversionFollowsTheVariablesValueNames)
     EXPECT_EQ(gNewnetLayerUnits[0], 3.0);
 }
 
+TEST_F(Prepost, DesignRowsAreInsertedAndDeletedButOneInputAndOneOutputStay)
+{
+    using designtest::Numeric;
+    designtest::SetDesign(kDesignMlp, Numeric(3), Numeric(2, "Y"), {1, 1});
+    SinkRecorder rec;
+    // Rows 2 to 4 go: one input and one output are left.
+    NewnetPrepostMatrixInsertRows(nullptr, 1, -3);
+    EXPECT_EQ(gNewnetInputs, 1);
+    EXPECT_EQ(gNewnetOutputs, 1);
+    EXPECT_EQ(gNewnetVarNames, (std::vector<std::string>{"X1", "Y2"}));
+    EXPECT_EQ(gNewnetPrepostMatrix.rows, 2);
+    NewnetPrepostMatrixInsertRows(nullptr, 0, -1);
+    NewnetPrepostMatrixInsertRows(nullptr, 1, -1);
+    EXPECT_EQ(rec.Numbers(), (std::vector<int>{167, 168}));
+    EXPECT_EQ(gNewnetVarCount, 2);
+    // Two outputs after the first output; one input before it.
+    NewnetPrepostMatrixInsertRows(nullptr, 2, 2);
+    NewnetPrepostMatrixInsertRows(nullptr, 1, 1);
+    EXPECT_EQ(gNewnetInputs, 2);
+    EXPECT_EQ(gNewnetOutputs, 3);
+    EXPECT_EQ(gNewnetVarSetting3, (std::vector<double>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(gNewnetVarNames[1], "");
+    EXPECT_EQ(gNewnetLayerUnits[0], 2.0);
+    EXPECT_STREQ(NewnetPrepostMatrixRowName(&gNewnetPrepostMatrix, 1), "i2");
+    EXPECT_STREQ(NewnetPrepostMatrixRowName(&gNewnetPrepostMatrix, 4), "o3");
+}
+
 } // namespace
