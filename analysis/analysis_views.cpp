@@ -1,23 +1,25 @@
 #include "analysis/analysis_views.h"
 
 #include "analysis/net_display.h"
+#include "analysis/prepost_editor.h"
+#include "analysis/results_matrices.h"
 #include "analysis/run_one_matrices.h"
 
-MatrixModel gNewnetPrepostMatrix;
-MatrixModel gPcaMatrix;
+MatrixModel gNewnetPrepostMatrix = NewnetPrepostModel();
+MatrixModel gPcaMatrix = PcaModel();
 MatrixModel gNetActivationsMatrix = NetActivationsModel();
 MatrixModel gNetWeightsMatrix = NetWeightsModel();
 MatrixModel gRunoneInputsMatrix = RunoneInputsModel();
 MatrixModel gRunoneOutputsMatrix = RunoneOutputsModel();
 MatrixModel gOneoffInputsMatrix = OneoffInputsModel();
 MatrixModel gOneoffOutputsMatrix = OneoffOutputsModel();
-MatrixModel gRunallResultsMatrix;
-MatrixModel gClassFactorsMatrix;
+MatrixModel gRunallResultsMatrix = RunallResultsModel();
+MatrixModel gClassFactorsMatrix = ClassFactorsModel();
 MatrixModel gProbabilisticPriorsMatrix;
 MatrixModel gClassMatrix;
 MatrixModel gSensitivityMatrix;
-MatrixModel gNormFactorsMatrix;
-MatrixModel gRegFactorsMatrix;
+MatrixModel gNormFactorsMatrix = NormFactorsModel();
+MatrixModel gRegFactorsMatrix = RegFactorsModel();
 MatrixModel gWinFrequencyMatrix;
 MatrixMenu gNewnetPrepostRowMenu(1);
 MatrixMenu gNormFactorsRowMenu(1);

@@ -9,6 +9,7 @@
 #include "analysis/memory_guard.h"
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
+#include "analysis/prepost_editor.h"
 #include "analysis/run_results.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
@@ -157,6 +158,8 @@ void RefreshNetworkControls()
         // The map's case and unit follow the network too.
         if (!net) gTopoPatternNo = 1;
         OnTopoUnitNo(nullptr);
+        // The pre/post-processing editor's counts and its matrix.
+        NormEditorFollowNetwork();
     });
 }
 

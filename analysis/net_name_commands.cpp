@@ -83,6 +83,7 @@ int OnClassifyBy(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     gCurrentNetwork->io.classifyBy = gClassifyBy.value == 0 ? 1 : 0;
+    MarkNetworkChanged();  // the decoded classes of the last pass no longer hold
     return 0;
 }
 
@@ -95,6 +96,7 @@ int OnClassThreshold(KaParameter*)
     }
     gCurrentNetwork->io.accept = gClassAccept;
     gCurrentNetwork->io.reject = gClassReject;
+    MarkNetworkChanged();
     return 0;
 }
 

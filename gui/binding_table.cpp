@@ -9,6 +9,7 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/newnet_dialog.h"
 #include "analysis/response_surface.h"
+#include "analysis/prepost_editor.h"
 #include "analysis/results_to_data.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_one.h"
@@ -459,6 +460,19 @@ KaParameter gKaParameterTable[] = {
     {"run_win_frequency",            nullptr,                       OnRunWinFrequency,       kKaButton,         nullptr},
     {"win_frequency_contents",       &gWinFrequencyContents,        OnRunWinFrequency,       kKaChoice,         nullptr},
     {"win_frequency_matrix",         &gWinFrequencyMatrix,          nullptr,                 kKaMatrix,         IsRadialNetwork},
+    // Results views and the pre/post-processing editor.
+    {"runone_inputs_matrix",         &gRunoneInputsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"runone_outputs_matrix",        &gRunoneOutputsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"oneoff_inputs_matrix",         &gOneoffInputsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"oneoff_outputs_matrix",        &gOneoffOutputsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"runall_results_matrix",        &gRunallResultsMatrix,         nullptr,                 kKaMatrix,         nullptr},
+    {"reg_factors_matrix",           &gRegFactorsMatrix,            nullptr,                 kKaMatrix,         nullptr},
+    {"class_factors_matrix",         &gClassFactorsMatrix,          nullptr,                 kKaMatrix,         nullptr},
+    {"norm_factors_matrix",          &gNormFactorsMatrix,           nullptr,                 kKaMatrix,         nullptr},
+    {"norm_inputs",                  &gNormInputs,                  OnNormInputs,            kKaIntegerNoRange, nullptr},
+    {"norm_outputs",                 &gNormOutputs,                 OnNormOutputs,           kKaIntegerNoRange, nullptr},
+    {"norm_steps",                   &gNormSteps,                   OnNormSteps,             kKaIntegerNoRange, nullptr},
+    {"norm_lookahead",               &gNormLookahead,               OnNormLookahead,         kKaIntegerNoRange, nullptr},
 
     // Help menu, the web page and the About window.
     {"help_contents",                nullptr,                       HelpContents,            kKaMenuCommand,    nullptr},

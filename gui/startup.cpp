@@ -17,6 +17,7 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
+#include "analysis/prepost_editor.h"
 #include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -184,6 +185,7 @@ int KagStartUp(const std::string& commandLine)
     LoadOptionLists();
     KryLoadOptionTexts();
     PatternEditMenusInstall();
+    PrepostMenusInstall();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
     KagLoadLayout();

@@ -399,12 +399,17 @@ TEST_F(NetEdit, ClassificationSettingsGoToTheConversionRecord)
     gClassifyBy.value = 0;
     OnClassifyBy(nullptr);
     EXPECT_EQ(io.classifyBy, 1);
+    EXPECT_EQ(gNetworkModified, 1) << "the way classes are decided is part of the network";
+    gNetworkModified = 0;
+    FakeRunResults();
     gClassAccept = 0.8;
     gClassReject = 0.3;
     OnClassThreshold(nullptr);
     EXPECT_EQ(io.accept, 0.8);
     EXPECT_EQ(io.reject, 0.3);
-    EXPECT_EQ(gNetworkModified, 0);
+    EXPECT_EQ(gNetworkModified, 1);
+    EXPECT_TRUE(gRunResults.empty()) << "classes decoded under the old thresholds are gone";
+    gNetworkModified = 0;
 
     // Without a network both fields return to zero.
     gCurrentNetwork.reset();

@@ -15,6 +15,7 @@
 #include "design/design_services.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
+#include "tests/analysis/run_all_fixture.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -42,27 +43,6 @@ protected:
     }
 };
 
-double Field(const std::string& text) { return text == "?" ? M : std::stod(text); }
-
-// The fixture's pattern set: subset code, then P1 P2 S1 S2 S3 Y1 Y2 CLS.
-void LoadFixtureCases(std::vector<std::vector<double>>& rows, std::vector<int>& subsets)
-{
-    std::ifstream in(std::string(SORVEX_FIXTURES) + "/run_all/cases.csv");
-    ASSERT_TRUE(in);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::stringstream fields(line);
-        std::string f;
-        std::getline(fields, f, ',');
-        subsets.push_back(std::stoi(f));
-        std::vector<double> row;
-        while (std::getline(fields, f, ',')) row.push_back(Field(f));
-        ASSERT_EQ(row.size(), 8u);
-        rows.push_back(row);
-    }
-}
-
 void ExpectClose(double actual, double expected, const std::string& what)
 {
     EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << what;
@@ -72,7 +52,7 @@ TEST_F(RunAll, RegressionAndConfusionFiguresAgreeWithNumpyAndScikitLearn)
 {
     std::vector<std::vector<double>> rows;
     std::vector<int> subsets;
-    LoadFixtureCases(rows, subsets);
+    run_all_fixture::LoadCases(rows, subsets);
     // Two steps: the first case is the window's warm-up.
     Use({0, 0, 3}, rows, subsets, 2);
     ASSERT_EQ(RunAllStatistics(), 1);
