@@ -20,6 +20,10 @@
 #include "files/case_var_editors.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
+#include "gui/kag_parameter.h"
+#include "views/matrix_input.h"
+#include "views/matrix_view.h"
+#include "views/view_frame.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
@@ -44,7 +48,8 @@ protected:
     void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-session-", folder), 0); }
     void TearDown() override
     {
-        fs::permissions(folder / "iris.pat", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        std::error_code ec;
+        fs::permissions(folder / "iris.pat", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
         gCurrentPatternSet.reset();
         gPatternsModified = gNetbankModified = gNetworkModified = 0;
         StopTestWorkbench(folder);
@@ -77,16 +82,20 @@ protected:
         EXPECT_EQ(pt::modal_answers_left(), 0) << "every question expected was asked";
         return pt::quit_posted();
     }
-    // A 4-3-1 network built from the layer table and trained a few epochs,
-    // then kept in the set: the set has changed.
+    // A network built from the layer table, then trained and kept in the
+    // set: the set has changed.
     static void TrainANetworkIntoTheSet()
     {
-        NewnetSpecInit();
         NetDesignSetupVars(gCurrentPatternSet.get());
         gNewnetType = kDesignMlp;
         gNewnetNoLayers = 3;
         gNewnetLayerUnits[1] = 3;
         ASSERT_EQ(NewNetworkBuild(), 1);
+        TrainANetworkIntoTheSetThroughItsWindows();
+    }
+    // Back propagation from its window, then Add in the network set's window.
+    static void TrainANetworkIntoTheSetThroughItsWindows()
+    {
         ASSERT_TRUE(ChooseMenuItem("&Train/&Back Propagation..."));
         KagParameter* train = KagFindParameter("backprop_train");
         ASSERT_TRUE(train && plat::is_window(train->control));
@@ -158,6 +167,86 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
     gPatternFilePath = patterns.string();
     ASSERT_EQ(PatLoadTextFile(saved), 1);
     EXPECT_EQ(saved.cases, cases);
+}
+
+// What a new user does first: open an example, change it, build and train a
+// network, keep it in the network set, save everything, leave, and find it
+// all again the next time.
+TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
+{
+    const fs::path data = fs::temp_directory_path() / ("sorvex-session-data-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const fs::path patterns = data / "iris.pat";
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    OpenThroughDialog(patterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+
+    // A cell typed over, and a variable renamed on its header.
+    MatrixView* view = MatrixViewOf(KagFindParameter("pattern_matrix"));
+    ASSERT_NE(view, nullptr);
+    pt::click(view->grid, {10, 8});
+    DriveWorkbench();
+    pt::type_text(view->grid, "9.5");
+    pt::key(view->grid, plat::key::enter);
+    DriveWorkbench();
+    ASSERT_EQ(gCurrentPatternSet->Value(0, 0), 9.5);
+    pt::double_click(view->frame, {gMatrixCellWidth + 3, 8});
+    DriveWorkbench();
+    ASSERT_EQ(gMatrixColumnNameEdit, 0);
+    pt::type_text(view->frame, "x");
+    pt::key(view->frame, plat::key::enter);
+    DriveWorkbench();
+    const std::string renamed = gCurrentPatternSet->names[0];
+    ASSERT_EQ(renamed.substr(0, 1), "X");
+    EXPECT_EQ(gPatternsModified, 1);
+
+    // A network from the new-network window: Advise takes the variables of
+    // the set, the hidden layer is typed into the layer table, then Create.
+    ASSERT_TRUE(ChooseMenuItem("&File/New Ne&twork..."));
+    KagParameter* table = KagFindParameter("no_layers_matrix");
+    KagParameter* advise = KagFindParameter("newnet_advise");
+    KagParameter* commit = KagFindParameter("newnet_commit");
+    ASSERT_TRUE(table && advise && commit && plat::is_window(commit->control));
+    pt::click(advise->control, {5, 5});
+    DriveWorkbench();
+    MatrixView* layers = MatrixViewOf(table);
+    ASSERT_NE(layers, nullptr);
+    pt::click(layers->grid, {10, gMatrixCellHeight + 8});  // units of the second layer
+    DriveWorkbench();
+    pt::type_text(layers->grid, "5");
+    pt::key(layers->grid, plat::key::enter);
+    DriveWorkbench();
+    pt::click(commit->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentNetwork);
+    ASSERT_EQ(gCurrentNetwork->LayerCount(), 3);
+    EXPECT_EQ(gCurrentNetwork->layers[0].units, 4);
+    EXPECT_EQ(gCurrentNetwork->layers[1].units, 5);
+    EXPECT_EQ(gCurrentNetwork->layers[2].units, 3) << "one unit per species";
+
+    TrainANetworkIntoTheSetThroughItsWindows();
+    const double trained = gCurrentNetbank->trainingError[0];
+
+    // Saved from the File menu: the network set goes with the pattern set.
+    boxes.clear();
+    ASSERT_TRUE(ChooseMenuItem("&File/Sa&ve Pattern Set"));
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(gPatternsModified, 0);
+    EXPECT_EQ(gNetbankModified, 0);
+    ASSERT_TRUE(fs::exists(data / "iris.bnt"));
+    EXPECT_TRUE(Exit()) << "nothing is left to ask about";
+    StopTestWorkbench(folder);
+
+    ASSERT_EQ(StartTestWorkbench("sorvex-session-", folder), 0);
+    OpenThroughDialog(patterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+    EXPECT_EQ(gCurrentPatternSet->Value(0, 0), 9.5);
+    EXPECT_EQ(gCurrentPatternSet->names[0], renamed);
+    ASSERT_TRUE(gCurrentNetbank);
+    ASSERT_EQ(gCurrentNetbank->count, 1);
+    EXPECT_EQ(gCurrentNetbank->trainingError[0], trained);
+    fs::remove_all(data);
 }
 
 } // namespace
