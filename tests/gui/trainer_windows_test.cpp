@@ -75,12 +75,8 @@ TEST_P(TrainerWindows, OpensFromItsMenuAndEachButtonTrains)
     ASSERT_TRUE(ChooseMenuItem(w.menu)) << w.menu;
     for (const char* name : w.buttons) {
         SCOPED_TRACE(name);
-        KagParameter* button = KagFindParameter(name);
+        KagParameter* button = FindRecordIn(name, w.menu);
         ASSERT_NE(button, nullptr);
-        // The record of this window: a command may be shown in several.
-        for (const auto& r : gKagParameters)
-            if (r->binding == button->binding && r->location == w.menu) button = r.get();
-        ASSERT_EQ(button->location, w.menu);
         ASSERT_TRUE(plat::is_window(button->control));
         ASSERT_TRUE(plat::is_enabled(button->control));
         gNetworkModified = 0;

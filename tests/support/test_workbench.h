@@ -11,6 +11,7 @@
 
 #include "engine/network.h"
 #include "gui/event_road.h"
+#include "gui/kag_parameter.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/startup.h"
@@ -34,6 +35,16 @@ inline bool ChooseMenuItem(const std::string& path)
     plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
     DriveWorkbench();
     return true;
+}
+
+// The record of a parameter in one window (a command may be shown in
+// several); null when that window has none.
+inline KagParameter* FindRecordIn(const char* name, const std::string& location)
+{
+    for (const auto& r : gKagParameters)
+        if (r->binding && r->binding->name && std::string(r->binding->name) == name && r->location == location)
+            return r.get();
+    return nullptr;
 }
 
 // Makes the folder named by the stem and the process, starts the workbench
