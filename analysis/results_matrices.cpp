@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/analysis_services.h"
+#include "analysis/computed_cells.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_one_matrices.h"
 #include "analysis/run_results.h"
@@ -17,28 +18,6 @@
 
 namespace {
 
-double gComputedCell = kMissingValue;  // a cell computed on request
-double gMissingCell = kMissingValue;
-
-double* Computed(double value)
-{
-    gComputedCell = value;
-    return &gComputedCell;
-}
-
-double* Missing()
-{
-    gMissingCell = kMissingValue;
-    return &gMissingCell;
-}
-
-std::string gTitle;  // the text a title callback returns
-
-const char* Title(std::string text)
-{
-    gTitle = std::move(text);
-    return gTitle.c_str();
-}
 
 const char* Word(const std::vector<std::string>& words, std::size_t i) { return i < words.size() ? words[i].c_str() : ""; }
 
@@ -99,31 +78,31 @@ double* RunallResultsMatrixCell(MatrixModel* model, int index)
     const Network* net = gCurrentNetwork.get();
     const PatternSet* set = gCurrentPatternSet.get();
     const int columns = model ? model->columns : 0;
-    if (!net || !set || columns <= 0 || index < 0 || index >= columns * model->rows) return Missing();
+    if (!net || !set || columns <= 0 || index < 0 || index >= columns * model->rows) return MissingCell();
     const int r = index / columns, c = index % columns;
-    if (r >= gRunResultRows || r >= set->cases || set->subsetCodes[r] == kSubsetIgnored) return Missing();
-    if (!KindZero()) return c < gRunResultColumns ? Computed(RunResult(r, c)) : Missing();
-    if (r < net->io.Lead()) return Missing();  // the warm-up of a time series is not run
+    if (r >= gRunResultRows || r >= set->cases || set->subsetCodes[r] == kSubsetIgnored) return MissingCell();
+    if (!KindZero()) return c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell();
+    if (r < net->io.Lead()) return MissingCell();  // the warm-up of a time series is not run
     const int outputs = net->io.outputs;
-    if (!WithTargets()) return c < outputs && c < gRunResultColumns ? Computed(RunResult(r, c)) : Missing();
+    if (!WithTargets()) return c < outputs && c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell();
     if (CaseErrorColumn(c, columns)) {
         for (int k = 0; k < outputs; ++k) {
             const int v = PatFlaggedColumn(set->outputFlags, k);
-            if (v < 0 || set->Value(r, v) == kMissingValue) return Missing();
+            if (v < 0 || set->Value(r, v) == kMissingValue) return MissingCell();
         }
-        return r < static_cast<int>(gRunAllCaseErrors.size()) ? Computed(gRunAllCaseErrors[r]) : Missing();
+        return r < static_cast<int>(gRunAllCaseErrors.size()) ? ComputedCell(gRunAllCaseErrors[r]) : MissingCell();
     }
     const int g = c / outputs, k = c % outputs;
     const int v = PatFlaggedColumn(set->outputFlags, k);
     switch (g) {
     case 0:
-        return k < gRunResultColumns ? Computed(RunResult(r, k)) : Missing();
+        return k < gRunResultColumns ? ComputedCell(RunResult(r, k)) : MissingCell();
     case 1:
-        return v >= 0 ? Computed(set->Value(r, v)) : Missing();
+        return v >= 0 ? ComputedCell(set->Value(r, v)) : MissingCell();
     case 2:
-        return Computed(CaseOutputError(r, k, v));
+        return ComputedCell(CaseOutputError(r, k, v));
     default:
-        return Missing();
+        return MissingCell();
     }
 }
 
@@ -133,9 +112,9 @@ const char* RunallResultsMatrixColumnName(MatrixModel* model, int column)
     if (!net || column < 0) return nullptr;
     switch (gRunResultKind) {
     case kResultActivations:
-        return Title(NetUnitName(net, net->LayerCount() - 1, column));
+        return TitleText(NetUnitName(net, net->LayerCount() - 1, column));
     case kResultWinnerWeights:
-        return Title(NetUnitName(net, net->LayerCount() - 2, column));
+        return TitleText(NetUnitName(net, net->LayerCount() - 2, column));
     case kResultWinnerNumber:
         return gWinnerColumnText.c_str();
     default:
@@ -146,7 +125,7 @@ const char* RunallResultsMatrixColumnName(MatrixModel* model, int column)
     if (CaseErrorColumn(column, model ? model->columns : 0)) return gCaseErrorColumnText.c_str();
     const int g = column / outputs, k = column % outputs;
     const char* prefix = g == 0 ? "" : Word(gRunallColumnPrefixes, static_cast<std::size_t>(g - 1));
-    return Title(prefix + VariableName(*net, net->io.inputs + k, "a"));
+    return TitleText(prefix + VariableName(*net, net->io.inputs + k, "a"));
 }
 
 int RunallResultsMatrixSeparatorTest(MatrixModel*, int column)
@@ -207,11 +186,11 @@ const char* RunallResultsMatrixLabelList(int column, int k, double* value)
 double* RegFactorsMatrixCell(MatrixModel* model, int index)
 {
     const int columns = model ? model->columns : 0;
-    if (columns <= 0 || index < 0 || index >= columns * model->rows) return Missing();
+    if (columns <= 0 || index < 0 || index >= columns * model->rows) return MissingCell();
     const int r = index / columns, subset = SubsetAt(index % columns);
-    if (r >= kRegressionRows || subset < 0 || gRegOutput < 1) return Missing();
+    if (r >= kRegressionRows || subset < 0 || gRegOutput < 1) return MissingCell();
     const std::vector<double>& s = RegressionStatistic(r, subset);
-    return gRegOutput <= static_cast<int>(s.size()) ? Computed(s[static_cast<std::size_t>(gRegOutput - 1)]) : Missing();
+    return gRegOutput <= static_cast<int>(s.size()) ? ComputedCell(s[static_cast<std::size_t>(gRegOutput - 1)]) : MissingCell();
 }
 
 const char* RegFactorsMatrixColumnName(MatrixModel*, int column)
@@ -219,7 +198,7 @@ const char* RegFactorsMatrixColumnName(MatrixModel*, int column)
     const Network* net = gCurrentNetwork.get();
     const int subset = SubsetAt(column);
     if (!net || subset < 0 || gRegOutput < 1 || gRegOutput > net->io.outputs) return nullptr;
-    return Title(std::string(Word(gRegSubsetNames, static_cast<std::size_t>(subset))) + ". " +
+    return TitleText(std::string(Word(gRegSubsetNames, static_cast<std::size_t>(subset))) + ". " +
                  VariableName(*net, net->io.inputs + gRegOutput - 1, "O"));
 }
 
@@ -235,31 +214,31 @@ int RegFactorsMatrixColour(int row, int column, int)
 double* ConfusionCellValue(int row, int j, const std::vector<std::vector<double>>& m)
 {
     const int classes = static_cast<int>(m.size());
-    if (j < 0 || j >= classes || row < 0 || row >= classes + 4) return Missing();
+    if (j < 0 || j >= classes || row < 0 || row >= classes + 4) return MissingCell();
     const std::vector<double>& counts = m[static_cast<std::size_t>(j)];
     double decoded = 0.0;
     for (int k = 0; k < classes; ++k) decoded += counts[static_cast<std::size_t>(k)];
     switch (row) {
     case 0:
-        return Computed(counts[static_cast<std::size_t>(classes)]);
+        return ComputedCell(counts[static_cast<std::size_t>(classes)]);
     case 1:
-        return Computed(counts[static_cast<std::size_t>(j)]);
+        return ComputedCell(counts[static_cast<std::size_t>(j)]);
     case 2:
-        return Computed(decoded - counts[static_cast<std::size_t>(j)]);
+        return ComputedCell(decoded - counts[static_cast<std::size_t>(j)]);
     case 3:
-        return Computed(counts[static_cast<std::size_t>(classes)] - decoded);
+        return ComputedCell(counts[static_cast<std::size_t>(classes)] - decoded);
     default:
-        return Computed(counts[static_cast<std::size_t>(row - 4)]);
+        return ComputedCell(counts[static_cast<std::size_t>(row - 4)]);
     }
 }
 
 double* ClassFactorsMatrixCell(MatrixModel* model, int index)
 {
     const int columns = model ? model->columns : 0;
-    if (columns <= 0 || gClassCount <= 0 || index < 0 || index >= columns * model->rows) return Missing();
+    if (columns <= 0 || gClassCount <= 0 || index < 0 || index >= columns * model->rows) return MissingCell();
     const int c = index % columns;
     const int subset = SubsetAt(c / gClassCount);
-    if (subset < 0) return Missing();
+    if (subset < 0) return MissingCell();
     return ConfusionCellValue(index / columns, c % gClassCount, SubsetConfusion(subset));
 }
 
@@ -295,24 +274,24 @@ double* PcaMatrixCell(MatrixModel* model, int index)
 {
     const int columns = model ? model->columns : 0;
     const int count = static_cast<int>(gPcaValues.size());
-    if (columns <= 0 || index < 0 || index >= columns * 2) return Missing();
+    if (columns <= 0 || index < 0 || index >= columns * 2) return MissingCell();
     const int r = index / columns, c = index % columns;
-    if (c >= count) return Missing();
-    if (r == 0) return Computed(gPcaValues[static_cast<std::size_t>(c)]);
+    if (c >= count) return MissingCell();
+    if (r == 0) return ComputedCell(gPcaValues[static_cast<std::size_t>(c)]);
     double upTo = 0.0, total = 0.0;
     for (int k = 0; k < count; ++k) {
         total += gPcaValues[static_cast<std::size_t>(k)];
         if (k <= c) upTo += gPcaValues[static_cast<std::size_t>(k)];
     }
     // Without variance there is no share to speak of, and no division by 0.
-    return Computed(total != 0.0 ? upTo / total : 0.0);
+    return ComputedCell(total != 0.0 ? upTo / total : 0.0);
 }
 
 const char* PcaMatrixColumnName(MatrixModel*, int column)
 {
     char text[16];
     std::snprintf(text, sizeof text, ".%d", column + 1);
-    return Title(gPcaColumnText + text);
+    return TitleText(gPcaColumnText + text);
 }
 
 // ---- models ----

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "analysis/analysis_services.h"
+#include "analysis/computed_cells.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
@@ -20,28 +21,6 @@ namespace {
 constexpr double kRight = 1001.0;
 constexpr double kWrong = 1000.0;
 
-double gComputedCell = kMissingValue;  // a cell computed on request
-double gMissingCell = kMissingValue;
-
-double* Computed(double value)
-{
-    gComputedCell = value;
-    return &gComputedCell;
-}
-
-double* Missing()
-{
-    gMissingCell = kMissingValue;
-    return &gMissingCell;
-}
-
-std::string gTitle;  // the text a title callback returns
-
-const char* Title(std::string text)
-{
-    gTitle = std::move(text);
-    return gTitle.c_str();
-}
 
 std::string Numbered(const char* format, int a, int b = 0)
 {
@@ -116,7 +95,7 @@ const char* OutputsLabelList(int kind, int column, int k, double* value)
 double* VectorCell(MatrixModel* model, int index)
 {
     const int cells = model ? model->columns * model->rows : 0;
-    return model && model->data && index >= 0 && index < cells ? model->data + index : Missing();
+    return model && model->data && index >= 0 && index < cells ? model->data + index : MissingCell();
 }
 
 int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
@@ -136,32 +115,32 @@ double* RunoneInputsMatrixCell(MatrixModel*, int index)
 {
     const Network* net = gCurrentNetwork.get();
     PatternSet* set = gCurrentPatternSet.get();
-    if (!net || !set || index < 0 || index >= net->io.inputs * net->io.steps) return Missing();
+    if (!net || !set || index < 0 || index >= net->io.inputs * net->io.steps) return MissingCell();
     const int k = index / net->io.steps, s = index % net->io.steps;
     const int row = gRunonePattern - net->io.steps - net->io.lookahead + s;
     const int column = PatFlaggedColumn(set->inputFlags, k);
-    if (row < 0 || row >= set->cases || column < 0) return Missing();
+    if (row < 0 || row >= set->cases || column < 0) return MissingCell();
     return &set->rows[row][column];
 }
 
 double* RunoneOutputsMatrixCell(MatrixModel* model, int index)
 {
     const int columns = model ? model->columns : 0;
-    if (columns <= 0 || index < 0 || index >= columns * model->rows) return Missing();
+    if (columns <= 0 || index < 0 || index >= columns * model->rows) return MissingCell();
     const int row = index / columns, j = index % columns;
     if (row == 0 || model->rows < 3)
-        return index < static_cast<int>(gRunoneOutputs.size()) ? &gRunoneOutputs[index] : Missing();
+        return index < static_cast<int>(gRunoneOutputs.size()) ? &gRunoneOutputs[index] : MissingCell();
     const PatternSet* set = gCurrentPatternSet.get();
     const int c = gRunonePattern - 1;
     const int column = set ? PatFlaggedColumn(set->outputFlags, j) : -1;
-    if (column < 0 || c < 0 || c >= set->cases || j >= static_cast<int>(gRunoneOutputs.size())) return Missing();
+    if (column < 0 || c < 0 || c >= set->cases || j >= static_cast<int>(gRunoneOutputs.size())) return MissingCell();
     const double target = set->Value(c, column);
-    if (row == 1) return Computed(target);
+    if (row == 1) return ComputedCell(target);
     const double output = gRunoneOutputs[j];
-    if (output == kMissingValue || target == kMissingValue) return Missing();
+    if (output == kMissingValue || target == kMissingValue) return MissingCell();
     if (set->IsNominal(column))
-        return Computed(static_cast<int>(output) == static_cast<int>(target) ? kRight : kWrong);
-    return Computed(output - target);
+        return ComputedCell(static_cast<int>(output) == static_cast<int>(target) ? kRight : kWrong);
+    return ComputedCell(output - target);
 }
 
 const char* RunInputsMatrixColumnName(MatrixModel*, int column)
@@ -172,18 +151,18 @@ const char* RunInputsMatrixColumnName(MatrixModel*, int column)
     const int k = column / steps, lag = steps - column % steps;
     if (k < 0 || k >= net->io.inputs) return nullptr;
     const std::string& name = net->io.names[k];
-    if (steps == 1) return Title(name.empty() ? Numbered("a%d", k + 1) : name);
-    return Title(name.empty() ? Numbered("a%d-%d", k + 1, lag) : name + Numbered("-%d", lag));
+    if (steps == 1) return TitleText(name.empty() ? Numbered("a%d", k + 1) : name);
+    return TitleText(name.empty() ? Numbered("a%d-%d", k + 1, lag) : name + Numbered("-%d", lag));
 }
 
 const char* RunoneOutputsMatrixColumnName(MatrixModel*, int column)
 {
-    return gCurrentNetwork ? Title(OutputColumnTitle(RunoneKind(), column)) : nullptr;
+    return gCurrentNetwork ? TitleText(OutputColumnTitle(RunoneKind(), column)) : nullptr;
 }
 
 const char* OneoffOutputsMatrixColumnName(MatrixModel*, int column)
 {
-    return gCurrentNetwork ? Title(OutputColumnTitle(OneoffKind(), column)) : nullptr;
+    return gCurrentNetwork ? TitleText(OutputColumnTitle(OneoffKind(), column)) : nullptr;
 }
 
 const char* RunOutputsMatrixRowName(MatrixModel*, int row)

@@ -46,13 +46,7 @@ protected:
         pt::reset({800, 600});
         plat::close_screen();
     }
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        DriveWorkbench();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
     static void Keep(plat::Window w, const char* name)
     {
         const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";

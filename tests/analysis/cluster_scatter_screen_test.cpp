@@ -43,13 +43,7 @@ protected:
         gCurrentPatternSet.reset();
         StopTestWorkbench(folder);
     }
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        DriveWorkbench();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
     fs::path folder;
 };
 

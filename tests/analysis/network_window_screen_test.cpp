@@ -37,13 +37,7 @@ protected:
         gNetworkModified = 0;
         StopTestWorkbench(folder);
     }
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        DriveWorkbench();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
     // A field typed as the user would: the text is stored and the handler runs.
     static void Type(const char* name, const char* text)
     {

@@ -48,13 +48,7 @@ protected:
         gClassOutput = gRegOutput = 0;
         StopTestWorkbench(folder);
     }
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        DriveWorkbench();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
     // The model of a matrix whose view is open.
     static MatrixModel* Shown(const char* name)
     {

@@ -38,13 +38,7 @@ protected:
         gKryMaximumNetworks = 10;
         StopTestWorkbench(folder);
     }
-    static void Choose(const std::string& path)
-    {
-        KagMenuNode* node = KagMenuFind(path);
-        ASSERT_NE(node, nullptr) << path;
-        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(node->id), 0), 0);
-        DriveWorkbench();
-    }
+    static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
     // The record of the parameter on the page, or null.
     static KagParameter* OnPage(const char* name, int page)
     {
