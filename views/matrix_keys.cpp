@@ -194,41 +194,60 @@ void MatrixKeyColumnSelection(KagParameter* control, unsigned key)
     MatrixSetSelection(control, gMatrixColSelAnchor, gMatrixSelAnchorRow, end, gMatrixSelEndRow);
 }
 
+namespace {
+
+// One direction of the headers: rows (up and down) or columns (left and
+// right), with the insertion point, the model's insert callback and its
+// notice, and the view's scroll position along it.
+struct HeaderAxis {
+    int& insertPoint;
+    int (*insert)(KagParameter* control, int at, int n);
+    void (*afterChanged)(KagParameter* control);
+    int count;
+    int& first;
+    int visible;
+    unsigned back, forward;
+};
+
+void InsertPointKey(KagParameter* control, const HeaderAxis& a, unsigned key)
+{
+    int& p = a.insertPoint;
+    if (key == plat::key::enter || key == plat::key::insert) {
+        if (!a.insert || !a.insert(control, p, 1)) return;
+        if (a.afterChanged) a.afterChanged(control);
+        ++p;
+        if (p >= a.first + a.visible) ++a.first;
+        MatrixRefresh(control);
+    } else if (key == plat::key::end) {
+        p = a.count;
+        a.first = std::max(0, a.count - a.visible);
+        MatrixRefresh(control);
+    } else if (key == plat::key::home) {
+        p = 0;
+        a.first = 0;
+        MatrixRefresh(control);
+    } else if (key == a.back) {
+        if (p > 0) MoveInsertPoint(control, p, a.first, a.visible, -1);
+    } else if (key == a.forward) {
+        if (p < a.count) MoveInsertPoint(control, p, a.first, a.visible, +1);
+    } else if (key == plat::key::shift) {
+        gMatrixShiftDown = 1;
+    } else if (key == plat::key::control) {
+        gMatrixCtrlDown = 1;
+    }
+}
+
+} // namespace
+
 void MatrixKeyRowHeader(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || gMatrixRowInsertPoint < 0) return;
-    int& p = gMatrixRowInsertPoint;
-    switch (key) {
-    case plat::key::enter:
-    case plat::key::insert:
-        if (!m->insertRows || !m->insertRows(control, p, 1)) return;
-        if (m->afterRowsChanged) m->afterRowsChanged(control);
-        ++p;
-        if (p >= v->firstRow + v->visibleRows) ++v->firstRow;
-        MatrixRefresh(control);
-        return;
-    case plat::key::end:
-        p = m->rows;
-        v->firstRow = std::max(0, m->rows - v->visibleRows);
-        MatrixRefresh(control);
-        return;
-    case plat::key::home:
-        p = 0;
-        v->firstRow = 0;
-        MatrixRefresh(control);
-        return;
-    case plat::key::up:
-        if (p > 0) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, -1);
-        return;
-    case plat::key::down:
-        if (p < m->rows) MoveInsertPoint(control, p, v->firstRow, v->visibleRows, +1);
-        return;
-    case plat::key::shift: gMatrixShiftDown = 1; return;
-    case plat::key::control: gMatrixCtrlDown = 1; return;
-    default: return;
-    }
+    InsertPointKey(control,
+                   {gMatrixRowInsertPoint, m->insertRows, m->afterRowsChanged, m->rows, v->firstRow, v->visibleRows,
+                    plat::key::up, plat::key::down},
+                   key);
 }
 
 void MatrixKeyColumnHeader(KagParameter* control, unsigned key)
@@ -236,36 +255,10 @@ void MatrixKeyColumnHeader(KagParameter* control, unsigned key)
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || gMatrixColInsertPoint < 0) return;
-    int& p = gMatrixColInsertPoint;
-    switch (key) {
-    case plat::key::enter:
-    case plat::key::insert:
-        if (!m->insertColumns || !m->insertColumns(control, p, 1)) return;
-        if (m->afterColumnsChanged) m->afterColumnsChanged(control);
-        ++p;
-        if (p >= v->firstColumn + v->visibleColumns) ++v->firstColumn;
-        MatrixRefresh(control);
-        return;
-    case plat::key::end:
-        p = m->columns;
-        v->firstColumn = std::max(0, m->columns - v->visibleColumns);
-        MatrixRefresh(control);
-        return;
-    case plat::key::home:
-        p = 0;
-        v->firstColumn = 0;
-        MatrixRefresh(control);
-        return;
-    case plat::key::left:
-        if (p > 0) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, -1);
-        return;
-    case plat::key::right:
-        if (p < m->columns) MoveInsertPoint(control, p, v->firstColumn, v->visibleColumns, +1);
-        return;
-    case plat::key::shift: gMatrixShiftDown = 1; return;
-    case plat::key::control: gMatrixCtrlDown = 1; return;
-    default: return;
-    }
+    InsertPointKey(control,
+                   {gMatrixColInsertPoint, m->insertColumns, m->afterColumnsChanged, m->columns, v->firstColumn,
+                    v->visibleColumns, plat::key::left, plat::key::right},
+                   key);
 }
 
 void MatrixFrameKeyDown(KagParameter* control, unsigned key)
