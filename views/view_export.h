@@ -92,13 +92,15 @@ int GraphCopyBitmap(KagParameter* control);
 int GraphCopyEnhMetafile(KagParameter* control);
 int BarChartCopyBitmap(KagParameter* control);
 int BarChartCopyEnhMetafile(KagParameter* control);
+int ScatterCopyBitmap(KagParameter* control);
+int ScatterCopyEnhMetafile(KagParameter* control);
 // Text, bitmap and enhanced metafile of the chart to the clipboard: message
 // 67 (graph), 69 (scatter) or 70 (bar chart) when there is nothing to copy,
 // 58 when the text is too large, 20 without memory, 341 when the clipboard
 // cannot be opened; a refused format does not stop the others. 1 when the
 // clipboard took the text.
 int GraphCopyToClipboard(KagParameter* control);
-int ScatterCopyToClipboard(ScatterModel* model);
+int ScatterCopyToClipboard(KagParameter* control);
 int BarChartCopyToClipboard(KagParameter* control);
 // Bitmap and enhanced metafile of a canvas drawn by its painter.
 int CanvasCopyToClipboard(KagParameter* record);

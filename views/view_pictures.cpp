@@ -14,6 +14,7 @@
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"
 #include "views/graph_view.h"
+#include "views/scatter_view.h"
 #include "views/view_export.h"
 
 namespace {
@@ -90,6 +91,22 @@ void DrawGraphPicture(KagParameter* control)
     PaintGraphPlot(control);
     gPictureOffsetX = v->plotRight + 5, gPictureOffsetY = v->plotTop;
     PaintGraphKey(control);
+    gPictureOffsetX = gPictureOffsetY = 0;
+}
+
+void DrawScatterPicture(KagParameter* control)
+{
+    const ScatterView* v = ScatterViewOf(control);
+    gPictureMode = 1;
+    gPictureOffsetX = gPictureOffsetY = 0;
+    DrawScatterTitle(control);
+    DrawScatterYAxis(control);
+    gPictureOffsetX = v->plotLeft, gPictureOffsetY = v->plotBottom;
+    DrawScatterXAxis(control);
+    gPictureOffsetX = v->plotLeft, gPictureOffsetY = v->plotTop;
+    PaintScatterPlot(control);
+    gPictureOffsetX = v->plotRight + 5, gPictureOffsetY = v->plotTop;
+    PaintScatterKey(control);
     gPictureOffsetX = gPictureOffsetY = 0;
 }
 
@@ -285,6 +302,18 @@ int GraphCopyEnhMetafile(KagParameter* control)
     return v ? CopyEnhMetafileOf(control, v->width, v->height, DrawGraphPicture) : 0;
 }
 
+int ScatterCopyBitmap(KagParameter* control)
+{
+    const ScatterView* v = ScatterViewOf(control);
+    return v ? CopyBitmapOf(control, v->width, v->height, DrawScatterPicture) : 0;
+}
+
+int ScatterCopyEnhMetafile(KagParameter* control)
+{
+    const ScatterView* v = ScatterViewOf(control);
+    return v ? CopyEnhMetafileOf(control, v->width, v->height, DrawScatterPicture) : 0;
+}
+
 int BarChartCopyBitmap(KagParameter* control)
 {
     const BarChartView* v = BarChartViewOf(control);
@@ -313,16 +342,19 @@ int GraphCopyToClipboard(KagParameter* control)
     return text;
 }
 
-int ScatterCopyToClipboard(ScatterModel* model)
+int ScatterCopyToClipboard(KagParameter* control)
 {
-    // the scatter plot's pictures come with its painters; its text is here
-    if (!model || model->series.empty()) {
+    ScatterModel* model = ScatterModelOf(control);
+    if (!model || model->series.empty() || !ScatterViewOf(control)) {
         ShowErrorMsg(69);
         return 0;
     }
     bool open = false;
     const int text = CopyText(ScatterTextSize(model), [model] { return ScatterToText(model); }, open);
-    if (open) plat::clipboard_close();
+    if (!open) return 0;
+    ScatterCopyBitmap(control);
+    ScatterCopyEnhMetafile(control);
+    plat::clipboard_close();
     return text;
 }
 

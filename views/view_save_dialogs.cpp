@@ -152,7 +152,7 @@ void BarChartCopyAction(KagParameter* record) { BarChartCopyToClipboard(record);
 void BarChartSaveAction(KagParameter*) { BarChartSaveAs(); }
 void BarChartSendAction(KagParameter*) { SendBarChartToPackage(); }
 
-void ScatterCopyAction(KagParameter* record) { ScatterCopyToClipboard(ScatterModelOf(record)); }
+void ScatterCopyAction(KagParameter* record) { ScatterCopyToClipboard(record); }
 void ScatterSaveAction(KagParameter*) { ScatterSaveAs(); }
 void ScatterSendAction(KagParameter*) { SendScatterToPackage(); }
 void CanvasCopyAction(KagParameter* record) { CanvasCopyToClipboard(record); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
 #include "gui/shell_window.h"
+#include "platform/services/clipboard.h"
+#include "tests/support/metafile_readers.h"
 #include "tests/support/test_workbench.h"
+#include "views/view_export.h"
 #include "tests/views/view_fixture.h"
 #include "views/scatter_view.h"
 
@@ -90,6 +94,25 @@ TEST_F(ClusterScatterScreen, IrisPetalsFallIntoThreeColouredGroups)
     EXPECT_GT(Count(view->xAxis, kBlack), 40);
     EXPECT_GT(Count(view->yAxis, kBlack), 40);
     for (int k = 0; k < 3; ++k) EXPECT_GT(Count(view->key, LineColour(k)), 0) << k;
+
+    // Copied, the plot is on the clipboard as its text, a bitmap holding the
+    // groups' colours, and an enhanced metafile a reader of the format takes.
+    ASSERT_EQ(ScatterCopyToClipboard(scatter), 1);
+    ASSERT_TRUE(plat::clipboard_open());
+    std::string text;
+    plat::ClipboardBitmap bitmap;
+    plat::ClipboardMetafile picture;
+    EXPECT_TRUE(plat::clipboard_get_text(text));
+    EXPECT_TRUE(plat::clipboard_get_bitmap(bitmap));
+    EXPECT_TRUE(plat::clipboard_get_metafile(picture));
+    plat::clipboard_close();
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    EXPECT_EQ(bitmap.width, view->width);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(std::count(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint32_t(LineColour(k))), 0) << k;
+    const metafile_test::EmfPicture emf = metafile_test::ReadEmf(picture.bytes);
+    EXPECT_EQ(emf.error, "");
+    EXPECT_GT(emf.counts.size(), 3u);
 }
 
 } // namespace
