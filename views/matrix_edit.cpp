@@ -102,6 +102,9 @@ void MatrixShownText(KagParameter* control, int index, std::string& text)
 
 void MatrixBeginEdit(KagParameter* control, int index)
 {
+    // A current cell left by another, larger matrix is no cell of this one.
+    const MatrixModel* m = MatrixModelOf(control);
+    if (!m || index < 0 || index >= m->rows * m->columns) index = -1;
     gMatrixEditCell = index;
     gEditOwner = control;
     if (index == -1) return;

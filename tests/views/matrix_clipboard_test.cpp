@@ -269,6 +269,21 @@ TEST_F(MatrixClipboard, PastesTextsIntoSelections)
     }
 }
 
+// The current cell of a larger matrix must not be read in a smaller one that
+// a paste goes to next.
+TEST_F(MatrixClipboard, APasteEditsOnlyACellOfItsOwnMatrix)
+{
+    Sheet big(4, 3), small(2, 2);
+    KagParameter* first = Bind(big);
+    MatrixBeginEdit(first, 11);
+    KagParameter* second = Bind(small);
+    SelectCells(0, 0, 1, 1);
+    PutOnClipboard("5\t6\r\n");
+    MatrixPaste(second);
+    EXPECT_EQ(small.values, (std::vector<double>{5, 6, 5, 6}));
+    EXPECT_LT(gMatrixEditCell, 4) << "no edit of a cell the matrix does not have";
+}
+
 TEST_F(MatrixClipboard, PasteRefusals)
 {
     Sheet s(2, 2);
