@@ -16,6 +16,7 @@
 #include "analysis/run_results.h"
 #include "analysis/sensitivity.h"
 #include "analysis/time_series_projection.h"
+#include "analysis/unit_labelling_fields.h"
 #include "analysis/topo_map.h"
 #include "design/and_designer.h"
 #include "design/design_services.h"
@@ -140,6 +141,9 @@ KaParameter gKaParameterTable[] = {
     {"regression_train",             nullptr,                       OnRegressionTrain,       kKaButton,         IsRegressionNetwork},
     {"class_knearest",               nullptr,                       OnClassKnearest,         kKaButton,         IsRadialNetwork},
     {"class_winfreq",                nullptr,                       OnClassWinfreq,          kKaButton,         nullptr},
+    {"class_knearest_k",             &gClassKnearestK,              OnClassKnearestK,        kKaInteger,        nullptr},
+    {"class_knearest_l",             &gClassKnearestL,              OnClassKnearestL,        kKaInteger,        nullptr},
+    {"class_winfreq_lprop",          &gClassWinfreqLprop,           OnClassWinfreqLprop,     kKaDouble,         nullptr},
 
     // Stopping conditions.
     {"stop_error_threshold",         &gStopErrorThreshold,          nullptr,                 kKaDouble,         NetworkLoaded},
