@@ -70,3 +70,8 @@ MatrixModel NetWeightsModel();
 double* NetActivationsMatrixCell(MatrixModel* model, int index);
 MatrixModel NetActivationsModel();
 double NetActivationsBarValue(BarChartModel* model, int bar);
+
+// "net_activations_barmax": the top of the activations bar chart; a value of
+// 0 or less becomes 1. The chart is drawn again.
+extern double gNetActivationsBarmax;
+int OnNetActivationsBarmax(KaParameter* row);

@@ -212,3 +212,13 @@ int OnNetLayerWidth(KaParameter*)
     });
     return 0;
 }
+
+double gNetActivationsBarmax = 1.0;
+
+int OnNetActivationsBarmax(KaParameter*)
+{
+    if (gNetActivationsBarmax <= 0.0) gNetActivationsBarmax = 1.0;
+    gNetActivationsBar.maxValue = gNetActivationsBarmax;
+    RefreshBarChartNamed("net_activations_bar");
+    return 0;
+}

@@ -187,6 +187,7 @@ KaParameter gKaParameterTable[] = {
     // The other graphs and the bar charts; their owners fill the models.
     {"response_graph",               &gResponseGraph,               nullptr,                 kKaGraph,          nullptr},
     {"net_activations_bar",          &gNetActivationsBar,           nullptr,                 kKaBarChart,       nullptr},
+    {"net_activations_barmax",       &gNetActivationsBarmax,        OnNetActivationsBarmax,  kKaDouble,         nullptr},
     {"pattern_bar",                  &gPatternBar,                  nullptr,                 kKaBarChart,       nullptr},
     {"weight_bar",                   &gWeightBar,                   nullptr,                 kKaBarChart,       nullptr},
 

@@ -12,7 +12,9 @@
 #include "files/new_network_commit.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
+#include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
+#include "gui/parameter_values.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
@@ -31,7 +33,8 @@ struct BarWindow {
     BarChartModel* model;
 };
 
-class BarChartWindows : public testing::TestWithParam<BarWindow> {
+// iris opened and a network built for it.
+class WithNetwork : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,6 +56,8 @@ protected:
     fs::path folder;
 };
 
+class BarChartWindows : public WithNetwork, public testing::WithParamInterface<BarWindow> {};
+
 TEST_P(BarChartWindows, UpdateFillsTheChart)
 {
     const BarWindow& w = GetParam();
@@ -71,5 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BarWindow{"PatternErrors", "&Statistics/Pattern &Errors...", "pattern_error_update", "pattern_bar", &gPatternBar},
                     BarWindow{"WeightHistogram", "&Statistics/Wei&ght Histogram...", "weight_bar_update", "weight_bar", &gWeightBar}),
     [](const testing::TestParamInfo<BarWindow>& info) { return std::string(info.param.name); });
+
+// The unit outputs of the chosen layer, up to the maximum typed.
+TEST_F(WithNetwork, TheActivationsChartShowsTheChosenLayer)
+{
+    const char* menu = "&Statistics/Unit &Activations...";
+    ASSERT_TRUE(ChooseMenuItem(menu));
+    ASSERT_NE(FindRecordIn("net_activations_bar", menu), nullptr);
+    KaParameter* layer = KagBindingByName("net_layer");
+    KaParameter* top = KagBindingByName("net_activations_barmax");
+    ASSERT_TRUE(layer && top);
+    KaSetParameterFromText(layer, "2");
+    EXPECT_EQ(gNetActivationsBar.count, gCurrentNetwork->layers[1].units);
+    KaSetParameterFromText(top, "0");
+    EXPECT_EQ(gNetActivationsBar.maxValue, 1.0) << "a top of 0 or less is 1";
+    KaSetParameterFromText(top, "2.5");
+    EXPECT_EQ(gNetActivationsBar.maxValue, 2.5);
+    KaSetParameterFromText(top, "1");
+}
 
 } // namespace
