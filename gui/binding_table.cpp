@@ -304,6 +304,7 @@ KaParameter gKaParameterTable[] = {
 
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
+    {"newnet_prepost_matrix",        &gNewnetPrepostMatrix,         nullptr,                 kKaMatrix,         nullptr},
     {"newnet_commit",                nullptr,                       OnNewnetCommit,          kKaButton,         nullptr},
 
     // Network window: the diagram, the layer selection and the weight and output views;

@@ -210,6 +210,9 @@ TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
     ASSERT_TRUE(table && advise && commit && plat::is_window(commit->control));
     pt::click(advise->control, {5, 5});
     DriveWorkbench();
+    KagParameter* conversions = KagFindParameter("newnet_prepost_matrix");
+    ASSERT_TRUE(conversions && MatrixViewOf(conversions));
+    EXPECT_EQ(MatrixModelOf(conversions)->rows, 5) << "a row per variable of the set";
     MatrixView* layers = MatrixViewOf(table);
     ASSERT_NE(layers, nullptr);
     pt::click(layers->grid, {10, gMatrixCellHeight + 8});  // units of the second layer
