@@ -4,6 +4,7 @@
 #include "analysis/prepost_editor.h"
 #include "analysis/results_matrices.h"
 #include "analysis/run_one_matrices.h"
+#include "analysis/sensitivity_matrix.h"
 
 MatrixModel gNewnetPrepostMatrix = NewnetPrepostModel();
 MatrixModel gPcaMatrix = PcaModel();
@@ -17,7 +18,7 @@ MatrixModel gRunallResultsMatrix = RunallResultsModel();
 MatrixModel gClassFactorsMatrix = ClassFactorsModel();
 MatrixModel gProbabilisticPriorsMatrix;
 MatrixModel gClassMatrix;
-MatrixModel gSensitivityMatrix;
+MatrixModel gSensitivityMatrix = SensitivityModel();
 MatrixModel gNormFactorsMatrix = NormFactorsModel();
 MatrixModel gRegFactorsMatrix = RegFactorsModel();
 MatrixModel gWinFrequencyMatrix;

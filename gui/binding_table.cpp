@@ -393,6 +393,7 @@ KaParameter gKaParameterTable[] = {
     {"ignore_missing_variables",     nullptr,                       OnIgnoreMissingVariables,kKaMenuCommand,    PatternSetLoaded},
 
     // Input sensitivity and pruning.
+    {"sensitivity_matrix",           &gSensitivityMatrix,           nullptr,                 kKaMatrix,         nullptr},
     {"sensitivity_update",           nullptr,                       UpdateSensitivity,       kKaButton,         nullptr},
     {"sensitivity_prune",            nullptr,                       OnSensitivityPrune,      kKaButton,         nullptr},
     {"sensitivity_threshold",        &gSensitivityThreshold,        OnSensitivityThreshold,  kKaDouble,         nullptr},
