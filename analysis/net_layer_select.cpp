@@ -163,17 +163,29 @@ void RefreshNetworkControls()
     });
 }
 
+namespace {
+
+// Keeps "net_layer" within the current network; without one the fields are
+// reset after message 1 and false is answered.
+bool ClampSelectedLayer()
+{
+    if (!gCurrentNetwork) {
+        ShowErrorMsg(kMsgNoNetwork);
+        gNetLayer = 1;
+        gNetLayerUnits = 0;
+        gNetLayerWidth = 0;
+        return false;
+    }
+    gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+    return true;
+}
+
+} // namespace
+
 int OnNetLayerUnits(KaParameter*)
 {
     RunReportingMemory([&] {
-        if (!gCurrentNetwork) {
-            ShowErrorMsg(kMsgNoNetwork);
-            gNetLayer = 1;
-            gNetLayerUnits = 0;
-            gNetLayerWidth = 0;
-            return;
-        }
-        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        if (!ClampSelectedLayer()) return;
         const int l = gNetLayer - 1;
         gNetLayerUnits = std::max(gNetLayerUnits, 1);
         const int units = gCurrentNetwork->layers[l].units;
@@ -192,14 +204,7 @@ int OnNetLayerUnits(KaParameter*)
 int OnNetLayerWidth(KaParameter*)
 {
     RunReportingMemory([&] {
-        if (!gCurrentNetwork) {
-            ShowErrorMsg(kMsgNoNetwork);
-            gNetLayer = 1;
-            gNetLayerUnits = 0;
-            gNetLayerWidth = 0;
-            return;
-        }
-        gNetLayer = std::clamp(gNetLayer, 1, gCurrentNetwork->LayerCount());
+        if (!ClampSelectedLayer()) return;
         Layer& layer = gCurrentNetwork->layers[gNetLayer - 1];
         gNetLayerUnits = layer.units;
         gNetLayerWidth = std::clamp(gNetLayerWidth, 1, std::max(layer.units, 1));

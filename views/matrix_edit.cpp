@@ -314,38 +314,45 @@ void MatrixKeyEdit(KagParameter* control, unsigned key)
     MatrixPlaceEditCaret(m, v);
 }
 
-void MatrixDeleteSelectedRows(KagParameter* control)
+namespace {
+
+// Deletes the whole rows (or columns) chosen on the headers between anchor
+// and end through the model's insert callback with a negative count; the
+// insertion point stays where the first of them was.
+void DeleteSelectedLines(KagParameter* control, int& anchor, int& end, int& insertPoint,
+                         int (*insert)(KagParameter*, int, int), void (*afterChanged)(KagParameter*))
 {
     MatrixModel* m = MatrixModelOf(control);
-    if (!m || gMatrixRowSelAnchor < 0 || gMatrixRowSelEnd < 0) return;
-    const int r1 = std::min(gMatrixRowSelAnchor, gMatrixRowSelEnd), r2 = std::max(gMatrixRowSelAnchor, gMatrixRowSelEnd);
+    if (!m || anchor < 0 || end < 0) return;
+    const int first = std::min(anchor, end), last = std::max(anchor, end);
     MatrixCommitEdit(control);
     gMatrixEditCell = -1;
-    gMatrixRowSelAnchor = gMatrixRowSelEnd = -1;
+    anchor = end = -1;
     gMatrixSelAnchorColumn = gMatrixSelAnchorRow = gMatrixSelEndColumn = gMatrixSelEndRow = -1;
-    gMatrixRowInsertPoint = r1;
-    if (!m->insertRows || !m->insertRows(control, r1, -(r2 - r1 + 1))) return;
+    insertPoint = first;
+    if (!insert || !insert(control, first, -(last - first + 1))) return;
     MatrixLayoutChanged(m);
-    Notify(m->afterRowsChanged, control);
+    Notify(afterChanged, control);
     Notify(m->afterCellEdit, control);
     MatrixRefresh(control);
 }
 
+} // namespace
+
+void MatrixDeleteSelectedRows(KagParameter* control)
+{
+    const MatrixModel* m = MatrixModelOf(control);
+    if (!m) return;
+    DeleteSelectedLines(control, gMatrixRowSelAnchor, gMatrixRowSelEnd, gMatrixRowInsertPoint, m->insertRows,
+                        m->afterRowsChanged);
+}
+
 void MatrixDeleteSelectedColumns(KagParameter* control)
 {
-    MatrixModel* m = MatrixModelOf(control);
-    if (!m || gMatrixColSelAnchor < 0 || gMatrixColSelEnd < 0) return;
-    const int c1 = std::min(gMatrixColSelAnchor, gMatrixColSelEnd), c2 = std::max(gMatrixColSelAnchor, gMatrixColSelEnd);
-    MatrixCommitEdit(control);
-    gMatrixEditCell = -1;
-    gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-    gMatrixSelAnchorColumn = gMatrixSelAnchorRow = gMatrixSelEndColumn = gMatrixSelEndRow = -1;
-    gMatrixColInsertPoint = c1;
-    if (!m->insertColumns || !m->insertColumns(control, c1, -(c2 - c1 + 1))) return;
-    MatrixLayoutChanged(m);
-    Notify(m->afterColumnsChanged, control);
-    Notify(m->afterCellEdit, control);
-    MatrixRefresh(control);
+    const MatrixModel* m = MatrixModelOf(control);
+    if (!m) return;
+    DeleteSelectedLines(control, gMatrixColSelAnchor, gMatrixColSelEnd, gMatrixColInsertPoint, m->insertColumns,
+                        m->afterColumnsChanged);
 }
 
 void MatrixParkCaret() { plat::set_caret_position({-1000, -1000}); }
