@@ -1,4 +1,4 @@
-// The handlers of the new-network dialog over the design specification.
+// The handlers of the new-network dialog over the network design it edits.
 #include "analysis/newnet_dialog.h"
 
 #include <algorithm>
