@@ -158,6 +158,8 @@ TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheCont
     EXPECT_FALSE(KagWindowHandleByName(kBackProp));
     Choose(kBackProp);
     EXPECT_TRUE(plat::is_window(KagFindParameter("epochs")->control));
+    // Tests run side by side: this one may come before the one that made the folder.
+    fs::create_directories(SORVEX_PROGRAM_DIR "/artifacts");
     EXPECT_TRUE(pt::save_screen_png(SORVEX_PROGRAM_DIR "/artifacts/workbench-backprop.png"));
 }
 
