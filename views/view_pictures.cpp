@@ -184,6 +184,21 @@ int CopyText(double size, Build build, bool& clipboardOpen)
     return 1;
 }
 
+// The text of a chart, then its bitmap and its enhanced metafile, in one
+// opening of the clipboard; a refused picture does not stop the others.
+template <class Build>
+int CopyChart(KagParameter* control, double size, Build build, int (*bitmap)(KagParameter*),
+              int (*metafile)(KagParameter*))
+{
+    bool open = false;
+    const int text = CopyText(size, build, open);
+    if (!open) return 0;
+    bitmap(control);
+    metafile(control);
+    plat::clipboard_close();
+    return text;
+}
+
 }  // namespace
 
 plat::Rect EnhMetafileFrame(int width, int height, int horzSize, int vertSize, int horzRes, int vertRes)
@@ -333,13 +348,7 @@ int GraphCopyToClipboard(KagParameter* control)
         ShowErrorMsg(67);
         return 0;
     }
-    bool open = false;
-    const int text = CopyText(GraphTextSize(m), [m] { return GraphToText(m); }, open);
-    if (!open) return 0;
-    GraphCopyBitmap(control);
-    GraphCopyEnhMetafile(control);
-    plat::clipboard_close();
-    return text;
+    return CopyChart(control, GraphTextSize(m), [m] { return GraphToText(m); }, GraphCopyBitmap, GraphCopyEnhMetafile);
 }
 
 int ScatterCopyToClipboard(KagParameter* control)
@@ -349,13 +358,7 @@ int ScatterCopyToClipboard(KagParameter* control)
         ShowErrorMsg(69);
         return 0;
     }
-    bool open = false;
-    const int text = CopyText(ScatterTextSize(model), [model] { return ScatterToText(model); }, open);
-    if (!open) return 0;
-    ScatterCopyBitmap(control);
-    ScatterCopyEnhMetafile(control);
-    plat::clipboard_close();
-    return text;
+    return CopyChart(control, ScatterTextSize(model), [model] { return ScatterToText(model); }, ScatterCopyBitmap, ScatterCopyEnhMetafile);
 }
 
 int BarChartCopyToClipboard(KagParameter* control)
@@ -365,13 +368,7 @@ int BarChartCopyToClipboard(KagParameter* control)
         ShowErrorMsg(70);
         return 0;
     }
-    bool open = false;
-    const int text = CopyText(BarChartTextSize(m), [m] { return BarChartToText(m); }, open);
-    if (!open) return 0;
-    BarChartCopyBitmap(control);
-    BarChartCopyEnhMetafile(control);
-    plat::clipboard_close();
-    return text;
+    return CopyChart(control, BarChartTextSize(m), [m] { return BarChartToText(m); }, BarChartCopyBitmap, BarChartCopyEnhMetafile);
 }
 
 int CanvasCopyToClipboard(KagParameter* record)
