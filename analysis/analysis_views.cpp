@@ -1,5 +1,7 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/class_tables.h"
+
 #include "analysis/net_display.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/results_matrices.h"
@@ -16,8 +18,9 @@ MatrixModel gOneoffInputsMatrix = OneoffInputsModel();
 MatrixModel gOneoffOutputsMatrix = OneoffOutputsModel();
 MatrixModel gRunallResultsMatrix = RunallResultsModel();
 MatrixModel gClassFactorsMatrix = ClassFactorsModel();
-MatrixModel gProbabilisticPriorsMatrix;
-MatrixModel gClassMatrix;
+MatrixModel gProbabilisticPriorsMatrix = ProbabilisticPriorsModel();
+MatrixModel gProbabilisticLossMatrix = ProbabilisticLossModel();
+MatrixModel gClassMatrix = ClassModel();
 MatrixModel gSensitivityMatrix = SensitivityModel();
 MatrixModel gNormFactorsMatrix = NormFactorsModel();
 MatrixModel gRegFactorsMatrix = RegFactorsModel();

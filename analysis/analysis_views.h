@@ -17,8 +17,9 @@ extern MatrixModel gOneoffInputsMatrix;
 extern MatrixModel gOneoffOutputsMatrix;
 extern MatrixModel gRunallResultsMatrix;         // one row per case
 extern MatrixModel gClassFactorsMatrix;          // classes + 4 rows, classes x subsets columns
-extern MatrixModel gProbabilisticPriorsMatrix;
-extern MatrixModel gClassMatrix;
+extern MatrixModel gProbabilisticPriorsMatrix;  // one row, one column per class
+extern MatrixModel gProbabilisticLossMatrix;    // classes x classes
+extern MatrixModel gClassMatrix;               // one row, one column per unit of layer 1
 extern MatrixModel gSensitivityMatrix;          // six rows
 extern MatrixModel gNormFactorsMatrix;          // six columns
 extern MatrixModel gRegFactorsMatrix;           // seven rows

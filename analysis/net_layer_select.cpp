@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/class_tables.h"
 #include "analysis/memory_guard.h"
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
@@ -60,7 +61,8 @@ void ForgetPrincipalComponents()
     std::vector<double>().swap(gPcaValues);
 }
 
-// The class priors of a probabilistic network, one zeroed value per class.
+// The class priors of a probabilistic network, one zeroed value per class,
+// and its loss coefficients when it has a loss layer.
 void ResetClassPriors(const Network* net)
 {
     std::vector<double>().swap(gClassPriors);
@@ -73,8 +75,9 @@ void ResetClassPriors(const Network* net)
             ReportOutOfMemory();
         }
     }
-    SetMatrixSize(gProbabilisticPriorsMatrix, "probabilistic_priors_matrix", columns, gProbabilisticPriorsMatrix.rows,
-                  true);
+    SetMatrixSize(gProbabilisticPriorsMatrix, "probabilistic_priors_matrix", columns, 1, true);
+    const int losses = ProbabilisticLossSize();
+    SetMatrixSize(gProbabilisticLossMatrix, "probabilistic_loss_matrix", losses, losses, true);
 }
 
 }  // namespace
@@ -148,7 +151,7 @@ void RefreshNetworkControls()
         if (net) ClampClassOutput();
         CanvasRedraw(KagFindParameter("topo_map"));
         const int classColumns = net && net->LayerCount() > 1 ? net->layers[1].units : 0;
-        SetMatrixSize(gClassMatrix, "class_matrix", classColumns, gClassMatrix.rows, true);
+        SetMatrixSize(gClassMatrix, "class_matrix", classColumns, 1, true);
         UpdateWindowTitles();
         RedrawNetDisplay();
         SelectClusterGroupVariable(nullptr);

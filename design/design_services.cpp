@@ -1,9 +1,11 @@
 #include "design/design_services.h"
 
+#include "design/input_mask_view.h"
+
 int gSuppressRedraw = 0;
 int gAndBudgetStop = 0;
 std::vector<std::uint8_t> gInputSelMask;
-MatrixModel gInputgaMaskMatrix;
+MatrixModel gInputgaMaskMatrix = InputgaMaskModel();
 std::vector<std::string> gInputgaMaskWords;
 ChoiceStorage gFeatureAlgorithm;
 std::vector<std::string> gKryRatingWords;

@@ -234,6 +234,26 @@ TEST_F(InputSelection, TheRunShowsItsMaskOneColumnPerVariable)
         EXPECT_EQ(shown, want) << v;
     }
     EXPECT_STREQ(gInputgaMaskMatrix.columnName(&gInputgaMaskMatrix, 2), set.names[2].c_str());
+
+    // Inputs show the words off and on on white, other variables the third
+    // word on grey; the labels offered are off and on.
+    const std::vector<std::string> saved = gInputgaMaskWords;
+    gInputgaMaskWords = {"Off", "On", "-"};
+    for (int v = 0; v < set.variables; ++v) {
+        std::string text;
+        gInputgaMaskMatrix.formatCell(&gInputgaMaskMatrix, v, text);
+        const char* want = !set.inputFlags[v] ? "-" : (v == 2 || v == 5) ? "On" : "Off";
+        EXPECT_EQ(text, want) << v;
+        EXPECT_EQ(gInputgaMaskMatrix.colour(0, v, 0), set.inputFlags[v] ? 0 : 2) << v;
+        EXPECT_EQ(gInputgaMaskMatrix.colour(-1, v, 0), 0) << v;
+    }
+    double code = -1.0;
+    EXPECT_STREQ(gInputgaMaskMatrix.valueLabel(0, 0, &code), "Off");
+    EXPECT_EQ(code, 0.0);
+    EXPECT_STREQ(gInputgaMaskMatrix.valueLabel(0, 1, &code), "On");
+    EXPECT_EQ(code, 1.0);
+    EXPECT_EQ(gInputgaMaskMatrix.valueLabel(0, 2, &code), nullptr);
+    gInputgaMaskWords = saved;
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#include "analysis/class_tables.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "analysis/analysis_services.h"
+#include "analysis/computed_cells.h"
+#include "analysis/net_display.h"
+#include "analysis/results_matrices.h"
+#include "analysis/view_refresh.h"
+#include "engine/network.h"
+#include "engine/text_lines.h"
+#include "engine/unit_names.h"
+#include "gui/kag_parameter.h"
+#include "views/canvas_view.h"
+
+namespace {
+
+// The layers (0-based) the loss coefficients join.
+constexpr int kLossSource = 2;
+constexpr int kLossLayer = 3;
+
+LayerConnection* LossConnection()
+{
+    Network* net = gCurrentNetwork.get();
+    if (!net || ProbabilisticLossSize() == 0) return nullptr;
+    LayerConnection& conn = net->layers[kLossLayer].connections[kLossSource];
+    return conn.Connected() ? &conn : nullptr;
+}
+
+Layer* UnitClassLayer()
+{
+    Network* net = gCurrentNetwork.get();
+    return net && net->LayerCount() > 1 ? &net->layers[1] : nullptr;
+}
+
+// The value names of the network's first output variable; null without any.
+const std::vector<std::string>* FirstOutputLabels()
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || net->io.outputs < 1) return nullptr;
+    const std::vector<std::string>& names = net->io.nominalValues[static_cast<std::size_t>(net->io.inputs)];
+    return names.empty() ? nullptr : &names;
+}
+
+bool SameLetters(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+// New unit labels change how every case is classified, as an edited weight
+// changes what it computes: the old results no longer hold.
+void UnitClassesEdited(KagParameter* control)
+{
+    NetWeightsMatrixAfterEdit(control);
+    CanvasRedraw(KagFindParameter("topo_map"));
+    RedrawNetDisplay();
+}
+
+}  // namespace
+
+double* ProbabilisticPriorsMatrixCell(MatrixModel*, int index)
+{
+    if (index < 0 || index >= static_cast<int>(gClassPriors.size())) return MissingCell();
+    return &gClassPriors[static_cast<std::size_t>(index)];
+}
+
+int ProbabilisticLossSize()
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || net->type != kNetProbabilistic || net->LayerCount() != 4) return 0;
+    const int n = net->layers[kLossSource].units;
+    return n == net->layers[kLossLayer].units ? n : 0;
+}
+
+double* ProbabilisticLossMatrixCell(MatrixModel* model, int index)
+{
+    LayerConnection* conn = LossConnection();
+    const int n = model ? model->columns : 0;
+    if (!conn || n <= 0 || n != conn->sourceUnits || n != conn->destinationUnits || index < 0 || index >= n * n)
+        return MissingCell();
+    const int r = index / n, c = index % n;
+    return conn->Row(c) + r;
+}
+
+double* ClassMatrixCell(MatrixModel*, int index)
+{
+    Layer* layer = UnitClassLayer();
+    if (!layer || index < 0 || index >= layer->units || index >= static_cast<int>(layer->classLabels.size()))
+        return MissingCell();
+    return &layer->classLabels[static_cast<std::size_t>(index)];
+}
+
+const char* ClassMatrixColumnName(MatrixModel*, int column)
+{
+    const Layer* layer = UnitClassLayer();
+    if (!layer || column < 0 || column >= layer->units) return nullptr;
+    return TitleText(NetUnitName(gCurrentNetwork.get(), 1, column));
+}
+
+void ClassMatrixFormatCell(MatrixModel* model, int index, std::string& text)
+{
+    const double* cell = ClassMatrixCell(model, index);
+    const std::vector<std::string>* labels = FirstOutputLabels();
+    const double code = cell ? *cell : kMissingValue;
+    if (labels && code != kMissingValue && code >= 1.0 && code <= static_cast<double>(labels->size())) {
+        text = (*labels)[static_cast<std::size_t>(code) - 1];
+        return;
+    }
+    text.assign(1, '?');
+}
+
+double ClassMatrixParseCell(MatrixModel*, int, const char* text)
+{
+    const std::vector<std::string>* labels = FirstOutputLabels();
+    if (!labels || !text) return 0.0;
+    for (std::size_t k = 0; k < labels->size(); ++k)
+        if (SameLetters((*labels)[k], text)) return static_cast<double>(k + 1);
+    const long number = std::strtol(text, nullptr, 10);
+    return number >= 1 && number <= static_cast<long>(labels->size()) ? static_cast<double>(number) : 0.0;
+}
+
+const std::vector<std::string>* ClassMatrixCellLabels(MatrixModel*, int) { return FirstOutputLabels(); }
+
+MatrixModel ProbabilisticPriorsModel()
+{
+    MatrixModel m;
+    m.rows = 1;
+    m.editable = 1;
+    m.cell = ProbabilisticPriorsMatrixCell;
+    m.columnName = ClassLabelName;
+    return m;
+}
+
+MatrixModel ProbabilisticLossModel()
+{
+    MatrixModel m;
+    m.editable = 1;
+    m.cell = ProbabilisticLossMatrixCell;
+    m.columnName = ClassLabelName;
+    m.rowName = ClassLabelName;
+    m.afterCellEdit = NetWeightsMatrixAfterEdit;
+    return m;
+}
+
+MatrixModel ClassModel()
+{
+    MatrixModel m;
+    m.rows = 1;
+    m.editable = 1;
+    m.cell = ClassMatrixCell;
+    m.columnName = ClassMatrixColumnName;
+    m.formatCell = ClassMatrixFormatCell;
+    m.parseCell = ClassMatrixParseCell;
+    m.cellChoices = ClassMatrixCellLabels;
+    m.afterCellEdit = UnitClassesEdited;
+    return m;
+}
