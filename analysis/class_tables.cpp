@@ -133,6 +133,7 @@ MatrixModel ProbabilisticPriorsModel()
     m.editable = 1;
     m.cell = ProbabilisticPriorsMatrixCell;
     m.columnName = ClassLabelName;
+    m.rowName = MatrixRowLabel;
     return m;
 }
 
@@ -154,6 +155,7 @@ MatrixModel ClassModel()
     m.editable = 1;
     m.cell = ClassMatrixCell;
     m.columnName = ClassMatrixColumnName;
+    m.rowName = MatrixRowLabel;
     m.formatCell = ClassMatrixFormatCell;
     m.parseCell = ClassMatrixParseCell;
     m.cellChoices = ClassMatrixCellLabels;

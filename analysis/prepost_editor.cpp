@@ -577,6 +577,7 @@ MatrixModel NewnetPrepostModel()
     m.editable = 1;
     m.insertRows = NewnetPrepostMatrixInsertRows;
     m.cell = NewnetPrepostMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NewnetPrepostMatrixRowName;
     m.editableRowName = NewnetPrepostMatrixRowNameSlot;
     m.rowSeparator = NewnetPrepostMatrixMarkTest;
@@ -595,6 +596,7 @@ MatrixModel NormFactorsModel()
     m.editable = 1;
     m.insertRows = NormFactorsMatrixInsertRows;
     m.cell = NormFactorsMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NetVariableName;
     m.editableRowName = NormFactorsMatrixRowNameSlot;
     m.rowSeparator = NormFactorsMatrixMarkTest;

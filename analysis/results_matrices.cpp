@@ -315,6 +315,7 @@ MatrixModel RegFactorsModel()
     m.rows = kRegressionRows;
     m.cell = RegFactorsMatrixCell;
     m.columnName = RegFactorsMatrixColumnName;
+    m.rowName = MatrixRowLabel;
     m.colour = RegFactorsMatrixColour;
     return m;
 }
@@ -338,5 +339,6 @@ MatrixModel PcaModel()
     m.rows = 2;
     m.cell = PcaMatrixCell;
     m.columnName = PcaMatrixColumnName;
+    m.rowName = MatrixRowLabel;
     return m;
 }

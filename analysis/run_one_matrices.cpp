@@ -237,6 +237,7 @@ MatrixModel RunoneInputsModel()
     MatrixModel m;
     m.cell = RunoneInputsMatrixCell;
     m.columnName = RunInputsMatrixColumnName;
+    m.rowName = MatrixRowLabel;
     m.colour = RunoneInputsMatrixColour;
     m.formatCell = RunInputsMatrixFormatCell;
     m.valueLabel = RunInputsMatrixLabelList;
@@ -260,6 +261,7 @@ MatrixModel OneoffInputsModel()
     m.editable = 1;
     m.cell = VectorCell;
     m.columnName = RunInputsMatrixColumnName;
+    m.rowName = MatrixRowLabel;
     m.formatCell = RunInputsMatrixFormatCell;
     m.valueLabel = RunInputsMatrixLabelList;
     return m;

@@ -45,6 +45,7 @@ MatrixModel SensitivityModel()
     m.rows = 3;
     m.cell = SensitivityMatrixCell;
     m.columnName = NetVariableName;
+    m.rowName = MatrixRowLabel;
     m.separatorRow = 3;
     m.rowSeparator = MatrixIsSeparatorRow;
     m.colour = SensitivityMatrixColour;

@@ -38,6 +38,7 @@ MatrixModel InputgaMaskModel()
 {
     MatrixModel m;
     m.rows = 1;
+    m.rowName = MatrixRowLabel;
     m.colour = InputgaMaskMatrixColour;
     m.formatCell = InputgaMaskMatrixFormatCell;
     m.valueLabel = InputgaMaskMatrixLabelList;

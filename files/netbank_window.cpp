@@ -261,6 +261,7 @@ MatrixModel NetbankMatrixModel()
     MatrixModel m;
     m.columns = kNetbankBriefColumnCount;
     m.cell = NetbankMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NetbankMatrixRowName;
     m.editable = 1;
     m.afterCellEdit = NetbankMatrixAfterEdit;

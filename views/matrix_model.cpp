@@ -1,5 +1,6 @@
 #include "views/matrix_model.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/string_helpers.h"
@@ -54,4 +55,32 @@ double MatrixParseCell(MatrixModel*, int, const char* text)
     const double value = std::strtod(text, &end);
     if (end == text || *end) return kMissingValue;
     return value;
+}
+
+namespace {
+
+// The fixed label of entry `number`, or its 1-based number as "%02d".
+const char* ListLabel(const std::vector<std::string>* labels, int number, std::string& buffer)
+{
+    if (number < 0) return nullptr;
+    if (labels) return static_cast<std::size_t>(number) < labels->size() ? (*labels)[static_cast<std::size_t>(number)].c_str() : nullptr;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", number + 1);
+    buffer = text;
+    return buffer.c_str();
+}
+
+std::string gRowLabelBuffer;
+std::string gColumnLabelBuffer;
+
+}  // namespace
+
+const char* MatrixRowLabel(MatrixModel* model, int row)
+{
+    return model ? ListLabel(model->rowLabels, row, gRowLabelBuffer) : nullptr;
+}
+
+const char* MatrixColumnLabel(MatrixModel* model, int column)
+{
+    return model ? ListLabel(model->columnLabels, column, gColumnLabelBuffer) : nullptr;
 }

@@ -102,6 +102,10 @@ void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& te
 // The default separator tests: 1 at the model's separator row (column).
 int MatrixIsSeparatorRow(MatrixModel* model, int row);
 int MatrixIsSeparatorColumn(MatrixModel* model, int column);
+// The generic titles: the entry of the model's row (column) label list, or
+// the 1-based number as "%02d" when it has none; null past the list's end.
+const char* MatrixRowLabel(MatrixModel* model, int row);
+const char* MatrixColumnLabel(MatrixModel* model, int column);
 // The default parser: empty, "?" or a text that is not wholly a number gives
 // the missing value.
 double MatrixParseCell(MatrixModel* model, int index, const char* text);

@@ -107,6 +107,51 @@ TEST_F(WorkbenchLists, EveryListHasTheItemsItsConsumersNeed)
     }
 }
 
+// A fixed label list is only worth having when the view's title slot reads it.
+TEST_F(WorkbenchLists, MatrixLabelListsBecomeTheTitles)
+{
+    struct Case {
+        MatrixModel* model;
+        bool rows;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&gInputgaMaskMatrix, true, "mask matrix"},
+        {&gNoLayersMatrix, false, "layer table"},
+        {&gNewnetPrepostMatrix, false, "pre/post table"},
+        {&gPcaMatrix, true, "components"},
+        {&gNetActivationsMatrix, false, "activations"},
+        {&gRunoneInputsMatrix, true, "run-one inputs"},
+        {&gOneoffInputsMatrix, true, "one-off inputs"},
+        {&gProbabilisticPriorsMatrix, true, "priors"},
+        {&gClassMatrix, true, "unit classes"},
+        {&gSensitivityMatrix, true, "sensitivity"},
+        {&gNetbankMatrixModel, false, "network set"},
+        {&gNormFactorsMatrix, false, "conversions"},
+        {&gRegFactorsMatrix, true, "regression"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string>* list = c.rows ? c.model->rowLabels : c.model->columnLabels;
+        const auto slot = c.rows ? c.model->rowName : c.model->columnName;
+        ASSERT_TRUE(list && slot) << c.what;
+        for (std::size_t k = 0; k < list->size(); ++k)
+            EXPECT_STREQ(slot(c.model, static_cast<int>(k)), (*list)[k].c_str()) << c.what << " " << k;
+    }
+}
+
+TEST(MatrixTitles, WithoutAListTheNumberIsTheTitle)
+{
+    MatrixModel m;
+    EXPECT_STREQ(MatrixRowLabel(&m, 0), "01");
+    EXPECT_STREQ(MatrixColumnLabel(&m, 11), "12");
+    EXPECT_EQ(MatrixRowLabel(&m, -1), nullptr);
+    const std::vector<std::string> names = {"a", "b"};
+    m.rowLabels = &names;
+    EXPECT_STREQ(MatrixRowLabel(&m, 1), "b");
+    EXPECT_EQ(MatrixRowLabel(&m, 2), nullptr) << "past the list";
+    EXPECT_EQ(MatrixRowLabel(nullptr, 0), nullptr);
+}
+
 TEST_F(WorkbenchLists, ChoicesHaveTheirLabels)
 {
     struct Case {
