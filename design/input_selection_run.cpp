@@ -8,11 +8,14 @@
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
+
+#include "files/pattern_matrix_model.h"
 #include "design/input_selection_search.h"
 #include "analysis/analysis_services.h"
 #include "engine/io_record.h"
 #include "engine/lead_marks.h"
 #include "files/pattern_count_fields.h"
+#include "files/pattern_matrix_model.h"
 #include "engine/messages.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
@@ -51,7 +54,7 @@ int FirstOutputVariable(const PatternSet& set)
 // nothing.
 double gMaskCell = 0.0;
 
-double* MaskMatrixCell(MatrixModel*, int index)
+double* GaMaskMatrixCell(MatrixModel*, int index)
 {
     gMaskCell = kMissingValue;
     const PatternSet* set = gCurrentPatternSet.get();
@@ -62,16 +65,10 @@ double* MaskMatrixCell(MatrixModel*, int index)
     return &gMaskCell;
 }
 
-const char* MaskMatrixColumnName(MatrixModel*, int column)
-{
-    const PatternSet* set = gCurrentPatternSet.get();
-    return set && column >= 0 && column < set->variables ? set->names[static_cast<std::size_t>(column)].c_str() : "";
-}
-
 void RedrawMaskMatrix(int columns)
 {
-    gInputgaMaskMatrix.cell = MaskMatrixCell;
-    gInputgaMaskMatrix.columnName = MaskMatrixColumnName;
+    gInputgaMaskMatrix.cell = GaMaskMatrixCell;
+    gInputgaMaskMatrix.columnName = PatMatrixColumnName;
     gInputgaMaskMatrix.columns = columns;
     gInputgaMaskMatrix.rows = columns > 0 ? 1 : 0;
     if (KagParameter* view = KagFindParameter("inputga_mask_matrix")) MatrixRefresh(view);

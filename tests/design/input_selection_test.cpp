@@ -233,7 +233,8 @@ TEST_F(InputSelection, TheRunShowsItsMaskOneColumnPerVariable)
         const double want = !set.inputFlags[v] ? kMissingValue : (v == 2 || v == 5) ? 1.0 : 0.0;
         EXPECT_EQ(shown, want) << v;
     }
-    EXPECT_STREQ(gInputgaMaskMatrix.columnName(&gInputgaMaskMatrix, 2), set.names[2].c_str());
+    // Titled as in the pattern matrix: an unnamed variable by its number.
+    EXPECT_STREQ(gInputgaMaskMatrix.columnName(&gInputgaMaskMatrix, 2), "03");
 
     // Inputs show the words off and on on white, other variables the third
     // word on grey; the labels offered are off and on.
