@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "analysis/analysis_services.h"
+#include "design/kry_wizard.h"
 #include "engine/messages.h"
 #include "engine/network.h"
 #include "engine/pattern_ops.h"
@@ -29,6 +30,7 @@
 #include "files/text_pattern_file.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
+#include "gui/registry_settings.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
@@ -265,6 +267,8 @@ int PatLoadByExtension()
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
     ShowInfoMsg(43);
+    // A freshly loaded table is where a new user most needs the designer.
+    if (gOpenLaunchWizard) KryLaunch();
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/menu_tree.h"
+#include "gui/registry_settings.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/input.h"
@@ -58,6 +59,23 @@ protected:
     }
     fs::path folder;
 };
+
+// With its switch on, loading a pattern set starts the designer at its first
+// page; with it off the set is only loaded.
+TEST_F(WizardScreen, ALoadedPatternSetStartsTheDesignerWhenTheSwitchIsOn)
+{
+    for (int on : {1, 0}) {
+        gOpenLaunchWizard = on;
+        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        DriveWorkbench();
+        ASSERT_TRUE(gCurrentPatternSet);
+        EXPECT_EQ(PageOpen(1), on == 1) << "switch " << on;
+        KagCloseWindow(KagWindowHandleByName(":NetWizard1"));
+        DriveWorkbench();
+    }
+    gOpenLaunchWizard = 0;
+}
 
 TEST_F(WizardScreen, TheIrisExampleGoesThroughEveryPageIntoTheNetworkSet)
 {

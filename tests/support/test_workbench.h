@@ -62,6 +62,8 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
     RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
     // Start-up would otherwise ask for a pattern file, as it does a new user.
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+    // Nor does a loaded pattern set start the designer: tests that want it turn it on.
+    RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
     plat::testing::reset({1024, 768});
     const int code = KagStartUp("");
     DriveWorkbench();
