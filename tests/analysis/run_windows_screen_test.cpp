@@ -300,6 +300,9 @@ TEST_F(RunWindows, OneCaseShowsEachResultKindAsTheForwardPassGivesIt)
             gRunoneError = -1.0;
             Click(run->control);
             ASSERT_NE(gRunoneError, -1.0) << "the Run button did not run";
+            if (c == 60)
+                pt::save_window_png(plat::get_parent(run->control),
+                                    (Pictures() / ("run-single-case-kind-" + std::to_string(kind) + ".png")).string());
             MatrixModel* in = Matrix("runone_inputs_matrix");
             MatrixModel* out = Matrix("runone_outputs_matrix");
             ASSERT_TRUE(in && out);
@@ -415,6 +418,8 @@ TEST_F(RunWindows, ResultsOfEachKindAreAppendedToTheDataAndSaved)
         MatrixModel* results = Matrix("runall_results_matrix");
         ASSERT_NE(results, nullptr);
         ASSERT_EQ(results->rows, set.cases) << "the Run button did not run";
+        pt::save_window_png(plat::get_parent(run->control),
+                            (Pictures() / ("run-data-set-kind-" + std::to_string(kind) + ".png")).string());
         const int width = static_cast<int>(Expected(*gCurrentNetwork, passes[0], kind).size());
         ASSERT_EQ(results->columns, kind == kResultOutputs ? 3 * 1 + 1 : width);
         const std::vector<std::string> titles = Titles(kind);
