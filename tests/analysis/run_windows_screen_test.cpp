@@ -461,6 +461,12 @@ TEST_F(RunWindows, ResultsOfEachKindAreAppendedToTheDataAndSaved)
             << "the Append button did not append";
         expected.insert(expected.end(), added.begin(), added.end());
     }
+    // Appending gave up the results shown; Append again runs the pass
+    // itself and adds the winners a second time, under the same name.
+    EXPECT_EQ(MatrixModelOf(KagFindParameter("runall_results_matrix"))->rows, 0);
+    Click(append->control);
+    ASSERT_EQ(set.variables, first + static_cast<int>(expected.size()) + 1);
+    expected.push_back(expected.back());
     EXPECT_EQ(set.inputs, 4);
     EXPECT_EQ(set.outputs, 1);
     EXPECT_EQ(gPatternsModified, 1);
