@@ -422,7 +422,9 @@ TEST_F(RunWindows, ResultsOfEachKindAreAppendedToTheDataAndSaved)
                             (Pictures() / ("run-data-set-kind-" + std::to_string(kind) + ".png")).string());
         const int width = static_cast<int>(Expected(*gCurrentNetwork, passes[0], kind).size());
         ASSERT_EQ(results->columns, kind == kResultOutputs ? 3 * 1 + 1 : width);
-        const std::vector<std::string> titles = Titles(kind);
+        std::vector<std::string> titles = Titles(kind);
+        if (kind == kResultOutputs) titles = {"species", "Target species", "Error species", "Case error"};
+        for (int j = 0; j < results->columns; ++j) EXPECT_EQ(Title(results, j), titles[j]) << "column " << j;
         std::vector<NewVariable> added(kind == kResultOutputs ? 3 : width);
         for (int c = 0; c < set.cases; ++c) {
             const std::vector<double> e = Expected(*gCurrentNetwork, passes[c], kind);
