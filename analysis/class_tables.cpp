@@ -1,6 +1,5 @@
 #include "analysis/class_tables.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "analysis/analysis_services.h"
@@ -9,6 +8,7 @@
 #include "analysis/results_matrices.h"
 #include "analysis/view_refresh.h"
 #include "engine/network.h"
+#include "engine/string_helpers.h"
 #include "engine/text_lines.h"
 #include "engine/unit_names.h"
 #include "gui/kag_parameter.h"
@@ -41,15 +41,6 @@ const std::vector<std::string>* FirstOutputLabels()
     if (!net || net->io.outputs < 1) return nullptr;
     const std::vector<std::string>& names = net->io.nominalValues[static_cast<std::size_t>(net->io.inputs)];
     return names.empty() ? nullptr : &names;
-}
-
-bool SameLetters(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
 }
 
 // New unit labels change how every case is classified, as an edited weight
@@ -119,7 +110,7 @@ double ClassMatrixParseCell(MatrixModel*, int, const char* text)
     const std::vector<std::string>* labels = FirstOutputLabels();
     if (!labels || !text) return 0.0;
     for (std::size_t k = 0; k < labels->size(); ++k)
-        if (SameLetters((*labels)[k], text)) return static_cast<double>(k + 1);
+        if (SameTextIgnoringCase((*labels)[k], text)) return static_cast<double>(k + 1);
     const long number = std::strtol(text, nullptr, 10);
     return number >= 1 && number <= static_cast<long>(labels->size()) ? static_cast<double>(number) : 0.0;
 }

@@ -32,7 +32,7 @@ std::string VariableName(const Network& net, int v, const char* unnamed)
 
 int Outputs() { return gCurrentNetwork ? gCurrentNetwork->io.outputs : 0; }
 
-bool KindZero() { return gRunResultKind == kResultOutputs; }
+bool KindZero() { return GetRunallLabelMode() == kResultOutputs; }
 
 // Kind-0 columns with targets known: outputs, targets, errors, case error.
 bool WithTargets() { return KindZero() && gCurrentNetwork && gCurrentPatternSet && NetMatchesPatterns(); }
@@ -73,6 +73,77 @@ std::vector<int> NonEmptySubsetList()
 
 // ---- run-all results ----
 
+namespace {
+
+// Kind 0: the outputs, then (with targets known) the targets, the errors and
+// the case error.
+double* RunallCellOutputs(const Network& net, const PatternSet& set, int r, int c, int columns)
+{
+    if (r < net.io.Lead()) return MissingCell();  // the warm-up of a time series is not run
+    const int outputs = net.io.outputs;
+    if (!WithTargets()) return c < outputs && c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell();
+    if (CaseErrorColumn(c, columns)) {
+        for (int k = 0; k < outputs; ++k) {
+            const int v = PatFlaggedColumn(set.outputFlags, k);
+            if (v < 0 || set.Value(r, v) == kMissingValue) return MissingCell();
+        }
+        return r < static_cast<int>(gRunAllCaseErrors.size()) ? ComputedCell(gRunAllCaseErrors[r]) : MissingCell();
+    }
+    const int g = c / outputs, k = c % outputs;
+    const int v = PatFlaggedColumn(set.outputFlags, k);
+    switch (g) {
+    case 0:
+        return k < gRunResultColumns ? ComputedCell(RunResult(r, k)) : MissingCell();
+    case 1:
+        return v >= 0 ? ComputedCell(set.Value(r, v)) : MissingCell();
+    case 2:
+        return ComputedCell(CaseOutputError(r, k, v));
+    default:
+        return MissingCell();
+    }
+}
+
+// The other kinds show what the pass stored, column for column.
+double* StoredRunResult(int r, int c) { return c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell(); }
+
+double* RunallCellActivations(const Network&, const PatternSet&, int r, int c, int) { return StoredRunResult(r, c); }
+double* RunallCellConfidences(const Network&, const PatternSet&, int r, int c, int) { return StoredRunResult(r, c); }
+double* RunallCellWinner(const Network&, const PatternSet&, int r, int c, int) { return StoredRunResult(r, c); }
+
+using RunallCellFn = double* (*)(const Network&, const PatternSet&, int r, int c, int columns);
+// By result kind: outputs, activations, winner's weights, winner's number.
+constexpr RunallCellFn kRunallCells[] = {RunallCellOutputs, RunallCellActivations, RunallCellConfidences,
+                                         RunallCellWinner};
+
+std::string RunallOutputVariableName(const Network& net, int k) { return VariableName(net, net.io.inputs + k, "a"); }
+
+std::string RunallTargetVariableName(const Network& net, int k)
+{
+    return Word(gRunallColumnPrefixes, 0) + RunallOutputVariableName(net, k);
+}
+
+// Kind-0 titles: outputs by their variable's name, targets and errors with
+// their prefix before it, the case error by its own text.
+const char* RunallColumnNameFormat(const Network& net, int column, int columns)
+{
+    const int outputs = net.io.outputs;
+    if (outputs <= 0) return nullptr;
+    if (CaseErrorColumn(column, columns)) return gCaseErrorColumnText.c_str();
+    const int g = column / outputs, k = column % outputs;
+    switch (g) {
+    case 0:
+        return TitleText(RunallOutputVariableName(net, k));
+    case 1:
+        return TitleText(RunallTargetVariableName(net, k));
+    default:
+        return TitleText(Word(gRunallColumnPrefixes, 1) + RunallOutputVariableName(net, k));
+    }
+}
+
+} // namespace
+
+int GetRunallLabelMode() { return std::clamp(gRunResultKind, 0, 3); }
+
 double* RunallResultsMatrixCell(MatrixModel* model, int index)
 {
     const Network* net = gCurrentNetwork.get();
@@ -81,36 +152,14 @@ double* RunallResultsMatrixCell(MatrixModel* model, int index)
     if (!net || !set || columns <= 0 || index < 0 || index >= columns * model->rows) return MissingCell();
     const int r = index / columns, c = index % columns;
     if (r >= gRunResultRows || r >= set->cases || set->subsetCodes[r] == kSubsetIgnored) return MissingCell();
-    if (!KindZero()) return c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell();
-    if (r < net->io.Lead()) return MissingCell();  // the warm-up of a time series is not run
-    const int outputs = net->io.outputs;
-    if (!WithTargets()) return c < outputs && c < gRunResultColumns ? ComputedCell(RunResult(r, c)) : MissingCell();
-    if (CaseErrorColumn(c, columns)) {
-        for (int k = 0; k < outputs; ++k) {
-            const int v = PatFlaggedColumn(set->outputFlags, k);
-            if (v < 0 || set->Value(r, v) == kMissingValue) return MissingCell();
-        }
-        return r < static_cast<int>(gRunAllCaseErrors.size()) ? ComputedCell(gRunAllCaseErrors[r]) : MissingCell();
-    }
-    const int g = c / outputs, k = c % outputs;
-    const int v = PatFlaggedColumn(set->outputFlags, k);
-    switch (g) {
-    case 0:
-        return k < gRunResultColumns ? ComputedCell(RunResult(r, k)) : MissingCell();
-    case 1:
-        return v >= 0 ? ComputedCell(set->Value(r, v)) : MissingCell();
-    case 2:
-        return ComputedCell(CaseOutputError(r, k, v));
-    default:
-        return MissingCell();
-    }
+    return kRunallCells[GetRunallLabelMode()](*net, *set, r, c, columns);
 }
 
 const char* RunallResultsMatrixColumnName(MatrixModel* model, int column)
 {
     const Network* net = gCurrentNetwork.get();
     if (!net || column < 0) return nullptr;
-    switch (gRunResultKind) {
+    switch (GetRunallLabelMode()) {
     case kResultActivations:
         return TitleText(NetUnitName(net, net->LayerCount() - 1, column));
     case kResultWinnerWeights:
@@ -118,14 +167,8 @@ const char* RunallResultsMatrixColumnName(MatrixModel* model, int column)
     case kResultWinnerNumber:
         return gWinnerColumnText.c_str();
     default:
-        break;
+        return RunallColumnNameFormat(*net, column, model ? model->columns : 0);
     }
-    const int outputs = net->io.outputs;
-    if (outputs <= 0) return nullptr;
-    if (CaseErrorColumn(column, model ? model->columns : 0)) return gCaseErrorColumnText.c_str();
-    const int g = column / outputs, k = column % outputs;
-    const char* prefix = g == 0 ? "" : Word(gRunallColumnPrefixes, static_cast<std::size_t>(g - 1));
-    return TitleText(prefix + VariableName(*net, net->io.inputs + k, "a"));
 }
 
 int RunallResultsMatrixSeparatorTest(MatrixModel*, int column)

@@ -11,6 +11,8 @@
 // The subset codes of the current pattern set that have at least one case.
 std::vector<int> NonEmptySubsetList();
 
+// The result kind the run-all view shows (0 outputs ... 3 winner number).
+int GetRunallLabelMode();
 double* RunallResultsMatrixCell(MatrixModel* model, int index);
 const char* RunallResultsMatrixColumnName(MatrixModel* model, int column);
 int RunallResultsMatrixSeparatorTest(MatrixModel* model, int column);

@@ -14,6 +14,7 @@
 #include "engine/net_pattern_match.h"
 #include "engine/string_helpers.h"
 #include "engine/unit_names.h"
+#include "files/pattern_matrix_model.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::string ValueText(const std::vector<std::string>* names, double v)
 std::string ResultWord(int i) { return i < static_cast<int>(gResultWords.size()) ? gResultWords[i] : std::string(); }
 
 // Kind 0: rows of kind 0 and 1 are values, rows of kind 2 errors.
-std::string OutputValueText(int rowKind, int j, double v)
+std::string RunOutputsFormatValue(int rowKind, int j, double v)
 {
     const std::vector<std::string>* names = OutputValueNames(j);
     if (rowKind != 2 || v == kMissingValue) return ValueText(names, v);
@@ -91,11 +92,12 @@ const char* OutputsLabelList(int kind, int column, int k, double* value)
     return OutputLabelList(column, k, value);
 }
 
-// The one-off matrices show their model's own vector.
+// The one-off matrices show their model's own vector; a cell beyond it
+// shows missing.
 double* VectorCell(MatrixModel* model, int index)
 {
-    const int cells = model ? model->columns * model->rows : 0;
-    return model && model->data && index >= 0 && index < cells ? model->data + index : MissingCell();
+    double* cell = MatrixVectorCell(model, index);
+    return cell ? cell : MissingCell();
 }
 
 int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
@@ -106,7 +108,7 @@ void OutputsFormatCell(int kind, MatrixModel* model, int index, std::string& tex
 {
     if (kind != kResultOutputs || !model || model->columns <= 0) return MatrixFormatCell(model, index, text);
     const double* v = model->cell ? model->cell(model, index) : nullptr;
-    text = v ? OutputValueText(index / model->columns % 3, index % model->columns, *v) : std::string();
+    text = v ? RunOutputsFormatValue(index / model->columns % 3, index % model->columns, *v) : std::string();
 }
 
 } // namespace
@@ -255,6 +257,19 @@ MatrixModel RunoneOutputsModel()
     return m;
 }
 
+double OneoffMatrixParse(MatrixModel*, int index, const char* text)
+{
+    if (!gCurrentNetwork) return kMissingValue;
+    const std::vector<std::string>* names = InputValueNames(index);
+    return ParseNominalValue(names && !names->empty() ? names : nullptr, text);
+}
+
+const std::vector<std::string>* OneoffMatrixNominalList(MatrixModel*, int index)
+{
+    const std::vector<std::string>* names = InputValueNames(index);
+    return names && !names->empty() ? names : nullptr;
+}
+
 MatrixModel OneoffInputsModel()
 {
     MatrixModel m;
@@ -263,6 +278,8 @@ MatrixModel OneoffInputsModel()
     m.columnName = RunInputsMatrixColumnName;
     m.rowName = MatrixRowLabel;
     m.formatCell = RunInputsMatrixFormatCell;
+    m.parseCell = OneoffMatrixParse;
+    m.cellChoices = OneoffMatrixNominalList;
     m.valueLabel = RunInputsMatrixLabelList;
     return m;
 }

@@ -4,6 +4,7 @@
 // output's error row holds 1001 where the output agrees with the target and
 // 1000 where it does not.
 #include <string>
+#include <vector>
 
 #include "views/matrix_model.h"
 
@@ -25,5 +26,10 @@ const char* OneoffOutputsMatrixLabelList(int column, int k, double* value);
 
 MatrixModel RunoneInputsModel();
 MatrixModel RunoneOutputsModel();
+// A typed one-off input: a value name of the column's variable (case aside)
+// or its number; other text shows message 348 and stays missing. Numeric
+// variables take plain numbers.
+double OneoffMatrixParse(MatrixModel* model, int index, const char* text);
+const std::vector<std::string>* OneoffMatrixNominalList(MatrixModel* model, int index);
 MatrixModel OneoffInputsModel();
 MatrixModel OneoffOutputsModel();

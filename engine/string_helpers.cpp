@@ -1,5 +1,6 @@
 #include "engine/string_helpers.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -80,6 +81,17 @@ int StringsMatch(const char* a, const char* b)
     if (!a) return b ? 0 : 1;
     if (!b) return 1;
     return std::strcmp(a, b) == 0 ? 1 : 0;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const char* b)
+{
+    if (!b) return false;
+    const std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 std::size_t SafeStrLen(const char* text) { return text ? std::strlen(text) : 0; }

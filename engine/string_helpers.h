@@ -20,6 +20,8 @@ int AppendString(std::string& field, const char* text);
 // 1 when both are null, 0 when only a is null, 1 when only b is null,
 // otherwise 1 exactly when the texts are equal byte for byte.
 int StringsMatch(const char* a, const char* b);
+// 1 when the texts have the same length and the same letters, case aside.
+bool SameTextIgnoringCase(const std::string& a, const char* b);
 // Length of the text, 0 for null.
 std::size_t SafeStrLen(const char* text);
 // 1 for null or "", else 0.

@@ -51,15 +51,6 @@ const char* Numbered(int position)
     return text;
 }
 
-bool SameTextIgnoringCase(const std::string& a, const char* b)
-{
-    const std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // What every change of the set's data does to what was derived from it.
 void DataChanged()

@@ -75,6 +75,12 @@ std::string gColumnLabelBuffer;
 
 }  // namespace
 
+double* MatrixVectorCell(MatrixModel* model, int index)
+{
+    const int cells = model ? model->columns * model->rows : 0;
+    return model && model->data && index >= 0 && index < cells ? model->data + index : nullptr;
+}
+
 const char* MatrixRowLabel(MatrixModel* model, int row)
 {
     return model ? ListLabel(model->rowLabels, row, gRowLabelBuffer) : nullptr;

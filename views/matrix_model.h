@@ -102,6 +102,9 @@ void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& te
 // The default separator tests: 1 at the model's separator row (column).
 int MatrixIsSeparatorRow(MatrixModel* model, int row);
 int MatrixIsSeparatorColumn(MatrixModel* model, int column);
+// The generic cell: element `index` of the model's data vector; null past
+// its rows and columns or without one.
+double* MatrixVectorCell(MatrixModel* model, int index);
 // The generic titles: the entry of the model's row (column) label list, or
 // the 1-based number as "%02d" when it has none; null past the list's end.
 const char* MatrixRowLabel(MatrixModel* model, int row);

@@ -253,4 +253,46 @@ TEST_F(RunOneMatrices, TheWinnerNumberHasOneColumnUnderItsTitle)
     EXPECT_EQ(Text(m, 0), "2");
 }
 
+// Typed one-off inputs: value names of a nominal input (case aside) or their
+// numbers, plain numbers for a numeric one; anything else is refused in the
+// status line and left missing.
+TEST_F(RunOneMatrices, TypedOneOffInputsAreReadAgainstTheirVariablesValues)
+{
+    Use({0}, Numbered(4), 2);
+    // Input 1 becomes nominal over three colours; its two steps share them.
+    gCurrentNetwork->io.nominalValues[0] = {"red", "green", "blue"};
+    MatrixModel& m = gOneoffInputsMatrix;
+    struct Case {
+        int column;
+        const char* text;
+        double value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, "GREEN", 2, false}, {1, "blue", 3, false}, {0, "3", 3, false}, {1, "1", 1, false},
+        {0, "4", M, true},      {0, "0", M, true},     {1, "pink", M, true}, {0, "", M, false},
+        {1, "?", M, false},     {0, "2.0", M, true},
+    };
+    for (const Case& c : cases) {
+        SinkRecorder rec;
+        EXPECT_EQ(m.parseCell(&m, c.column, c.text), c.value) << '"' << c.text << '"';
+        const bool told = rec.shown.size() == 1 && rec.shown[0].text == MsgText(348);
+        EXPECT_EQ(told, c.refused) << '"' << c.text << '"';
+        if (!c.refused) {
+            EXPECT_TRUE(rec.shown.empty()) << '"' << c.text << '"';
+        }
+    }
+    ASSERT_NE(m.cellChoices(&m, 1), nullptr);
+    EXPECT_EQ(*m.cellChoices(&m, 1), (std::vector<std::string>{"red", "green", "blue"}));
+
+    // A numeric input takes numbers only, and without a network nothing is read.
+    gCurrentNetwork->io.nominalValues[0].clear();
+    EXPECT_EQ(m.parseCell(&m, 0, "2.5"), 2.5);
+    EXPECT_EQ(m.parseCell(&m, 0, "red"), M);
+    EXPECT_EQ(m.cellChoices(&m, 0), nullptr);
+    gCurrentNetwork.reset();
+    EXPECT_EQ(m.parseCell(&m, 0, "2.5"), M);
+    EXPECT_EQ(m.cellChoices(&m, 0), nullptr);
+}
+
 } // namespace
