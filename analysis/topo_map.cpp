@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/prepost_editor.h"
 #include "analysis/view_refresh.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
@@ -14,6 +15,8 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/weight_init.h"
+#include "files/document_texts.h"
+#include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
@@ -192,21 +195,51 @@ const char* const* TopoMapBuildNameList(KagParameter*)
     if (!net) return nullptr;
     gNameListTexts = ValueNames(*net);
     gNameListTexts.push_back("?");
+    gNameListTexts.push_back(gUntitledText + "...");
     gNameList.clear();
     for (const std::string& t : gNameListTexts) gNameList.push_back(t.c_str());
     gNameList.push_back(nullptr);
     return gNameList.data();
 }
 
+namespace {
+
+// The value-name editor on the network's first output variable, at its last
+// value name, for naming units with a name the variable lacks so far.
+void EditMapValueNames(Network& net)
+{
+    IoRecord& io = net.io;
+    gAttributeNames = &io.names;
+    gAttributeLists = &io.nominalValues;
+    gAttributeVariableCount = io.Variables();
+    gAttributeApply = NormApplyVariableType;
+    gAttributeRefresh = NormVariableTypeDone;
+    gAttributeNo = io.inputs + 1;
+    AttributeEditorLoad(nullptr);
+    const std::vector<std::string>& names = ValueNames(net);
+    if (!names.empty()) {
+        gAttributeValue = static_cast<int>(names.size());
+        gAttributeLabel = names.back();
+    }
+    KagOpenWindowByName(":Attribute Type");
+    CanvasRedraw(Map());
+}
+
+}  // namespace
+
 void TopoMapNameUnits(KagParameter*, int index)
 {
-    const Network* net = gCurrentNetwork.get();
+    Network* net = gCurrentNetwork.get();
     if (!net) return;
-    const std::vector<std::string>& names = ValueNames(*net);
-    if (index < 0 || index > static_cast<int>(names.size())) return;
-    if (index < static_cast<int>(names.size())) gTopoUnitName = names[static_cast<std::size_t>(index)];
-    else gTopoUnitName.clear();
-    OnTopoUnitName(nullptr);
+    const int count = static_cast<int>(ValueNames(*net).size());
+    if (index < 0 || index > count + 1) return;
+    if (index == count + 1) {
+        if (net->io.outputs > 0) EditMapValueNames(*net);
+    } else {
+        if (index < count) gTopoUnitName = ValueNames(*net)[static_cast<std::size_t>(index)];
+        else gTopoUnitName.clear();
+        OnTopoUnitName(nullptr);
+    }
     KagRefreshAllControls();
 }
 

@@ -1,6 +1,9 @@
 // The topological map's run, naming and selection, and the win frequencies.
 #include <gtest/gtest.h>
 
+#include "files/document_texts.h"
+#include "files/nominal_editor.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -163,13 +166,14 @@ TEST_F(TopoMap, NamingAUnitChecksTheNameAndTheUnitNumber)
     EXPECT_EQ(gTopoUnitName, "");
     EXPECT_EQ(rec.Numbers(), std::vector<int>{322});
 
-    // The pop-up menu: the value names, then "?" for none.
+    // The pop-up menu: the value names, "?" for none, then the value-name editor.
     const char* const* items = TopoMapBuildNameList(nullptr);
     ASSERT_NE(items, nullptr);
     EXPECT_STREQ(items[0], "a");
     EXPECT_STREQ(items[1], "b");
     EXPECT_STREQ(items[2], "?");
-    EXPECT_EQ(items[3], nullptr);
+    EXPECT_EQ(std::string(items[3]), gUntitledText + "...");
+    EXPECT_EQ(items[4], nullptr);
     gTopoUnitNo = 3;
     TopoMapNameUnits(nullptr, 1);
     EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[2], 2.0);
@@ -177,6 +181,14 @@ TEST_F(TopoMap, NamingAUnitChecksTheNameAndTheUnitNumber)
     EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[2], 0.0);
     TopoMapNameUnits(nullptr, 7);  // no such item: nothing changes
     EXPECT_EQ(rec.Numbers(), std::vector<int>{322});
+    // The last item puts the editor on the first output variable, at its last value.
+    gAttributeNo = 1;
+    TopoMapNameUnits(nullptr, 3);
+    EXPECT_EQ(gAttributeLists, &gCurrentNetwork->io.nominalValues);
+    EXPECT_EQ(gAttributeNo, gCurrentNetwork->io.inputs + 1);
+    EXPECT_EQ(gAttributeValue, 2);
+    EXPECT_EQ(gAttributeLabel, "b");
+    EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[2], 0.0) << "opening the editor names no unit";
     gCurrentNetwork.reset();
     EXPECT_EQ(TopoMapBuildNameList(nullptr), nullptr);
 }
