@@ -229,6 +229,7 @@ MatrixModel NetActivationsModel()
     MatrixModel m;
     m.columns = 1;
     m.cell = NetActivationsMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NetLayerUnitLabel;
     return m;
 }

@@ -574,9 +574,11 @@ int OnNormLookahead(KaParameter*)
 MatrixModel NewnetPrepostModel()
 {
     MatrixModel m;
+    m.columns = kPrepostColumns;
     m.editable = 1;
     m.insertRows = NewnetPrepostMatrixInsertRows;
     m.cell = NewnetPrepostMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NewnetPrepostMatrixRowName;
     m.editableRowName = NewnetPrepostMatrixRowNameSlot;
     m.rowSeparator = NewnetPrepostMatrixMarkTest;
@@ -595,6 +597,7 @@ MatrixModel NormFactorsModel()
     m.editable = 1;
     m.insertRows = NormFactorsMatrixInsertRows;
     m.cell = NormFactorsMatrixCell;
+    m.columnName = MatrixColumnLabel;
     m.rowName = NetVariableName;
     m.editableRowName = NormFactorsMatrixRowNameSlot;
     m.rowSeparator = NormFactorsMatrixMarkTest;

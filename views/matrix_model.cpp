@@ -1,6 +1,7 @@
 #include "views/matrix_model.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/string_helpers.h"
 #include "engine/text_lines.h"
@@ -36,6 +37,20 @@ void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
     text = FormatShortNumber(*value);
     const auto first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+const char* MatrixColumnLabel(MatrixModel* model, int column)
+{
+    static std::string text;
+    if (model && model->columnLabels) {
+        const auto& labels = *model->columnLabels;
+        text = column >= 0 && static_cast<std::size_t>(column) < labels.size() ? labels[static_cast<std::size_t>(column)]
+                                                                              : std::string();
+    } else {
+        const std::string number = std::to_string(column + 1);
+        text = number.size() < 2 ? "0" + number : number;
+    }
+    return text.c_str();
 }
 
 void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& text)

@@ -99,6 +99,10 @@ void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, i
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
 // The same with the missing value shown as empty text.
 void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& text);
+// The generic column title: entry `column` of the model's column-label list
+// when it has one (empty past its end), else the 1-based number as "%02d".
+// Valid until the next call.
+const char* MatrixColumnLabel(MatrixModel* model, int column);
 // The default separator tests: 1 at the model's separator row (column).
 int MatrixIsSeparatorRow(MatrixModel* model, int row);
 int MatrixIsSeparatorColumn(MatrixModel* model, int column);
