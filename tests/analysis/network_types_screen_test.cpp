@@ -45,6 +45,7 @@ using namespace view_test;
 constexpr plat::Colour kWhite = 0xffffff;
 constexpr plat::Colour kBlack = 0x000000;
 constexpr const char* kDialog = "&File/New Ne&twork...";
+constexpr const char* kNetworkWindow = "&Statistics/&Network...";
 
 struct Functions {
     int psp;
@@ -99,7 +100,7 @@ bool FarFromEvery(const std::vector<NetDisplaySegment>& lines, plat::Point p)
     return true;
 }
 
-class NetworkTypesScreen : public testing::TestWithParam<TypeCase> {
+class TypesScreen : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -161,18 +162,37 @@ protected:
     }
     // A click on the middle of the control lands on the control itself
     // (or a window inside it): nothing lies over it.
-    static void ExpectReachable(const char* name)
+    static void ExpectReachable(const char* name, const char* window = kDialog)
     {
-        KagParameter* r = Shown(name);
-        ASSERT_NE(r, nullptr) << name;
+        KagParameter* r = FindRecordIn(name, window);
+        ASSERT_TRUE(r && plat::is_window(r->control)) << name;
         const plat::Rect rect = plat::get_window_rect(r->control);
         EXPECT_GT(rect.width(), 0) << name;
         EXPECT_GT(rect.height(), 0) << name;
         const plat::Window hit = plat::window_from_point({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         EXPECT_TRUE(hit == r->control || plat::is_child(r->control, hit)) << name << " is covered";
     }
+    // Every marker has its black outline where the diagram of the canvas's
+    // network puts it, and nothing lies outside the canvas.
+    static void ExpectMarkersDrawn(plat::Window canvas, const NetDisplayLayout& d, int W, int H)
+    {
+        const int s = d.half;
+        for (const NetDisplayMarker& m : d.markers) {
+            SCOPED_TRACE(std::to_string(m.layer) + "/" + std::to_string(m.unit));
+            EXPECT_GE(m.x - s, 0);
+            EXPECT_LT(m.x + s, W);
+            EXPECT_GE(m.y - s, 20);
+            EXPECT_LT(m.y + s, H);
+            if (m.elision) continue;
+            const plat::Point edge = m.layer == 0 ? plat::Point{m.x - s, m.y} : plat::Point{m.x, m.y - s};
+            EXPECT_EQ(At(canvas, edge.x, edge.y), kBlack);
+            EXPECT_EQ(At(canvas, m.x - 2, m.y), kWhite);
+        }
+    }
     fs::path folder;
 };
+
+class NetworkTypesScreen : public TypesScreen, public testing::WithParamInterface<TypeCase> {};
 
 TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
 {
@@ -243,6 +263,17 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
     ASSERT_TRUE(plat::is_window(canvas)) << "the new network is shown";
     CanvasRedraw(display);
     DriveWorkbench();
+    for (const char* name : {"net_layer", "net_layer_units", "net_layer_width", "net_weights_shown", "net_display",
+                             "net_activations_matrix", "net_weights_matrix"})
+        ExpectReachable(name, kNetworkWindow);
+    {
+        // The activations table shows its one column beside the unit names.
+        KagParameter* activations = FindRecordIn("net_activations_matrix", kNetworkWindow);
+        ASSERT_TRUE(activations && MatrixViewOf(activations));
+        EXPECT_EQ(MatrixModelOf(activations)->columns, 1);
+        EXPECT_GE(MatrixViewOf(activations)->visibleColumns, 1) << "the outputs are hidden";
+        EXPECT_STREQ(MatrixModelOf(activations)->columnName(MatrixModelOf(activations), 0), "Activation");
+    }
     const int W = CanvasViewWidth(display), H = CanvasViewHeight(display);
     const NetDisplayLayout d = NetDisplayPlace(net, W, H);
     ASSERT_TRUE(d.drawn);
@@ -250,6 +281,8 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
         const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
         fs::create_directories(dir);
         EXPECT_EQ(pt::save_window_png(canvas, (dir / (std::string("net_display_") + c.name + ".png")).string()), 1);
+        EXPECT_EQ(pt::save_window_png(plat::get_parent(canvas),
+                                      (dir / (std::string("network_window_") + c.name + ".png")).string()), 1);
     }
 
     // The diagram lies inside the canvas, below its title strip, and no two
@@ -345,5 +378,55 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
 
 INSTANTIATE_TEST_SUITE_P(EveryType, NetworkTypesScreen, testing::ValuesIn(kTypes),
                          [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The map's display width typed in the network window lays it out anew;
+// a width above the unit count is taken as the unit count.
+TEST_F(TypesScreen, AKohonenMapTakesTheWidthTypedInTheNetworkWindow)
+{
+    ASSERT_TRUE(ChooseMenuItem(kDialog));
+    KagParameter* type = Shown("newnet_type");
+    KagParameter* commit = Shown("newnet_commit");
+    ASSERT_TRUE(type && commit);
+    ClickItem(type->control, kDesignKohonen);
+    pt::click(commit->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetKohonen);
+    KagParameter* display = KagFindParameter("net_display");
+    const plat::Window canvas = CanvasWindow(display);
+    ASSERT_TRUE(plat::is_window(canvas));
+    const int W = CanvasViewWidth(display), H = CanvasViewHeight(display);
+
+    Type("net_layer", "2");
+    ASSERT_EQ(gNetLayerUnits, 20);
+    Type("net_layer_width", "5");
+    EXPECT_EQ(gCurrentNetwork->layers[1].width, 5);
+    DriveWorkbench();
+    NetDisplayLayout d = NetDisplayPlace(*gCurrentNetwork, W, H);
+    ASSERT_TRUE(d.drawn);
+    EXPECT_EQ(d.gridRows[1], 4) << "20 units five to a row";
+    std::set<int> columns;
+    for (const NetDisplayMarker& m : d.markers)
+        if (m.layer == 1) columns.insert(m.x);
+    EXPECT_EQ(columns.size(), 5u);
+    ExpectMarkersDrawn(canvas, d, W, H);
+    {
+        const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
+        fs::create_directories(dir);
+        EXPECT_EQ(pt::save_window_png(canvas, (dir / "net_display_KohonenWidth5.png").string()), 1);
+    }
+
+    Type("net_layer_width", "50");
+    EXPECT_EQ(gNetLayerWidth, 20);
+    EXPECT_EQ(gCurrentNetwork->layers[1].width, 20);
+    DriveWorkbench();
+    d = NetDisplayPlace(*gCurrentNetwork, W, H);
+    ASSERT_TRUE(d.drawn);
+    EXPECT_EQ(d.gridRows[1], 1) << "one row of the whole map";
+    ExpectMarkersDrawn(canvas, d, W, H);
+}
 
 }  // namespace
