@@ -172,6 +172,46 @@ protected:
         const plat::Window hit = plat::window_from_point({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         EXPECT_TRUE(hit == r->control || plat::is_child(r->control, hit)) << name << " is covered";
     }
+    // The type chosen in the open dialog, Advise clicked, the layer count
+    // and cells the case types, Create clicked; the network built checked.
+    static void DesignAndCreate(const TypeCase& c, KagParameter* type, KagParameter* table, KagParameter* commit)
+    {
+        ClickItem(type->control, c.design);
+        EXPECT_EQ(gNewnetTypeChoice.value, c.design);
+        ASSERT_EQ(gNewnetType, c.design) << "the list's handler takes the type into the design";
+        // The type shown already is not chosen again: Advise sets the design up
+        // from the pattern set whatever the type.
+        pt::click(Shown("newnet_advise")->control, {5, 5});
+        DriveWorkbench();
+        EXPECT_EQ(gNewnetInputs, 4);
+        EXPECT_EQ(gNewnetOutputs, 1);
+        if (c.layers) Type("newnet_no_layers", std::to_string(c.layers).c_str());
+        for (const auto& [index, text] : c.cells) TypeIntoCell(table, index, text);
+        {
+            const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
+            fs::create_directories(dir);
+            EXPECT_EQ(pt::save_window_png(plat::get_parent(commit->control),
+                                          (dir / (std::string("newnet_dialog_") + c.name + ".png")).string()), 1);
+        }
+
+        pt::click(commit->control, {5, 5});
+        DriveWorkbench();
+        ASSERT_TRUE(gCurrentNetwork) << "Create builds the network";
+        EXPECT_FALSE(plat::is_window(commit->control)) << "and closes the dialog";
+        const Network& net = *gCurrentNetwork;
+        EXPECT_EQ(net.type, c.netType);
+        ASSERT_EQ(net.LayerCount(), static_cast<int>(c.units.size()));
+        for (int l = 0; l < net.LayerCount(); ++l) {
+            SCOPED_TRACE(l);
+            const Layer& layer = net.layers[l];
+            EXPECT_EQ(layer.units, c.units[l]);
+            EXPECT_EQ(layer.width, c.widths[l]);
+            EXPECT_EQ(layer.psp, &gPspTable[c.functions[l].psp]);
+            EXPECT_EQ(layer.activation, &gActivationTable[c.functions[l].activation]);
+        }
+        EXPECT_EQ(net.io.inputs, 4);
+        EXPECT_EQ(net.io.outputs, 1);
+    }
     // Every marker has its black outline where the diagram of the canvas's
     // network puts it, and nothing lies outside the canvas.
     static void ExpectMarkersDrawn(plat::Window canvas, const NetDisplayLayout& d, int W, int H)
@@ -222,40 +262,9 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
         EXPECT_LE(units, MatrixViewOf(matrix)->visibleColumns) << name << " hides columns";
     }
 
-    ClickItem(type->control, c.design);
-    EXPECT_EQ(gNewnetTypeChoice.value, c.design);
-    ASSERT_EQ(gNewnetType, c.design) << "the list's handler takes the type into the design";
-    // The type shown already is not chosen again: Advise sets the design up
-    // from the pattern set whatever the type.
-    pt::click(Shown("newnet_advise")->control, {5, 5});
-    DriveWorkbench();
-    EXPECT_EQ(gNewnetInputs, 4);
-    EXPECT_EQ(gNewnetOutputs, 1);
-    if (c.layers) Type("newnet_no_layers", std::to_string(c.layers).c_str());
-    for (const auto& [index, text] : c.cells) TypeIntoCell(table, index, text);
-    {
-        const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
-        fs::create_directories(dir);
-        EXPECT_EQ(pt::save_window_png(plat::get_parent(commit->control),
-                                      (dir / (std::string("newnet_dialog_") + c.name + ".png")).string()), 1);
-    }
-
-    pt::click(commit->control, {5, 5});
-    DriveWorkbench();
-    ASSERT_TRUE(gCurrentNetwork) << "Create builds the network";
+    DesignAndCreate(c, type, table, commit);
+    ASSERT_TRUE(gCurrentNetwork);
     const Network& net = *gCurrentNetwork;
-    EXPECT_EQ(net.type, c.netType);
-    ASSERT_EQ(net.LayerCount(), static_cast<int>(c.units.size()));
-    for (int l = 0; l < net.LayerCount(); ++l) {
-        SCOPED_TRACE(l);
-        const Layer& layer = net.layers[l];
-        EXPECT_EQ(layer.units, c.units[l]);
-        EXPECT_EQ(layer.width, c.widths[l]);
-        EXPECT_EQ(layer.psp, &gPspTable[c.functions[l].psp]);
-        EXPECT_EQ(layer.activation, &gActivationTable[c.functions[l].activation]);
-    }
-    EXPECT_EQ(net.io.inputs, 4);
-    EXPECT_EQ(net.io.outputs, 1);
 
     KagParameter* display = KagFindParameter("net_display");
     ASSERT_NE(display, nullptr);
@@ -382,6 +391,30 @@ INSTANTIATE_TEST_SUITE_P(EveryType, NetworkTypesScreen, testing::ValuesIn(kTypes
 }  // namespace
 
 namespace {
+
+// What one design leaves in the dialog does not spoil the next: the seven
+// types built one after another in one session, each drawn in full.
+TEST_F(TypesScreen, EveryTypeInTurnInOneSession)
+{
+    for (const TypeCase& c : kTypes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ChooseMenuItem(kDialog));
+        KagParameter* type = Shown("newnet_type");
+        KagParameter* table = Shown("no_layers_matrix");
+        KagParameter* commit = Shown("newnet_commit");
+        ASSERT_TRUE(type && table && commit);
+        DesignAndCreate(c, type, table, commit);
+        ASSERT_TRUE(gCurrentNetwork);
+        KagParameter* display = KagFindParameter("net_display");
+        const plat::Window canvas = CanvasWindow(display);
+        ASSERT_TRUE(plat::is_window(canvas));
+        DriveWorkbench();
+        const int W = CanvasViewWidth(display), H = CanvasViewHeight(display);
+        const NetDisplayLayout d = NetDisplayPlace(*gCurrentNetwork, W, H);
+        ASSERT_TRUE(d.drawn);
+        ExpectMarkersDrawn(canvas, d, W, H);
+    }
+}
 
 // The map's display width typed in the network window lays it out anew;
 // a width above the unit count is taken as the unit count.
