@@ -112,6 +112,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "no message box asked anything";
         gNetworkModified = 0;
         gCurrentPatternSet.reset();
         gPatternsModified = 0;
