@@ -173,6 +173,23 @@ protected:
         const plat::Window hit = plat::window_from_point({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         EXPECT_TRUE(hit == r->control || plat::is_child(r->control, hit)) << name << " is covered";
     }
+    // No two controls of the window (prompts included) overlap.
+    static void ExpectApart(const std::string& window)
+    {
+        std::vector<std::pair<std::string, plat::Rect>> placed;
+        for (const auto& r : gKagParameters) {
+            if (r->location != window) continue;
+            const std::string name = r->binding && r->binding->name ? r->binding->name : "(label)";
+            if (plat::is_window(r->control)) placed.push_back({name, plat::get_window_rect(r->control)});
+            if (plat::is_window(r->extra)) placed.push_back({name + " spin", plat::get_window_rect(r->extra)});
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const plat::Rect &a = placed[i].second, &b = placed[j].second;
+                const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(overlap) << placed[i].first << " and " << placed[j].first << " overlap";
+            }
+    }
     // The type chosen in the open dialog, Advise clicked, the layer count
     // and cells the case types, Create clicked; the network built checked.
     static void DesignAndCreate(const TypeCase& c, KagParameter* type, KagParameter* table, KagParameter* commit)
@@ -243,6 +260,7 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
                              "newnet_lookahead", "newnet_advise", "newnet_commit", "no_layers_matrix",
                              "newnet_prepost_matrix"})
         ExpectReachable(name);
+    ExpectApart(kDialog);
     KagParameter* type = Shown("newnet_type");
     KagParameter* table = Shown("no_layers_matrix");
     KagParameter* commit = Shown("newnet_commit");
@@ -276,6 +294,7 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
     for (const char* name : {"net_layer", "net_layer_units", "net_layer_width", "net_weights_shown", "net_display",
                              "net_activations_matrix", "net_weights_matrix"})
         ExpectReachable(name, kNetworkWindow);
+    ExpectApart(kNetworkWindow);
     {
         // The activations table shows its one column beside the unit names.
         KagParameter* activations = FindRecordIn("net_activations_matrix", kNetworkWindow);
