@@ -63,6 +63,7 @@ struct TypeCase {
     int netType;
     std::vector<int> units, widths;
     std::vector<Functions> functions;
+    int steps = 1;  // typed into "newnet_steps" when above 1
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
@@ -85,6 +86,9 @@ const TypeCase kTypes[] = {
     // Three hidden units typed: the input layer gets a context unit for each.
     {"SimpleRecurrent", kDesignRecurrent, 3, {{1 * 2 + 0, "3"}}, kNetRecurrent, {7, 3, 3}, {1, 1, 1},
      {kLogistic, kLogistic, kLogistic}},
+    // A window of two cases: two input units a variable, more rows than the
+    // canvas shows, so each variable's pin joins its rows around the dots.
+    {"MlpOfTwoSteps", kDesignMlp, 0, {}, kNetMlp, {8, 3, 3}, {1, 1, 1}, {kInput, kLogistic, kLogistic}, 2},
 };
 
 // More than two pixels from every segment.
@@ -203,6 +207,7 @@ protected:
         DriveWorkbench();
         EXPECT_EQ(gNewnetInputs, 4);
         EXPECT_EQ(gNewnetOutputs, 1);
+        if (c.steps > 1) Type("newnet_steps", std::to_string(c.steps).c_str());
         if (c.layers) Type("newnet_no_layers", std::to_string(c.layers).c_str());
         for (const auto& [index, text] : c.cells) TypeIntoCell(table, index, text);
         {
@@ -229,6 +234,7 @@ protected:
         }
         EXPECT_EQ(net.io.inputs, 4);
         EXPECT_EQ(net.io.outputs, 1);
+        EXPECT_EQ(net.io.steps, c.steps);
     }
     // Every marker has its black outline where the diagram of the canvas's
     // network puts it, and nothing lies outside the canvas.
