@@ -16,6 +16,18 @@ namespace {
 
 using namespace view_test;
 
+TEST(MatrixColumnLabel, TheModelsListOrTheColumnNumber)
+{
+    const std::vector<std::string> labels{"Units", "Width"};
+    MatrixModel listed;
+    listed.columnLabels = &labels;
+    EXPECT_STREQ(MatrixColumnLabel(&listed, 1), "Width");
+    EXPECT_STREQ(MatrixColumnLabel(&listed, 2), "") << "past the list";
+    MatrixModel bare;
+    EXPECT_STREQ(MatrixColumnLabel(&bare, 0), "01");
+    EXPECT_STREQ(MatrixColumnLabel(&bare, 11), "12");
+}
+
 // A model over a block of values, named "R<row>" and "C<column>".
 struct Block {
     std::vector<double> values;
