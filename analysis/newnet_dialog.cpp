@@ -16,8 +16,10 @@
 #include "gui/progress.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};
+// The design type indices in order; the simple recurrent type, which the
+// design rules and the builder take like any other, is offered last.
 const std::vector<std::string> gNewnetTypeNames = {"Multilayer Perceptron", "Kohonen", "Radial Basis Function",
-                                                   "Linear", "PNN", "GRNN"};
+                                                   "Linear", "PNN", "GRNN", "Simple Recurrent"};
 
 namespace {
 

@@ -574,6 +574,7 @@ int OnNormLookahead(KaParameter*)
 MatrixModel NewnetPrepostModel()
 {
     MatrixModel m;
+    m.columns = kPrepostColumns;
     m.editable = 1;
     m.insertRows = NewnetPrepostMatrixInsertRows;
     m.cell = NewnetPrepostMatrixCell;

@@ -25,7 +25,8 @@ MatrixMenu gPatternColumnMenu(7);
 MatrixMenu gPatternRowMenu(5);
 
 MatrixModel gNoLayersMatrix{
-    .columns = 2, .rows = 3, .cell = LayerTableCell, .columnName = MatrixColumnLabel, .rowName = LayerTableRowName, .editable = 1};
+    .columns = 2, .rows = 3, .cell = LayerTableCell, .columnName = MatrixColumnLabel, .rowName = LayerTableRowName,
+    .editable = 1};
 std::string gLayerWord;
 
 ChoiceStorage gImportWizDelim;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/string_helpers.h"
 #include "engine/text_lines.h"

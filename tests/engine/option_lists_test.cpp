@@ -139,19 +139,6 @@ TEST_F(WorkbenchLists, MatrixLabelListsBecomeTheTitles)
     }
 }
 
-TEST(MatrixTitles, WithoutAListTheNumberIsTheTitle)
-{
-    MatrixModel m;
-    EXPECT_STREQ(MatrixRowLabel(&m, 0), "01");
-    EXPECT_STREQ(MatrixColumnLabel(&m, 11), "12");
-    EXPECT_EQ(MatrixRowLabel(&m, -1), nullptr);
-    const std::vector<std::string> names = {"a", "b"};
-    m.rowLabels = &names;
-    EXPECT_STREQ(MatrixRowLabel(&m, 1), "b");
-    EXPECT_EQ(MatrixRowLabel(&m, 2), nullptr) << "past the list";
-    EXPECT_EQ(MatrixRowLabel(nullptr, 0), nullptr);
-}
-
 TEST_F(WorkbenchLists, ChoicesHaveTheirLabels)
 {
     struct Case {

@@ -16,6 +16,24 @@ namespace {
 
 using namespace view_test;
 
+TEST(MatrixTitles, TheModelsListOrTheNumber)
+{
+    const std::vector<std::string> labels{"Units", "Width"};
+    MatrixModel listed;
+    listed.columnLabels = &labels;
+    listed.rowLabels = &labels;
+    EXPECT_STREQ(MatrixColumnLabel(&listed, 1), "Width");
+    EXPECT_STREQ(MatrixRowLabel(&listed, 0), "Units");
+    EXPECT_EQ(MatrixColumnLabel(&listed, 2), nullptr) << "past the list";
+    EXPECT_EQ(MatrixRowLabel(&listed, 2), nullptr) << "past the list";
+    MatrixModel bare;
+    EXPECT_STREQ(MatrixColumnLabel(&bare, 0), "01");
+    EXPECT_STREQ(MatrixColumnLabel(&bare, 11), "12");
+    EXPECT_STREQ(MatrixRowLabel(&bare, 0), "01");
+    EXPECT_EQ(MatrixRowLabel(&bare, -1), nullptr);
+    EXPECT_EQ(MatrixRowLabel(nullptr, 0), nullptr);
+}
+
 // A model over a block of values, named "R<row>" and "C<column>".
 struct Block {
     std::vector<double> values;
