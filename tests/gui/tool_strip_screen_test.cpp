@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion_tables.h"
@@ -90,6 +91,7 @@ TEST_F(ToolStrip, EveryButtonShowsAFaceOfItsOwnAndNoneCoversAnother)
     const plat::Colour face = plat::rgb(0xc0, 0xc0, 0xc0);
     const int frameWidth = plat::get_client_rect(gMainWindow).width();
     std::vector<plat::Rect> placed;
+    std::vector<std::pair<std::string, std::vector<plat::Colour>>> faces;
     for (int pass = 0; pass < 2; ++pass) {
         // Greyed first, then with a network so that most are enabled.
         if (pass == 1) {
@@ -97,6 +99,14 @@ TEST_F(ToolStrip, EveryButtonShowsAFaceOfItsOwnAndNoneCoversAnother)
             KagRefreshAllControls();
             DriveWorkbench();
         }
+        // One composed screen serves every button of the pass.
+        plat::Size screen;
+        const std::vector<std::uint32_t> shown = plat::screen_pixels(screen);
+        auto pixel = [&](plat::Window w, plat::Point p) {
+            const plat::Point at = plat::client_to_screen(w, p);
+            if (at.x < 0 || at.y < 0 || at.x >= screen.width || at.y >= screen.height) return plat::Colour(0xffffffff);
+            return plat::Colour(shown[std::size_t(at.y) * std::size_t(screen.width) + std::size_t(at.x)]);
+        };
         for (KagParameter* r : tools) {
             SCOPED_TRACE(r->binding->name);
             ASSERT_TRUE(plat::is_window(r->control));
@@ -106,10 +116,20 @@ TEST_F(ToolStrip, EveryButtonShowsAFaceOfItsOwnAndNoneCoversAnother)
                 EXPECT_TRUE(fs::exists(fs::path(SORVEX_PROGRAM_DIR) / "icons" / (icon + look + ".png"))) << look;
             // Inside the bevel the face must draw something, greyed or not.
             int drawn = 0;
+            std::vector<plat::Colour> pixels;
             for (int y = 3; y < 21; ++y)
-                for (int x = 3; x < 21; ++x) drawn += pt::client_pixel(r->control, {x, y}) != face;
+                for (int x = 3; x < 21; ++x) {
+                    pixels.push_back(pixel(r->control, {x, y}));
+                    drawn += pixels.back() != face;
+                }
             EXPECT_GE(drawn, 30) << "a blank face, enabled " << plat::is_enabled(r->control);
-            if (pass == 1) continue;
+            if (pass == 1) {
+                // No two buttons that the user can press look alike.
+                if (!plat::is_enabled(r->control)) continue;
+                for (const auto& [name, seen] : faces) EXPECT_NE(seen, pixels) << "looks like " << name;
+                faces.emplace_back(r->binding->name, pixels);
+                continue;
+            }
             const plat::Rect box = plat::get_window_rect(r->control);
             EXPECT_EQ(box.width(), 24);
             EXPECT_EQ(box.height(), 24);
