@@ -631,11 +631,14 @@ TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlCl
 {
     Choose(kBackProp);
     KagParameter* epochs = KagFindParameter("epochs");
+    // The button goes past the right end of the tool strip, on a frame wide enough to show it.
+    plat::move_window(gMainWindow, 0, 0, 1024, 768, true);
+    Drive();
     plat::WindowSpec spec;
     spec.class_name = kWhatifClass;
     spec.text = "help";
     spec.style = plat::style_child | plat::style_visible;
-    spec.x = 300, spec.y = 1, spec.width = 24, spec.height = 24;
+    spec.x = 960, spec.y = 1, spec.width = 24, spec.height = 24;
     spec.parent = gMainWindow;
     const plat::Window button = plat::create_window(spec);
     ASSERT_TRUE(plat::is_window(button));
