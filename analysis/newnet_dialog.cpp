@@ -279,6 +279,17 @@ int OnNewnetOutputs(KaParameter*)
     return 0;
 }
 
+int NewnetDialogOpened()
+{
+    RunReportingMemory([&] {
+        NetDesignSetupVars(gCurrentPatternSet.get());
+        ShowVariableRows();
+        NetDesignUnitCounts();
+        RefreshLayerTable();
+    });
+    return 0;
+}
+
 int OnNewnetAdvise(KaParameter*)
 {
     RunReportingMemory([&] {

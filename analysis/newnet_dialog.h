@@ -20,6 +20,8 @@ int OnNewnetOutputs(KaParameter* row);
 int OnNewnetSteps(KaParameter* row);
 int OnNewnetLookahead(KaParameter* row);
 int OnNewnetAdvise(KaParameter* row);
+// A freshly opened dialog takes its variables from the current pattern set.
+int NewnetDialogOpened();
 
 // Colour of a layer-table cell's text: light grey (3) for the unit counts
 // the design rules set, black (0) elsewhere.

@@ -7,6 +7,7 @@
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_window.h"
+#include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
@@ -282,7 +283,9 @@ void KagShowRecordWindow(KagParameter* record)
         return;
     }
     const std::string caption = record->windowCaption.empty() ? record->location : record->windowCaption;
-    KagCreateWindow(record->location, caption, record->windowType);
+    if (!KagCreateWindow(record->location, caption, record->windowType)) return;
+    KagRunWindowOpenAction(record->location);
+    KagRefreshAllControls();
 }
 
 void KagOpenWindowByName(const char* location)

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/analysis_views.h"
 #include "analysis/net_display.h"
 #include "analysis/newnet_dialog.h"
 #include "engine/net_design.h"
+#include "engine/conversion_tables.h"
 #include "engine/network.h"
 #include "engine/training_driver.h"
+#include "files/pattern_commands.h"
+#include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
@@ -138,6 +142,27 @@ TEST_F(NetworkWindowScreen, TheDialogBuildsItsLayerTableAndTheNetworkWindowDraws
     CanvasRedraw(display);
     DriveWorkbench();
     EXPECT_EQ(At(canvas, out.x - 2, out.y), kWhite);
+}
+
+// The dialog opened on a loaded pattern set shows that set's variables at
+// once; opened again while it is up, it keeps what was typed into it.
+TEST_F(NetworkWindowScreen, TheDialogOpensOnThePatternSetsVariables)
+{
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    Choose("&File/New Ne&twork...");
+    EXPECT_EQ(gNewnetInputs, 4);
+    EXPECT_EQ(gNewnetOutputs, 1);
+    ASSERT_EQ(gNewnetVarCount, 5);
+    EXPECT_EQ(gNewnetVarNames[0], "sepal_length");
+    EXPECT_EQ(gNewnetPrepostMatrix.rows, 5);
+    EXPECT_EQ(gNewnetLayerUnits[0], 4) << "the input layer follows the inputs";
+
+    gNewnetVarConversion[0] = kConvMeanSd;  // as if chosen in the conversions table
+    Choose("&File/New Ne&twork...");
+    EXPECT_EQ(gNewnetVarConversion[0], kConvMeanSd) << "an open dialog is only brought forward";
+    gCurrentPatternSet.reset();
 }
 
 }  // namespace

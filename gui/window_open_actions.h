@@ -1,0 +1,7 @@
+#pragma once
+// What a window does when it is newly opened (not when an open one is only
+// brought forward, which would throw away what the user has typed there).
+#include <string>
+
+// Runs the opening action of the window at that menu location, if it has one.
+void KagRunWindowOpenAction(const std::string& location);
