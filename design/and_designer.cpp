@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/analysis_services.h"
+#include "analysis/newnet_dialog.h"
 #include "design/and_int_minimise.h"
 #include "design/design_model_setup.h"
 #include "design/design_services.h"
@@ -478,6 +479,9 @@ int AndRun(KaParameter*)
     }
 
     gSuppressRedraw = 0;
+    // The design keeps what the last trial set; the dialog's type list shows
+    // that type, or Create would build another than the one it shows.
+    gNewnetTypeChoice.value = gNewnetType;
     TrnDiscardNetwork();
     if (gAndBestNetwork) {
         // The best trial network is the run's result.

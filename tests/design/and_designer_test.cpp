@@ -8,6 +8,7 @@
 #include "design/and_int_minimise.h"
 #include "engine/backprop.h"
 #include "engine/net_construction.h"
+#include "analysis/newnet_dialog.h"
 #include "engine/net_design.h"
 #include "engine/weight_init.h"
 #include "tests/design/design_fixture.h"
@@ -86,6 +87,7 @@ TEST_F(AutoDesigner, LeavesTheBestTrialNetworkCurrentWithItsOwnError)
     gInteractive = 1;
     gStopErrorWindow = 17;
     gStopErrorDelta = 0.25;
+    gNewnetTypeChoice.value = kDesignKohonen;  // a type no candidate is
     ASSERT_EQ(AndRun(nullptr), 1);
     ASSERT_TRUE(gCurrentNetwork);
     const double kept = gAndBestScore;
@@ -100,6 +102,10 @@ TEST_F(AutoDesigner, LeavesTheBestTrialNetworkCurrentWithItsOwnError)
     EXPECT_EQ(gEpochs, 100);
     ASSERT_FALSE(sink.Numbers().empty());
     EXPECT_EQ(sink.Numbers().back(), 14);
+    // The new-network dialog shows the type the design was left with.
+    EXPECT_EQ(gNewnetTypeChoice.value, gNewnetType);
+    EXPECT_NE(gNewnetType, kDesignKohonen);
+    gNewnetTypeChoice.value = 0;
 }
 
 TEST_F(AutoDesigner, EscAfterTheLinearNetworkSkipsTheOtherCandidatesAndStillCloses)
