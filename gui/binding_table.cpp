@@ -594,6 +594,8 @@ KaParameter gKaParameterTable[] = {
     {"tool_class",                    nullptr,                       OnToolButton,            kKaToolButton,     HasNominalOutput},
     {"tool_regress",                  nullptr,                       OnToolButton,            kKaToolButton,     HasNumericOutput},
     {"tool_win",                      nullptr,                       OnToolButton,            kKaToolButton,     IsRadialNetwork},
+    {"tool_act",                      nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
+    {"tool_wdist",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     NetworkLoaded},
     {"tool_module",                  nullptr,                       LaunchStatPackage,       kKaToolButton,     QvaPackageInstalled},
 
