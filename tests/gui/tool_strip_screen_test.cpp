@@ -13,6 +13,8 @@
 #include "engine/conversion_tables.h"
 #include "engine/messages.h"
 #include "engine/network.h"
+#include "files/netbank_index.h"
+#include "files/network_commands.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
 #include "gui/pumps.h"
@@ -178,8 +180,10 @@ TEST_F(ToolStrip, AClickOpensTheWindowOfTheButtonsMenuPath)
     gCurrentNetwork = GradientNetwork();
     KagRefreshAllControls();
     DriveWorkbench();
-    // The file buttons ask for files; every other enabled one opens a window.
-    const std::vector<std::string> files = {"tool_loadnet", "tool_loadpat", "tool_savenet", "tool_savepat"};
+    // The file buttons ask for files and the commit button opens nothing;
+    // every other enabled one opens a window.
+    const std::vector<std::string> files = {"tool_loadnet", "tool_loadpat", "tool_savenet", "tool_savepat",
+                                            "tool_commitnet"};
     int opened = 0;
     for (KagParameter* r : ToolButtons()) {
         const std::string name = r->binding->name;
@@ -199,6 +203,42 @@ TEST_F(ToolStrip, AClickOpensTheWindowOfTheButtonsMenuPath)
     }
     EXPECT_GE(opened, 20);
     EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "no click raised a question nobody answered";
+}
+
+// The commit button puts the current network into the network set, and says
+// so when there is no set to put it in.
+TEST_F(ToolStrip, TheCommitButtonKeepsTheNetworkInTheSet)
+{
+    gCurrentNetwork = GradientNetwork();
+    KagRefreshAllControls();
+    DriveWorkbench();
+    KagParameter* commit = KagFindParameter("tool_commitnet");
+    ASSERT_TRUE(commit && plat::is_window(commit->control) && plat::is_enabled(commit->control));
+    std::string shown;
+    pt::answer_modal([&](plat::Window box) {
+        shown = pt::message_box_text(box);
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+    pt::click(commit->control, {12, 12});
+    DriveWorkbench();
+    EXPECT_EQ(shown, MsgText(1)) << "no network set";
+
+    NetbankReset();  // an empty set; it lets the network go too
+    ASSERT_TRUE(gCurrentNetbank);
+    gCurrentNetwork = RadialClassifier();  // a whole network, variables and all, as the set stores it
+    KagRefreshAllControls();
+    DriveWorkbench();
+    shown.clear();
+    pt::answer_modal([&](plat::Window box) {
+        shown = pt::message_box_text(box);
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+    pt::click(commit->control, {12, 12});
+    DriveWorkbench();
+    EXPECT_EQ(shown, "") << "nothing to ask";
+    EXPECT_EQ(gCurrentNetbank->count, 1);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+    gCurrentNetbank.reset();
 }
 
 TEST_F(ToolStrip, TheStopButtonDuringALongOperationOffersToStopIt)

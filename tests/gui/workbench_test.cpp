@@ -638,7 +638,7 @@ TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlCl
     spec.class_name = kWhatifClass;
     spec.text = "help";
     spec.style = plat::style_child | plat::style_visible;
-    spec.x = 960, spec.y = 1, spec.width = 24, spec.height = 24;
+    spec.x = 994, spec.y = 1, spec.width = 20, spec.height = 24;
     spec.parent = gMainWindow;
     const plat::Window button = plat::create_window(spec);
     ASSERT_TRUE(plat::is_window(button));
