@@ -6,6 +6,7 @@
 #include "analysis/computed_cells.h"
 #include "analysis/net_display.h"
 #include "analysis/results_matrices.h"
+#include "analysis/run_one_matrices.h"
 #include "analysis/view_refresh.h"
 #include "engine/network.h"
 #include "engine/string_helpers.h"
@@ -32,15 +33,6 @@ Layer* UnitClassLayer()
 {
     Network* net = gCurrentNetwork.get();
     return net && net->LayerCount() > 1 ? &net->layers[1] : nullptr;
-}
-
-// The value names of the network's first output variable; null without any.
-const std::vector<std::string>* FirstOutputLabels()
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net || net->io.outputs < 1) return nullptr;
-    const std::vector<std::string>& names = net->io.nominalValues[static_cast<std::size_t>(net->io.inputs)];
-    return names.empty() ? nullptr : &names;
 }
 
 // New unit labels change how every case is classified, as an edited weight
@@ -96,7 +88,7 @@ const char* ClassMatrixColumnName(MatrixModel*, int column)
 void ClassMatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {
     const double* cell = ClassMatrixCell(model, index);
-    const std::vector<std::string>* labels = FirstOutputLabels();
+    const std::vector<std::string>* labels = NetOutputValueNames(0);
     const double code = cell ? *cell : kMissingValue;
     if (labels && code != kMissingValue && code >= 1.0 && code <= static_cast<double>(labels->size())) {
         text = (*labels)[static_cast<std::size_t>(code) - 1];
@@ -107,7 +99,7 @@ void ClassMatrixFormatCell(MatrixModel* model, int index, std::string& text)
 
 double ClassMatrixParseCell(MatrixModel*, int, const char* text)
 {
-    const std::vector<std::string>* labels = FirstOutputLabels();
+    const std::vector<std::string>* labels = NetOutputValueNames(0);
     if (!labels || !text) return 0.0;
     for (std::size_t k = 0; k < labels->size(); ++k)
         if (SameTextIgnoringCase((*labels)[k], text)) return static_cast<double>(k + 1);
@@ -115,7 +107,7 @@ double ClassMatrixParseCell(MatrixModel*, int, const char* text)
     return number >= 1 && number <= static_cast<long>(labels->size()) ? static_cast<double>(number) : 0.0;
 }
 
-const std::vector<std::string>* ClassMatrixCellLabels(MatrixModel*, int) { return FirstOutputLabels(); }
+const std::vector<std::string>* ClassMatrixCellLabels(MatrixModel*, int) { return NetOutputValueNames(0); }
 
 MatrixModel ProbabilisticPriorsModel()
 {

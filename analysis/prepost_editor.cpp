@@ -465,21 +465,26 @@ void NormFactorsMatrixAfterEdit(KagParameter*)
 
 void NormFactorsMatrixModified(KagParameter*) { gNetworkModified = 1; }
 
-int NormEditVariableType(const MatrixMenu&)
+void NormLoadVariableEditor(int attributeNo)
 {
-    if (!gCurrentNetwork) {
-        ShowErrorMsg(1);
-        return 0;
-    }
     IoRecord& io = gCurrentNetwork->io;
     gAttributeNames = &io.names;
     gAttributeLists = &io.nominalValues;
     gAttributeVariableCount = io.Variables();
     gAttributeApply = NormApplyVariableType;
     gAttributeRefresh = NormVariableTypeDone;
-    const int row = gMatrixRowSelAnchor >= 0 ? gMatrixRowSelAnchor : gMatrixRowSelEnd;
-    gAttributeNo = NormRow(row) ? row + 1 : 1;
+    gAttributeNo = attributeNo;
     AttributeEditorLoad(nullptr);
+}
+
+int NormEditVariableType(const MatrixMenu&)
+{
+    if (!gCurrentNetwork) {
+        ShowErrorMsg(1);
+        return 0;
+    }
+    const int row = gMatrixRowSelAnchor >= 0 ? gMatrixRowSelAnchor : gMatrixRowSelEnd;
+    NormLoadVariableEditor(NormRow(row) ? row + 1 : 1);
     KagOpenWindowByName(":Attribute Type");
     return 1;
 }

@@ -53,6 +53,9 @@ void NormFactorsMatrixModified(KagParameter* control);
 // The row-header command: the value-name editor on the selected row's variable.
 int NormEditVariableType(const MatrixMenu& items);
 // After the editor changed the variable's value names: its conversion follows.
+// Puts the value-name editor on variable `attributeNo` (from 1) of the
+// current network, with the network's callbacks; the caller opens it.
+void NormLoadVariableEditor(int attributeNo);
 void NormApplyVariableType();
 void NormVariableTypeDone();
 

@@ -39,14 +39,6 @@ bool WithTargets() { return KindZero() && gCurrentNetwork && gCurrentPatternSet 
 
 bool CaseErrorColumn(int c, int columns) { return WithTargets() && c >= 2 && c == columns - 1; }
 
-const std::vector<std::string>* OutputNames(int k)
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net || k < 0 || k >= net->io.outputs) return nullptr;
-    const std::vector<std::string>& names = net->io.nominalValues[net->io.inputs + k];
-    return names.empty() ? nullptr : &names;
-}
-
 int SubsetCount(const PatternSet& set, int code)
 {
     return code == kSubsetTraining ? set.training : code == kSubsetVerification ? set.verification : set.test;
@@ -191,20 +183,12 @@ void RunallResultsMatrixFormatCell(MatrixModel* model, int index, std::string& t
     if (!KindZero() || columns <= 0 || outputs <= 0 || CaseErrorColumn(index % columns, columns))
         return MatrixFormatCell(model, index, text);
     const double* cell = model->cell ? model->cell(model, index) : nullptr;
-    if (!cell || *cell == kMissingValue) {
-        text = "?";
-        return;
-    }
-    const double v = *cell;
+    const double v = cell ? *cell : kMissingValue;
     const int g = index % columns / outputs, k = index % columns % outputs;
-    const std::vector<std::string>* names = OutputNames(k);
-    if (g == 2) {
-        text = names ? Word(gResultWords, v == 1.0 ? 0 : 1) : FormatShortNumber(v);
-        return;
-    }
-    const int label = static_cast<int>(v);
+    const std::vector<std::string>* names = NetOutputValueNames(k);
     // A number outside the value names cannot come from decoding; it shows as a number.
-    text = names && label >= 1 && label <= static_cast<int>(names->size()) ? (*names)[label - 1] : FormatShortNumber(v);
+    if (g != 2 || v == kMissingValue) text = ValueText(names, v);
+    else text = names ? Word(gResultWords, v == 1.0 ? 0 : 1) : FormatShortNumber(v);
 }
 
 const char* RunallResultsMatrixLabelList(int column, int k, double* value)
@@ -212,7 +196,7 @@ const char* RunallResultsMatrixLabelList(int column, int k, double* value)
     const int outputs = Outputs();
     if (!KindZero() || outputs <= 0 || column < 0 || column >= 3 * outputs || k < 0) return nullptr;
     const int j = column % outputs;
-    const std::vector<std::string>* names = OutputNames(j);
+    const std::vector<std::string>* names = NetOutputValueNames(j);
     if (!names) return nullptr;
     if (column / outputs < 2) {
         if (k >= static_cast<int>(names->size())) return nullptr;
@@ -287,7 +271,7 @@ double* ClassFactorsMatrixCell(MatrixModel* model, int index)
 
 const char* ClassLabelName(MatrixModel*, int number)
 {
-    const std::vector<std::string>* names = OutputNames(gClassOutput - 1);
+    const std::vector<std::string>* names = NetOutputValueNames(gClassOutput - 1);
     if (!names || number < 0) return nullptr;
     return (*names)[static_cast<std::size_t>(number) % names->size()].c_str();
 }

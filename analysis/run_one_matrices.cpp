@@ -39,31 +39,14 @@ const std::vector<std::string>* InputValueNames(int column)
     return &net->io.nominalValues[k];
 }
 
-const std::vector<std::string>* OutputValueNames(int j)
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net || j < 0 || j >= net->io.outputs) return nullptr;
-    return &net->io.nominalValues[net->io.inputs + j];
-}
-
-// The name of value trunc(v) of a list; a number outside the list shows as a number.
-std::string ValueText(const std::vector<std::string>* names, double v)
-{
-    if (v == kMissingValue) return "?";
-    const int n = names ? static_cast<int>(names->size()) : 0;
-    const int k = static_cast<int>(v);
-    if (n > 0 && k >= 1 && k <= n) return (*names)[k - 1];
-    return FormatShortNumber(v);
-}
-
 std::string ResultWord(int i) { return i < static_cast<int>(gResultWords.size()) ? gResultWords[i] : std::string(); }
 
 // Kind 0: rows of kind 0 and 1 are values, rows of kind 2 errors.
 std::string RunOutputsFormatValue(int rowKind, int j, double v)
 {
-    const std::vector<std::string>* names = OutputValueNames(j);
+    const std::vector<std::string>* names = NetOutputValueNames(j);
     if (rowKind != 2 || v == kMissingValue) return ValueText(names, v);
-    if (names && !names->empty()) return ResultWord(v == kRight ? 0 : 1);
+    if (names) return ResultWord(v == kRight ? 0 : 1);
     return FormatShortNumber(v);
 }
 
@@ -112,6 +95,23 @@ void OutputsFormatCell(int kind, MatrixModel* model, int index, std::string& tex
 }
 
 } // namespace
+
+const std::vector<std::string>* NetOutputValueNames(int k)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net || k < 0 || k >= net->io.outputs) return nullptr;
+    const std::vector<std::string>& names = net->io.nominalValues[static_cast<std::size_t>(net->io.inputs + k)];
+    return names.empty() ? nullptr : &names;
+}
+
+std::string ValueText(const std::vector<std::string>* names, double v)
+{
+    if (v == kMissingValue) return "?";
+    const int n = names ? static_cast<int>(names->size()) : 0;
+    const int k = static_cast<int>(v);
+    if (k >= 1 && k <= n) return (*names)[static_cast<std::size_t>(k - 1)];
+    return FormatShortNumber(v);
+}
 
 double* RunoneInputsMatrixCell(MatrixModel*, int index)
 {
@@ -212,7 +212,7 @@ const char* RunInputsMatrixLabelList(int column, int k, double* value)
 
 const char* OutputLabelList(int column, int k, double* value)
 {
-    const std::vector<std::string>* names = OutputValueNames(column);
+    const std::vector<std::string>* names = NetOutputValueNames(column);
     const int n = names ? static_cast<int>(names->size()) : 0;
     if (n == 0 || k < 0 || k > n + 1) return nullptr;
     if (k < n) {
@@ -259,9 +259,7 @@ MatrixModel RunoneOutputsModel()
 
 double OneoffMatrixParse(MatrixModel*, int index, const char* text)
 {
-    if (!gCurrentNetwork) return kMissingValue;
-    const std::vector<std::string>* names = InputValueNames(index);
-    return ParseNominalValue(names && !names->empty() ? names : nullptr, text);
+    return gCurrentNetwork ? ParseNominalValue(InputValueNames(index), text) : kMissingValue;
 }
 
 const std::vector<std::string>* OneoffMatrixNominalList(MatrixModel*, int index)

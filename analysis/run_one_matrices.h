@@ -8,6 +8,13 @@
 
 #include "views/matrix_model.h"
 
+// The value names of the current network's output variable k; null for a
+// numeric one, or without a network or such an output.
+const std::vector<std::string>* NetOutputValueNames(int k);
+// "?" for missing, the name of value trunc(v) of the list, or the number
+// itself when the list has no such value.
+std::string ValueText(const std::vector<std::string>* names, double v);
+
 double* RunoneInputsMatrixCell(MatrixModel* model, int index);
 double* RunoneOutputsMatrixCell(MatrixModel* model, int index);
 const char* RunInputsMatrixColumnName(MatrixModel* model, int column);

@@ -206,16 +206,9 @@ namespace {
 
 // The value-name editor on the network's first output variable, at its last
 // value name, for naming units with a name the variable lacks so far.
-void EditMapValueNames(Network& net)
+void EditMapValueNames(const Network& net)
 {
-    IoRecord& io = net.io;
-    gAttributeNames = &io.names;
-    gAttributeLists = &io.nominalValues;
-    gAttributeVariableCount = io.Variables();
-    gAttributeApply = NormApplyVariableType;
-    gAttributeRefresh = NormVariableTypeDone;
-    gAttributeNo = io.inputs + 1;
-    AttributeEditorLoad(nullptr);
+    NormLoadVariableEditor(net.io.inputs + 1);
     const std::vector<std::string>& names = ValueNames(net);
     if (!names.empty()) {
         gAttributeValue = static_cast<int>(names.size());
@@ -229,7 +222,7 @@ void EditMapValueNames(Network& net)
 
 void TopoMapNameUnits(KagParameter*, int index)
 {
-    Network* net = gCurrentNetwork.get();
+    const Network* net = gCurrentNetwork.get();
     if (!net) return;
     const int count = static_cast<int>(ValueNames(*net).size());
     if (index < 0 || index > count + 1) return;

@@ -284,8 +284,8 @@ void KagShowRecordWindow(KagParameter* record)
     }
     const std::string caption = record->windowCaption.empty() ? record->location : record->windowCaption;
     if (!KagCreateWindow(record->location, caption, record->windowType)) return;
-    KagRunWindowOpenAction(record->location);
-    KagRefreshAllControls();
+    // What the action changed must show in the controls just made.
+    if (KagRunWindowOpenAction(record->location)) KagRefreshAllControls();
 }
 
 void KagOpenWindowByName(const char* location)

@@ -15,8 +15,12 @@ constexpr WindowOpenAction kWindowOpenActions[] = {
 
 }  // namespace
 
-void KagRunWindowOpenAction(const std::string& location)
+bool KagRunWindowOpenAction(const std::string& location)
 {
     for (const WindowOpenAction& a : kWindowOpenActions)
-        if (location == a.location) a.action();
+        if (location == a.location) {
+            a.action();
+            return true;
+        }
+    return false;
 }

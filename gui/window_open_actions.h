@@ -3,5 +3,6 @@
 // brought forward, which would throw away what the user has typed there).
 #include <string>
 
-// Runs the opening action of the window at that menu location, if it has one.
-void KagRunWindowOpenAction(const std::string& location);
+// Runs the opening action of the window at that menu location; false when
+// it has none.
+bool KagRunWindowOpenAction(const std::string& location);

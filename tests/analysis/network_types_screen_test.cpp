@@ -127,28 +127,6 @@ protected:
         KagParameter* r = FindRecordIn(name, kDialog);
         return r && plat::is_window(r->control) ? r : nullptr;
     }
-    // A field typed as the user would: the text is stored and the handler runs.
-    static void Type(const char* name, const char* text)
-    {
-        KaParameter* row = KagBindingByName(name);
-        ASSERT_NE(row, nullptr) << name;
-        KaSetParameterFromText(row, text);
-        KagRefreshAllControls();
-        DriveWorkbench();
-    }
-    // What the matrix stores when a cell's edit is committed (the matrix has
-    // no typing of its own yet), then a repaint.
-    static void TypeIntoCell(KagParameter* matrix, int index, const char* text)
-    {
-        MatrixModel* model = MatrixModelOf(matrix);
-        ASSERT_TRUE(model && model->cell && MatrixViewOf(matrix));
-        double* cell = model->cell(model, index);
-        ASSERT_NE(cell, nullptr);
-        *cell = (model->parseCell ? model->parseCell : MatrixParseCell)(model, index, text);
-        if (model->afterCellEdit) model->afterCellEdit(matrix);
-        MatrixRefresh(matrix);
-        DriveWorkbench();
-    }
     // The item of a closed combo box chosen with the mouse: a click opens
     // its list, a click on the item chooses it.
     static void ClickItem(plat::Window combo, int item)
@@ -207,9 +185,9 @@ protected:
         DriveWorkbench();
         EXPECT_EQ(gNewnetInputs, 4);
         EXPECT_EQ(gNewnetOutputs, 1);
-        if (c.steps > 1) Type("newnet_steps", std::to_string(c.steps).c_str());
-        if (c.layers) Type("newnet_no_layers", std::to_string(c.layers).c_str());
-        for (const auto& [index, text] : c.cells) TypeIntoCell(table, index, text);
+        if (c.steps > 1) TypeIntoField("newnet_steps", std::to_string(c.steps).c_str());
+        if (c.layers) TypeIntoField("newnet_no_layers", std::to_string(c.layers).c_str());
+        for (const auto& [index, text] : c.cells) TypeIntoMatrixCell(table, index, text);
         {
             const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
             fs::create_directories(dir);
@@ -459,9 +437,9 @@ TEST_F(TypesScreen, AKohonenMapTakesTheWidthTypedInTheNetworkWindow)
     ASSERT_TRUE(plat::is_window(canvas));
     const int W = CanvasViewWidth(display), H = CanvasViewHeight(display);
 
-    Type("net_layer", "2");
+    TypeIntoField("net_layer", "2");
     ASSERT_EQ(gNetLayerUnits, 20);
-    Type("net_layer_width", "5");
+    TypeIntoField("net_layer_width", "5");
     EXPECT_EQ(gCurrentNetwork->layers[1].width, 5);
     DriveWorkbench();
     NetDisplayLayout d = NetDisplayPlace(*gCurrentNetwork, W, H);
@@ -478,7 +456,7 @@ TEST_F(TypesScreen, AKohonenMapTakesTheWidthTypedInTheNetworkWindow)
         EXPECT_EQ(pt::save_window_png(canvas, (dir / "net_display_KohonenWidth5.png").string()), 1);
     }
 
-    Type("net_layer_width", "50");
+    TypeIntoField("net_layer_width", "50");
     EXPECT_EQ(gNetLayerWidth, 20);
     EXPECT_EQ(gCurrentNetwork->layers[1].width, 20);
     DriveWorkbench();

@@ -42,29 +42,6 @@ protected:
         StopTestWorkbench(folder);
     }
     static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
-    // A field typed as the user would: the text is stored and the handler runs.
-    static void Type(const char* name, const char* text)
-    {
-        KaParameter* row = KagBindingByName(name);
-        ASSERT_NE(row, nullptr) << name;
-        KaSetParameterFromText(row, text);
-        KagRefreshAllControls();
-        DriveWorkbench();
-    }
-    // What the matrix stores when a cell's edit is committed: the parsed
-    // text through the model's own cell (the matrix has no typing of its own
-    // yet), then a repaint.
-    static void TypeIntoCell(KagParameter* matrix, int index, const char* text)
-    {
-        MatrixModel* model = MatrixModelOf(matrix);
-        ASSERT_TRUE(model && model->cell && MatrixViewOf(matrix));
-        double* cell = model->cell(model, index);
-        ASSERT_NE(cell, nullptr);
-        *cell = (model->parseCell ? model->parseCell : MatrixParseCell)(model, index, text);
-        if (model->afterCellEdit) model->afterCellEdit(matrix);
-        MatrixRefresh(matrix);
-        DriveWorkbench();
-    }
     fs::path folder;
 };
 
@@ -75,18 +52,18 @@ TEST_F(NetworkWindowScreen, TheDialogBuildsItsLayerTableAndTheNetworkWindowDraws
     KagParameter* table = KagFindParameter("no_layers_matrix");
     ASSERT_TRUE(commit && table);
     ASSERT_TRUE(plat::is_window(commit->control)) << "the dialog is open";
-    Type("newnet_inputs", "3");
+    TypeIntoField("newnet_inputs", "3");
     gNewnetTypeChoice.value = kDesignMlp;  // as chosen in the list
     KaParameter* type = KagBindingByName("newnet_type");
     ASSERT_NE(type, nullptr);
     type->handler(type);
     DriveWorkbench();
-    Type("newnet_no_layers", "3");
+    TypeIntoField("newnet_no_layers", "3");
     EXPECT_EQ(gNewnetLayerUnits[0], 3);
     EXPECT_EQ(gNewnetLayerUnits[1], 2) << "(3 + 1) / 2 advised";
     // The hidden layer's row of the table: 4 units, two to a row.
-    TypeIntoCell(table, 1 * 2 + 0, "4");
-    TypeIntoCell(table, 1 * 2 + 1, "2");
+    TypeIntoMatrixCell(table, 1 * 2 + 0, "4");
+    TypeIntoMatrixCell(table, 1 * 2 + 1, "2");
     EXPECT_EQ(gNewnetLayerUnits[1], 4);
     EXPECT_EQ(gNewnetLayerWidths[1], 2);
 

@@ -110,7 +110,7 @@ protected:
         ASSERT_EQ(StartTestWorkbench("sorvex-run-windows-", folder), 0);
         const fs::path patterns = folder / "iris.pat";
         fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
-        OpenThroughDialog(patterns);
+        OpenPatternThroughDialog(patterns);
         ASSERT_TRUE(gCurrentPatternSet);
         // Five hidden units: the winner's weights are wider than the three
         // output units, and the winner number is one column.
@@ -144,17 +144,6 @@ protected:
         StopTestWorkbench(folder);
     }
     static fs::path Pictures() { return fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts"; }
-    static void OpenThroughDialog(const fs::path& file)
-    {
-        pt::answer_modal([file](plat::Window dlg) {
-            plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
-            plat::edit::set_selection(name, 0, -1);
-            pt::type_text(name, file.string());
-            pt::key(name, plat::key::enter);
-        });
-        ASSERT_TRUE(ChooseMenuItem("&File/O&pen Pattern Set..."));
-        ASSERT_EQ(pt::modal_answers_left(), 0);
-    }
     // The control of a record of the window open now.
     static KagParameter* Control(const char* name)
     {

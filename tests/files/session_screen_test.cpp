@@ -54,18 +54,6 @@ protected:
         gPatternsModified = gNetbankModified = gNetworkModified = 0;
         StopTestWorkbench(folder);
     }
-    // Opens a pattern file by typing its name into the open dialog.
-    static void OpenThroughDialog(const fs::path& file)
-    {
-        pt::answer_modal([file](plat::Window dlg) {
-            plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
-            plat::edit::set_selection(name, 0, -1);
-            pt::type_text(name, file.string());
-            pt::key(name, plat::key::enter);
-        });
-        ASSERT_TRUE(ChooseMenuItem("&File/O&pen Pattern Set..."));
-        ASSERT_EQ(pt::modal_answers_left(), 0);
-    }
     // Answers the next box with a button and keeps its text.
     void Answer(int button)
     {
@@ -116,7 +104,7 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
 {
     const fs::path patterns = folder / "iris.pat";
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
-    OpenThroughDialog(patterns);
+    OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
     const std::string original = ReadWhole(patterns);
     TrainANetworkIntoTheSet();
@@ -179,7 +167,7 @@ TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
     fs::create_directories(data);
     const fs::path patterns = data / "iris.pat";
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
-    OpenThroughDialog(patterns);
+    OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
 
     // A cell typed over, and a variable renamed on its header.
@@ -242,7 +230,7 @@ TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
     StopTestWorkbench(folder);
 
     ASSERT_EQ(StartTestWorkbench("sorvex-session-", folder), 0);
-    OpenThroughDialog(patterns);
+    OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
     EXPECT_EQ(gCurrentPatternSet->Value(0, 0), 9.5);
     EXPECT_EQ(gCurrentPatternSet->names[0], renamed);

@@ -9,14 +9,22 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/network.h"
+#include "gui/binding_table.h"
 #include "gui/event_road.h"
 #include "gui/kag_parameter.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
+#include "gui/parameter_values.h"
 #include "gui/startup.h"
+#include "platform/controls/controls.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
+#include "views/matrix_model.h"
+#include "views/matrix_view.h"
 
 // Input goes through the workbench's own loop (Enter, Tab, hot keys, Ctrl
 // keys), then whatever painting is left.
@@ -45,6 +53,43 @@ inline KagParameter* FindRecordIn(const char* name, const std::string& location)
         if (r->binding && r->binding->name && std::string(r->binding->name) == name && r->location == location)
             return r.get();
     return nullptr;
+}
+
+// A field typed as the user would: the text is stored and the handler runs.
+inline void TypeIntoField(const char* name, const char* text)
+{
+    KaParameter* row = KagBindingByName(name);
+    ASSERT_NE(row, nullptr) << name;
+    KaSetParameterFromText(row, text);
+    KagRefreshAllControls();
+    DriveWorkbench();
+}
+
+// What a matrix stores when a cell's edit is committed: the parsed text
+// through the model's own cell, the model's notice, then a repaint.
+inline void TypeIntoMatrixCell(KagParameter* matrix, int index, const char* text)
+{
+    MatrixModel* model = MatrixModelOf(matrix);
+    ASSERT_TRUE(model && model->cell && MatrixViewOf(matrix));
+    double* cell = model->cell(model, index);
+    ASSERT_NE(cell, nullptr);
+    *cell = (model->parseCell ? model->parseCell : MatrixParseCell)(model, index, text);
+    if (model->afterCellEdit) model->afterCellEdit(matrix);
+    MatrixRefresh(matrix);
+    DriveWorkbench();
+}
+
+// Opens a pattern file from the File menu by typing its name into the open dialog.
+inline void OpenPatternThroughDialog(const std::filesystem::path& file)
+{
+    plat::testing::answer_modal([file](plat::Window dlg) {
+        plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
+        plat::edit::set_selection(name, 0, -1);
+        plat::testing::type_text(name, file.string());
+        plat::testing::key(name, plat::key::enter);
+    });
+    ASSERT_TRUE(ChooseMenuItem("&File/O&pen Pattern Set..."));
+    ASSERT_EQ(plat::testing::modal_answers_left(), 0);
 }
 
 // Makes the folder named by the stem and the process, starts the workbench
