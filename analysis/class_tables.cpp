@@ -11,7 +11,9 @@
 #include "engine/network.h"
 #include "engine/string_helpers.h"
 #include "engine/text_lines.h"
+#include "engine/training_driver.h"
 #include "engine/unit_names.h"
+#include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"
 #include "views/canvas_view.h"
 
@@ -35,16 +37,20 @@ Layer* UnitClassLayer()
     return net && net->LayerCount() > 1 ? &net->layers[1] : nullptr;
 }
 
-// New unit labels change how every case is classified, as an edited weight
-// changes what it computes: the old results no longer hold.
-void UnitClassesEdited(KagParameter* control)
+void UnitClassesEdited(KagParameter*) { UnitClassesChanged(); }
+
+}  // namespace
+
+void UnitClassesChanged()
 {
-    NetWeightsMatrixAfterEdit(control);
+    gNetworkModified = 1;
+    ResetRunResults();
+    WinFreqClearMatrix();
+    MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    MatrixRefresh(KagFindParameter("class_matrix"));
     CanvasRedraw(KagFindParameter("topo_map"));
     RedrawNetDisplay();
 }
-
-}  // namespace
 
 double* ProbabilisticPriorsMatrixCell(MatrixModel*, int index)
 {

@@ -16,6 +16,12 @@ double* ProbabilisticLossMatrixCell(MatrixModel* model, int index);
 // probabilistic network whose two last layers both have n units, else 0.
 int ProbabilisticLossSize();
 
+// After a unit of the second layer got another class: new labels change how
+// every case is classified, so the network is marked changed, the results
+// of the last pass and the win frequencies go, and the views that show the
+// labels are drawn again.
+void UnitClassesChanged();
+
 // Class code of unit c of the second layer (0 none, k the k-th label).
 double* ClassMatrixCell(MatrixModel* model, int index);
 const char* ClassMatrixColumnName(MatrixModel* model, int column);

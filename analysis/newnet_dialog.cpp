@@ -283,9 +283,7 @@ int NewnetDialogOpened()
 {
     RunReportingMemory([&] {
         NetDesignSetupVars(gCurrentPatternSet.get());
-        ShowVariableRows();
-        NetDesignUnitCounts();
-        RefreshLayerTable();
+        AfterVariablesChanged();
     });
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/class_tables.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/view_refresh.h"
 #include "engine/case_pipeline.h"
@@ -183,9 +184,7 @@ int OnTopoUnitName(KaParameter*)
     }
     layer.classLabels[k] = code;
     if (code == 0) gTopoUnitName.clear();
-    gNetworkModified = 1;
-    RefreshMatrixNamed("net_weights_matrix");
-    CanvasRedraw(Map());
+    UnitClassesChanged();
     return 0;
 }
 

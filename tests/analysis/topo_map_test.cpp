@@ -156,10 +156,12 @@ TEST_F(TopoMap, NamingAUnitChecksTheNameAndTheUnitNumber)
     SinkRecorder rec;
     gTopoUnitNo = 99;  // beyond the map
     gTopoUnitName = "a";
+    gRunAllCaseErrors = {0.5};
     OnTopoUnitName(nullptr);
     EXPECT_EQ(gTopoUnitNo, 4);
     EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[3], 1.0);
     EXPECT_EQ(gNetworkModified, 1);
+    EXPECT_TRUE(gRunAllCaseErrors.empty()) << "a renamed unit classifies cases anew";
     gTopoUnitName = "A";  // names are compared with their case
     OnTopoUnitName(nullptr);
     EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[3], 0.0);
