@@ -1,9 +1,6 @@
 // The topological map's run, naming and selection, and the win frequencies.
 #include <gtest/gtest.h>
 
-#include "files/document_texts.h"
-#include "files/nominal_editor.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +9,8 @@
 #include "analysis/topo_map.h"
 #include "engine/messages.h"
 #include "engine/report.h"
+#include "files/document_texts.h"
+#include "files/nominal_editor.h"
 #include "engine/option_lists.h"
 #include "engine/training_driver.h"
 #include "files/pattern_commands.h"
