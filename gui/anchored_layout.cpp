@@ -89,7 +89,9 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
         place.height = H - KagUnitsY(r.top) + KagUnitsY(r.bottom);
         break;
     case kKaTextWindow:
-        // The offsets of the text window are taken as pixels, as its layout records were written for.
+        // The text window's place and offsets are pixels, as its creator takes them.
+        place.x = r.left;
+        place.y = r.top;
         place.width = W - r.left + r.right;
         place.height = H - r.top + r.bottom;
         break;

@@ -257,11 +257,13 @@ void KagAppendBuiltinRecords()
     const std::string longVar = ":Long Var";
     const std::string longVarCaption = Part(gLongVarTexts, 0);
     // clang-format off
-    AppendBuiltin({"close",             420, 0, 190, 120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
-    AppendBuiltin({"zzz_about",         0,   0, 0,   680, 413, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"close",             580, 0, 30,  120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"zzz_about",         0,   0, 0,   560, 355, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
+    // The panel leaves a column on its right for the Close button.
+    gKagParameters.back()->right = -140;
     AppendBuiltin({"webpage_clipboard", 100, 0, 100, 250, 0,   0, 0.0, 0.0, 0, 1, -1}, MsgText(401), web, webCaption);
-    AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
-    AppendBuiltin({"webpage_descrip",   10,  10, 0,  500, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
+    AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, MsgText(4094), web, webCaption);
+    AppendBuiltin({"webpage_descrip",   10,  10, 0,  580, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
     AppendBuiltin({"longvar_ok",        150, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 1), longVar, longVarCaption);
     AppendBuiltin({"longvar_cancel",    350, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 2), longVar, longVarCaption);
     AppendBuiltin({"longvar_options",   550, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 3), longVar, longVarCaption);

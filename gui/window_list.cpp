@@ -6,6 +6,7 @@
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
+#include "gui/shell_texts.h"
 #include "gui/shell_window.h"
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
@@ -107,6 +108,9 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
             h += (6 + (gLineHeight + 8) / 2 + 3) * 10 / gCharWidth + 1;
         if (type == kKaChoice) h += 3;
         int v = r->bottomAnchor != 0.0 ? r->top + r->height - r->bottom : r->top != 0 ? r->top + r->height : r->bottom;
+        // The text window is placed and sized in pixels: its extent is counted in units, rounded up.
+        if (type == kKaTextWindow && gCharWidth > 0 && gLineHeight > 0)
+            h = (h * 10 + gCharWidth - 1) / gCharWidth, v = (v * 10 + gLineHeight - 1) / gLineHeight;
         across = std::max(across, h);
         down = std::max(down, v);
     }
@@ -127,7 +131,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     gNewWindowName = name;
     gNewWindowCaption = caption;
     gCreatingWindow = 1;
-    const bool plain = name == "&Help/&About..." || name == ":WEB Page";
+    const bool plain = name == gAboutMenuPath || name == ":WEB Page";
     const int caption_h = plat::system_metric(plat::Metric::caption_height);
     plat::Window w;
     if (kind == kWindowMdiChild) {
