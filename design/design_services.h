@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "views/matrix_model.h"
 
 // 1 while the automatic designer or the wizard runs: views are not redrawn.

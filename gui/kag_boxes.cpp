@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "gui/message_sink.h"
-#include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
+#include "views/shell_window.h"
 
 int gFieldValidation = 0;
 std::vector<std::string> gMessageBoxCaptions;

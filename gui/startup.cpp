@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/analysis_services.h"
-#include "design/kry_wizard.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 #include "engine/random.h"
@@ -17,7 +15,6 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
-#include "analysis/prepost_editor.h"
 #include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -31,8 +28,10 @@
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
 #include "gui/shell_globals.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/status_bar.h"
+#include "gui/view_factory.h"
+#include "gui/view_host_install.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/help_window.h"
@@ -46,6 +45,7 @@
 #include "views/text_viewer.h"
 
 std::string gKryTempNetbankFile;
+KagStartupSteps gStartupSteps;
 
 namespace {
 
@@ -105,13 +105,12 @@ void StartupError(const char* text) { ShowErrorMessage(text); }
 void FreeEverything()
 {
     RemoveTempFiles();
-    KryFreeWizard();
+    if (gStartupSteps.freeAll) gStartupSteps.freeAll();
     MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();
     KagMenuFreeAll();
     KagFreeWindowList();
     MsgFreeFile();
-    NewnetSpecFree();
     gAccelerators.clear();
 }
 
@@ -147,6 +146,7 @@ int KagRegisterClasses()
     all &= KagRegisterCustomControls();
     all &= KagRegisterTextViewerClass();
     all &= KagRegisterViewClasses();
+    KagInstallViewPlacers();
     return all;
 }
 
@@ -161,6 +161,7 @@ int KagStartUp(const std::string& commandLine)
 {
     gShuttingDown = 0;
     gExitCode = kExitNormal;
+    KagInstallViewHost();
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
@@ -183,9 +184,9 @@ int KagStartUp(const std::string& commandLine)
         return kExitNoMessageFile;
     }
     LoadOptionLists();
-    KryLoadOptionTexts();
+    if (gStartupSteps.loadTexts) gStartupSteps.loadTexts();
     PatternEditMenusInstall();
-    PrepostMenusInstall();
+    if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
     KagLoadLayout();
@@ -240,7 +241,7 @@ int KagStartUp(const std::string& commandLine)
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
-    NewnetSpecInit();
+    if (gStartupSteps.sessionStart) gStartupSteps.sessionStart();
     if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;

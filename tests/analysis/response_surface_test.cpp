@@ -17,6 +17,8 @@
 #include "analysis/analysis_views.h"
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
+#include "analysis/surface_export.h"
+#include "analysis/view_titles.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "engine/option_lists.h"

@@ -10,10 +10,10 @@
 #include "engine/pattern_set.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "gui/enable_predicates.h"
 #include "gui/refresh.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "tests/engine/net_builder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gui/progress.h"
 #include "gui/pumps.h"
 #include "gui/shell_globals.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/tick_clock.h"
 #include "platform/controls/controls.h"

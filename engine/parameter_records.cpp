@@ -1,10 +1,11 @@
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 
 #include <cstring>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 
 std::vector<std::unique_ptr<KagParameter>> gKagParameters;
+KagParameter* gLastClickedRecord = nullptr;
 
 KagParameter* KagFindParameter(const char* name)
 {
