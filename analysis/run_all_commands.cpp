@@ -2,12 +2,12 @@
 // choice and buttons, and the class and regression output choices.
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
@@ -18,7 +18,7 @@
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/matrix_model.h"
 
 namespace {

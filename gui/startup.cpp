@@ -19,6 +19,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
+#include "gui/engine_hooks.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
@@ -166,6 +167,7 @@ int KagStartUp(const std::string& commandLine)
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
     RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
@@ -183,8 +185,11 @@ int KagStartUp(const std::string& commandLine)
         RemoveTempFiles();
         return kExitNoMessageFile;
     }
-    LoadOptionLists();
-    if (gStartupSteps.loadTexts) gStartupSteps.loadTexts();
+    // Without the program's own lists the engine's still give the boxes their captions.
+    if (gStartupSteps.loadTexts)
+        gStartupSteps.loadTexts();
+    else
+        LoadEngineOptionLists();
     PatternEditMenusInstall();
     if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.

@@ -23,7 +23,7 @@ extern std::string gKryTempNetbankFile;
 // its place of the sequence; the program fills it before KagStartUp (a step
 // left null is skipped).
 struct KagStartupSteps {
-    void (*loadTexts)() = nullptr;     // after the option lists, before the menus
+    void (*loadTexts)() = nullptr;     // the option lists of every layer, after the message file
     void (*installMenus)() = nullptr;  // after the pattern editor's menus
     void (*sessionStart)() = nullptr;  // after the random seed, before a data set opens
     void (*freeAll)() = nullptr;       // at shutdown, before the records go

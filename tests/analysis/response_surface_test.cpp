@@ -21,7 +21,7 @@
 #include "analysis/view_titles.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "engine/option_lists.h"
+#include "app/option_lists.h"
 #include "files/case_var_editors.h"
 #include "files/qva_send_views.h"
 #include "tests/analysis/pass_through.h"

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -112,19 +111,10 @@ TEST_F(ScratchTree, AnIncludeOfAHigherLayerIsFoundAndOneOfTheSameOrALowerLayerIs
     }
 }
 
-// What is still being taken out: folders whose upward includes go as the
-// engine's hooks take their calls, and single includes that wait for a flag
-// or a folder to move down. Each leaves this list once it is gone, and an
-// entry that no longer holds fails too, so the list only shrinks.
-const std::vector<std::string> kNotYetOneWay = {"platform", "engine", "files"};
-const std::vector<std::pair<std::string, std::string>> kWaitingIncludes = {
-    {"analysis/prepost_editor.cpp", "design/design_services.h"},      // the redraw suppression
-    {"analysis/run_all_commands.cpp", "design/design_services.h"},
-    {"analysis/run_all_statistics.cpp", "design/design_services.h"},
-    {"analysis/run_results.cpp", "design/design_services.h"},
-    {"gui/pumps.cpp", "design/design_services.h"},                    // the designer's budget stop
-    {"views/draw_helpers.cpp", "gui/shell_globals.h"},                // the program folder
-};
+// Folders whose last upward includes are still being taken out; each
+// leaves this list once it is clean, and a folder listed that is clean
+// fails too, so the list only shrinks.
+const std::vector<std::string> kNotYetOneWay = {"platform", "files"};
 
 TEST(IncludeLayers, NoSourceFileIncludesAHeaderOfALayerAboveItsOwn)
 {
@@ -135,11 +125,6 @@ TEST(IncludeLayers, NoSourceFileIncludesAHeaderOfALayerAboveItsOwn)
         const auto in = [&](const UpwardInclude& u) { return u.file.rfind(folder + "/", 0) == 0; };
         EXPECT_TRUE(std::any_of(found.begin(), found.end(), in)) << folder << "/ is one way now: take it off the list";
         std::erase_if(found, in);
-    }
-    for (const auto& [file, header] : kWaitingIncludes) {
-        const auto is = [&](const UpwardInclude& u) { return u.file == file && u.header == header; };
-        EXPECT_TRUE(std::any_of(found.begin(), found.end(), is)) << file << " no longer includes " << header;
-        std::erase_if(found, is);
     }
     EXPECT_TRUE(found.empty()) << Describe(found);
 }
