@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gui/label_lines.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"

@@ -23,7 +23,7 @@
 #include "gui/label_lines.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_texts.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
