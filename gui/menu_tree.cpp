@@ -5,6 +5,7 @@
 
 #include "engine/report.h"
 #include "gui/event_road.h"
+#include "gui/progress.h"
 #include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
@@ -215,6 +216,7 @@ void KagRunMenuNode(KagMenuNode* node)
 {
     if (node->handler) {
         node->handler(nullptr);
+        ProgressClearAfterCommand();
         KagRefreshAllControls();
         return;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/report.h"
+#include "gui/pumps.h"
 #include "gui/status_bar.h"
 #include "gui/tick_clock.h"
 
@@ -90,6 +91,13 @@ void ProgressReset()
     gTimeReadoutSeconds = 0;
     gTimeReadoutMode = 0;
     UpdateTimeReadout(1);
+}
+
+void ProgressClearAfterCommand()
+{
+    if (gOperationBusy || !gInteractive || gProgressShown == 0) return;
+    StatusBarPaintEmpty();
+    gProgressShown = 0;
 }
 
 void ProgressSweep()
