@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
@@ -14,7 +15,6 @@
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
-#include "gui/progress.h"
 #include "gui/pumps.h"
 #include "gui/shell_window.h"
 #include "gui/startup.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/event_road.h"
-#include "gui/progress.h"
 #include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"

@@ -11,7 +11,7 @@
 #include "analysis/analysis_services.h"
 #include "design/kry_wizard.h"
 #include "engine/messages.h"
-#include "engine/option_lists.h"
+#include "gui/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "files/document_dialog.h"
@@ -23,6 +23,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
+#include "gui/engine_hooks.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
@@ -169,6 +170,7 @@ int KagStartUp(const std::string& commandLine)
     // The frame's parts of an earlier start are gone (a screen opened afresh
     // reuses window ids): laying out the new frame must not move them.
     gStatusBar = gStatusText = gMdiClient = {};
+    KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
     RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
