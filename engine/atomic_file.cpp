@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/services/atomic_file.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path)
@@ -46,9 +48,13 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-int AtomicFileStream::Open(const std::string& path)
+int AtomicFileStream::Open(const std::string& destination)
 {
-    if (file_ || path.empty() || path.back() == '/' || !CanReplace(path)) return 0;
+    if (file_ || destination.empty() || destination.back() == '/') return 0;
+    plat::ignore_file_size_signal();
+    // A save through a symbolic link replaces the file it leads to.
+    const std::string path = plat::save_target(destination);
+    if (!CanReplace(path)) return 0;
     std::string pattern = FolderOf(path) + "/.sorvex-save-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return 0;

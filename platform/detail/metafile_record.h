@@ -63,6 +63,9 @@ struct MetaRecording {
 // Each records one drawing call on the context (its pen, brush, font, text
 // settings and clipping as they are now).
 void meta_line(const DcRecord& dc, Point a, Point b);
+// Cuts the segment a-b (b excluded, as line_to draws) to the clip rectangle
+// (Liang and Barsky); false when nothing of it is inside.
+bool clip_segment(const Rect& clip, Point& a, Point& b);
 void meta_fill(const DcRecord& dc, const Rect& r, Colour c);
 void meta_rectangle(const DcRecord& dc, const Rect& r);
 void meta_ellipse(const DcRecord& dc, const Rect& r);

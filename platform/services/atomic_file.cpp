@@ -1,6 +1,7 @@
 #include "platform/services/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,9 +32,30 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view contents,
+std::string save_target(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return target;
+        const std::string next(link.data(), static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : folder_of(target) + "/" + next;
+    }
+    return target;
+}
+
+void ignore_file_size_signal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool write_file_atomically(const std::string& destination, std::string_view contents,
                            mode_t new_file_mode) {
-    if (path.empty() || path.back() == '/') return false;
+    if (destination.empty() || destination.back() == '/') return false;
+    ignore_file_size_signal();
+    const std::string path = save_target(destination);
     std::string name = path + ".XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
