@@ -52,6 +52,25 @@ TEST(WriteFileAtomically, SaveThroughASymbolicLinkReplacesItsTarget) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "absolute"));
     EXPECT_EQ(plat_test::read_file(folder / "data/store"), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), 1);
+
+    // A link to a file not there yet makes that file.
+    std::filesystem::create_symlink("data/new", folder / "dangling");
+    ASSERT_TRUE(plat::write_file_atomically(folder / "dangling", "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling"));
+    EXPECT_EQ(plat_test::read_file(folder / "data/new"), "made");
+}
+
+// The stream every writer saves through follows the link the same way.
+TEST(AtomicFileStream, StreamThroughASymbolicLinkReplacesItsTarget) {
+    plat_test::ScratchFolder folder;
+    plat_test::write_file(folder / "target", "old");
+    std::filesystem::create_symlink("target", folder / "link");
+    plat::AtomicFileStream stream;
+    ASSERT_TRUE(stream.open(folder / "link"));
+    std::fputs("new", stream.file());
+    ASSERT_TRUE(stream.commit());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_EQ(plat_test::read_file(folder / "target"), "new");
 }
 
 }  // namespace
