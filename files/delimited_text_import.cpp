@@ -14,7 +14,7 @@
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "gui/kag_boxes.h"
+#include "engine/hooks.h"
 #include "engine/progress.h"
 #include "engine/pumps.h"
 
@@ -142,7 +142,7 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
             if (answer == 0) {
                 const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
                 const std::string text = MsgFormat(331, {name});
-                answer = AskYesNoCancel(MsgText(408), text.c_str());
+                answer = gEngineHooks.askYesNoCancel(MsgText(408), text.c_str());
                 if (empty) emptyColumnAnswer = answer;
             }
             if (answer == 1) {
