@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/report.h"
+#include "gui/pumps.h"
 #include "gui/status_bar.h"
 #include "gui/tick_clock.h"
 
@@ -44,8 +45,23 @@ void ProgressStart(int seconds)
     UpdateTimeReadout(1);
 }
 
+namespace {
+
+// Starts the clock of an operation that shows progress without having started
+// it (a pattern file's reader), so that its time is timed from here.
+void StartClockIfIdle()
+{
+    if (!gInteractive || gTimeReadoutMode == 2) return;
+    gProgressLimitMs = 0;
+    gProgressStartTicks = KagTickCount();
+    gTimeReadoutMode = 2;
+}
+
+} // namespace
+
 void ProgressUpdate(int percent)
 {
+    StartClockIfIdle();
     double p = percent > 100 ? 100 : percent;
     if (gProgressStageCount != 0) {
         if (gProgressSubStageCount > 0) p = (gProgressSubStage + 0.01 * p) * 100.0 / gProgressSubStageCount;
@@ -64,6 +80,8 @@ void ProgressUpdate(int percent)
     DrawProgressBlocks(shown);
     gProgressShown = shown;
     UpdateTimeReadout(0);
+    // operations that do not pump (run all, file reads) still show their progress
+    PumpShowScreen();
 }
 
 void ProgressEnd()
@@ -71,7 +89,10 @@ void ProgressEnd()
     gProgressShown = 0;
     if (!gInteractive) return;
     StatusBarPaintEmpty();
-    gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
+    // Only a running clock has a start: ended again, or never started, the
+    // readout keeps the last operation's time (none before any: 0:00:00).
+    if (gTimeReadoutMode == 2)
+        gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;

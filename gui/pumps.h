@@ -25,6 +25,11 @@ int PumpTrainingMessages();
 // Pump calls of the automatic designer for the current candidate type.
 extern int gAndTrialCounter;
 
+// Shows the screen as the long operation has left it, at most ten times a
+// second: the pumps and the progress bar call it between steps, so that the
+// graphs, the bar and the status line move on the desktop while it runs.
+void PumpShowScreen();
+
 // Set while the busy question is on the screen.
 extern int gBusyQuestionOpen;
 // 0 when a command may run; 1 when it is refused because a long operation
