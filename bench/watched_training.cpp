@@ -1,9 +1,12 @@
 // What watching costs a training run: the same back-propagation run, with the
 // training graph open, on the SDL screen under Xvfb and on the headless
 // screen, each in a process of its own started from this program. Prints the
-// best wall time of each over a few alternating runs, the pictures the SDL
-// run showed, and "ratio watched_training_sdl_vs_headless" (the goal: at most
-// 1.05). Without xvfb-run only the headless run is timed and no ratio printed.
+// best processor time of each over a few alternating runs (on a shared
+// machine wall time measures the neighbours), the wall times, the pictures
+// the SDL run showed, and "ratio watched_training_sdl_vs_headless" of the
+// processor times (the goal: at most 1.05). Without xvfb-run only the
+// headless run is timed and no ratio printed.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEpochs = 3000;
+constexpr int kEpochs = 10000;
 constexpr int kRounds = 3;
 
 void Idle()
@@ -56,8 +59,15 @@ bool Choose(const char* path)
     return true;
 }
 
+double ProcessorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // One timed run in this process, on the screen SORVEX_SCREEN names: prints
-// "seconds <wall time>" and "pictures <shown during the run>".
+// "cpu <processor time>", "seconds <wall time>" and "pictures <shown during the run>".
 int TimeOneRun()
 {
     const fs::path folder = fs::temp_directory_path() / ("sorvex-watched-" + std::to_string(getpid()));
@@ -87,7 +97,9 @@ int TimeOneRun()
     if (!train || !train->handler) return 1;
     const int before = plat::testing::desktop_window().presents;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessorSeconds();
     const int ran = train->handler(train);
+    const double cpu = ProcessorSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int pictures = plat::testing::desktop_window().presents - before;
     gCurrentNetwork.reset();
@@ -97,12 +109,12 @@ int TimeOneRun()
     ShutdownApplication();
     fs::remove_all(folder);
     if (ran != 1) return 1;
-    std::printf("seconds %.4f\npictures %d\n", seconds, pictures);
+    std::printf("cpu %.4f\nseconds %.4f\npictures %d\n", cpu, seconds, pictures);
     return 0;
 }
 
 struct Figures {
-    double seconds = 0.0;
+    double cpu = 0.0, seconds = 0.0;
     int pictures = 0;
 };
 
@@ -120,7 +132,8 @@ bool RunChild(bool sdl, Figures& out)
     bool timed = false;
     while (std::fgets(line, sizeof line, p)) {
         double v = 0.0;
-        if (std::sscanf(line, "seconds %lf", &v) == 1) out.seconds = v, timed = true;
+        if (std::sscanf(line, "cpu %lf", &v) == 1) out.cpu = v, timed = true;
+        if (std::sscanf(line, "seconds %lf", &v) == 1) out.seconds = v;
         int n = 0;
         if (std::sscanf(line, "pictures %d", &n) == 1) out.pictures = n;
     }
@@ -133,7 +146,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child") return TimeOneRun();
     const bool desktop = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-    double best[2] = {1e30, 1e30};
+    double best[2] = {1e30, 1e30}, wall[2] = {1e30, 1e30};
     int pictures = 0;
     for (int round = 0; round < kRounds; ++round)
         for (int sdl = 0; sdl < (desktop ? 2 : 1); ++sdl) {
@@ -142,15 +155,17 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "the %s run failed\n", sdl ? "SDL" : "headless");
                 return 1;
             }
-            best[sdl] = std::min(best[sdl], f.seconds);
+            best[sdl] = std::min(best[sdl], f.cpu);
+            wall[sdl] = std::min(wall[sdl], f.seconds);
             if (sdl) pictures = f.pictures;
         }
-    std::printf("watched training, %d epochs: headless %.3f s\n", kEpochs, best[0]);
+    std::printf("watched training, %d epochs: headless %.3f s processor, %.3f s wall\n", kEpochs, best[0], wall[0]);
     if (!desktop) {
         std::printf("xvfb-run is not installed: no SDL run, no ratio\n");
         return 0;
     }
-    std::printf("watched training, %d epochs: SDL under Xvfb %.3f s, %d pictures shown\n", kEpochs, best[1], pictures);
+    std::printf("watched training, %d epochs: SDL under Xvfb %.3f s processor, %.3f s wall, %d pictures shown\n",
+                kEpochs, best[1], wall[1], pictures);
     std::printf("ratio watched_training_sdl_vs_headless %.3f\n", best[1] / best[0]);
     return 0;
 }

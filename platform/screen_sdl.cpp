@@ -144,7 +144,20 @@ public:
     {
         SDL_Event e;
         for (;;) {
-            int got = timeout_ms ? SDL_WaitEventTimeout(&e, int(timeout_ms)) : SDL_PollEvent(&e);
+            int got = 0;
+            if (timeout_ms) {
+                got = SDL_WaitEventTimeout(&e, int(timeout_ms));
+                last_pump_ = SDL_GetTicks();
+            } else {
+                // Asking the X server for events costs a long operation that
+                // pumps between short steps more than the steps: it is asked
+                // at most every few milliseconds, and what came is taken.
+                if (SDL_GetTicks() - last_pump_ >= pump_interval_ms) {
+                    SDL_PumpEvents();
+                    last_pump_ = SDL_GetTicks();
+                }
+                got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            }
             if (!got)
                 return false;
             timeout_ms = 0;
@@ -327,6 +340,8 @@ private:
     SDL_Cursor* custom_ = nullptr;
     bool clipboard_connected_ = false;
     bool minimised_ = false;  // as last told to the layer
+    static constexpr Uint32 pump_interval_ms = 5;
+    Uint32 last_pump_ = 0;  // when the X server was last asked for events
     int presents_ = 0;
 };
 
