@@ -1,13 +1,14 @@
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 #include <cstdio>
 
+#include "engine/hooks.h"
 #include "engine/report.h"
-#include "gui/pumps.h"
-#include "gui/status_bar.h"
-#include "gui/tick_clock.h"
+#include "engine/pumps.h"
+#include "engine/tick_clock.h"
 
 int gStopFlag = 0;
+int gAndBudgetStop = 0;
 int gProgressShown = 0;
 std::uint32_t gProgressStartTicks = 0;
 std::uint32_t gProgressElapsedMs = 0;
@@ -29,14 +30,14 @@ void UpdateTimeReadout(int force)
         if (!force && s == gTimeReadoutSeconds) return;
         gTimeReadoutSeconds = s;
     }
-    StatusBarDrawReadout(FormatElapsedTime(), gTimeReadoutMode == 2);
+    gEngineHooks.readoutDraw(FormatElapsedTime(), gTimeReadoutMode == 2);
 }
 
 void ProgressStart(int seconds)
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     gProgressLimitMs = seconds > 0 ? static_cast<std::uint32_t>(seconds) * 1000u : 0u;
     gProgressStartTicks = KagTickCount();
     gProgressElapsedMs = 0;
@@ -77,7 +78,7 @@ void ProgressUpdate(int percent)
         }
     }
     const int shown = static_cast<int>(p);
-    DrawProgressBlocks(shown);
+    gEngineHooks.progressDraw(shown);
     gProgressShown = shown;
     UpdateTimeReadout(0);
     // operations that do not pump (run all, file reads) still show their progress
@@ -88,9 +89,9 @@ void ProgressEnd()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     // Only a running clock has a start: ended again, or never started, the
-    // readout keeps the last operation's time (none before any: 0:00:00).
+    // readout keeps the last operation's time (0:00:00 when there was none).
     if (gTimeReadoutMode == 2)
         gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     gProgressLimitMs = 0;
@@ -104,7 +105,7 @@ void ProgressReset()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;
