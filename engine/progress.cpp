@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/hooks.h"
+#include "engine/pumps.h"
 #include "engine/report.h"
 #include "engine/pumps.h"
 #include "engine/tick_clock.h"
@@ -112,6 +113,13 @@ void ProgressReset()
     gTimeReadoutSeconds = 0;
     gTimeReadoutMode = 0;
     UpdateTimeReadout(1);
+}
+
+void ProgressClearAfterCommand()
+{
+    if (gOperationBusy || !gInteractive || gProgressShown == 0) return;
+    gEngineHooks.progressClear();
+    gProgressShown = 0;
 }
 
 void ProgressSweep()

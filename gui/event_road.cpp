@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
@@ -15,7 +16,6 @@
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
-#include "gui/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
@@ -25,6 +25,7 @@
 #include "platform/mdi/mdi.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 plat::Window gMainWindow;
 plat::AcceleratorTable gAccelerators;
@@ -34,9 +35,12 @@ int gShiftDown = 0, gCtrlDown = 0, gAltDown = 0;
 int gHotKeyHandled = 0;
 int gMdiClickPending = 0;
 plat::Window gLastClickedControl;
-KagParameter* gLastClickedRecord = nullptr;
 
 namespace {
+
+// The status line as a tool's description left it, so that the description
+// goes again when the pointer leaves the tool.
+std::string gShownDescription;
 
 int TypeOf(const KagParameter* r) { return r && r->binding ? r->binding->type : -1; }
 
@@ -111,6 +115,7 @@ void ClickProtocol(KagParameter* r, plat::Window control)
     gLastClickedControl = control;
     gLastClickedRecord = r;
     if (row->handler) row->handler(row);
+    ProgressClearAfterCommand();
     if (action != -1) ShowInfoMessage(gErrorOccurred ? "" : MsgFormat(action + 1, {}).c_str());
     plat::sleep_ms(200);
     if (plat::is_window(control)) {
@@ -472,7 +477,16 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
         if (h->code == plat::tooltip::show) {
             const auto* s = reinterpret_cast<const plat::TooltipShow*>(lp);
             KagParameter* r = KagRecordByAnyWindow(s->tool);
-            if (r && !r->description.empty()) ShowInfoMessage(r->description.c_str());
+            if (r && !r->description.empty()) {
+                ShowInfoMessage(r->description.c_str());
+                gShownDescription = plat::get_window_text(gStatusText);
+            }
+        } else if (h->code == plat::tooltip::leave) {
+            // The description goes with the pointer, unless something else has
+            // been shown in the status line since.
+            if (!gShownDescription.empty() && plat::get_window_text(gStatusText) == gShownDescription)
+                ShowInfoMessage("");
+            gShownDescription.clear();
         } else if (h->code == plat::tooltip::need_text) {
             auto* t = reinterpret_cast<plat::TooltipText*>(lp);
             KagParameter* r = KagRecordByAnyWindow(t->tool);

@@ -3,11 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/event_road.h"
-#include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
+#include "views/shell_window.h"
 
 KagMenuNode* gMenuRoot = nullptr;
 KagMenuNode* gEditUndoNode = nullptr;
@@ -215,6 +216,7 @@ void KagRunMenuNode(KagMenuNode* node)
 {
     if (node->handler) {
         node->handler(nullptr);
+        ProgressClearAfterCommand();
         KagRefreshAllControls();
         return;
     }

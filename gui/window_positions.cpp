@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "engine/report.h"
-#include "gui/shell_window.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 std::string gPositionFile = "QNN.POS";
 std::string gDefaultPositionFile = "QNNDEF.POS";
@@ -173,7 +173,10 @@ int ReadWindowPositions(const std::string& path)
     return 1;
 }
 
-int LoadWindowPositions() { return ReadWindowPositions(gPositionFile); }
+int LoadWindowPositions()
+{
+    return ReadWindowPositions(gPositionFile) || ReadWindowPositions(gDefaultPositionFile) ? 1 : 0;
+}
 
 void CaptureMainWindowRect()
 {

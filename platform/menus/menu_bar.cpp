@@ -56,6 +56,11 @@ void reset_menu_bar_keys() { alt_alone = false; }
 Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam)
 {
     Window top = top_level_of(w);
+    // A pop-up without a menu of its own (a window floating over the frame)
+    // leaves the menu keys to its owner's bar; a disabled owner takes none.
+    if (!get_menu(top))
+        if (Window owner = get_owner(top))
+            top = owner;
     auto* r = find_menu(get_menu(top));
     if (message == msg::system_key_down) {
         alt_alone = wparam == key::alt;
