@@ -37,10 +37,13 @@
 std::string gPatternFileName;
 std::string gPatternBaseName;
 int gPatternsModified = 0;
-int gPatternOpenFilterIndex = 1;
+int gPatternOpenFilterIndex = -1;
 int gPatternSaveFilterIndex = 1;
 
 namespace {
+
+// The description of the open dialog's first filter, which shows every kind.
+constexpr int kMsgAllPatternFiles = 4038;
 
 std::string Text(int number) { return MsgText(number); }
 bool AskGoOn(const char* caption, int number) { return AskOkCancel(caption, Text(number).c_str()) == 3; }
@@ -411,6 +414,7 @@ int FileOpenPattern(KaParameter*)
     DocumentDialog d;
     d.parameter = "file_open_pattern";
     d.filters = &gPatternFileFilters;
+    d.allKindsMessage = kMsgAllPatternFiles;
     d.filterIndex = gPatternOpenFilterIndex + 1;
     d.defaultExtension = "QVA";
     if (!ShowDocumentOpenDialog(d)) {
@@ -443,6 +447,7 @@ int FileSaveAsPattern(KaParameter*)
     d.parameter = "file_saveas_pattern";
     d.filters = &gPatternFileFilters;
     d.filterIndex = gPatternSaveFilterIndex + 1;
+    d.kind = kDocPatterns;
     d.fileName = NameWithoutExtension(gPatternFileName);
     if (!ShowDocumentSaveDialog(d)) {
         ShowInfoMsg(362);

@@ -11,6 +11,7 @@
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
+#include "files/document_dialog.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "platform/dialogs/file_dialog.h"
@@ -124,10 +125,13 @@ std::string QvaAskDataFileName(const char* prefix)
     dialog.filter_index = 1;
     dialog.default_extension = "QVA";
     dialog.file_name = ProposedName(prefix);
+    dialog.initial_folder = DocumentStartFolder(kDocViews);
     dialog.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(dialog);
     KagRefreshAllControls();
-    return chosen ? dialog.file_name : std::string();
+    if (!chosen) return {};
+    RememberDocumentFolder(kDocViews, dialog.file_name);
+    return dialog.file_name;
 }
 
 int QvaWriteMatrixFile(const std::string& path)

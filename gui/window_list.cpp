@@ -25,6 +25,46 @@ KagWindowEntry gFrameEntry;
 
 bool PlacedIn(const KagParameter& record, const std::string& name) { return record.location == name; }
 
+bool IsWizardPage(const std::string& name) { return name.compare(0, 9, ":NetWizar") == 0; }
+
+// The wizard's pages share one place: a page that has none yet takes that of
+// another page, open or closed, so that Next and Back never move the wizard.
+bool WizardPlace(const std::string& name, int& x, int& y)
+{
+    if (!IsWizardPage(name)) return false;
+    for (const auto& e : gWindowList)
+        if (e.name != name && IsWizardPage(e.name) && plat::is_window(e.window)) {
+            const plat::Rect r = plat::get_window_rect(e.window);
+            x = r.left, y = r.top;
+            return true;
+        }
+    for (const auto& e : gWindowList)
+        if (e.name != name && IsWizardPage(e.name) && e.x != plat::use_default && e.y != plat::use_default) {
+            x = e.x, y = e.y;
+            return true;
+        }
+    return false;
+}
+
+// Where a pop-up of that outer size opens: inside the MDI client's area, so
+// that it never covers the menu bar, the tool strip or the status bar. One
+// without a place of its own is centred there; a stored place is kept as far
+// as the area allows; a pop-up larger than the area keeps its top-left corner
+// in it.
+plat::Point PopupCorner(const std::string& name, int x, int y, int width, int height)
+{
+    if (x == plat::use_default || y == plat::use_default) WizardPlace(name, x, y);
+    if (!plat::is_window(gMdiClient)) return {x, y};
+    const plat::Rect area = plat::get_window_rect(gMdiClient);
+    if (x == plat::use_default || y == plat::use_default) {
+        x = area.left + (area.width() - width) / 2;
+        y = area.top + (area.height() - height) / 2;
+    }
+    x = std::max(area.left, std::min(x, area.right - width));
+    y = std::max(area.top, std::min(y, area.bottom - height));
+    return {x, y};
+}
+
 }  // namespace
 
 KagWindowEntry* KagAddWindowToList(const std::string& name, plat::Window window, int kind, int x, int y, int width,
@@ -141,8 +181,9 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
         spec.text = caption;
         spec.style = plat::style_popup | plat::style_caption | plat::style_system_menu | plat::style_modal_frame;
         spec.ex_style = plat::ex_dialog_frame | (plain ? 0u : std::uint32_t(plat::ex_context_help));
-        spec.x = entry->x, spec.y = entry->y;
         spec.width = width + 2 * border, spec.height = height + caption_h + 2 * border;
+        const plat::Point at = PopupCorner(name, entry->x, entry->y, spec.width, spec.height);
+        spec.x = at.x, spec.y = at.y;
         spec.parent = gFrameWindow;
         w = plat::create_window(spec);
     }
@@ -185,9 +226,9 @@ void KagSaveWindowPosition(KagWindowEntry* entry)
     } else {
         entry->x = r.left, entry->y = r.top;
     }
-    if (entry->name.compare(0, 9, ":NetWizar") == 0)
+    if (IsWizardPage(entry->name))
         for (auto& e : gWindowList)
-            if (e.name.compare(0, 9, ":NetWizar") == 0) {
+            if (IsWizardPage(e.name)) {
                 e.x = entry->x, e.y = entry->y;
                 KagStoreWindowPlace({e.name, e.kind, e.x, e.y, e.width, e.height});
             }

@@ -221,7 +221,10 @@ int ReadWindowPositions(const std::string& path)
     return 1;
 }
 
-int LoadWindowPositions() { return ReadWindowPositions(gPositionFile); }
+int LoadWindowPositions()
+{
+    return ReadWindowPositions(gPositionFile) || ReadWindowPositions(gDefaultPositionFile) ? 1 : 0;
+}
 
 void CaptureMainWindowRect()
 {

@@ -28,9 +28,12 @@ struct KagWindowPlace {
     int kind = 0;
     int x = 0, y = 0, width = 0, height = 0;
 };
-// The frame's outer rectangle as position and size.
+// The frame's outer rectangle as position and size. Without any position
+// file the frame takes these, the same as the shipped defaults file's, so
+// that the first start and every later one agree; wide enough for the whole
+// tool strip and within a 1280 by 1024 screen.
 struct KagFrameRect {
-    int x = 40, y = 30, width = 800, height = 600;
+    int x = 40, y = 30, width = 1024, height = 768;
 };
 
 extern std::string gPositionFile;         // full name of "QNN.POS"
@@ -62,7 +65,9 @@ const KagWindowPlace* KagFindWindowPlace(const std::string& name);
 // beyond 499 characters, or with a place or size outside the limits above
 // are skipped; missing numbers keep their values.
 int ReadWindowPositions(const std::string& path);
-// Start-up: reads gPositionFile; a missing, unreadable or refused file is silent.
+// Start-up: reads gPositionFile, or the defaults file when there is none yet
+// (the first start places windows as every later one would); a missing,
+// unreadable or refused file is silent.
 int LoadWindowPositions();
 // Writes gPositionFile whole or not at all (with capture: the frame's and the
 // open windows' current places first). A failure shows message 205 and answers 0.

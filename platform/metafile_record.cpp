@@ -195,6 +195,8 @@ void meta_text(const DcRecord& dc, Point p, const std::string& text)
     op.align = dc.align;
     op.at = p;
     op.text = text;
+    op.ascent = f->metrics.ascent;
+    op.em = f->metrics.height - f->metrics.internal_leading;
     int width = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = 1;

@@ -93,8 +93,9 @@ inline void OpenPatternThroughDialog(const std::filesystem::path& file)
 }
 
 // Makes the folder named by the stem and the process, starts the workbench
-// from it and answers what start-up answers (0 when the frame is up).
-inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
+// from it and answers what start-up answers (0 when the frame is up). On a
+// fresh headless screen, or (headless false) on the screen SORVEX_SCREEN names.
+inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, bool headless = true)
 {
     namespace fs = std::filesystem;
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
@@ -109,7 +110,7 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
     // Nor does a loaded pattern set start the designer: tests that want it turn it on.
     RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
-    plat::testing::reset({1024, 768});
+    if (headless) plat::testing::reset({1024, 768});
     const int code = KagStartUp("");
     DriveWorkbench();
     return code;
