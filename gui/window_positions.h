@@ -14,6 +14,10 @@
 
 constexpr std::size_t kPositionLineLimit = 2047;
 constexpr std::size_t kWindowNameLimit = 499;
+// The places a stored window may have, in pixels: x and y within
+// ±kPlacePositionLimit, width and height 0 to kPlaceSizeLimit.
+constexpr int kPlacePositionLimit = 32000;
+constexpr int kPlaceSizeLimit = 10000;
 
 // The stored place of one window of the window list: kind 0 MDI child,
 // 1 pop-up, 2 modal pop-up; x and y of the outer top-left corner (screen for
@@ -57,8 +61,9 @@ const KagWindowPlace* KagFindWindowPlace(const std::string& name);
 // Reads a position file into gWinposAutostore, gMainWindowRect and the
 // places. A file that is not a position file (no "autostore" first line, a
 // NUL byte, a line beyond 2047 characters) is refused whole: nothing
-// changes and the answer is 0. Lines without a closing quote, or with a name
-// beyond 499 characters, are skipped; missing numbers keep their values.
+// changes and the answer is 0. Lines without a closing quote, with a name
+// beyond 499 characters, or with a place or size outside the limits above
+// are skipped; missing numbers keep their values.
 int ReadWindowPositions(const std::string& path);
 // Start-up: reads gPositionFile, or the defaults file when there is none yet
 // (the first start places windows as every later one would); a missing,

@@ -202,7 +202,7 @@ protected:
     void SetUp() override
     {
         // The frame takes the default places, as every start after the first does.
-        ASSERT_EQ(StartTestWorkbench("sorvex-layout-check-", folder, {1280, 1024}, true), 0);
+        ASSERT_EQ(StartTestWorkbench("sorvex-layout-check-", folder, true, {1280, 1024}, true), 0);
         // The windows open on data and a network, as a user's would.
         OpenIrisWithPerceptron(folder, 5);
         if (HasFatalFailure()) return;

@@ -112,11 +112,12 @@ inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidd
 }
 
 // Makes the folder named by the stem and the process, starts the workbench
-// from it and answers what start-up answers (0 when the frame is up).
-// With defaultPlaces the shipped default places are the stored ones, as at
-// every start after the first.
-inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, plat::Size screen = {1024, 768},
-                              bool defaultPlaces = false)
+// from it and answers what start-up answers (0 when the frame is up). On a
+// fresh headless screen of that size, or (headless false) on the screen
+// SORVEX_SCREEN names. With defaultPlaces the shipped default places are the
+// stored ones, as at every start after the first.
+inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, bool headless = true,
+                              plat::Size screen = {1024, 768}, bool defaultPlaces = false)
 {
     namespace fs = std::filesystem;
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
@@ -132,7 +133,7 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, p
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
     // Nor does a loaded pattern set start the designer: tests that want it turn it on.
     RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
-    plat::testing::reset(screen);
+    if (headless) plat::testing::reset(screen);
     const int code = KagStartUp("");
     DriveWorkbench();
     return code;
