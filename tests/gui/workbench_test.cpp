@@ -423,21 +423,23 @@ TEST_F(Workbench, AControlThatCannotBeMadeClosesItsWindowCleanly)
 
 namespace {
 
-TEST(FaultHandlers, AFaultEndsTheProgramWithItsOwnCodeInsteadOfReportingFromTheHandler)
+TEST(FaultHandlers, AFaultWritesItsMessageAndEndsTheProgramWithItsOwnCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(MsgLoadFileFrom(SORVEX_PROGRAM_DIR "/qnn.msg"), 1);
+    KagPrepareFaultTexts();
     EXPECT_EXIT(
         {
             KagInstallFaultHandlers();
             std::raise(SIGSEGV);
         },
-        ::testing::ExitedWithCode(129), "");
+        ::testing::ExitedWithCode(129), "^A memory-access fault occurred; .*Save your work under a new name\\.\n$");
     EXPECT_EXIT(
         {
             KagInstallFaultHandlers();
             std::raise(SIGFPE);
         },
-        ::testing::ExitedWithCode(128), "");
+        ::testing::ExitedWithCode(128), "^An arithmetic fault occurred \\(overflow, .*Results may be wrong\\.\n$");
 }
 
 }  // namespace
