@@ -16,7 +16,7 @@
 #include "engine/unit_names.h"
 #include "files/netbank_manage.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"

@@ -12,7 +12,7 @@
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "engine/shuffled_order.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 InputSelProblem gInputSelProblem;
 

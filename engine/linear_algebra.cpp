@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/report.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

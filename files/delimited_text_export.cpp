@@ -3,15 +3,15 @@
 #include <new>
 #include <string>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/text_lines.h"
 #include "files/delimited_text.h"
 #include "files/pattern_matrix_model.h"
 #include "files/pattern_file_path.h"
-#include "gui/progress.h"
-#include "gui/pumps.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 
 namespace {
 
@@ -120,29 +120,29 @@ int PatExportTextFile(char separator)
 {
     const PatternSet* set = gCurrentPatternSet.get();
     if (!set) return 0;
-    AtomicFileStream out;
-    if (!out.Open(gPatternFilePath)) {
+    plat::AtomicFileStream out;
+    if (!out.open(gPatternFilePath)) {
         ShowErrorMsg(144);
         return 0;
     }
     std::FILE* const saved = gOutputFile;
-    gOutputFile = out.File();
+    gOutputFile = out.file();
     bool stopped = false;
     ProgressStart(0);
     try {
         std::string line;
         stopped = !WriteSet(*set, separator, line);
     } catch (const std::bad_alloc&) {
-        out.MarkFailed();
+        out.mark_failed();
     }
     ProgressEnd();
     gOutputFile = saved;
     if (stopped) {
         // The old file stays; the stop has been reported by the pump.
-        out.Discard();
+        out.discard();
         return 0;
     }
-    if (!out.Commit()) {
+    if (!out.commit()) {
         ShowErrorMsg(144);
         return 0;
     }
