@@ -105,9 +105,12 @@ int BarChartCopyToClipboard(KagParameter* control);
 // Bitmap and enhanced metafile of a canvas drawn by its painter.
 int CanvasCopyToClipboard(KagParameter* record);
 
-// The graph drawn into a metafile file: kind 0 Windows metafile, 1 enhanced.
-// 1, or 0 after message 213.
+// A view's picture drawn into a metafile file: kind 0 Windows metafile, 1
+// enhanced. 1, or 0 after message 213.
 int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int ScatterSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int BarChartSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int CanvasSaveMetafile(KagParameter* record, const std::string& path, int kind);
 
 // ---- save-as dialogs ----
 

@@ -1,6 +1,7 @@
 // The save-as dialogs of the views and the actions of their tool buttons:
-// the chosen file type picks the writer (the statistics package's data
-// file, plain text, or for the graph a Windows or enhanced metafile).
+// each offers the file types its view writes, and the chosen one picks the
+// writer (the statistics package's data file, plain text, or the view's
+// picture as a Windows or enhanced metafile for a view that draws one).
 #include "platform/dialogs/file_dialog.h"
 
 #include "analysis/analysis_services.h"
@@ -33,14 +34,19 @@ plat::Window OwnerOf(plat::Window frame)
     return parent ? parent : frame ? frame : gMainWindow;
 }
 
+// The file types a view offers: the first two (data file and text), or all
+// four where the view draws a picture.
+enum Offered { kDataOnly = kPlainText, kDataAndPictures = kEnhancedMetafile };
+
 // Shows the dialog; the chosen path and filter index, or false after the
 // cancel message in the status line.
-bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index)
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, Offered offered, std::string& path, int& index)
 {
     plat::FileDialog d;
     d.owner = OwnerOf(frame);
     d.title = MsgText(titleMessage);
     d.filters = plat::parse_filter_list(gSaveFilters);
+    if (d.filters.size() > static_cast<std::size_t>(offered)) d.filters.resize(static_cast<std::size_t>(offered));
     d.filter_index = 1;
     d.default_extension = SaveFilterExtension(1);
     // a save names a new file as readily as an old one
@@ -83,7 +89,7 @@ int MatrixSaveAs()
     if (!model) return 0;
     std::string path;
     int index = 0;
-    if (!AskSaveName(MatrixFrameWindow(gMatrixFocusControl), 383, 384, path, index)) return 0;
+    if (!AskSaveName(MatrixFrameWindow(gMatrixFocusControl), 383, 384, kDataOnly, path, index)) return 0;
     if (index == kDataFile) return QvaWriteMatrixFile(path);
     return WriteAs(gMatrixTextFileName, path, [] { return SaveMatrixDataCommand(0); });
 }
@@ -93,7 +99,7 @@ int GraphSaveAs()
     KagParameter* control = gLastClickedRecord;
     std::string path;
     int index = 0;
-    if (!AskSaveName(GraphFrameWindow(control), 386, 349, path, index)) return 0;
+    if (!AskSaveName(GraphFrameWindow(control), 386, 349, kDataAndPictures, path, index)) return 0;
     switch (index) {
     case kDataFile: return QvaWriteGraphFile(path);
     case kWindowsMetafile: return GraphSaveMetafile(control, path, 0);
@@ -106,18 +112,28 @@ int BarChartSaveAs()
 {
     std::string path;
     int index = 0;
-    if (!AskSaveName(BarChartFrameWindow(gLastClickedRecord), 368, 369, path, index)) return 0;
-    if (index == kDataFile) return QvaWriteBarChartFile(path);
-    return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
+    KagParameter* control = gLastClickedRecord;
+    if (!AskSaveName(BarChartFrameWindow(control), 368, 369, kDataAndPictures, path, index)) return 0;
+    switch (index) {
+    case kDataFile: return QvaWriteBarChartFile(path);
+    case kWindowsMetafile: return BarChartSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return BarChartSaveMetafile(control, path, 1);
+    default: return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
+    }
 }
 
 int ScatterSaveAs()
 {
     std::string path;
     int index = 0;
-    if (!AskSaveName(gMainWindow, 370, 371, path, index)) return 0;
-    if (index == kDataFile) return QvaWriteScatterFile(path);
-    return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
+    KagParameter* control = gLastClickedRecord;
+    if (!AskSaveName(gMainWindow, 370, 371, kDataAndPictures, path, index)) return 0;
+    switch (index) {
+    case kDataFile: return QvaWriteScatterFile(path);
+    case kWindowsMetafile: return ScatterSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return ScatterSaveMetafile(control, path, 1);
+    default: return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
+    }
 }
 
 int SurfaceSaveAs()
@@ -128,11 +144,16 @@ int SurfaceSaveAs()
     }
     std::string path;
     int index = 0;
-    const plat::Window frame = gLastClickedRecord ? CanvasWindow(gLastClickedRecord) : plat::Window{};
-    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, path, index)) return 0;
+    KagParameter* control = gLastClickedRecord;
+    const plat::Window frame = control ? CanvasWindow(control) : plat::Window{};
+    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, kDataAndPictures, path, index)) return 0;
     gScatterTextFileName = path;
-    if (index == kDataFile) return QvaWriteSurfaceFile(path);
-    return SurfaceWriteText(path.c_str());
+    switch (index) {
+    case kDataFile: return QvaWriteSurfaceFile(path);
+    case kWindowsMetafile: return CanvasSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return CanvasSaveMetafile(control, path, 1);
+    default: return SurfaceWriteText(path.c_str());
+    }
 }
 
 void MatrixSaveAction(KagParameter*) { MatrixSaveAs(); }
