@@ -20,7 +20,7 @@
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"
-#include "views/view_titles.h"
+#include "analysis/view_titles.h"
 
 int gClusterX = 1;
 int gClusterY = 2;

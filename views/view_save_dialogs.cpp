@@ -4,13 +4,12 @@
 // picture as a Windows or enhanced metafile for a view that draws one).
 #include "platform/dialogs/file_dialog.h"
 
-#include "analysis/analysis_services.h"
+#include <cstddef>
+
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "files/qva_send_views.h"
 #include "files/qva_view_files.h"
-#include "gui/event_road.h"
-#include "gui/kag_parameter.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
@@ -20,46 +19,18 @@
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 #include "views/scatter_view.h"
+#include "views/shell_window.h"
 #include "views/view_export.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace {
-
-enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
 
 // The window a view's dialog belongs to: the one holding the view's frame.
 plat::Window OwnerOf(plat::Window frame)
 {
     const plat::Window parent = plat::get_parent(frame);
-    return parent ? parent : frame ? frame : gMainWindow;
-}
-
-// The file types a view offers: the first two (data file and text), or all
-// four where the view draws a picture.
-enum Offered { kDataOnly = kPlainText, kDataAndPictures = kEnhancedMetafile };
-
-// Shows the dialog; the chosen path and filter index, or false after the
-// cancel message in the status line.
-bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, Offered offered, std::string& path, int& index)
-{
-    plat::FileDialog d;
-    d.owner = OwnerOf(frame);
-    d.title = MsgText(titleMessage);
-    d.filters = plat::parse_filter_list(gSaveFilters);
-    if (d.filters.size() > static_cast<std::size_t>(offered)) d.filters.resize(static_cast<std::size_t>(offered));
-    d.filter_index = 1;
-    d.default_extension = SaveFilterExtension(1);
-    // a save names a new file as readily as an old one
-    d.flags = plat::file_path_must_exist;
-    const bool chosen = plat::save_file_dialog(d);
-    KagRefreshAllControls();
-    if (!chosen || d.file_name.empty()) {
-        ShowInfoMsg(cancelMessage);
-        return false;
-    }
-    path = d.file_name;
-    index = d.filter_index;
-    return true;
+    return parent ? parent : frame ? frame : gFrameWindow;
 }
 
 // Runs the writer with the kind's file-name global set to the chosen file.
@@ -71,6 +42,29 @@ int WriteAs(std::string& global, const std::string& path, Write write)
 }
 
 }  // namespace
+
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOffer offered, std::string& path,
+                 int& index)
+{
+    plat::FileDialog d;
+    d.owner = OwnerOf(frame);
+    d.title = MsgText(titleMessage);
+    d.filters = plat::parse_filter_list(gSaveFilters);
+    if (d.filters.size() > static_cast<std::size_t>(offered)) d.filters.resize(static_cast<std::size_t>(offered));
+    d.filter_index = 1;
+    d.default_extension = SaveFilterExtension(1);
+    // a save names a new file as readily as an old one
+    d.flags = plat::file_path_must_exist;
+    const bool chosen = plat::save_file_dialog(d);
+    gViewHost.refreshControls();
+    if (!chosen || d.file_name.empty()) {
+        ShowInfoMsg(cancelMessage);
+        return false;
+    }
+    path = d.file_name;
+    index = d.filter_index;
+    return true;
+}
 
 const char* SaveFilterExtension(int index)
 {
@@ -127,32 +121,12 @@ int ScatterSaveAs()
     std::string path;
     int index = 0;
     KagParameter* control = gLastClickedRecord;
-    if (!AskSaveName(gMainWindow, 370, 371, kDataAndPictures, path, index)) return 0;
+    if (!AskSaveName(gFrameWindow, 370, 371, kDataAndPictures, path, index)) return 0;
     switch (index) {
     case kDataFile: return QvaWriteScatterFile(path);
     case kWindowsMetafile: return ScatterSaveMetafile(control, path, 0);
     case kEnhancedMetafile: return ScatterSaveMetafile(control, path, 1);
     default: return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
-    }
-}
-
-int SurfaceSaveAs()
-{
-    if (!ResponseSurfaceHeld()) {
-        ShowErrorMsg(187);
-        return 0;
-    }
-    std::string path;
-    int index = 0;
-    KagParameter* control = gLastClickedRecord;
-    const plat::Window frame = control ? CanvasWindow(control) : plat::Window{};
-    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, kDataAndPictures, path, index)) return 0;
-    gScatterTextFileName = path;
-    switch (index) {
-    case kDataFile: return QvaWriteSurfaceFile(path);
-    case kWindowsMetafile: return CanvasSaveMetafile(control, path, 0);
-    case kEnhancedMetafile: return CanvasSaveMetafile(control, path, 1);
-    default: return SurfaceWriteText(path.c_str());
     }
 }
 
