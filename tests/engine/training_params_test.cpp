@@ -27,7 +27,46 @@ protected:
     {
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
+        // The settings the cases enter come back after the test, for the tests that follow.
+        Keep(gStartEta);
+        Keep(gEndEta);
+        Keep(gStartMomentum);
+        Keep(gEndMomentum);
+        Keep(gStartNeighbourhood);
+        Keep(gEndNeighbourhood);
+        Keep(gTrainingNoise);
+        Keep(gEpochs);
+        Keep(gTrainingGraphInterval);
+        Keep(gEpochCount);
+        Keep(gStopErrorWindow);
+        Keep(gBestUnitPenalty);
+        Keep(gQuickpropAccel);
+        Keep(gDbdIncrement);
+        Keep(gDbdDecay);
+        Keep(gDbdSmoothing);
+        Keep(gWeigendLambda);
+        Keep(gWeigendScale);
+        Keep(gLvqEpsilon);
+        Keep(gLvqBeta);
+        Keep(gDeviation);
+        Keep(gKnearestNeighbours);
+        Keep(gProbabilisticSmoothing);
+        Keep(gPatternNewInputs);
+        Keep(gPatternNewOutputs);
+        Keep(gGaPopulation);
+        Keep(gGaGenerations);
+        Keep(gGaMutationRate);
+        Keep(gGaCrossoverRate);
+        Keep(gGaSamplingRate);
+        Keep(gGaReplacementRate);
+        Keep(gAndIterations);
     }
+    void TearDown() override
+    {
+        for (auto it = restore.rbegin(); it != restore.rend(); ++it) (*it)();
+    }
+    template <class T> void Keep(T& setting) { restore.push_back([&setting, value = setting] { setting = value; }); }
+    std::vector<std::function<void()>> restore;
     SinkRecorder sink;
 };
 
