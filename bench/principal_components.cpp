@@ -96,7 +96,7 @@ void BM_EigenDecompose(benchmark::State& state)
     gInteractive = 0;
     gCurrentPatternSet = MakeCases();
     gCurrentNetwork = MakeNetwork();
-    std::vector<double> mean(kInputs), work(4 * kInputs), values(kInputs);
+    std::vector<double> mean(kInputs), work(256 * kInputs), values(kInputs);
     gScatter.assign(kInputs * kInputs, 0.0);
     PatInputCacheBuild(&gCurrentNetwork->io, gCurrentPatternSet.get());
     PcaScatterMatrix(gCurrentNetwork->io, *gCurrentPatternSet, kInputs, gScatter, mean, work);
