@@ -1,13 +1,14 @@
 #include "analysis/analysis_services.h"
 
-double gTrainingError = 0.0;
-double gVerificationError = 0.0;
-double gTestError = 0.0;
-std::vector<double> gTrainSdRatio;
-std::vector<double> gVerifySdRatio;
-std::vector<double> gTestSdRatio;
-std::vector<double> gRunAllCaseErrors;
-std::vector<double> gClassPriors;
+#include "analysis/change_subscriptions.h"
+
+namespace {
+
+// Every program with the analysis front end has its change subscriptions
+// from its start.
+[[maybe_unused]] const bool gAnalysisSubscribed = (AnalysisSubscribeChanges(), true);
+
+} // namespace
 
 int gNetLayer = 1;
 int gAttUnitMatch = 0;

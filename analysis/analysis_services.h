@@ -1,24 +1,16 @@
 #pragma once
-// What the analysis front end offers the engine and the file commands: run
-// results, network views, the new-network design and the response surface.
+// What the analysis front end offers the file commands: network views, the
+// new-network design and the response surface (the run results it computes
+// are kept by the engine, engine/run_results.h).
 // The operations are defined with the analysis front end; the globals here
 // hold their state from start-up on.
 #include <string>
 #include <vector>
 
+#include "engine/run_results.h"
+
 struct KaParameter;
 
-// Run results of the last pass over all cases.
-extern double gTrainingError;
-extern double gVerificationError;
-extern double gTestError;
-extern std::vector<double> gTrainSdRatio;   // per output: error S.D. / data S.D.
-extern std::vector<double> gVerifySdRatio;
-extern std::vector<double> gTestSdRatio;
-// Square root of each case's last error; empty when released.
-extern std::vector<double> gRunAllCaseErrors;
-// Class priors of a current probabilistic network, one per class.
-extern std::vector<double> gClassPriors;
 
 int RunAllStatistics();
 void ClassificationRates(double* training, double* verification, double* test);

@@ -6,7 +6,7 @@
 
 #include "engine/network.h"
 #include "engine/pattern_set.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/report.h"
 #include "engine/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"

@@ -13,7 +13,7 @@
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "files/document_texts.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};
 // The design type indices in order; the simple recurrent type, which the

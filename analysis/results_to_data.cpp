@@ -15,7 +15,8 @@
 #include "engine/text_helpers.h"
 #include "engine/unit_names.h"
 #include "files/pattern_commands.h"
-#include "gui/progress.h"
+#include "files/pattern_matrix_model.h"
+#include "engine/progress.h"
 
 namespace {
 

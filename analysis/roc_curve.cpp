@@ -18,7 +18,7 @@
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 

@@ -7,7 +7,7 @@
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

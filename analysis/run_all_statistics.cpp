@@ -18,7 +18,7 @@
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/matrix_model.h"
 
 namespace {

@@ -38,6 +38,7 @@
 #include "platform/window.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
+#include "views/training_graph.h"
 #include "views/view_classes.h"
 
 #ifdef SORVEX_HAVE_FANN

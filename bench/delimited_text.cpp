@@ -11,7 +11,7 @@
 #include "engine/pattern_set.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "gui/message_sink.h"
+#include "engine/message_sink.h"
 
 namespace {
 

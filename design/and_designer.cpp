@@ -25,9 +25,9 @@
 #include "engine/unit_names.h"
 #include "engine/weight_init.h"
 #include "files/network_commands.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/pumps.h"
 #include "views/chart_models.h"
 

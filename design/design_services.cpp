@@ -2,8 +2,6 @@
 
 #include "design/input_mask_view.h"
 
-int gSuppressRedraw = 0;
-int gAndBudgetStop = 0;
 std::vector<std::uint8_t> gInputSelMask;
 MatrixModel gInputgaMaskMatrix = InputgaMaskModel();
 std::vector<std::string> gInputgaMaskWords;

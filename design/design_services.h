@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
+#include "engine/hooks.h"
+#include "engine/progress.h"
 #include "views/matrix_model.h"
 
-// 1 while the automatic designer or the wizard runs: views are not redrawn.
-extern int gSuppressRedraw;
-// Set to 0 when a user stop ended a run; the designer tells a user stop from
-// a used-up trial budget by it.
-extern int gAndBudgetStop;
+// The redraw suppression and the designer's stop flag live with the engine.
 // The input mask found by input selection; bit p (most significant first)
 // belongs to input variable p.
 // Empty when none was found.

@@ -6,7 +6,7 @@
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
 #include "engine/pattern_set.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/pumps.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "analysis/analysis_services.h"
 #include "engine/io_record.h"
 #include "engine/lead_marks.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/pattern_matrix_model.h"
 #include "engine/messages.h"
 #include "engine/net_construction.h"
@@ -25,7 +25,7 @@
 #include "engine/report.h"
 #include "engine/training_params.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/matrix_model.h"
 
 int gGaElitism = 1;

@@ -12,8 +12,8 @@
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "engine/shuffled_order.h"
+#include "engine/progress.h"
 #include "engine/vector_kernels.h"
-#include "gui/progress.h"
 
 InputSelProblem gInputSelProblem;
 

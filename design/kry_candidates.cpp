@@ -24,8 +24,8 @@
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/weight_init.h"
-#include "files/pattern_count_fields.h"
-#include "gui/progress.h"
+#include "engine/pattern_count_fields.h"
+#include "engine/progress.h"
 
 void KryRestoreFlags(const KrySelection& inputs, PatternSet& set)
 {

@@ -20,7 +20,7 @@
 #include "engine/training_stop.h"
 #include "files/netbank_manage.h"
 #include "files/network_commands.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/registry_settings.h"
 
 KryMlpState gKryMlp3State, gKryMlp4State;

@@ -10,7 +10,7 @@
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/string_helpers.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
 

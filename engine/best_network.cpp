@@ -2,13 +2,14 @@
 #include <memory>
 #include <new>
 
-#include "analysis/analysis_services.h"
+#include "engine/hooks.h"
 #include "engine/network_copy.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 std::unique_ptr<Network> gBestNetwork;
 double gBestTrainError = 0.0, gBestVerifyError = 0.0;
@@ -103,9 +104,7 @@ void TrnBestRestore()
     TrnDiscardNetwork();
     gCurrentNetwork = std::move(copy);
     ClearBestErrors();
-    RefreshRunMatrices();
-    ResetRunResults();
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::Network);
     gTrainRmsError = trainRms;
     gVerifyRmsError = verifyRms;
     gTrainingError = trainShown;

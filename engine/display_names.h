@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 
 extern std::vector<std::string> gActivationDisplayNames;        // activation functions
 extern std::vector<std::string> gPspDisplayNames;               // PSP functions

@@ -3,21 +3,18 @@
 #include <new>
 #include <vector>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/nearest_centre.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
-#include "gui/kag_parameter.h"
-#include "gui/progress.h"
-#include "views/chart_models.h"
-#include "views/matrix_model.h"
+#include "engine/progress.h"
 
 namespace {
 
@@ -50,12 +47,12 @@ bool PriorsInUse(int classes)
 // weights, and a best copy of the old ones means nothing any more.
 void FinishKernelBuild(Network& net)
 {
-    RunAllStatistics();
+    NotifyChanged(EngineChange::Results);
     NetZeroOutputs(net);
     gNetworkModified = 1;
     gEpochCount = 0;
     TrnBestDiscard();
-    CanvasRedraw(KagFindParameter("net_display"));
+    NotifyChanged(EngineChange::NetworkShown);
 }
 
 int CheckProbabilistic(const Network* net, const PatternSet* set)
@@ -145,7 +142,7 @@ int OnProbabilisticTrain(KaParameter*)
     FinishKernelBuild(net);
     ProgressEnd();
     ProgressSweep();
-    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    if (!gSuppressRedraw) NotifyChanged(EngineChange::Weights);
     PatCacheFree();
     return 1;
 }
@@ -180,7 +177,7 @@ int OnRegressionTrain(KaParameter*)
     ShowInfoMsg(26);
     FinishKernelBuild(net);
     ProgressEnd();
-    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    if (!gSuppressRedraw) NotifyChanged(EngineChange::Weights);
     PatCacheFree();
     return 1;
 }

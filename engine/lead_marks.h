@@ -37,8 +37,5 @@ void LeadMarksRestore(PatternSet& set, F&& back)
     LeadMarksClear(set);
 }
 
-// The pattern-window side of the operations: refreshes the matrix bound to
-// "pattern_matrix", first giving its model `columns` columns unless that is
-// negative; and copies the subset counts into the count fields.
-void PatRefreshPatternMatrix(int columns);
+// Copies the subset counts into the count fields.
 void PatCopyCountFields(const PatternSet& set);

@@ -10,7 +10,7 @@
 
 #include "engine/dense_library.h"
 #include "engine/report.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

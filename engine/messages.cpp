@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/program_folder.h"
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
-#include "gui/shell_globals.h"
 
 std::vector<MessageEntry> gMessages;
 int gMessageCount = 0;

@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/analysis_services.h"
+#include "engine/hooks.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/vector_edit.h"
-#include "gui/kag_parameter.h"
-#include "views/chart_models.h"
 
 namespace {
 
@@ -450,6 +448,6 @@ void NetResizeIoLayer(int variable)
         ReportOutOfMemory();
         return;
     }
-    CanvasRedraw(KagFindParameter("net_display"));
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::NetworkShown);
+    NotifyChanged(EngineChange::NetworkControls);
 }

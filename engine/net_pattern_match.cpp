@@ -2,15 +2,11 @@
 
 #include <new>
 
-#include "analysis/analysis_services.h"
-#include "analysis/analysis_views.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/network.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/training_driver.h"
-#include "gui/kag_parameter.h"
-#include "views/chart_models.h"
-#include "views/matrix_model.h"
 
 namespace {
 
@@ -73,22 +69,7 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
 
 void RefreshFactorsMatrix()
 {
-    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("norm_factors_matrix"));
-}
-
-// The chart reads the live array, so the driver's per-epoch errors show
-// without copying.
-double CaseErrorBar(BarChartModel*, int bar)
-{
-    return bar >= 0 && bar < static_cast<int>(gRunAllCaseErrors.size()) ? gRunAllCaseErrors[bar] : 0.0;
-}
-
-void PointPatternBarAtCaseErrors(int count)
-{
-    gPatternBar.count = count;
-    std::vector<double>().swap(gPatternBar.values);
-    gPatternBar.value = &CaseErrorBar;
-    BarChartRefresh(KagFindParameter("pattern_bar"));
+    if (!gSuppressRedraw) NotifyChanged(EngineChange::ScalingFactors);
 }
 
 } // namespace
@@ -152,13 +133,10 @@ int ResetCaseErrors()
         gRunAllCaseErrors.assign(static_cast<std::size_t>(cases), 0.0);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
-        gPatternBar.count = 0;
-        std::vector<double>().swap(gPatternBar.values);
-        gPatternBar.value = nullptr;
-        BarChartRefresh(KagFindParameter("pattern_bar"));
+        NotifyChanged(EngineChange::CaseErrorsLost);
         return 0;
     }
-    if (!gSuppressRedraw) PointPatternBarAtCaseErrors(cases);
+    if (!gSuppressRedraw) NotifyChanged(EngineChange::CaseErrors);
     gTrainRmsError = 0.0;
     gVerifyRmsError = 0.0;
     gTrainingError = 0.0;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/lead_marks.h"
 #include "engine/random.h"
 #include "engine/report.h"
@@ -345,7 +346,7 @@ int PatSortCases(int ascending, int column)
         return 0;
     }
     PatIgnoreTimeSeriesLead();
-    PatRefreshPatternMatrix(-1);
+    NotifyChanged(EngineChange::Patterns);
     return 0;
 }
 
@@ -376,7 +377,7 @@ int PatAddIndexVariable(PatternSet* set)
     if (set->outputFlags[0]) --set->outputs;
     set->inputFlags[0] = 0;
     set->outputFlags[0] = 0;
-    PatRefreshPatternMatrix(set->variables);
+    NotifyChanged(EngineChange::PatternVariables);
     return 0;
 }
 

@@ -5,18 +5,16 @@
 #include <new>
 #include <utility>
 
-#include "analysis/analysis_views.h"
 #include "engine/dense_library.h"
 #include "engine/forward_pass.h"
+#include "engine/hooks.h"
 #include "engine/linear_algebra.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
-#include "gui/kag_parameter.h"
-#include "gui/progress.h"
-#include "views/matrix_model.h"
+#include "engine/progress.h"
 
 std::vector<double> gPcaValues;
 
@@ -180,10 +178,9 @@ int OnPcaTrain(KaParameter*)
     InstallAxes(net.layers[1], matrix, d);
     gPcaValues = std::move(values);
     gEpochCount = 0;
-    MatrixRefresh(KagFindParameter("net_weights_matrix"));
-    gPcaMatrix.columns = d;
+    NotifyChanged(EngineChange::Weights);
     gNetworkModified = 1;
-    MatrixRefresh(KagFindParameter("pca_matrix"));
+    NotifyChanged(EngineChange::Components);
     ProgressEnd();
     ShowInfoMsg(14);
     return 1;

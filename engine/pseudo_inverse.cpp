@@ -6,11 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
 #include "engine/backprop.h"
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
+#include "engine/hooks.h"
 #include "engine/linear_algebra.h"
 #include "engine/memory.h"
 #include "engine/net_pattern_match.h"
@@ -18,10 +17,7 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_stop.h"
-#include "gui/kag_parameter.h"
-#include "gui/progress.h"
-#include "views/chart_models.h"
-#include "views/matrix_model.h"
+#include "engine/progress.h"
 
 namespace {
 
@@ -149,10 +145,10 @@ int TrnPseudoInverse(KaParameter*)
     ShowInfoMsg(13);
     PatCacheFree();
     // The shown errors and statistics follow the new weights.
-    RunAllStatistics();
+    NotifyChanged(EngineChange::Results);
     TrnBestDiscard();
-    CanvasRedraw(KagFindParameter("net_display"));
-    MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    NotifyChanged(EngineChange::NetworkShown);
+    NotifyChanged(EngineChange::Weights);
     ShowInfoMsg(14);
     TrnHistoryAppend(gTrainAlgorithmNames.size() > 7 ? gTrainAlgorithmNames[7].c_str() : "", 1);
     if (!gSuppressRedraw) ProgressEnd();

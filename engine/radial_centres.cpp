@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "design/design_services.h"
 #include "engine/display_names.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -14,9 +14,7 @@
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
-#include "gui/kag_parameter.h"
-#include "gui/progress.h"
-#include "views/matrix_model.h"
+#include "engine/progress.h"
 
 namespace {
 
@@ -79,7 +77,7 @@ void CentresChanged()
 {
     gNetworkModified = 1;
     TrnBestDiscard();
-    MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    NotifyChanged(EngineChange::Weights);
 }
 
 double gKMeansProgress = 1.01;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/case_pipeline.h"
+#include "engine/hooks.h"
 #include "engine/nearest_centre.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
@@ -12,9 +13,6 @@
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "gui/kag_parameter.h"
-#include "views/chart_models.h"
-#include "views/matrix_model.h"
 
 int gClassKnearestK = 1;
 int gClassKnearestL = 0;
@@ -39,8 +37,7 @@ int ClassNumber(double raw) { return raw == kMissingValue ? 0 : static_cast<int>
 
 void ShowNewLabels()
 {
-    MatrixRefresh(KagFindParameter("class_matrix"));
-    CanvasRedraw(KagFindParameter("topo_map"));
+    NotifyChanged(EngineChange::ClassLabels);
 }
 
 // The checks both commands share after their own first ones; the class

@@ -1,8 +1,9 @@
 #include "engine/report.h"
 
+#include <cstdlib>
 #include <string>
 
-#include "gui/kag_boxes.h"
+#include "engine/hooks.h"
 
 int gInteractive = 1;
 int gSuppressErrorBoxes = 0;
@@ -11,28 +12,32 @@ int gShownMessageNumber = 0;
 
 void ShowInfoMessage(const char* text)
 {
-    if (gInteractive) KagStatusMessage("", text);
+    if (gInteractive) gEngineHooks.status("", text);
 }
 
 void ShowErrorMessage(const char* text)
 {
     gErrorOccurred = 1;
     if (!gInteractive) return;
-    if (gSuppressErrorBoxes) KagStatusMessage("", text);
-    else KagErrorBox(text);
+    if (gSuppressErrorBoxes) gEngineHooks.status("", text);
+    else gEngineHooks.errorBox(text);
 }
 
 void ShowWarningMessage(const char* text)
 {
-    if (gInteractive) KagWarningBox(text);
+    if (gInteractive) gEngineHooks.warningBox(text);
 }
 
 void ShowFatalMessage(const char* text)
 {
-    if (gInteractive) KagStopBox(text);
+    if (gInteractive) gEngineHooks.stopBox(text);
 }
 
-void ShowMessageAlways(const char* text) { KagFatalBox(text); }
+void ShowMessageAlways(const char* text)
+{
+    gEngineHooks.fatalBox(text);
+    std::exit(1);
+}
 
 void ReportError(const char* text) { ShowErrorMessage(text); }
 void ReportInfo(const char* text) { ShowInfoMessage(text); }

@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
-#include "engine/display_names.h"
 #include "engine/forward_pass.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/shuffled_order.h"
 #include "engine/train_arrays.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
-#include "gui/kag_parameter.h"
-#include "gui/progress.h"
-#include "gui/pumps.h"
-#include "views/chart_models.h"
-#include "views/graph_model.h"
-#include "views/matrix_model.h"
 
 int gEpochCount = 0;
 long long gTargetEpoch = 0;
@@ -35,8 +30,6 @@ TearDownFn gCleanupHook = nullptr;
 
 double gTrainRmsError = 0.0, gVerifyRmsError = 0.0, gTestRmsError = 0.0;
 double gErrorSum = 0.0;
-GraphSeries* gTrainSeries = nullptr;
-GraphSeries* gVerifySeries = nullptr;
 int gTrainingAborted = 0;
 int gConvergedFlag = 0;
 int gNetworkModified = 0;
@@ -58,35 +51,6 @@ bool ErrorIsFinite(double e)
 }
 
 bool VerificationUsed(const PatternSet& set) { return gCrossVerification && set.verification > 0; }
-
-KagParameter* TrainingGraphControl() { return KagFindParameter("training_graph"); }
-
-void AddGraphPoint(GraphSeries* series, double x, double y)
-{
-    if (gInteractive && series) GraphAddPoint(TrainingGraphControl(), series, x, y);
-}
-
-bool OnGraphInterval(int epoch) { return epoch % gTrainingGraphInterval == 0; }
-
-// Names the series of a fresh start: by the subset labels, or by the
-// user's label (prefixed with the subsets' initials when both exist).
-void AddTrainingSeries(const PatternSet& set)
-{
-    const bool verify = VerificationUsed(set);
-    const std::string trainLabel = gTrainingGraphLabels.size() > 0 ? gTrainingGraphLabels[0] : std::string();
-    const std::string verifyLabel = gTrainingGraphLabels.size() > 1 ? gTrainingGraphLabels[1] : std::string();
-    std::string trainName = trainLabel, verifyName = verifyLabel;
-    if (!gTrainingGraphLabel.empty()) {
-        if (verify) {
-            trainName = std::string(trainLabel.empty() ? "" : trainLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
-            verifyName = std::string(verifyLabel.empty() ? "" : verifyLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
-        } else {
-            trainName = gTrainingGraphLabel;
-        }
-    }
-    gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
-    gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
-}
 
 // The error of a pass over one subset in index order without training:
 // sum of the case errors, each case's root kept for the bar chart.
@@ -112,14 +76,26 @@ void MeasureStartingErrors(Network* net, PatternSet* set)
     if (gStoppedByFault) return;
     gTrainRmsError = std::sqrt(gErrorSum / set->training);
     gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
-    AddGraphPoint(gTrainSeries, 0.0, gTrainRmsError);
+    EpochReport report;
+    report.hasTrain = true;
+    report.trainError = gTrainRmsError;
     if (VerificationUsed(*set)) {
         gErrorSum = VerifySubset(net, set, kSubsetVerification);
-        if (gStoppedByFault) return;
-        gVerifyRmsError = std::sqrt(gErrorSum / set->verification);
-        gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
-        AddGraphPoint(gVerifySeries, 0.0, gVerifyRmsError);
+        if (!gStoppedByFault) {
+            gVerifyRmsError = std::sqrt(gErrorSum / set->verification);
+            gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
+            report.hasVerify = true;
+            report.verifyError = gVerifyRmsError;
+        }
     }
+    ReportEpoch(report);
+}
+
+void ReportEvent(EpochEvent event)
+{
+    EpochReport report;
+    report.event = event;
+    ReportEpoch(report);
 }
 
 // A continued run whose case errors were reset elsewhere (the run results,
@@ -232,7 +208,10 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
         return 0;
     }
     if (gEpochCount == 0) {
-        if (gInteractive) AddTrainingSeries(*set);
+        EpochReport start;
+        start.event = EpochEvent::Start;
+        start.hasVerify = VerificationUsed(*set);
+        ReportEpoch(start);
         if (!ResetCaseErrors()) return AbandonRun();
         MeasureStartingErrors(net, set);
     }
@@ -243,7 +222,7 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
         TrnBestUpdate();
     }
     if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrorsKeepingErrors()) return AbandonRun();
-    if (gInteractive) TrnGraphUpdate(TrainingGraphControl());
+    ReportEvent(EpochEvent::Extend);
     return TrainUntilStop(net, set);
 }
 
@@ -297,17 +276,25 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     const int epoch = gEpochCount + 1;
     gTrainRmsError = std::sqrt(gErrorSum / n);
     gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
-    if (OnGraphInterval(epoch)) AddGraphPoint(gTrainSeries, epoch, gTrainRmsError);
+    EpochReport report;
+    report.epoch = epoch;
+    report.hasTrain = true;
+    report.trainError = gTrainRmsError;
     if (VerificationUsed(*set)) {
         const int m = set->verification;
         gErrorSum = VerifySubset(net, set, kSubsetVerification) + NetWeightDecayPenalty(net) * m;
-        if (gStoppedByFault) return;
+        if (gStoppedByFault) {
+            ReportEpoch(report);
+            return;
+        }
         gVerifyRmsError = std::sqrt(gErrorSum / m);
         gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
-        if (OnGraphInterval(epoch)) AddGraphPoint(gVerifySeries, epoch, gVerifyRmsError);
+        report.hasVerify = true;
+        report.verifyError = gVerifyRmsError;
     }
-    if (gPatternErrorRealTime && gInteractive && !gSuppressRedraw) BarChartRedrawPlot(KagFindParameter("pattern_bar"));
-    if (gWeightBarRealTime) UpdateWeightHistogram();
+    ReportEpoch(report);
+    if (gPatternErrorRealTime && gInteractive && !gSuppressRedraw) NotifyChanged(EngineChange::PatternErrors);
+    if (gWeightBarRealTime) NotifyChanged(EngineChange::WeightHistogram);
     gStartEta += gEtaStep;
     gStartMomentum += gMomentumStep;
     gStartNeighbourhood += gNeighbourhoodStep;
@@ -323,11 +310,11 @@ void TrnFinish()
     gStartEta = gEndEta;
     gStartMomentum = gEndMomentum;
     gStartNeighbourhood = gEndNeighbourhood;
-    if (gInteractive) GraphAutoRescale(TrainingGraphControl());
-    MatrixRefresh(KagFindParameter("net_weights_matrix"));
+    ReportEvent(EpochEvent::End);
+    NotifyChanged(EngineChange::Weights);
     if (gTrainEndHook) gTrainEndHook();
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
-    if (gInteractive && !gSuppressRedraw) BarChartRedrawPlot(KagFindParameter("pattern_bar"));
+    if (gInteractive && !gSuppressRedraw) NotifyChanged(EngineChange::PatternErrors);
     ShowInfoMsg(14);
 }
 
@@ -339,27 +326,4 @@ void TrnEndAlgorithm(Network* net)
         tearDown(net);
     }
     TrnBestDiscard();
-}
-
-void TrnGraphUpdate(KagParameter* control)
-{
-    // Only an open graph has anything to extend and repaint.
-    if (!control || !control->view) return;
-    GraphSetHold(control);
-    const double xScale = gTrainingGraph.xScale;
-    GraphDrawAll(control, static_cast<int>(std::min<long long>(gTargetEpoch, kGraphMaxPoints)));
-    GraphDrawAxes(control);
-    if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
-    else GraphRefresh(control);
-    GraphClearHold(control);
-}
-
-int OnClearTrainingGraph(KaParameter*)
-{
-    GraphClearSeries(TrainingGraphControl());
-    GraphClearModelSeries(&gTrainingGraph);
-    gTrainSeries = gVerifySeries = nullptr;
-    gEpochCount = 0;
-    gTrainRmsError = gVerifyRmsError = 0.0;
-    return 0;
 }

@@ -2,14 +2,11 @@
 // The driver of every iterative training algorithm: checks the network
 // against the data, switches the algorithm's work arrays, sets up a fresh
 // network, then runs epochs until the stop test holds or the user stops,
-// keeping the error graph, the per-case errors, the schedules and the best
+// reporting every epoch (engine/hooks.h), keeping the per-case errors, the schedules and the best
 // network up to date.
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 
-struct GraphSeries;
-struct KagParameter;
-struct KaParameter;
 
 using CaseTrainFn = double (*)(Network* net, double* row);
 using CaseVerifyFn = double (*)(Network* net, double* row);
@@ -41,9 +38,6 @@ extern TearDownFn gCleanupHook;
 extern double gTrainRmsError, gVerifyRmsError, gTestRmsError;
 extern double gErrorSum;
 
-extern GraphSeries* gTrainSeries;
-extern GraphSeries* gVerifySeries;
-
 extern int gTrainingAborted;  // a callback ends the run at once (divergence)
 extern int gConvergedFlag;    // the algorithm has converged
 extern int gNetworkModified;  // the network changed since it was saved
@@ -61,7 +55,4 @@ void TrnFinish();
 // Frees the work arrays of the current algorithm and the remembered best
 // network: before the network goes away or changes shape.
 void TrnEndAlgorithm(Network* net);
-// Extends the training graph's x range to the run's end and repaints it.
-void TrnGraphUpdate(KagParameter* control);
-// Handler of "clear_training_graph". Returns 0.
-int OnClearTrainingGraph(KaParameter* row);
+

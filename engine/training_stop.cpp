@@ -1,6 +1,5 @@
 #include "engine/training_stop.h"
 
-#include "analysis/analysis_services.h"
 #include "engine/pattern_set.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"

@@ -7,7 +7,7 @@
 #include "engine/report.h"
 #include "files/binary_file_support.h"
 #include "files/pattern_file_path.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/report.h"
 #include "files/document_texts.h"
 #include "files/nominal_editor.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/pattern_matrix_model.h"
 #include "gui/kag_parameter.h"

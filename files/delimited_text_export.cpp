@@ -10,8 +10,8 @@
 #include "files/delimited_text.h"
 #include "files/pattern_matrix_model.h"
 #include "files/pattern_file_path.h"
-#include "gui/progress.h"
-#include "gui/pumps.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_boxes.h"
-#include "gui/progress.h"
-#include "gui/pumps.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 
 TextImportChoices gTextImportChoices;
 TextExportChoices gTextExportChoices;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "views/matrix_model.h"
 
 // Filter lists of the file dialogs: one text whose last character separates

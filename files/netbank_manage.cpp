@@ -20,7 +20,7 @@
 #include "files/netbank_rank.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
 

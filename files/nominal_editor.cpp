@@ -10,7 +10,7 @@
 #include "engine/report.h"
 #include "files/pattern_commands.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "views/matrix_model.h"
 
 std::vector<std::string>* gAttributeNames = nullptr;

@@ -23,7 +23,7 @@
 #include "files/netbank_index.h"
 #include "files/netbank_manage.h"
 #include "files/network_commands.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/pattern_file_path.h"
 #include "files/text_wizards.h"
 #include "files/qva_patterns.h"

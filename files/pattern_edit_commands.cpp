@@ -13,7 +13,7 @@
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
 #include "files/nominal_editor.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "gui/kag_parameter.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"

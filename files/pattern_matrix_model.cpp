@@ -19,7 +19,7 @@
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"
@@ -335,4 +335,11 @@ MatrixModel PatternMatrixModel()
     m.cellChoices = PatMatrixNominalList;
     m.valueLabel = PatMatrixLabelEnum;
     return m;
+}
+
+void PatRefreshPatternMatrix(int columns)
+{
+    if (columns >= 0) gPatternMatrixModel.columns = columns;
+    // The matrix picks the focused cell's edit up again when it repaints.
+    MatrixRefresh(KagFindParameter("pattern_matrix"));
 }

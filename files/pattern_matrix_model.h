@@ -22,6 +22,10 @@ const std::string* PatNominalText(const PatternSet& set, int v, double x);
 // number; an unknown text is missing after message 348.
 double ParseNominalValue(const std::vector<std::string>* list, const char* text);
 
+// Refreshes the matrix bound to "pattern_matrix", first giving its model
+// `columns` columns unless that is negative.
+void PatRefreshPatternMatrix(int columns);
+
 // Model callbacks.
 double* PatMatrixCell(MatrixModel* model, int index);
 const char* PatMatrixColumnName(MatrixModel* model, int column);

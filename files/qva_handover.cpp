@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/report.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/registry_settings.h"
 #include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"

@@ -13,7 +13,7 @@
 #include "engine/temp_files.h"
 #include "files/pattern_file_path.h"
 #include "gui/long_var_panel.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "platform/statpkg/qva_data_file.h"
 
 int gQvaUnlabelledValues = 0;

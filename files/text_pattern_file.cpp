@@ -11,7 +11,7 @@
 #include "engine/text_lines.h"
 #include "files/pattern_file_path.h"
 #include "files/text_file_support.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 namespace {
 

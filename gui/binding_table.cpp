@@ -58,13 +58,14 @@
 #include "files/new_network_commit.h"
 #include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/qva_handover.h"
 #include "files/delimited_text.h"
 #include "files/text_wizards.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
+#include "views/training_graph.h"
 #include "views/view_settings.h"
 
 namespace {

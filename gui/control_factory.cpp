@@ -5,7 +5,7 @@
 
 #include "engine/report.h"
 #include "gui/binding_table.h"
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "gui/custom_controls.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"

@@ -2,31 +2,17 @@
 
 #include <cstdlib>
 
-#include "gui/message_sink.h"
 #include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
 
 int gFieldValidation = 0;
-std::vector<std::string> gMessageBoxCaptions;
-std::vector<std::string> gStatusPrefixes;
 
 namespace {
 
-// Box captions before the message file gave them.
-const char* const kDefaultCaptions[] = {"Error", "Warning", "Stopped", "Fatal error"};
-
-std::string Caption(std::size_t index)
-{
-    if (index < gMessageBoxCaptions.size()) return gMessageBoxCaptions[index];
-    return index < 4 ? kDefaultCaptions[index] : "";
-}
-
-std::string Prefix(std::size_t index)
-{
-    return index < gStatusPrefixes.size() ? gStatusPrefixes[index] : std::string();
-}
+std::string Caption(std::size_t index) { return MessageBoxCaption(index); }
+std::string Prefix(std::size_t index) { return StatusPrefix(index); }
 
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 

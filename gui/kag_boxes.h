@@ -1,18 +1,15 @@
 #pragma once
 // Status line, message boxes and questions. On a screen they are boxes owned
 // by the frame and the status bar's line; with no screen open they go to the
-// message sink (gui/message_sink.h), which is how tests and tools see them.
+// message sink (engine/message_sink.h), which is how tests and tools see them.
 #include <string>
 #include <vector>
+
+#include "engine/message_sink.h"
 
 // Set while an edited field's text is committed on focus loss: boxes then go
 // to the status line.
 extern int gFieldValidation;
-// Captions of the error, warning, stop and fatal boxes, and the status-line
-// prefixes of errors, warnings and stops; filled from the message file by the
-// option lists, empty until then.
-extern std::vector<std::string> gMessageBoxCaptions;
-extern std::vector<std::string> gStatusPrefixes;
 
 // Shows prefix and text in the status bar, cut and padded to 100 characters.
 void KagStatusMessage(const char* prefix, const char* text);

@@ -2,9 +2,17 @@
 
 #include <cstring>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
+#include "gui/engine_hooks.h"
 
 std::vector<std::unique_ptr<KagParameter>> gKagParameters;
+
+namespace {
+
+// Every program with the GUI's records has the GUI's hooks from its start.
+[[maybe_unused]] const bool gEngineHooksInstalled = (KagInstallEngineHooks(), true);
+
+} // namespace
 
 KagParameter* KagFindParameter(const char* name)
 {

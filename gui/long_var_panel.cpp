@@ -5,7 +5,7 @@
 
 #include "engine/messages.h"
 #include "gui/event_road.h"
-#include "gui/message_sink.h"
+#include "engine/message_sink.h"
 #include "gui/shell_texts.h"
 #include "gui/shell_window.h"
 #include "gui/window_list.h"

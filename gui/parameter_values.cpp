@@ -12,7 +12,7 @@
 #include "engine/output_log.h"
 #include "engine/report.h"
 #include "gui/binding_table.h"
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 
 namespace {
 

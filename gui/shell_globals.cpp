@@ -4,7 +4,6 @@
 #include "platform/screen.h"
 #include "platform/services/beep.h"
 
-std::string gProgramDir;
 std::string gAppTitle;
 std::string gMainWindowTitle;
 int gWaitCursorOn = 0;

@@ -2,8 +2,8 @@
 // Globals of the application shell that the lower layers read.
 #include <string>
 
-// The program folder (from the registry at start-up); empty when unknown.
-extern std::string gProgramDir;
+#include "engine/program_folder.h"
+
 // The application title (message 4033), set by the option lists.
 extern std::string gAppTitle;
 // The main frame's caption as last set; the frame shows it once it exists.

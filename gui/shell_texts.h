@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 
 // Hand-over route to the statistics package: 0 direct, 1 data file.
 extern ChoiceStorage gQuantiveraExport;

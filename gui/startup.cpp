@@ -11,7 +11,7 @@
 #include "analysis/analysis_services.h"
 #include "design/kry_wizard.h"
 #include "engine/messages.h"
-#include "engine/option_lists.h"
+#include "gui/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "files/netbank_index.h"
@@ -22,6 +22,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
+#include "gui/engine_hooks.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
@@ -165,6 +166,7 @@ int KagStartUp(const std::string& commandLine)
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
     RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();

@@ -1,6 +1,6 @@
 #include "gui/status_bar.h"
 
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/prompt_text.h"
 #include "gui/shell_window.h"
 #include "platform/dc.h"

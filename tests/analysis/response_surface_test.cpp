@@ -19,7 +19,7 @@
 #include "analysis/run_one.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "engine/option_lists.h"
+#include "gui/option_lists.h"
 #include "files/case_var_editors.h"
 #include "files/qva_send_views.h"
 #include "tests/analysis/pass_through.h"

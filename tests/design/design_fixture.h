@@ -24,7 +24,7 @@
 #include "engine/training_stop.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/pumps.h"
 #include "gui/registry_settings.h"
 #include "tests/support/sink_recorder.h"

@@ -11,7 +11,7 @@
 #include "design/input_selection.h"
 #include "engine/random.h"
 #include "engine/report.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/pumps.h"
 
 namespace {

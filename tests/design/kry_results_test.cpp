@@ -14,7 +14,7 @@
 #include "engine/net_types.h"
 #include "files/netbank_file.h"
 #include "files/netbank_manage.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/network_commands.h"
 #include "tests/design/design_fixture.h"
 

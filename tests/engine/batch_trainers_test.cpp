@@ -6,6 +6,7 @@
 #include "engine/train_arrays.h"
 #include "training_fixture.h"
 #include "views/graph_model.h"
+#include "views/training_graph.h"
 
 namespace {
 

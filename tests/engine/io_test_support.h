@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/message_sink.h"
+#include "engine/message_sink.h"
 
 namespace iotest {
 

@@ -5,7 +5,7 @@
 
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "gui/message_sink.h"
+#include "engine/message_sink.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

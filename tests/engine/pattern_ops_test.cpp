@@ -8,7 +8,7 @@
 #include "engine/network.h"
 #include "engine/pattern_ops.h"
 #include "engine/random.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "sink_recorder.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include "engine/forward_pass.h"
 #include "engine/pattern_ops.h"
 #include "engine/train_arrays.h"
-#include "gui/tick_clock.h"
+#include "engine/tick_clock.h"
 #include "design/design_services.h"
 #include "training_fixture.h"
 #include "views/graph_model.h"
+#include "views/training_graph.h"
 
 namespace {
 

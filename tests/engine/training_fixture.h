@@ -18,8 +18,8 @@
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
-#include "gui/progress.h"
-#include "gui/pumps.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 #include "net_builder.h"
 #include "sink_recorder.h"
 

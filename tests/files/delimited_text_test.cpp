@@ -12,7 +12,7 @@
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "tests/engine/io_test_support.h"
-#include "gui/pumps.h"
+#include "engine/pumps.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 #include "files/case_var_editors.h"
 #include "files/document_texts.h"
 #include "files/pattern_edit_commands.h"

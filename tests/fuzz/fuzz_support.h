@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "gui/message_sink.h"
+#include "engine/message_sink.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "gui/binding_table.h"
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "gui/parameter_values.h"
 #include "tests/support/sink_recorder.h"
 

@@ -8,9 +8,9 @@
 #include "engine/report.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
-#include "gui/progress.h"
+#include "engine/progress.h"
 #include "gui/pumps.h"
-#include "gui/tick_clock.h"
+#include "engine/tick_clock.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/pattern_set.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
-#include "gui/choice_storage.h"
+#include "engine/choice_storage.h"
 #include "gui/enable_predicates.h"
 #include "gui/refresh.h"
 #include "gui/shell_window.h"

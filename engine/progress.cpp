@@ -1,12 +1,13 @@
-#include "gui/progress.h"
+#include "engine/progress.h"
 
 #include <cstdio>
 
+#include "engine/hooks.h"
 #include "engine/report.h"
-#include "gui/status_bar.h"
-#include "gui/tick_clock.h"
+#include "engine/tick_clock.h"
 
 int gStopFlag = 0;
+int gAndBudgetStop = 0;
 int gProgressShown = 0;
 std::uint32_t gProgressStartTicks = 0;
 std::uint32_t gProgressElapsedMs = 0;
@@ -28,14 +29,14 @@ void UpdateTimeReadout(int force)
         if (!force && s == gTimeReadoutSeconds) return;
         gTimeReadoutSeconds = s;
     }
-    StatusBarDrawReadout(FormatElapsedTime(), gTimeReadoutMode == 2);
+    gEngineHooks.readoutDraw(FormatElapsedTime(), gTimeReadoutMode == 2);
 }
 
 void ProgressStart(int seconds)
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     gProgressLimitMs = seconds > 0 ? static_cast<std::uint32_t>(seconds) * 1000u : 0u;
     gProgressStartTicks = KagTickCount();
     gProgressElapsedMs = 0;
@@ -61,7 +62,7 @@ void ProgressUpdate(int percent)
         }
     }
     const int shown = static_cast<int>(p);
-    DrawProgressBlocks(shown);
+    gEngineHooks.progressDraw(shown);
     gProgressShown = shown;
     UpdateTimeReadout(0);
 }
@@ -70,7 +71,7 @@ void ProgressEnd()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
@@ -83,7 +84,7 @@ void ProgressReset()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    StatusBarPaintEmpty();
+    gEngineHooks.progressClear();
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;

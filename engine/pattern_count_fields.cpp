@@ -1,4 +1,4 @@
-#include "files/pattern_count_fields.h"
+#include "engine/pattern_count_fields.h"
 
 int gPatternNoInputs = 0;
 int gPatternNoOutputs = 0;

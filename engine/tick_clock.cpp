@@ -1,4 +1,4 @@
-#include "gui/tick_clock.h"
+#include "engine/tick_clock.h"
 
 #include <chrono>
 

@@ -1,13 +1,17 @@
 #pragma once
-// Progress of long operations in the status bar, its time readout and the
-// time limit. The state is kept whether or not the bar is on the screen, so
-// the time limit works the same with and without a window.
+// Progress of long operations, its time readout and the time limit. The
+// state is kept here whether or not a bar is on the screen (the GUI draws it
+// through the engine's hooks), so the time limit works the same with and
+// without a window.
 #include <cstdint>
 #include <string>
 
 // Stop state of the running long operation: 0 running, 1 stopped by the
 // user, 2 time limit reached.
 extern int gStopFlag;
+// Set to 0 when a user stop ended a run; the automatic designer tells a user
+// stop from a used-up trial budget by it.
+extern int gAndBudgetStop;
 
 extern int gProgressShown;               // percentage drawn, 0 to 100
 extern std::uint32_t gProgressStartTicks;

@@ -1,0 +1,56 @@
+#include "engine/hooks.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+int gSuppressRedraw = 0;
+
+namespace {
+
+void SinkError(const char* text) { SinkBox(MessageKind::Error, text); }
+void SinkWarning(const char* text) { SinkBox(MessageKind::Warning, text); }
+void SinkStop(const char* text) { SinkBox(MessageKind::Stop, text); }
+void SinkFatal(const char* text) { SinkBox(MessageKind::Fatal, text); }
+void DrawNothing() {}
+void DrawNothingAt(int) {}
+void DrawNoReadout(const std::string&, bool) {}
+void NoReport(const EpochReport&) {}
+
+std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)>& Observers()
+{
+    static std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)> observers;
+    return observers;
+}
+
+// Constant: the table holds its defaults before any start-up code runs.
+constexpr EngineHooks kDefaultHooks{
+    SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel,
+    DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
+};
+
+} // namespace
+
+constinit EngineHooks gEngineHooks = kDefaultHooks;
+
+EngineHooks DefaultEngineHooks() { return kDefaultHooks; }
+
+void SubscribeChange(EngineChange what, ChangeObserver observer)
+{
+    if (!observer || what == EngineChange::Count) return;
+    auto& list = Observers()[static_cast<std::size_t>(what)];
+    if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+}
+
+void ClearChangeSubscriptions()
+{
+    for (auto& list : Observers()) list.clear();
+}
+
+void NotifyChanged(EngineChange what)
+{
+    if (what == EngineChange::Count) return;
+    // A copy: an observer may subscribe another while the notice runs.
+    const std::vector<ChangeObserver> list = Observers()[static_cast<std::size_t>(what)];
+    for (ChangeObserver observer : list) observer();
+}

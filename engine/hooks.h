@@ -1,0 +1,92 @@
+#pragma once
+// The few calls the engine and the file readers make towards the screen go
+// through this one table: messages and questions, the progress bar and its
+// time readout, the wait cursor, "this changed" notices and one report per
+// training epoch. (The pump and the stop flags need no entry: the pump takes
+// its input from the platform's queue, engine/pumps.h, and the flags are the
+// engine's own, engine/progress.h.) Every entry starts as what the program does without a
+// window (messages to the message sink, nothing drawn, no input to pump), so
+// the engine links and runs alone; the GUI puts its own functions in at
+// start-up. Lower layers never look a window up: the views that show a thing
+// subscribe to its changes and redraw themselves.
+#include <string>
+
+#include "engine/message_sink.h"
+
+// What changed, for the views that show it. Each notice names one thing
+// the engine has just altered; a subscriber redraws what it shows of it.
+enum class EngineChange : int {
+    Network,           // the current network was replaced (the best one restored)
+    NetworkShown,      // the network's structure or weights as drawn changed
+    NetworkControls,   // the network's layers changed (the layer controls)
+    Weights,           // the weights of the current network changed
+    Patterns,          // the current pattern set's cases changed
+    PatternVariables,  // the current pattern set's variables changed
+    RunCaseRange,      // cases were ignored: keep the run-one case in range
+    CaseErrors,        // the per-case errors were reset (one per case)
+    CaseErrorsLost,    // the per-case errors could not be kept (no memory)
+    PatternErrors,     // the per-case errors have new values
+    WeightHistogram,   // the weights changed during a run
+    Results,           // the run results are stale: recompute them
+    ScalingFactors,    // the conversions' scaling factors changed
+    Components,        // the principal components were recomputed
+    ClassLabels,       // the class labels of the units changed
+    Count
+};
+
+// One report of the training driver. Start comes once when a fresh network
+// starts training (hasVerify: the verification cases are measured too),
+// Epoch with the errors of every epoch and of the starting pass (epoch 0),
+// Extend when a run's epoch range is known (gTargetEpoch), End when a run
+// ends.
+enum class EpochEvent : int { Start, Epoch, Extend, End };
+struct EpochReport {
+    EpochEvent event = EpochEvent::Epoch;
+    int epoch = 0;
+    double trainError = 0.0;   // RMS error over the training cases
+    double verifyError = 0.0;  // RMS error over the verification cases
+    bool hasTrain = false;     // the training error was measured
+    bool hasVerify = false;    // the verification error was measured
+};
+
+struct EngineHooks {
+    // Status line (prefix and text) and the boxes: error, warning, stop,
+    // fatal. The fatal box returns; the caller ends the process.
+    void (*status)(const char* prefix, const char* text);
+    void (*errorBox)(const char* text);
+    void (*warningBox)(const char* text);
+    void (*stopBox)(const char* text);
+    void (*fatalBox)(const char* text);
+    // Questions: 3 yes (OK), 2 no, 1 cancel.
+    int (*askYesNoCancel)(const char* caption, const char* text);
+    int (*askOkCancel)(const char* caption, const char* text);
+    // The progress bar: cleared, drawn at a percentage, and the time readout
+    // with its text ("h:mm:ss" or empty) and whether a run is on.
+    void (*progressClear)();
+    void (*progressDraw)(int percent);
+    void (*readoutDraw)(const std::string& text, bool running);
+    // The hourglass cursor on (1) or off (0).
+    void (*waitCursor)(int on);
+    // One report of the training driver.
+    void (*epochReport)(const EpochReport& report);
+};
+
+// 1 while the automatic designer or the wizard runs: views are not redrawn.
+extern int gSuppressRedraw;
+
+// The table in use; starts with the no-window defaults.
+extern EngineHooks gEngineHooks;
+// The no-window defaults, for a test or a tool to go back to.
+EngineHooks DefaultEngineHooks();
+
+// Subscribes a redraw to one kind of change. A function subscribed twice to
+// the same kind is called once.
+using ChangeObserver = void (*)();
+void SubscribeChange(EngineChange what, ChangeObserver observer);
+// Drops every subscription (tests).
+void ClearChangeSubscriptions();
+// Calls every observer of the change, in the order they subscribed.
+void NotifyChanged(EngineChange what);
+
+// Short forms of the table's calls for the engine's own use.
+inline void ReportEpoch(const EpochReport& report) { gEngineHooks.epochReport(report); }

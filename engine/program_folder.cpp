@@ -1,0 +1,3 @@
+#include "engine/program_folder.h"
+
+std::string gProgramDir;

@@ -1,0 +1,154 @@
+#include "engine/pumps.h"
+
+#include <deque>
+
+#include "engine/progress.h"
+#include "engine/report.h"
+#include "engine/training_params.h"
+#include "platform/message.h"
+#include "platform/screen.h"
+
+int gOperationBusy = 0;
+int gStopRequest = 0;
+int gAndTrialCounter = 0;
+
+namespace {
+
+std::deque<PumpInput>& Queue()
+{
+    static std::deque<PumpInput> queue;
+    return queue;
+}
+
+// What a window procedure does with one message while a long operation runs.
+void Dispatch(PumpInput& input)
+{
+    switch (input.kind) {
+    case PumpInputKind::StopControl:
+        if (gOperationBusy) gStopRequest = 1;
+        break;
+    case PumpInputKind::Action:
+        if (input.action) input.action();
+        break;
+    case PumpInputKind::EscKey:
+    case PumpInputKind::OtherKey:
+        break;
+    }
+}
+
+bool IsEsc(const plat::Message& m) { return m.message == plat::msg::key_down && m.wparam == plat::key::escape; }
+
+// One waiting message: taken, and unless it is an Esc key-down, translated
+// and dispatched. 0 when none waits, 1 for another message, 2 for an Esc
+// (taken, not dispatched), 3 when the program is quitting (the quit is put back).
+int TakeOne(plat::Message* esc)
+{
+    if (plat::screen_is_open()) {
+        plat::Message m;
+        if (!plat::peek_message(m, plat::Peek::remove)) return 0;
+        if (m.message == plat::msg::quit) {
+            plat::post_quit_message(static_cast<int>(m.wparam));
+            return 3;
+        }
+        if (IsEsc(m)) {
+            if (esc) *esc = m;
+            return 2;
+        }
+        plat::translate_message(m);
+        plat::dispatch_message(m);
+        return 1;
+    }
+    if (Queue().empty()) return 0;
+    PumpInput input = std::move(Queue().front());
+    Queue().pop_front();
+    if (input.kind == PumpInputKind::EscKey) return 2;
+    Dispatch(input);
+    return 1;
+}
+
+// Whether the first key-down waiting is Esc (nothing is taken).
+bool EscWaitsFirst()
+{
+    if (plat::screen_is_open()) {
+        plat::Message m;
+        return plat::peek_message(m, plat::Peek::keep, true) && IsEsc(m);
+    }
+    for (const PumpInput& input : Queue()) {
+        if (input.kind == PumpInputKind::EscKey) return true;
+        if (input.kind == PumpInputKind::OtherKey) return false;
+    }
+    return false;
+}
+
+// Leaves an Esc waiting, so that every later pump of the run stops too.
+void PutBackEsc(const plat::Message& m)
+{
+    if (plat::screen_is_open()) plat::post_message(m.window, m.message, m.wparam, m.lparam);
+    else Queue().push_front(PumpInput{PumpInputKind::EscKey, {}});
+}
+
+} // namespace
+
+int PumpMessages()
+{
+    if (gStopFlag) return 1;
+    gOperationBusy = 1;
+    gStopRequest = 0;
+    while (!gStopRequest) {
+        const int taken = TakeOne(nullptr);
+        if (taken == 0) break;
+        if (taken == 2 || taken == 3) {
+            if (taken == 2) ShowInfoMsg(73);
+            gStopFlag = 1;
+            gOperationBusy = 0;
+            gStopRequest = 0;
+            return 1;
+        }
+    }
+    gOperationBusy = 0;
+    if (gStopRequest) {
+        gStopFlag = 1;
+        gStopRequest = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int PumpTrainingMessages()
+{
+    if (EscWaitsFirst()) {
+        ShowInfoMsg(73);
+        gAndBudgetStop = 0;
+        return 1;
+    }
+    gOperationBusy = 1;
+    gStopRequest = 0;
+    plat::Message esc;
+    int taken = 0;
+    while (!gStopRequest && (taken = TakeOne(&esc)) == 1) {}
+    gOperationBusy = 0;
+    // An Esc queued behind other input stops the run as one queued first does.
+    if (taken == 2 || taken == 3) {
+        if (taken == 2) {
+            PutBackEsc(esc);
+            ShowInfoMsg(73);
+        }
+        gAndBudgetStop = 0;
+        return 1;
+    }
+    if (gStopRequest) {
+        gAndBudgetStop = 0;
+        return 1;
+    }
+    if (gAndTrialCounter++ >= gAndIterations) {
+        gAndBudgetStop = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void PumpQueueInput(PumpInput input) { Queue().push_back(std::move(input)); }
+
+int PumpPendingInput() { return static_cast<int>(Queue().size()); }
+
+void PumpClearInput() { Queue().clear(); }

@@ -1,0 +1,26 @@
+#include "gui/engine_hooks.h"
+
+#include "engine/hooks.h"
+#include "gui/kag_boxes.h"
+#include "gui/shell_globals.h"
+#include "gui/status_bar.h"
+#include "views/change_subscriptions.h"
+#include "views/training_graph.h"
+
+void KagInstallEngineHooks()
+{
+    EngineHooks& hooks = gEngineHooks;
+    hooks.status = KagStatusMessage;
+    hooks.errorBox = KagErrorBox;
+    hooks.warningBox = KagWarningBox;
+    hooks.stopBox = KagStopBox;
+    hooks.fatalBox = KagFatalBox;
+    hooks.askYesNoCancel = AskYesNoCancel;
+    hooks.askOkCancel = AskOkCancel;
+    hooks.progressClear = StatusBarPaintEmpty;
+    hooks.progressDraw = DrawProgressBlocks;
+    hooks.readoutDraw = StatusBarDrawReadout;
+    hooks.waitCursor = SetWaitCursor;
+    hooks.epochReport = TrainingGraphReport;
+    ViewsSubscribeChanges();
+}

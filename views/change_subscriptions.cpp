@@ -1,0 +1,66 @@
+#include "views/change_subscriptions.h"
+
+#include <vector>
+
+#include "engine/hooks.h"
+#include "engine/pattern_set.h"
+#include "engine/run_results.h"
+#include "files/pattern_matrix_model.h"
+#include "gui/kag_parameter.h"
+#include "views/chart_models.h"
+#include "views/matrix_model.h"
+
+namespace {
+
+void RefreshMatrix(const char* name) { MatrixRefresh(KagFindParameter(name)); }
+
+void RedrawNetwork() { CanvasRedraw(KagFindParameter("net_display")); }
+void RefreshWeights() { RefreshMatrix("net_weights_matrix"); }
+void RefreshPatterns() { PatRefreshPatternMatrix(-1); }
+void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
+void RefreshScalingFactors() { RefreshMatrix("norm_factors_matrix"); }
+void RedrawCaseErrors() { BarChartRedrawPlot(KagFindParameter("pattern_bar")); }
+
+void RedrawClassLabels()
+{
+    RefreshMatrix("class_matrix");
+    CanvasRedraw(KagFindParameter("topo_map"));
+}
+
+// The case-error chart reads the live array, so the driver's per-epoch
+// errors show without copying.
+double CaseErrorBar(BarChartModel*, int bar)
+{
+    return bar >= 0 && bar < static_cast<int>(gRunAllCaseErrors.size()) ? gRunAllCaseErrors[bar] : 0.0;
+}
+
+void PointPatternBarAtCaseErrors()
+{
+    gPatternBar.count = static_cast<int>(gRunAllCaseErrors.size());
+    std::vector<double>().swap(gPatternBar.values);
+    gPatternBar.value = &CaseErrorBar;
+    BarChartRefresh(KagFindParameter("pattern_bar"));
+}
+
+void EmptyPatternBar()
+{
+    gPatternBar.count = 0;
+    std::vector<double>().swap(gPatternBar.values);
+    gPatternBar.value = nullptr;
+    BarChartRefresh(KagFindParameter("pattern_bar"));
+}
+
+} // namespace
+
+void ViewsSubscribeChanges()
+{
+    SubscribeChange(EngineChange::NetworkShown, RedrawNetwork);
+    SubscribeChange(EngineChange::Weights, RefreshWeights);
+    SubscribeChange(EngineChange::Patterns, RefreshPatterns);
+    SubscribeChange(EngineChange::PatternVariables, RefreshPatternVariables);
+    SubscribeChange(EngineChange::CaseErrors, PointPatternBarAtCaseErrors);
+    SubscribeChange(EngineChange::CaseErrorsLost, EmptyPatternBar);
+    SubscribeChange(EngineChange::PatternErrors, RedrawCaseErrors);
+    SubscribeChange(EngineChange::ScalingFactors, RefreshScalingFactors);
+    SubscribeChange(EngineChange::ClassLabels, RedrawClassLabels);
+}

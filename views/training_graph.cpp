@@ -1,0 +1,90 @@
+#include "views/training_graph.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/display_names.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "gui/kag_parameter.h"
+#include "views/graph_model.h"
+
+GraphSeries* gTrainSeries = nullptr;
+GraphSeries* gVerifySeries = nullptr;
+
+namespace {
+
+KagParameter* TrainingGraphControl() { return KagFindParameter("training_graph"); }
+
+void AddGraphPoint(GraphSeries* series, double x, double y)
+{
+    if (gInteractive && series) GraphAddPoint(TrainingGraphControl(), series, x, y);
+}
+
+bool OnGraphInterval(int epoch) { return epoch % gTrainingGraphInterval == 0; }
+
+// Names the series of a fresh start: by the subset labels, or by the
+// user's label (prefixed with the subsets' initials when both exist).
+void AddTrainingSeries(bool verify)
+{
+    const std::string trainLabel = gTrainingGraphLabels.size() > 0 ? gTrainingGraphLabels[0] : std::string();
+    const std::string verifyLabel = gTrainingGraphLabels.size() > 1 ? gTrainingGraphLabels[1] : std::string();
+    std::string trainName = trainLabel, verifyName = verifyLabel;
+    if (!gTrainingGraphLabel.empty()) {
+        if (verify) {
+            trainName = std::string(trainLabel.empty() ? "" : trainLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
+            verifyName = std::string(verifyLabel.empty() ? "" : verifyLabel.substr(0, 1)) + ". " + gTrainingGraphLabel;
+        } else {
+            trainName = gTrainingGraphLabel;
+        }
+    }
+    gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
+    gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
+}
+
+} // namespace
+
+void TrainingGraphReport(const EpochReport& report)
+{
+    switch (report.event) {
+    case EpochEvent::Start:
+        if (gInteractive) AddTrainingSeries(report.hasVerify);
+        break;
+    case EpochEvent::Epoch:
+        // The starting errors (epoch 0) are always drawn.
+        if (report.epoch != 0 && !OnGraphInterval(report.epoch)) break;
+        if (report.hasTrain) AddGraphPoint(gTrainSeries, report.epoch, report.trainError);
+        if (report.hasVerify) AddGraphPoint(gVerifySeries, report.epoch, report.verifyError);
+        break;
+    case EpochEvent::Extend:
+        if (gInteractive) TrnGraphUpdate(TrainingGraphControl());
+        break;
+    case EpochEvent::End:
+        if (gInteractive) GraphAutoRescale(TrainingGraphControl());
+        break;
+    }
+}
+
+void TrnGraphUpdate(KagParameter* control)
+{
+    // Only an open graph has anything to extend and repaint.
+    if (!control || !control->view) return;
+    GraphSetHold(control);
+    const double xScale = gTrainingGraph.xScale;
+    GraphDrawAll(control, static_cast<int>(std::min<long long>(gTargetEpoch, kGraphMaxPoints)));
+    GraphDrawAxes(control);
+    if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
+    else GraphRefresh(control);
+    GraphClearHold(control);
+}
+
+int OnClearTrainingGraph(KaParameter*)
+{
+    GraphClearSeries(TrainingGraphControl());
+    GraphClearModelSeries(&gTrainingGraph);
+    gTrainSeries = gVerifySeries = nullptr;
+    gEpochCount = 0;
+    gTrainRmsError = gVerifyRmsError = 0.0;
+    return 0;
+}
