@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/epoch_setup.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
 #include "engine/forward_pass.h"
@@ -88,23 +89,6 @@ std::unique_ptr<Network> MakeNetwork(const Shape& s)
     return net;
 }
 
-void PrepareEpochs(Network& net, PatternSet& set)
-{
-    gInteractive = 0;
-    gShuffle = 0;
-    gCrossVerification = 0;
-    gStartEta = gEndEta = 0.1;
-    gStartMomentum = gEndMomentum = 0.3;
-    gEpochs = 1000000;
-    gCaseTrainHook = &TrnBackpropCaseStep;
-    gCaseVerifyHook = &TrnVerifyCase;
-    gEpochEndHook = nullptr;
-    gPreEpochHook = nullptr;
-    TrnSetupBackprop(&net);
-    PatCacheBuild(&net.io, &set);
-    ResetCaseErrors();
-}
-
 // Run all's work: every case's inputs through the network.
 void BM_RunAll784(benchmark::State& state)
 {
@@ -122,7 +106,7 @@ void BM_QuickpropEpoch784(benchmark::State& state)
 {
     gCurrentPatternSet = MakeProblem(kMnist);
     gCurrentNetwork = MakeNetwork(kMnist);
-    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     TrnFreeBackprop(gCurrentNetwork.get());
     TrnSetupQuickprop(gCurrentNetwork.get());
     gCaseTrainHook = &TrnGradientCaseStep;
@@ -141,7 +125,7 @@ void OnlineEpoch(benchmark::State& state, const Shape& s)
 {
     gCurrentPatternSet = MakeProblem(s);
     gCurrentNetwork = MakeNetwork(s);
-    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     for (auto _ : state) {
         TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
         benchmark::DoNotOptimize(gTrainRmsError);
