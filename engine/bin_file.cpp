@@ -5,7 +5,7 @@
 #include <climits>
 #include <new>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/little_endian.h"
 #include "engine/report.h"
 
@@ -15,7 +15,7 @@ std::FILE* gBinSourceFile = nullptr;
 namespace {
 
 // The pending new file behind gBinFile while it is open by BinOpenWrite.
-AtomicFileStream gBinWriter;
+plat::AtomicFileStream gBinWriter;
 
 constexpr std::size_t kCopyBlock = 1024;
 constexpr std::size_t kChunkBytes = 512;
@@ -33,7 +33,7 @@ int WriteBytes(const void* data, std::size_t size)
     if (!gBinFile) return 0;
     if (size == 0) return 1;
     if (std::fwrite(data, 1, size, gBinFile) == size) return 1;
-    if (gBinWriter.IsOpen()) gBinWriter.MarkFailed();
+    if (gBinWriter.is_open()) gBinWriter.mark_failed();
     return 0;
 }
 
@@ -105,8 +105,8 @@ int BinOpenSource(const std::string& name) { return OpenSlot(gBinSourceFile, nam
 
 int BinOpenWrite(const std::string& name)
 {
-    if (gBinFile || !gBinWriter.Open(name)) return 0;
-    gBinFile = gBinWriter.File();
+    if (gBinFile || !gBinWriter.open(name)) return 0;
+    gBinFile = gBinWriter.file();
     return 1;
 }
 
@@ -115,7 +115,7 @@ int BinClose()
     if (!gBinFile) return 1;
     std::FILE* file = gBinFile;
     gBinFile = nullptr;
-    if (gBinWriter.IsOpen()) return gBinWriter.Commit();
+    if (gBinWriter.is_open()) return gBinWriter.commit();
     return std::fclose(file) == 0 ? 1 : 0;
 }
 
@@ -124,7 +124,7 @@ void BinDiscard()
     if (!gBinFile) return;
     std::FILE* file = gBinFile;
     gBinFile = nullptr;
-    if (gBinWriter.IsOpen()) gBinWriter.Discard();
+    if (gBinWriter.is_open()) gBinWriter.discard();
     else std::fclose(file);
 }
 
@@ -250,18 +250,18 @@ int BinCopyRange(std::int64_t from, std::int64_t to)
 int BinCopyFile(const std::string& source, const std::string& destination)
 {
     std::FILE* in = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
-    AtomicFileStream out;
-    int ok = in && out.Open(destination);
+    plat::AtomicFileStream out;
+    int ok = in && out.open(destination);
     if (ok) {
         std::array<unsigned char, kCopyBlock> block;
         std::size_t got;
         while (ok && (got = std::fread(block.data(), 1, block.size(), in)) > 0)
-            ok = std::fwrite(block.data(), 1, got, out.File()) == got;
+            ok = std::fwrite(block.data(), 1, got, out.file()) == got;
         ok = ok && !std::ferror(in);
-        if (!ok) out.MarkFailed();
+        if (!ok) out.mark_failed();
     }
     if (in) std::fclose(in);
-    ok = out.Commit() && ok;
+    ok = out.commit() && ok;
     if (!ok) ShowErrorMsg(344);
     return ok;
 }

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -230,13 +230,13 @@ int Generate()
     }
     // The template comes first, so that a missing one leaves no file behind.
     if (!CodegenLoadTemplates(CodegenTemplatePath())) return Fail("Processing failed");
-    AtomicFileStream file;
-    if (!file.Open(gCodegenFileName)) return Fail("Can't create dump file");
+    plat::AtomicFileStream file;
+    if (!file.open(gCodegenFileName)) return Fail("Can't create dump file");
     CodegenSubstitutions slots;
-    CodegenOutput out(file.File());
+    CodegenOutput out(file.file());
     MergeNetwork(out, *net, slots);
-    if (out.Failed()) file.MarkFailed();
-    if (!file.Commit()) {
+    if (out.Failed()) file.mark_failed();
+    if (!file.commit()) {
         ShowErrorMsg(kMsgCannotWrite);
         return 0;
     }

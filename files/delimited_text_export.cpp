@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/text_lines.h"
@@ -120,29 +120,29 @@ int PatExportTextFile(char separator)
 {
     const PatternSet* set = gCurrentPatternSet.get();
     if (!set) return 0;
-    AtomicFileStream out;
-    if (!out.Open(gPatternFilePath)) {
+    plat::AtomicFileStream out;
+    if (!out.open(gPatternFilePath)) {
         ShowErrorMsg(144);
         return 0;
     }
     std::FILE* const saved = gOutputFile;
-    gOutputFile = out.File();
+    gOutputFile = out.file();
     bool stopped = false;
     ProgressStart(0);
     try {
         std::string line;
         stopped = !WriteSet(*set, separator, line);
     } catch (const std::bad_alloc&) {
-        out.MarkFailed();
+        out.mark_failed();
     }
     ProgressEnd();
     gOutputFile = saved;
     if (stopped) {
         // The old file stays; the stop has been reported by the pump.
-        out.Discard();
+        out.discard();
         return 0;
     }
-    if (!out.Commit()) {
+    if (!out.commit()) {
         ShowErrorMsg(144);
         return 0;
     }

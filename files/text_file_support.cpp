@@ -7,7 +7,7 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/report.h"
 #include "engine/text_lines.h"
 
@@ -197,18 +197,18 @@ int TextVariableWritable(TextNameKind nameKind, const std::string& name, const s
 
 int SaveTextFile(const std::string& path, const std::function<void()>& write)
 {
-    AtomicFileStream out;
-    int ok = out.Open(path);
+    plat::AtomicFileStream out;
+    int ok = out.open(path);
     if (ok) {
         std::FILE* const saved = gOutputFile;
-        gOutputFile = out.File();
+        gOutputFile = out.file();
         try {
             write();
         } catch (const std::bad_alloc&) {
-            out.MarkFailed();
+            out.mark_failed();
         }
         gOutputFile = saved;
-        ok = out.Commit();
+        ok = out.commit();
     }
     if (!ok) ShowErrorMsg(144);
     return ok;

@@ -2,25 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace plat {
 namespace {
-
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 std::string folder_of(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -29,34 +17,83 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Whether a new file can take the place of `path`.
+bool can_replace(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || ::access(path.c_str(), W_OK) != 0))
+        return false;
+    return ::access(folder_of(path).c_str(), W_OK | X_OK) == 0;
+}
+
+// The permissions of the file being replaced, or those a new file gets.
+mode_t mode_for(const std::string& path, mode_t new_file_mode) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    if (new_file_mode != kUmaskFileMode) return new_file_mode;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the rename itself durable; the data is safe whatever this gives.
+void sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
-bool write_file_atomically(const std::string& path, std::string_view contents,
-                           mode_t new_file_mode) {
-    if (path.empty() || path.back() == '/') return false;
-    std::string name = path + ".XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
+bool AtomicFileStream::open(const std::string& path, mode_t new_file_mode) {
+    if (file_ || path.empty() || path.back() == '/' || !can_replace(path)) return false;
+    std::string pattern = folder_of(path) + "/.sorvex-save-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
-    name.assign(buffer.data());
-
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : new_file_mode;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.c_str());
+    file_ = ::fdopen(fd, "w+b");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
         return false;
     }
-    // Make the rename itself durable; a failure here no longer risks the data.
-    const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    path_ = path;
+    temp_path_ = pattern;
+    new_file_mode_ = new_file_mode;
+    failed_ = false;
     return true;
+}
+
+bool AtomicFileStream::commit() {
+    if (!file_) return false;
+    const int fd = ::fileno(file_);
+    bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
+    if (ok) static_cast<void>(::fchmod(fd, mode_for(path_, new_file_mode_)));
+    ok = ok && ::fsync(fd) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    ok = ok && ::rename(temp_path_.c_str(), path_.c_str()) == 0;
+    if (ok) sync_folder(folder_of(path_));
+    else ::unlink(temp_path_.c_str());
+    temp_path_.clear();
+    failed_ = false;
+    return ok;
+}
+
+void AtomicFileStream::discard() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    ::unlink(temp_path_.c_str());
+    temp_path_.clear();
+    failed_ = false;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode) {
+    AtomicFileStream out;
+    if (!out.open(path, new_file_mode)) return false;
+    if (!contents.empty() && std::fwrite(contents.data(), 1, contents.size(), out.file()) != contents.size())
+        out.mark_failed();
+    return out.commit();
 }
 
 bool read_whole_file(const std::string& path, std::string& contents, bool& missing) {

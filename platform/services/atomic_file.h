@@ -1,16 +1,59 @@
 #pragma once
-// Saving never destroys the old file before the new one is complete.
+// Saving never destroys the old file before the new one is complete. Every
+// writer of the system saves through the one stream below: the new content
+// goes to a temporary file in the destination's folder, and only when every
+// write, the flush to disk and the close succeeded does it replace the
+// destination (rename). Until then, and whenever anything failed, the old
+// file stays as it was and the temporary file is removed.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace plat {
 
-// Replaces the file at path by contents: writes a temporary file in the same
-// folder, checks every write, the flush to disk and the close, then renames it
-// over path. An existing file keeps its permissions; a new one gets
-// new_file_mode. On any failure the temporary file is removed, the old file
-// is left as it was and the result is false.
+// The permissions of a new file when the writer names none: those the
+// umask allows of read and write for everyone.
+inline constexpr mode_t kUmaskFileMode = static_cast<mode_t>(-1);
+
+class AtomicFileStream {
+public:
+    AtomicFileStream() = default;
+    ~AtomicFileStream() { discard(); }
+    AtomicFileStream(const AtomicFileStream&) = delete;
+    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+    // Starts a new content for `path`. An existing file keeps its
+    // permissions; a new one gets new_file_mode. Returns false for an empty
+    // path, a stream already open, or a destination that cannot be replaced
+    // (missing or read-only folder, a folder of that name, a read-only file),
+    // so that a save that cannot succeed is refused before anything is written.
+    bool open(const std::string& path, mode_t new_file_mode = kUmaskFileMode);
+    bool is_open() const { return file_ != nullptr; }
+    // The stream to write to (opened for reading and writing: a writer may
+    // seek back and patch what it wrote, such as headers and offsets).
+    std::FILE* file() const { return file_; }
+    const std::string& path() const { return path_; }
+    // Marks the content spoilt, so that commit() will not put it in place.
+    void mark_failed() { failed_ = true; }
+
+    // Puts the new file in place of the destination. True when done; false
+    // after any failure, with the old file untouched. Permissions are kept
+    // where the folder's file system allows it: a refused change of them
+    // does not fail the save (the temporary file is then private to the user).
+    bool commit();
+    // Drops the new content; the destination is left alone.
+    void discard();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string temp_path_;
+    mode_t new_file_mode_ = kUmaskFileMode;
+    bool failed_ = false;
+};
+
+// Replaces the file at path by contents through the stream above.
 bool write_file_atomically(const std::string& path, std::string_view contents,
                            mode_t new_file_mode = 0600);
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "engine/little_endian.h"
 
 namespace {
@@ -236,13 +236,13 @@ std::vector<unsigned char> Serialise(const DataFile& file)
 int WriteFile(const DataFile& file)
 {
     const std::vector<unsigned char> bytes = Serialise(file);
-    AtomicFileStream out;
-    if (!out.Open(file.path)) {
+    plat::AtomicFileStream out;
+    if (!out.open(file.path)) {
         gLastError = "the file cannot be created";
         return 0;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.File()) != bytes.size()) out.MarkFailed();
-    if (!out.Commit()) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size()) out.mark_failed();
+    if (!out.commit()) {
         gLastError = "the file cannot be written";
         return 0;
     }

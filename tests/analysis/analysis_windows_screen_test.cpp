@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"

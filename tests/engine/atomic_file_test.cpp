@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "engine/atomic_file.h"
+#include "platform/services/atomic_file.h"
 #include "io_test_support.h"
 
 namespace {
@@ -21,19 +22,19 @@ TEST(AtomicFileStream, ReplacesOnlyOnCommit)
     const std::string path = folder / "net.txt";
     WriteFile(path, "old");
     {
-        AtomicFileStream stream;
-        ASSERT_EQ(stream.Open(path), 1);
-        std::fputs("new text", stream.File());
-        std::fflush(stream.File());
+        plat::AtomicFileStream stream;
+        ASSERT_EQ(stream.open(path), 1);
+        std::fputs("new text", stream.file());
+        std::fflush(stream.file());
         EXPECT_EQ(ReadFile(path), "old");
     }  // dropped without a commit
     EXPECT_EQ(ReadFile(path), "old");
 
-    AtomicFileStream stream;
-    ASSERT_EQ(stream.Open(path), 1);
-    EXPECT_EQ(stream.Open(path), 0);  // one file at a time
-    std::fputs("new text", stream.File());
-    EXPECT_EQ(stream.Commit(), 1);
+    plat::AtomicFileStream stream;
+    ASSERT_EQ(stream.open(path), 1);
+    EXPECT_EQ(stream.open(path), 0);  // one file at a time
+    std::fputs("new text", stream.file());
+    EXPECT_EQ(stream.commit(), 1);
     EXPECT_EQ(ReadFile(path), "new text");
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
@@ -43,11 +44,11 @@ TEST(AtomicFileStream, ASpoiltContentKeepsTheOldFile)
     iotest::ScratchFolder folder;
     const std::string path = folder / "set.bnt";
     WriteFile(path, "old");
-    AtomicFileStream stream;
-    ASSERT_EQ(stream.Open(path), 1);
-    std::fputs("partial", stream.File());
-    stream.MarkFailed();
-    EXPECT_EQ(stream.Commit(), 0);
+    plat::AtomicFileStream stream;
+    ASSERT_EQ(stream.open(path), 1);
+    std::fputs("partial", stream.file());
+    stream.mark_failed();
+    EXPECT_EQ(stream.commit(), 0);
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_EQ(EntriesIn(folder.Path()), 1);
 }
@@ -55,11 +56,11 @@ TEST(AtomicFileStream, ASpoiltContentKeepsTheOldFile)
 TEST(AtomicFileStream, RefusesDestinationsThatCannotBeReplaced)
 {
     iotest::ScratchFolder folder;
-    AtomicFileStream stream;
-    EXPECT_EQ(stream.Open(folder / "missing/x"), 0);
-    EXPECT_EQ(stream.Open(folder.Path()), 0);  // a folder
-    EXPECT_EQ(stream.Open(folder.Path() + "/"), 0);
-    EXPECT_EQ(stream.Open(""), 0);
+    plat::AtomicFileStream stream;
+    EXPECT_EQ(stream.open(folder / "missing/x"), 0);
+    EXPECT_EQ(stream.open(folder.Path()), 0);  // a folder
+    EXPECT_EQ(stream.open(folder.Path() + "/"), 0);
+    EXPECT_EQ(stream.open(""), 0);
 }
 
 TEST(AtomicFileStream, PermissionsOfTheReplacedFileAndOfANewOne)
@@ -68,19 +69,50 @@ TEST(AtomicFileStream, PermissionsOfTheReplacedFileAndOfANewOne)
     const std::string path = folder / "shared.txt";
     WriteFile(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    AtomicFileStream stream;
-    ASSERT_EQ(stream.Open(path), 1);
-    ASSERT_EQ(stream.Commit(), 1);
+    plat::AtomicFileStream stream;
+    ASSERT_EQ(stream.open(path), 1);
+    ASSERT_EQ(stream.commit(), 1);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     const mode_t mask = ::umask(022);
-    ASSERT_EQ(stream.Open(folder / "new.txt"), 1);
-    ASSERT_EQ(stream.Commit(), 1);
+    ASSERT_EQ(stream.open(folder / "new.txt"), 1);
+    ASSERT_EQ(stream.commit(), 1);
     ::umask(mask);
     ASSERT_EQ(::stat((folder / "new.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// The whole-content writer (registry, window positions, view exports,
+// metafiles) is the same stream: the same refusals, the same permissions.
+TEST(AtomicFileStream, WholeContentWritesFollowTheSamePolicy)
+{
+    iotest::ScratchFolder folder;
+    const std::string path = folder / "positions.txt";
+    WriteFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_TRUE(plat::write_file_atomically(path, "new", 0600));
+    EXPECT_EQ(ReadFile(path), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the old file's, not the new-file mode
+
+    EXPECT_TRUE(plat::write_file_atomically(folder / "fresh.txt", "x", 0600));
+    ASSERT_EQ(::stat((folder / "fresh.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_FALSE(plat::write_file_atomically(folder.Path(), "x"));  // a folder
+    EXPECT_FALSE(plat::write_file_atomically(folder / "missing/x", "x"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 2);  // no temporary file left behind
+
+    if (::getuid() != 0) {  // root may write a read-only file anyway
+        ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
+        EXPECT_FALSE(plat::write_file_atomically(path, "newer"));
+        plat::AtomicFileStream stream;
+        EXPECT_FALSE(stream.open(path));
+        EXPECT_EQ(ReadFile(path), "new");
+    }
 }
 
 } // namespace

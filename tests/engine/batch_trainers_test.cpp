@@ -5,8 +5,6 @@
 #include "engine/gradient_pass.h"
 #include "engine/train_arrays.h"
 #include "training_fixture.h"
-#include "views/graph_model.h"
-#include "views/training_graph.h"
 
 namespace {
 
@@ -211,6 +209,7 @@ TEST_F(BatchTrainers, HandlersTrainAndWriteTheirHistory)
     };
     for (const Run& run : {Run{&OnQuickpropTrain, "QP200"}, Run{&OnDbdTrain, "DBD200"}, Run{&OnModeltrustTrain, "MT200"}}) {
         SCOPED_TRACE(run.history);
+        EpochRecorder epochs;
         gCurrentPatternSet = MakeSet(2, {{0, 0, 0.1}, {0, 1, 0.9}, {1, 0, 0.9}, {1, 1, 0.1}, {0.5, 0.5, 0.5}});
         gCurrentNetwork = MakeMlp({2, 4, 1}, 3);
         TrnHistoryClear();
@@ -220,8 +219,8 @@ TEST_F(BatchTrainers, HandlersTrainAndWriteTheirHistory)
         ASSERT_EQ(run.handler(nullptr), 1);
         EXPECT_EQ(gTrainingHistory, run.history);
         EXPECT_EQ(gEpochCount, 200);
-        ASSERT_GT(gTrainSeries->count, 2);
-        EXPECT_LT(gTrainSeries->y[gTrainSeries->count - 1], gTrainSeries->y[0]);
+        ASSERT_GT(epochs.Count(), 2u);
+        EXPECT_LT(epochs.Last(), epochs.First());
         TrnEndAlgorithm(gCurrentNetwork.get());
     }
 }

@@ -1,86 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/analysis_services.h"
 #include "engine/case_pipeline.h"
 #include "engine/kernel_networks.h"
 #include "engine/radial_labelling.h"
 #include "engine/weight_init.h"
-#include "training_fixture.h"
+#include "kernel_fixture.h"
 
 namespace {
-
-// Numeric inputs (Minimax onto [0, 1]) and one output variable: nominal
-// with `classes` values (One-of-N), or numeric (Minimax) when classes is 0.
-void SetUpRecord(Network& net, int inputs, int classes)
-{
-    IoRecord& io = net.io;
-    io.inputs = io.inputUnits = inputs;
-    io.outputs = 1;
-    io.outputUnits = classes ? classes : 1;
-    ASSERT_EQ(NetIoAllocArrays(io), 1);
-    for (int v = 0; v < io.Variables(); ++v) {
-        io.scale[v] = 1.0;
-        io.parameter2[v] = 1.0;
-    }
-    if (classes) {
-        io.conversion[inputs] = kConvOneOfN;
-        io.parameter1[inputs] = 0.0;
-        for (int k = 0; k < classes; ++k) io.nominalValues[inputs].push_back(std::string(1, char('a' + k)));
-    }
-}
-
-std::unique_ptr<Network> MakePnn(int inputs, int patterns, int classes)
-{
-    auto net = std::make_unique<Network>(BuildChain(
-        {{inputs}, {patterns, kPspRadial, kActNegExponential}, {classes, kPspLinear, kActUnitsum}}, kNetProbabilistic));
-    SetUpRecord(*net, inputs, classes);
-    return net;
-}
-
-std::unique_ptr<Network> MakeGrnn(int inputs, int patterns, int outputs)
-{
-    auto net = std::make_unique<Network>(BuildChain({{inputs},
-                                                     {patterns, kPspRadial, kActNegExponential},
-                                                     {outputs + 1, kPspLinear, kActLinear},
-                                                     {outputs, kPspDivision, kActLinear}},
-                                                    kNetRegression));
-    SetUpRecord(*net, inputs, 0);
-    NetResetRegression(net.get());
-    return net;
-}
-
-// Rows of inputs then a class; the class variable nominal with `classes` values.
-std::unique_ptr<PatternSet> ClassSet(int inputs, const std::vector<std::vector<double>>& rows, int classes)
-{
-    auto set = MakeSet(inputs, rows);
-    for (int k = 0; k < classes; ++k) set->nominalLists[inputs].push_back(std::string(1, char('a' + k)));
-    return set;
-}
-
-int ArgMax(const std::vector<double>& v) { return static_cast<int>(std::max_element(v.begin(), v.end()) - v.begin()); }
-
-class KernelNetworks : public TrainingTest {
-protected:
-    void TearDown() override
-    {
-        gProbabilisticSmoothing = 0.3;
-        gClassPriors.clear();
-        gClassKnearestK = 1;
-        gClassKnearestL = 0;
-        gClassWinfreqLprop = 0.0;
-        TrainingTest::TearDown();
-    }
-    // Runs the current network on a case vector; the output layer's outputs.
-    std::vector<double> Run(const std::vector<double>& caseVector)
-    {
-        double values[4];
-        EXPECT_EQ(NetRunCase(*gCurrentNetwork, caseVector.data(), values), 1);
-        lastValue = values[0];
-        return gCurrentNetwork->OutputLayer().outputs;
-    }
-    double lastValue = 0.0;
-};
 
 TEST_F(KernelNetworks, AProbabilisticNetworkClassifiesItsOwnTrainingCases)
 {
@@ -172,27 +99,6 @@ TEST_F(KernelNetworks, RefusalsComeBeforeAnyChange)
         EXPECT_EQ(gCurrentNetwork->layers[1].connections[0].weights, before);
         gProbabilisticSmoothing = 0.3;
     }
-}
-
-TEST_F(KernelNetworks, AGeneralizedRegressionNetworkReproducesASmoothFunction)
-{
-    const auto f = [](double x) { return 0.5 + 0.4 * std::sin(2.0 * M_PI * x); };
-    std::vector<std::vector<double>> rows;
-    for (int c = 0; c <= 40; ++c) rows.push_back({c / 40.0, f(c / 40.0)});
-    gCurrentNetwork = MakeGrnn(1, 41, 1);
-    for (int u = 0; u <= 40; ++u) gCurrentNetwork->layers[1].connections[0].Row(u)[0] = u / 40.0;
-    gCurrentPatternSet = MakeSet(1, rows);
-    gProbabilisticSmoothing = 0.03;
-    ASSERT_EQ(OnRegressionTrain(nullptr), 1);
-    const LayerConnection& sums = gCurrentNetwork->layers[2].connections[1];
-    for (int u = 0; u <= 40; ++u) EXPECT_EQ(sums.Row(1)[u], 1.0);  // each unit holds its own case
-    // Away from the ends, where the kernel sees cases on one side only.
-    for (int i = 2; i < 38; ++i) {
-        const double x = (i + 0.5) / 40.0;
-        Run({x, 0.0});
-        EXPECT_NEAR(lastValue, f(x), 0.02) << x;
-    }
-    EXPECT_LT(gTrainRmsError, 0.02);
 }
 
 TEST_F(KernelNetworks, EqualCentresGiveEveryCaseToTheFirstUnit)

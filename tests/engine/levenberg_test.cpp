@@ -4,8 +4,6 @@
 #include "engine/levenberg.h"
 #include "engine/train_arrays.h"
 #include "training_fixture.h"
-#include "views/graph_model.h"
-#include "views/training_graph.h"
 
 namespace {
 
@@ -111,9 +109,10 @@ TEST_F(Levenberg, HandlerRefusesSeveralOutputsAndTrainsOne)
     gCurrentPatternSet = MakeSet(2, {{0, 0, 0.1}, {0, 1, 0.9}, {1, 0, 0.9}, {1, 1, 0.1}, {0.5, 0.5, 0.5}});
     gCurrentNetwork = MakeMlp({2, 4, 1}, 3);
     gEpochs = 50;
+    EpochRecorder epochs;
     ASSERT_EQ(OnLevenbergTrain(nullptr), 1);
     EXPECT_EQ(gTrainingHistory.substr(0, 2), "LM");
-    EXPECT_LT(gTrainSeries->y[gTrainSeries->count - 1], 0.5 * gTrainSeries->y[0]);
+    EXPECT_LT(epochs.Last(), 0.5 * epochs.First());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "engine/text_lines.h"
 #include "tests/engine/alloc_probe.h"
 #include "engine/report.h"
-#include "gui/shell_globals.h"
+#include "engine/program_folder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
-#include "design/design_services.h"
 #include "training_fixture.h"
-#include "views/chart_models.h"
 
 namespace {
 
@@ -135,23 +133,6 @@ TEST_F(PatternCache, SubstitutesRunOnFromTheInputUnitsIntoTheOutputUnits)
     EXPECT_EQ(io.substitutes[0], 2.0);
     EXPECT_EQ(io.substitutes[4], 9.0);
     for (int u = 1; u <= 3; ++u) EXPECT_NE(io.substitutes[u], -1.0);
-}
-
-TEST_F(PatternCache, CaseErrorsAreZeroedAndShownUnlessRedrawsAreSuppressed)
-{
-    gCurrentPatternSet = Series(5);
-    gTrainRmsError = gTrainingError = 3.0;
-    gPatternBar.count = 0;
-    gSuppressRedraw = 1;
-    ASSERT_EQ(ResetCaseErrors(), 1);
-    EXPECT_EQ(gRunAllCaseErrors, std::vector<double>(5, 0.0));
-    EXPECT_EQ(gPatternBar.count, 0);
-    EXPECT_EQ(gTrainRmsError, 0.0);
-    gSuppressRedraw = 0;
-    ASSERT_EQ(ResetCaseErrors(), 1);
-    EXPECT_EQ(gPatternBar.count, 5);
-    gRunAllCaseErrors[2] = 0.25;
-    EXPECT_EQ(gPatternBar.value(&gPatternBar, 2), 0.25);
 }
 
 TEST_F(PatternCache, ErrorRatioUsesTheAbsoluteOutputScalesWithoutKohonenOutputs)

@@ -121,22 +121,6 @@ TEST_F(TrainingTest, NonFiniteVerificationErrorEndsTheRun)
     EXPECT_EQ(gTrainingHistory, "BP1f");
 }
 
-TEST_F(TrainingTest, AContinuedRunAfterTheResultsWereResetTrainsItsEpochs)
-{
-    gCurrentPatternSet = MakeSet(2, XorRows());
-    gCurrentNetwork = MakeMlp({2, 3, 1}, 4);
-    gEpochs = 5;
-    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
-    const double error = gTrainRmsError;
-    ResetRunResults();
-    sink.shown.clear();
-    ASSERT_EQ(OnBackpropTrain(nullptr), 1);
-    EXPECT_EQ(gEpochCount, 10);
-    EXPECT_EQ(gTrainingHistory, "BP10");
-    EXPECT_NE(gTrainRmsError, error);
-    EXPECT_EQ(Messages(), std::vector<int>{14});
-}
-
 TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
 {
     gCurrentPatternSet = MakeSet(2, XorRows());

@@ -7,14 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/analysis_services.h"
 #include "engine/messages.h"
 #include "engine/network.h"
 #include "engine/display_names.h"
+#include "engine/hooks.h"
 #include "engine/option_lists.h"
 #include "engine/pattern_cache.h"
 #include "engine/random.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
@@ -78,6 +79,38 @@ inline std::unique_ptr<PatternSet> MakeSet(int inputs, const std::vector<std::ve
     }
     return set;
 }
+
+// Records the training errors the driver reports while it lives, as the
+// training graph draws them: the starting error, then one per graph interval.
+class EpochRecorder {
+public:
+    EpochRecorder() : old_(gEngineHooks.epochReport)
+    {
+        Errors().clear();
+        gEngineHooks.epochReport = &Record;
+    }
+    ~EpochRecorder() { gEngineHooks.epochReport = old_; }
+    EpochRecorder(const EpochRecorder&) = delete;
+    EpochRecorder& operator=(const EpochRecorder&) = delete;
+
+    std::size_t Count() const { return Errors().size(); }
+    double First() const { return Errors().front(); }
+    double Last() const { return Errors().back(); }
+
+private:
+    static std::vector<double>& Errors()
+    {
+        static std::vector<double> errors;
+        return errors;
+    }
+    static void Record(const EpochReport& r)
+    {
+        if (r.event == EpochEvent::Start) Errors().clear();
+        if (r.event == EpochEvent::Epoch && r.hasTrain && (r.epoch == 0 || r.epoch % gTrainingGraphInterval == 0))
+            Errors().push_back(r.trainError);
+    }
+    void (*old_)(const EpochReport&);
+};
 
 inline std::vector<std::vector<double>> XorRows()
 {

@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 #include <csignal>
 
-#include "engine/atomic_file.h"
 #include "files/codegen.h"
 #include "files/codegen_merge.h"
 #include "files/codegen_template.h"
