@@ -4,7 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "engine/messages.h"
+#include "engine/option_lists.h"
+
 int gSuppressRedraw = 0;
+int gBadNomDisplay = 1;
 
 namespace {
 
@@ -12,6 +16,19 @@ void SinkError(const char* text) { SinkBox(MessageKind::Error, text); }
 void SinkWarning(const char* text) { SinkBox(MessageKind::Warning, text); }
 void SinkStop(const char* text) { SinkBox(MessageKind::Stop, text); }
 void SinkFatal(const char* text) { SinkBox(MessageKind::Fatal, text); }
+// No panel: one OK/Cancel question with the four lines, captioned like the
+// panel.
+int SinkAskLongNames(int first)
+{
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        if (!text.empty()) text += '\n';
+        text += MsgText(first + i);
+    }
+    const std::vector<std::string>& captions = OptionList(4046);
+    const std::string caption = captions.empty() ? std::string() : captions[0];
+    return DeliverToSink(MessageKind::OkCancel, caption, text) == 3 ? 1 : 0;
+}
 void DrawNothing() {}
 void DrawNothingAt(int) {}
 void DrawNoReadout(const std::string&, bool) {}
@@ -25,7 +42,7 @@ std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::C
 
 // Constant: the table holds its defaults before any start-up code runs.
 constexpr EngineHooks kDefaultHooks{
-    SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel,
+    SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
     DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
 };
 

@@ -60,6 +60,10 @@ struct EngineHooks {
     // Questions: 3 yes (OK), 2 no, 1 cancel.
     int (*askYesNoCancel)(const char* caption, const char* text);
     int (*askOkCancel)(const char* caption, const char* text);
+    // The long-variable-name question of the statistics-package import and
+    // export: messages first to first + 3 as its lines; 1 go on, 0 cancel.
+    // (The panel may switch itself off through gBadNomDisplay.)
+    int (*askLongNames)(int firstMessage);
     // The progress bar: cleared, drawn at a percentage, and the time readout
     // with its text ("h:mm:ss" or empty) and whether a run is on.
     void (*progressClear)();
@@ -71,6 +75,9 @@ struct EngineHooks {
     void (*epochReport)(const EpochReport& report);
 };
 
+// Storage of the switch "badnom_display": 1 = the statistics-package import
+// and export ask before they shorten names or drop value labels.
+extern int gBadNomDisplay;
 // 1 while the automatic designer or the wizard runs: views are not redrawn.
 extern int gSuppressRedraw;
 

@@ -4,7 +4,7 @@
 
 #include "engine/bin_file.h"
 #include "files/codegen_key.h"
-#include "gui/shell_globals.h"
+#include "engine/program_folder.h"
 
 std::vector<std::string> gCodegenTemplates;
 int gCodegenTemplateCount = 0;

@@ -14,7 +14,7 @@
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "gui/kag_boxes.h"
+#include "engine/hooks.h"
 #include "engine/progress.h"
 #include "engine/pumps.h"
 
@@ -121,7 +121,7 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
             if (!ask || !OfferedForConversion(set, v, largest, hasZero)) continue;
             const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
             const std::string text = MsgFormat(331, {name});
-            const int answer = AskYesNoCancel(MsgText(408), text.c_str());
+            const int answer = gEngineHooks.askYesNoCancel(MsgText(408), text.c_str());
             if (answer == 1) {
                 ask = false;
             } else if (answer == 3) {

@@ -11,7 +11,7 @@
 
 #include "engine/report.h"
 #include "engine/progress.h"
-#include "gui/registry_settings.h"
+#include "engine/registry_strings.h"
 #include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"
 

@@ -12,7 +12,7 @@
 #include "engine/report.h"
 #include "engine/temp_files.h"
 #include "files/pattern_file_path.h"
-#include "gui/long_var_panel.h"
+#include "engine/hooks.h"
 #include "engine/progress.h"
 #include "platform/statpkg/qva_data_file.h"
 
@@ -292,8 +292,8 @@ int QvaImportPatterns(PatternSet& set)
         return 0;
     }
     gQvaImportedPath = gPatternFilePath;
-    if (gQvaUnlabelledValues && gBadNomDisplay) return LongVarAskImport();
-    if (gQvaLabelsRenumbered && gBadNomDisplay) return LongVarAskImport2();
+    if (gQvaUnlabelledValues && gBadNomDisplay) return gEngineHooks.askLongNames(2012);
+    if (gQvaLabelsRenumbered && gBadNomDisplay) return gEngineHooks.askLongNames(2016);
     return 1;
 }
 
@@ -302,8 +302,8 @@ int QvaExportPatterns()
     const PatternSet* set = gCurrentPatternSet.get();
     if (!set) return 0;
     if (!gQvaImportedPath.empty() && gPatternFilePath == gQvaImportedPath) {
-        if (gQvaUnlabelledValues && gBadNomDisplay && !LongVarAskExport()) return 0;
-        if (gQvaLabelsRenumbered && gBadNomDisplay && !LongVarAskExport2()) return 0;
+        if (gQvaUnlabelledValues && gBadNomDisplay && !gEngineHooks.askLongNames(2020)) return 0;
+        if (gQvaLabelsRenumbered && gBadNomDisplay && !gEngineHooks.askLongNames(2024)) return 0;
     }
     if (set->variables + 1 > INT16_MAX) {
         ShowErrorMsg(217);

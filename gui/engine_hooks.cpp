@@ -2,6 +2,7 @@
 
 #include "engine/hooks.h"
 #include "gui/kag_boxes.h"
+#include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "views/change_subscriptions.h"
@@ -17,6 +18,7 @@ void KagInstallEngineHooks()
     hooks.fatalBox = KagFatalBox;
     hooks.askYesNoCancel = AskYesNoCancel;
     hooks.askOkCancel = AskOkCancel;
+    hooks.askLongNames = LongVarAskMessages;
     hooks.progressClear = StatusBarPaintEmpty;
     hooks.progressDraw = DrawProgressBlocks;
     hooks.readoutDraw = StatusBarDrawReadout;

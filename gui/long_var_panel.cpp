@@ -7,14 +7,13 @@
 #include "gui/event_road.h"
 #include "engine/message_sink.h"
 #include "gui/shell_texts.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/modal.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 
-int gBadNomDisplay = 1;
 int gLongVarSuppress = 0;
 
 namespace {
@@ -37,7 +36,14 @@ int AskThroughSink()
     return DeliverToSink(MessageKind::OkCancel, caption, text) == 3 ? 1 : 0;
 }
 
-int LongVarAskFrom(int first)
+void ClosePanel()
+{
+    if (plat::Window w = KagWindowHandleByName(kPanel)) KagCloseWindow(w);
+}
+
+}  // namespace
+
+int LongVarAskMessages(int first)
 {
     std::array<std::string, 4> texts;
     const char* lines[6] = {};
@@ -47,13 +53,6 @@ int LongVarAskFrom(int first)
     }
     return LongVarAsk(lines, &gBadNomDisplay, 90, 0, 800);
 }
-
-void ClosePanel()
-{
-    if (plat::Window w = KagWindowHandleByName(kPanel)) KagCloseWindow(w);
-}
-
-}  // namespace
 
 int LongVarAsk(const char* const lines[6], int* showAgain, int helpTopic, int optionsButton, int messageWidth)
 {
@@ -113,7 +112,7 @@ int OnLongvarMessage(KaParameter*)
     return 0;
 }
 
-int LongVarAskImport() { return LongVarAskFrom(2012); }
-int LongVarAskImport2() { return LongVarAskFrom(2016); }
-int LongVarAskExport() { return LongVarAskFrom(2020); }
-int LongVarAskExport2() { return LongVarAskFrom(2024); }
+int LongVarAskImport() { return LongVarAskMessages(2012); }
+int LongVarAskImport2() { return LongVarAskMessages(2016); }
+int LongVarAskExport() { return LongVarAskMessages(2020); }
+int LongVarAskExport2() { return LongVarAskMessages(2024); }

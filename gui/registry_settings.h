@@ -6,12 +6,9 @@
 // option takes its default), an unwritable one keeps the old value.
 #include <string>
 
+#include "engine/registry_strings.h"
 #include "gui/kag_parameter.h"
 #include "platform/services/registry.h"
-
-// Longest value taken from the registry; a longer one is refused (read as
-// empty) rather than used in part.
-constexpr std::size_t kRegistryValueLimit = 32767;
 
 // Option switches kept from run to run (1 on, 0 off).
 extern int gLongVarMessages;     // "longvar_display"
@@ -20,16 +17,6 @@ extern int gOpenLaunchWizard;    // "open_dataset_launch_wizard"
 extern int gKryDetailShown;      // menu toggle "kry_detail"
 extern int gColorUnits;          // menu toggle "color_units"
 
-// Empties the buffer, then reads the key's unnamed value under the root into
-// it, whole however long; it stays empty when the key or value is missing,
-// longer than kRegistryValueLimit or holding a NUL (a value cut short or run
-// on past its end is never used).
-void RegReadString(const char* keyPath, std::string& buffer, plat::RegistryRoot root);
-// Creates the key when needed and sets its unnamed value; failures are silent.
-void RegWriteString(const char* keyPath, const char* text, plat::RegistryRoot root);
-// The key's unnamed value into the buffer (empty unless read); answers 0 when
-// the key opened, 2 when it does not exist or its value is refused as above.
-int RegReadDefaultValue(plat::RegistryRoot root, const char* keyPath, std::string& buffer);
 // Enable predicate of "tool_module": whether the statistics package is
 // installed ("QUANTIVERA\IniDir" under the classes root). Read on the first
 // call only; once it was found missing the answer stays 0.
