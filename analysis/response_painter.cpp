@@ -37,6 +37,9 @@ std::string AxisTitle(char axis, int position)
     return std::string(1, axis) + " (" + (name.empty() ? std::to_string(position) : name) + ")";
 }
 
+// The height of a line of the small text the numbers are drawn in.
+constexpr int kSmallTextLine = 11;
+
 struct Painter {
     plat::Window w;
     ResponseProjection p;
@@ -53,11 +56,12 @@ struct Painter {
         for (int k = 0; k < 4; ++k) p.Point(q[k][0], q[k][1], q[k][2], X[k], Y[k]);
         DrawRampPolygon(w, X[0], Y[0], X[1], Y[1], X[2], Y[2], X[3], Y[3], ramp);
     }
-    void Text(double x, double y, double z, const std::string& text, unsigned horizontal, unsigned vertical) const
+    void Text(double x, double y, double z, const std::string& text, unsigned horizontal, unsigned vertical,
+              int down = 0) const
     {
         int X, Y;
         p.Point(x, y, z, X, Y);
-        DrawSmallText(w, X + 2, Y + 2, text.c_str(), horizontal, vertical);
+        DrawSmallText(w, X + 2, Y + 2 + down, text.c_str(), horizontal, vertical);
     }
 };
 
@@ -150,8 +154,11 @@ int PaintResponseSurface(KaParameter*)
     const unsigned yTitleAlign = (az >= -90 && az <= 0) || az >= 90 ? right : left;
     const unsigned yAlign = (az >= -90 && az <= 0) || az > 90 ? right : left;
     paint.Text(xe, (ymin + ymax) / 2, zmin, AxisTitle('y', gResponseSurfaceY), yTitleAlign, top);
-    paint.Text(xe, ymin, zmin, Number(ymin), yAlign, top);
-    paint.Text(xe, ymax, zmin, Number(ymax), yAlign, top);
+    // The y number at the corner the x numbers share stands a line lower,
+    // so that the two numbers (aligned away from each other) do not run together.
+    auto yDown = [&](double y) { return y == ye ? kSmallTextLine : 0; };
+    paint.Text(xe, ymin, zmin, Number(ymin), yAlign, top, yDown(ymin));
+    paint.Text(xe, ymax, zmin, Number(ymax), yAlign, top, yDown(ymax));
     if (el > 0) {
         const double xc = az <= -90 || az > 90 ? xmax : xmin;
         const double yc = az > 0 || az <= -180 ? ymin : ymax;

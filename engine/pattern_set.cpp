@@ -1,5 +1,6 @@
 #include "engine/pattern_set.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/report.h"
@@ -85,6 +86,19 @@ int PatAllocArrays(PatternSet& set)
 }
 
 void PatFree(std::unique_ptr<PatternSet>& set) { set.reset(); }
+
+int PatNominalCodesFit(const PatternSet& set)
+{
+    for (int v = 0; v < set.variables; ++v) {
+        const double n = set.NominalCount(v);
+        if (n == 0) continue;
+        for (int c = 0; c < set.cases; ++c) {
+            const double x = set.rows[c][v];
+            if (x != kMissingValue && !(x >= 1 && x <= n && x == std::floor(x))) return 0;
+        }
+    }
+    return 1;
+}
 
 std::unique_ptr<PatternSet> PatDuplicate(const PatternSet& set)
 {

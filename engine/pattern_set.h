@@ -79,5 +79,9 @@ std::unique_ptr<PatternSet> PatNewSet(int inputs, int outputs);
 int PatAllocArrays(PatternSet& set);
 // Releases a set; null is ignored.
 void PatFree(std::unique_ptr<PatternSet>& set);
+// 1 when every value of every nominal variable is missing or the code of one
+// of its values (a whole number from 1 to their count); a file that gives a
+// nominal variable any other value is damaged.
+int PatNominalCodesFit(const PatternSet& set);
 // A deep copy whose capacity is its number of cases; null after message 20.
 std::unique_ptr<PatternSet> PatDuplicate(const PatternSet& set);

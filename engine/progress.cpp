@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/hooks.h"
+#include "engine/pumps.h"
 #include "engine/report.h"
+#include "engine/pumps.h"
 #include "engine/tick_clock.h"
 
 int gStopFlag = 0;
@@ -45,8 +47,23 @@ void ProgressStart(int seconds)
     UpdateTimeReadout(1);
 }
 
+namespace {
+
+// Starts the clock of an operation that shows progress without having started
+// it (a pattern file's reader), so that its time is timed from here.
+void StartClockIfIdle()
+{
+    if (!gInteractive || gTimeReadoutMode == 2) return;
+    gProgressLimitMs = 0;
+    gProgressStartTicks = KagTickCount();
+    gTimeReadoutMode = 2;
+}
+
+} // namespace
+
 void ProgressUpdate(int percent)
 {
+    StartClockIfIdle();
     double p = percent > 100 ? 100 : percent;
     if (gProgressStageCount != 0) {
         if (gProgressSubStageCount > 0) p = (gProgressSubStage + 0.01 * p) * 100.0 / gProgressSubStageCount;
@@ -65,6 +82,8 @@ void ProgressUpdate(int percent)
     gEngineHooks.progressDraw(shown);
     gProgressShown = shown;
     UpdateTimeReadout(0);
+    // operations that do not pump (run all, file reads) still show their progress
+    PumpShowScreen();
 }
 
 void ProgressEnd()
@@ -72,7 +91,10 @@ void ProgressEnd()
     gProgressShown = 0;
     if (!gInteractive) return;
     gEngineHooks.progressClear();
-    gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
+    // Only a running clock has a start: ended again, or never started, the
+    // readout keeps the last operation's time (0:00:00 when there was none).
+    if (gTimeReadoutMode == 2)
+        gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     gProgressLimitMs = 0;
     gProgressElapsedMs = 0;
     gProgressStartTicks = 0;
@@ -91,6 +113,13 @@ void ProgressReset()
     gTimeReadoutSeconds = 0;
     gTimeReadoutMode = 0;
     UpdateTimeReadout(1);
+}
+
+void ProgressClearAfterCommand()
+{
+    if (gOperationBusy || !gInteractive || gProgressShown == 0) return;
+    gEngineHooks.progressClear();
+    gProgressShown = 0;
 }
 
 void ProgressSweep()

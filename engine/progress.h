@@ -38,6 +38,10 @@ void ProgressUpdate(int percent);
 void ProgressEnd();
 // Clears the display and the readout.
 void ProgressReset();
+// After a command: a bar its operation left standing (drawn without being
+// ended, as analyses run inside a larger one do) is emptied; the readout
+// stays. Nothing while a long operation pumps or the display is silent.
+void ProgressClearAfterCommand();
 // A short run of the bar: start, 0, 2, ... 98, end.
 void ProgressSweep();
 // Recomputes the readout's seconds while running and draws it; without force

@@ -5,6 +5,7 @@
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/training_params.h"
+#include "platform/menus/menu.h"
 #include "platform/message.h"
 #include "platform/screen.h"
 
@@ -13,6 +14,10 @@ int gStopRequest = 0;
 int gAndTrialCounter = 0;
 
 namespace {
+
+// A tenth of a second between pictures: the graphs look live, and composing
+// the screen costs a long run little.
+constexpr std::uint32_t kPictureIntervalMs = 100;
 
 std::deque<PumpInput>& Queue()
 {
@@ -41,9 +46,18 @@ bool IsEsc(const plat::Message& m) { return m.message == plat::msg::key_down && 
 // One waiting message: taken, and unless it is an Esc key-down, translated
 // and dispatched. 0 when none waits, 1 for another message, 2 for an Esc
 // (taken, not dispatched), 3 when the program is quitting (the quit is put back).
+// A menu opened while a long operation takes its input (a press on the menu
+// bar opens it as the input is taken) holds the operation up: one Esc lets
+// it go on.
+struct MenusLeaveOnEscape {
+    bool was = plat::set_menus_leave_bar_on_escape(true);
+    ~MenusLeaveOnEscape() { plat::set_menus_leave_bar_on_escape(was); }
+};
+
 int TakeOne(plat::Message* esc)
 {
     if (plat::screen_is_open()) {
+        const MenusLeaveOnEscape menus;
         plat::Message m;
         if (!plat::peek_message(m, plat::Peek::remove)) return 0;
         if (m.message == plat::msg::quit) {
@@ -89,6 +103,11 @@ void PutBackEsc(const plat::Message& m)
 
 } // namespace
 
+void PumpShowScreen()
+{
+    if (plat::screen_is_open()) plat::present_screen_at_most_every(kPictureIntervalMs);
+}
+
 int PumpMessages()
 {
     if (gStopFlag) return 1;
@@ -96,7 +115,10 @@ int PumpMessages()
     gStopRequest = 0;
     while (!gStopRequest) {
         const int taken = TakeOne(nullptr);
-        if (taken == 0) break;
+        if (taken == 0) {
+            PumpShowScreen();
+            break;
+        }
         if (taken == 2 || taken == 3) {
             if (taken == 2) ShowInfoMsg(73);
             gStopFlag = 1;
@@ -126,6 +148,7 @@ int PumpTrainingMessages()
     plat::Message esc;
     int taken = 0;
     while (!gStopRequest && (taken = TakeOne(&esc)) == 1) {}
+    if (taken == 0) PumpShowScreen();
     gOperationBusy = 0;
     // An Esc queued behind other input stops the run as one queued first does.
     if (taken == 2 || taken == 3) {

@@ -27,6 +27,11 @@ int PumpTrainingMessages();
 // Pump calls of the automatic designer for the current candidate type.
 extern int gAndTrialCounter;
 
+// Shows the screen as the long operation has left it, at most ten times a
+// second: the pumps and the progress bar call it between steps, so that the
+// graphs, the bar and the status line move on the desktop while it runs.
+void PumpShowScreen();
+
 // On a screen the pumps take the platform's queue. Input waiting for the
 // pump while no screen is open: Tests (and tools that
 // run long operations without a screen) queue it here; the window layer,

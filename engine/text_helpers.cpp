@@ -1,5 +1,9 @@
 #include "engine/text_helpers.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 int KaIsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' ? 1 : 0; }
 
 int KaSplitNameValue(const char* line, std::string& name, std::string& value)
@@ -49,4 +53,15 @@ void SetFileExtension(std::string& name, const char* extension)
         name += '.';
         name += extension;
     }
+}
+
+DecimalRead ReadDecimal(const char* text, const char** end, double& value)
+{
+    char* stop = nullptr;
+    value = std::strtod(text, &stop);
+    *end = stop;
+    if (stop == text) return kNoNumber;
+    for (const char* p = text; p < stop; ++p)
+        if (std::strchr("0123456789+-.eE \t\n\r\f\v", *p) == nullptr) return kNumberRefused;
+    return std::isfinite(value) ? kDecimalRead : kNumberRefused;
 }

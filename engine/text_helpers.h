@@ -22,3 +22,11 @@ void EnsureFileExtension(std::string& name, const char* extension);
 // When the name is longer than 4 characters, replaces a three-letter extension
 // or appends one.
 void SetFileExtension(std::string& name, const char* extension);
+
+// Reads a number at text the way strtod does, but only a plain decimal one:
+// `end` is left behind it and the answer is kDecimalRead. kNoNumber (end =
+// text) when none starts there; kNumberRefused when strtod would take a NaN,
+// an infinity, a hexadecimal number or one beyond the range of double,
+// which no file of the system holds.
+enum DecimalRead { kNoNumber = 0, kDecimalRead = 1, kNumberRefused = -1 };
+DecimalRead ReadDecimal(const char* text, const char** end, double& value);

@@ -3,7 +3,9 @@
 // binary pattern files) on top of the binary file layer: the fixed blocks of
 // 32 words and the limits a reader checks counts against before it sizes
 // anything from them.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/bin_file.h"
@@ -35,4 +37,12 @@ struct BinDamaged {};
 inline void BinRequire(bool holds)
 {
     if (!holds) throw BinDamaged{};
+}
+
+// Reads n doubles, each of which must be a finite number: no file of the
+// system holds a NaN or an infinity, so one is damage.
+inline void BinReadFiniteDoubles(double* values, int n)
+{
+    BinRequire(BinReadDoubles(values, n) == 1);
+    BinRequire(std::all_of(values, values + n, [](double x) { return std::isfinite(x); }));
 }

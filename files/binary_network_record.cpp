@@ -99,7 +99,7 @@ void ReadDoubles(std::vector<double>& values, std::int64_t n)
 {
     BinRequire(BinCanHold(n, 8));
     values.assign(static_cast<std::size_t>(n), 0.0);
-    BinRequire(BinReadDoubles(values.data(), static_cast<int>(n)));
+    BinReadFiniteDoubles(values.data(), static_cast<int>(n));
 }
 
 void ReadStrings(std::vector<std::string>& texts, std::int64_t n)
@@ -213,7 +213,7 @@ void ReadLayers(Network& net)
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j) {
             LayerConnection& conn = net.layers[i].connections[j];
-            if (conn.Connected()) BinRequire(BinReadDoubles(conn.weights.data(), static_cast<int>(conn.weights.size())));
+            if (conn.Connected()) BinReadFiniteDoubles(conn.weights.data(), static_cast<int>(conn.weights.size()));
         }
 }
 

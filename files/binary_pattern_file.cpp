@@ -118,7 +118,7 @@ int ReadSet(PatternSet& set)
     {
         CaseProgress progress(c);
         for (int i = 0; i < c; ++i) {
-            BinRequire(BinReadDoubles(set.rows[i].data(), v));
+            BinReadFiniteDoubles(set.rows[i].data(), v);
             progress.Done(i);
         }
     }
@@ -134,6 +134,7 @@ int ReadSet(PatternSet& set)
         BinRequire(counts[i] >= 0);
         if (counts[i] > 0) ReadStrings(set.nominalLists[i], counts[i]);
     }
+    BinRequire(PatNominalCodesFit(set) == 1);
     return 1;
 }
 

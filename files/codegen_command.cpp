@@ -22,6 +22,7 @@ int CodegenFile(KaParameter*)
     d.parameter = "codegen_file";
     d.filters = &kCodeFilters;
     d.filterIndex = 1;
+    d.kind = kDocCode;
     d.defaultExtension = "c";
     d.fileName = gPatternBaseName + std::to_string(gNetbankCurrent);
     if (!ShowDocumentSaveDialog(d)) return 0;

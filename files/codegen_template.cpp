@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/bin_file.h"
+#include "files/binary_file_support.h"
 #include "files/codegen_key.h"
 #include "engine/program_folder.h"
 
@@ -41,7 +42,10 @@ int CodegenLoadTemplates(const std::string& path)
     if (!BinOpenRead(path)) return 0;
     std::int32_t count = 0;
     std::vector<std::string> pieces;
-    const int ok = BinReadInts(&count, 1) && count >= kCodegenPieceCount && BinReadStringArray(pieces, count);
+    // Every piece has its length word in the file: a count beyond what the
+    // file holds is damage, and nothing is sized from it.
+    const int ok = BinReadInts(&count, 1) && count >= kCodegenPieceCount && BinCanHold(count, 4) &&
+                   BinReadStringArray(pieces, count);
     BinClose();
     if (!ok) return 0;
     for (std::string& piece : pieces) CodegenUnscrambleTemplate(piece);

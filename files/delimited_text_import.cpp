@@ -28,6 +28,11 @@ constexpr int kMaxNameLength = 8;
 constexpr int kMaxInputNominals = 30;
 constexpr int kLargestOfferedCode = 15;
 constexpr int kLinesPerPump = 4096;
+// A cell of a dense file costs at least one byte (its separator); a ragged
+// one may leave cells out. Sets up to this many cells per byte of the file,
+// or this many cells in all, are read.
+constexpr double kMostCellsPerByte = 64;
+constexpr double kCellsAlwaysAllowed = 1 << 20;
 
 struct FileCloser {
     std::FILE* file;
@@ -36,6 +41,16 @@ struct FileCloser {
         if (file) std::fclose(file);
     }
 };
+
+// The length of an open file in bytes, its position kept; 0 when unknown.
+long long FileBytes(std::FILE* file)
+{
+    const long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, at, SEEK_SET);
+    return end < 0 ? 0 : end;
+}
 
 struct ProgressScope {
     ProgressScope() { ProgressStart(0); }
@@ -114,14 +129,22 @@ struct ImportReports {
 void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCases, ImportReports& reports)
 {
     bool ask = true;
+    // Columns with no value at all are asked about once (a file may hold
+    // thousands of them); the answer holds for every later one.
+    int emptyColumnAnswer = 0;
     for (int v = 0; v < set.variables; ++v) {
         if (!set.IsNominal(v)) {
             int largest = 0;
             bool hasZero = false;
             if (!ask || !OfferedForConversion(set, v, largest, hasZero)) continue;
-            const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
-            const std::string text = MsgFormat(331, {name});
-            const int answer = gEngineHooks.askYesNoCancel(MsgText(408), text.c_str());
+            const bool empty = largest == 0 && !hasZero;
+            int answer = empty ? emptyColumnAnswer : 0;
+            if (answer == 0) {
+                const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
+                const std::string text = MsgFormat(331, {name});
+                answer = gEngineHooks.askYesNoCancel(MsgText(408), text.c_str());
+                if (empty) emptyColumnAnswer = answer;
+            }
             if (answer == 1) {
                 ask = false;
             } else if (answer == 3) {
@@ -173,7 +196,7 @@ void ShowReports(const ImportReports& reports)
     if (reports.converted) ShowErrorMsg(332);
 }
 
-int ReadFile(PatternSet& set, char separator, std::FILE* file)
+int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileBytes)
 {
     const TextImportChoices& choices = gTextImportChoices;
     DelimitedCellReader reader(file, separator);
@@ -199,6 +222,13 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file)
     const int cases = lines - (choices.variableNames ? 1 : 0);
     if (variables < 1 || cases < 1) {
         ShowErrorMsg(46);
+        return 0;
+    }
+    // The set is the longest line by the number of lines: one long line over
+    // many short ones would make a small file claim gigabytes of missing
+    // cells. A set far beyond what the file's bytes can describe is refused.
+    if (static_cast<double>(variables) * cases > kMostCellsPerByte * static_cast<double>(fileBytes) + kCellsAlwaysAllowed) {
+        ShowErrorMsg(20);
         return 0;
     }
 
@@ -353,7 +383,7 @@ int PatImportTextFile(PatternSet& set, char separator)
     }
     ProgressScope progress;
     try {
-        return ReadFile(set, separator, file.file);
+        return ReadFile(set, separator, file.file, FileBytes(file.file));
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;

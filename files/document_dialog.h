@@ -1,14 +1,24 @@
 #pragma once
 // The open and save dialogs of the document commands: titled with the
 // window caption of the command's record, the filter list given as one text.
+// Each kind of document remembers the folder it was last opened from or saved
+// to, in the settings store, and its dialogs start there.
 #include <string>
+
+// The kinds of document whose dialogs share a folder.
+enum DocumentKind : int { kDocPatterns, kDocNetworks, kDocCode, kDocViews };
 
 struct DocumentDialog {
     const char* parameter = "";    // the command whose record titles the dialog
     const std::string* filters = nullptr;
-    int filterIndex = 1;           // from 1, in and out
+    // An open dialog whose first filter shows every kind of its list: the
+    // text of that filter's description (message number), 0 for none.
+    int allKindsMessage = 0;
+    // From 1, in and out; with allKindsMessage, 0 is the filter of every kind.
+    int filterIndex = 1;
     std::string defaultExtension;  // without the point
     std::string fileName;          // in: the proposed name; out: the chosen path
+    DocumentKind kind = kDocPatterns;
 };
 
 // Shows the dialog; 1 with the choice, 0 when cancelled. All controls are
@@ -18,3 +28,14 @@ int ShowDocumentSaveDialog(DocumentDialog& d);
 // A name without its last 4 characters when it is longer than 4, else empty:
 // the proposal of a save dialog.
 std::string NameWithoutExtension(const std::string& name);
+
+// Where the dialogs of a kind start the first time: the program folder
+// (start-up sets it).
+void SetDocumentHomeFolder(const std::string& folder);
+// The folder a dialog of that kind starts in: the one it last used when that
+// still exists, else the home folder.
+std::string DocumentStartFolder(DocumentKind kind);
+// Keeps the folder of the chosen file as the kind's folder in the settings store.
+void RememberDocumentFolder(DocumentKind kind, const std::string& chosenFile);
+// "Description (*.a;*.b)" with every pattern of the list once, in order.
+std::string AllKindsFilterText(const std::string& description, const std::string& filterList);

@@ -160,6 +160,9 @@ std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset)
         const int capacity = block[0], count = block[1];
         BinRequire(capacity >= 1 && capacity <= kNetbankMaxCapacity && count >= 0 && count <= capacity);
         BinRequire(block[2] >= 0 && block[2] <= count && block[4] >= 0 && block[4] <= 3);
+        // Serials count up from the next one for every network added, so one
+        // near the top of the range would overflow.
+        BinRequire(block[3] >= 0 && block[3] <= INT32_MAX - kNetbankMaxSerials);
         std::unique_ptr<NetbankIndex> set = NetbankIndexAlloc(capacity);
         if (!set) throw std::bad_alloc();
         set->count = count;

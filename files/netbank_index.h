@@ -10,6 +10,9 @@
 // The most entries a set may be given room for: far beyond any set a user
 // keeps, and small enough that a damaged file cannot claim all memory.
 inline constexpr int kNetbankMaxCapacity = 100000;
+// Room the next serial of a set file must leave: far more networks than any
+// session adds to one set.
+inline constexpr int kNetbankMaxSerials = 1 << 30;
 // The capacity of a new set.
 inline constexpr int kNetbankNewCapacity = 30;
 

@@ -377,11 +377,17 @@ int OnFileNewNetbank(KaParameter*)
 
 namespace {
 
+// The description of the open dialogs' first filter, which shows every kind.
+constexpr int kMsgAllNetworkFiles = 4040;
+
 // The filters list the set file first and the text network second; a name
 // without extension gets that of its type.
 void TakeNetworkDialogChoice(const DocumentDialog& d)
 {
-    gNetworkFileType = d.filterIndex == 2 ? 1 : 0;
+    // A name's own extension names its kind whatever the filter; the filter
+    // decides only for a name without one.
+    const std::string ext = GetFileExtensionUpper(d.fileName);
+    gNetworkFileType = ext == "NET" ? 1 : ext == "BNT" ? 0 : d.filterIndex == 2 ? 1 : 0;
     gNetworkFilePath = d.fileName;
     EnsureFileExtension(gNetworkFilePath, gNetworkFileType == 0 ? "BNT" : "NET");
 }
@@ -393,6 +399,9 @@ int RunNetworkOpenDialog(const char* parameter, const std::string& filters)
     DocumentDialog d;
     d.parameter = parameter;
     d.filters = &filters;
+    d.allKindsMessage = kMsgAllNetworkFiles;
+    d.filterIndex = 0;
+    d.kind = kDocNetworks;
     d.defaultExtension = "NET";
     if (!ShowDocumentOpenDialog(d)) {
         ShowInfoMsg(361);
@@ -435,6 +444,7 @@ int FileSaveAsNetwork(KaParameter*)
     DocumentDialog d;
     d.parameter = "file_saveas_network";
     d.filters = &gNetworkFileFilters;
+    d.kind = kDocNetworks;
     d.fileName = NameWithoutExtension(gNetbankFileName);
     if (!ShowDocumentSaveDialog(d)) {
         ShowInfoMsg(363);

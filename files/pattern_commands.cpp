@@ -37,10 +37,13 @@
 std::string gPatternFileName;
 std::string gPatternBaseName;
 int gPatternsModified = 0;
-int gPatternOpenFilterIndex = 1;
+int gPatternOpenFilterIndex = -1;
 int gPatternSaveFilterIndex = 1;
 
 namespace {
+
+// The description of the open dialog's first filter, which shows every kind.
+constexpr int kMsgAllPatternFiles = 4038;
 
 std::string Text(int number) { return MsgText(number); }
 bool AskGoOn(const char* caption, int number) { return AskOkCancel(caption, Text(number).c_str()) == 3; }
@@ -60,7 +63,14 @@ bool ReadOnlyFile(const std::string& name)
     return (status.permissions() & perms::owner_write) == perms::none;
 }
 
-int WriteBinary(const PatternSet& set, const std::string& name) { return PatWriteBinary(&set, name); }
+// The binary writer reports nothing itself; its failure gets the error box
+// every other writer shows.
+int WriteBinary(const PatternSet& set, const std::string& name)
+{
+    if (PatWriteBinary(&set, name)) return 1;
+    ShowErrorMsg(144);
+    return 0;
+}
 int WriteText(const PatternSet& set, const std::string&) { return PatWriteText(&set); }
 // The exchange writers take the current set and gPatternFilePath, which
 // PatSaveByExtension sets before it writes.
@@ -147,14 +157,18 @@ void AppendDialogExtension(std::string& path, int position, const char* const* t
 }
 
 // The network set beside a loaded pattern file: opened when it exists, else
-// an empty set already named so.
+// an empty set already named so. A set file there that cannot be read (a
+// newer version, damage) is not taken: the empty set gets no file name, so
+// no later save writes over that file unless the user saves a set there and
+// agrees to replace it.
 void OpenSetBeside(const std::string& path)
 {
     gNetworkFilePath = BesideSetName(path);
     gNetworkFileType = 0;
-    if (FileExists(gNetworkFilePath) && NetbankLoadFile()) return;
+    const bool besideExists = FileExists(gNetworkFilePath);
+    if (besideExists && NetbankLoadFile()) return;
     NetbankReset();
-    gNetbankFileName = gNetworkFilePath;
+    if (!besideExists) gNetbankFileName = gNetworkFilePath;
     gNetworkName = gPatternBaseName;
     RefreshNetworkControls();
     if (const KagParameter* r = KagFindParameter("net_display")) KagOpenWindowByName(r->location.c_str());
@@ -400,6 +414,7 @@ int FileOpenPattern(KaParameter*)
     DocumentDialog d;
     d.parameter = "file_open_pattern";
     d.filters = &gPatternFileFilters;
+    d.allKindsMessage = kMsgAllPatternFiles;
     d.filterIndex = gPatternOpenFilterIndex + 1;
     d.defaultExtension = "QVA";
     if (!ShowDocumentOpenDialog(d)) {
@@ -432,6 +447,7 @@ int FileSaveAsPattern(KaParameter*)
     d.parameter = "file_saveas_pattern";
     d.filters = &gPatternFileFilters;
     d.filterIndex = gPatternSaveFilterIndex + 1;
+    d.kind = kDocPatterns;
     d.fileName = NameWithoutExtension(gPatternFileName);
     if (!ShowDocumentSaveDialog(d)) {
         ShowInfoMsg(362);

@@ -12,6 +12,7 @@
 #include "engine/report.h"
 #include "engine/progress.h"
 #include "engine/registry_strings.h"
+#include "platform/services/paths.h"
 #include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"
 
@@ -64,11 +65,16 @@ std::string Utf16(const std::string& name)
 // output channels.
 bool StartProgram(const std::string& directory, const char* program)
 {
+    // The program starts in its own folder, so a relative folder is made
+    // whole against ours first: joined after the change it would name
+    // nothing.
+    std::string folder = directory;
+    plat::make_absolute(folder);
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     plat::ProgramStart how;
-    how.folder = directory;
+    how.folder = folder;
     how.output_fd = how.error_fd = nowhere;
-    const bool started = plat::start_program({directory + "/" + program}, how);
+    const bool started = plat::start_program({folder + "/" + program}, how);
     if (nowhere >= 0) ::close(nowhere);
     return started;
 }

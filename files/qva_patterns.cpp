@@ -14,6 +14,7 @@
 #include "files/pattern_file_path.h"
 #include "engine/hooks.h"
 #include "engine/progress.h"
+#include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
 
 int gQvaUnlabelledValues = 0;
@@ -62,6 +63,9 @@ std::string WithoutTrailingBlanks(std::string text)
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
+
+// A short name or value text: its first 8 bytes, cut on a letter boundary.
+std::string ShortName(const std::string& text) { return std::string(plat::utf8_prefix(text, kShortNameLength)); }
 
 // The role prefix of a long name: 0 none, else the roles it gives.
 struct Role {
@@ -156,7 +160,7 @@ void TakeLabels(PatternSet& set, QvaHandle h, int v, std::int16_t fileVariable, 
         }
     }
     set.nominalLists[v].clear();
-    for (int k = 0; k < n; ++k) set.nominalLists[v].push_back(WithoutTrailingBlanks(texts[k].substr(0, kShortNameLength)));
+    for (int k = 0; k < n; ++k) set.nominalLists[v].push_back(WithoutTrailingBlanks(ShortName(texts[k])));
 }
 
 int OpenForImport(OpenDataFile& file)
@@ -224,11 +228,14 @@ int ImportFrom(PatternSet& set, QvaHandle h)
         if (!QvaGetCaseData(h, c + 1, row.data())) return ReadFailed("a case");
         for (int v = 0; v < variables; ++v) {
             const double x = row[static_cast<std::size_t>(v + first - 1)];
+            // The package never writes a NaN or an infinity as a value.
+            if (!std::isfinite(x)) return ReadFailed("a case");
             set.rows[c][v] = x == set.variableInfo[v].missingCode ? kMissingValue : x;
         }
         if (nameLength > 0) {
             if (!QvaGetCaseName(h, c + 1, text)) return ReadFailed("a case name");
-            if (text.find_first_not_of(' ') != std::string::npos) set.caseNames[c] = text;
+            // Case names are padded to one length in the file; the padding is not the name's.
+            set.caseNames[c] = WithoutTrailingBlanks(text);
         }
         ProgressUpdate(static_cast<int>((static_cast<long long>(c) * 100 + cases / 2) / cases));
     }
@@ -245,10 +252,10 @@ int WriteTo(const PatternSet& set, QvaHandle h)
     for (int k = 0; k < 4; ++k) QvaAddLabel(h, 1, k + 1, kSubsetLabels[k], "");
     for (int v = 0; v < set.variables; ++v) {
         const auto fv = static_cast<std::int16_t>(v + 2);
-        if (!set.names[v].empty()) QvaSetVarName(h, fv, set.names[v].substr(0, kShortNameLength));
+        if (!set.names[v].empty()) QvaSetVarName(h, fv, ShortName(set.names[v]));
         QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
         for (int k = 0; k < set.NominalCount(v); ++k)
-            QvaAddLabel(h, fv, k + 1, set.nominalLists[v][k].substr(0, kShortNameLength), "");
+            QvaAddLabel(h, fv, k + 1, ShortName(set.nominalLists[v][k]), "");
         QvaSetVarFormat(h, fv, set.variableInfo[v].format);
         QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
     }

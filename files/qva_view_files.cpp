@@ -11,9 +11,11 @@
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
+#include "files/document_dialog.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
@@ -24,7 +26,8 @@ namespace {
 constexpr std::size_t kShortName = 8;
 constexpr const char* kSurfaceHeader = "Neural Network Response Surface";
 
-std::string Cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
+// Names are cut on a letter boundary, never inside a UTF-8 letter.
+std::string Cut(const std::string& text, std::size_t length) { return std::string(plat::utf8_prefix(text, length)); }
 
 // A data file being written: created for the shape, written at Close. A
 // file that cannot be created, or whose shape the library cannot hold,
@@ -122,10 +125,13 @@ std::string QvaAskDataFileName(const char* prefix)
     dialog.filter_index = 1;
     dialog.default_extension = "QVA";
     dialog.file_name = ProposedName(prefix);
+    dialog.initial_folder = DocumentStartFolder(kDocViews);
     dialog.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(dialog);
     KagRefreshAllControls();
-    return chosen ? dialog.file_name : std::string();
+    if (!chosen) return {};
+    RememberDocumentFolder(kDocViews, dialog.file_name);
+    return dialog.file_name;
 }
 
 int QvaWriteMatrixFile(const std::string& path)
@@ -187,14 +193,19 @@ int QvaWriteScatterFile(const std::string& path)
     DataFileWriter file(path, static_cast<long long>(model->series.size()) + 1, points);
     if (!file) return 0;
     QvaSetFileHeader(file.handle(), model->name);
-    file.Variable(1, Cut(model->xLabelFn ? model->xLabelFn() : "", 40), false);
+    // Every variable carries the missing value as its code and every cell of
+    // another series holds it: a cell left unwritten would be 0, and with 0
+    // as the code a point at x = 0 or y = 0 would read back as missing.
+    file.Variable(1, Cut(model->xLabelFn ? model->xLabelFn() : "", 40), true);
+    const int variables = static_cast<int>(model->series.size()) + 1;
     long long t = 1;
     int v = 2;
     for (const auto& s : model->series) {
-        file.Variable(v, s->name, false);
+        file.Variable(v, s->name, true);
         for (int i = 0; i < s->count; ++i, ++t) {
             file.Value(1, t, s->x[static_cast<std::size_t>(i)]);
-            file.Value(v, t, s->y[static_cast<std::size_t>(i)]);
+            for (int other = 2; other <= variables; ++other)
+                file.Value(other, t, other == v ? s->y[static_cast<std::size_t>(i)] : kMissingValue);
         }
         ++v;
     }
@@ -208,8 +219,9 @@ int QvaWriteBarChartFile(const std::string& path)
     DataFileWriter file(path, 2, model->count);
     if (!file) return 0;
     QvaSetFileHeader(file.handle(), model->fileHeader);
-    file.Variable(1, "X", false);
-    file.Variable(2, "Y", false);
+    // The missing value as code, so that a bar at 0 reads back as 0.
+    file.Variable(1, "X", true);
+    file.Variable(2, "Y", true);
     for (int i = 0; i < model->count; ++i) {
         const double value = model->value ? model->value(model, i) : model->values[static_cast<std::size_t>(i)];
         file.Value(1, i + 1, i * model->xStep + model->firstX);
@@ -229,9 +241,8 @@ int QvaWriteSurfaceFile(const std::string& path)
     DataFileWriter file(path, 3, static_cast<long long>(xs) * ys);
     if (!file) return 0;
     QvaSetFileHeader(file.handle(), kSurfaceHeader);
-    file.Variable(1, "X", false);
-    file.Variable(2, "Y", false);
-    file.Variable(3, "Z", false);
+    // The missing value as code, so that a point at 0 reads back as 0.
+    for (int v = 1; v <= 3; ++v) file.Variable(v, std::string(1, static_cast<char>('W' + v)), true);
     long long c = 1;
     for (int j = 0; j < ys; ++j)
         for (int i = 0; i < xs; ++i, ++c) {

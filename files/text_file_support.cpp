@@ -9,6 +9,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "engine/report.h"
+#include "engine/text_helpers.h"
 #include "engine/text_lines.h"
 
 int ReadRawLine(std::size_t limit)
@@ -74,9 +75,8 @@ ValueStreamResult ReadValueStream(double* values, std::size_t n, bool allowMissi
             ++pos;
             continue;
         }
-        char* end = nullptr;
-        values[i] = std::strtod(start, &end);
-        if (end == start) return kValueNotANumber;
+        const char* end = nullptr;
+        if (ReadDecimal(start, &end, values[i]) != kDecimalRead) return kValueNotANumber;
         pos += static_cast<std::size_t>(end - start);
     }
     return kValuesRead;

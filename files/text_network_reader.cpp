@@ -25,6 +25,20 @@ long long gFileSize = 0;
 // come from a layer later in the file.
 std::vector<int> gKnownUnits;
 
+// The least text of a layer: its "layer", "no_units", "width", "act_fn"
+// and "psp_fn" lines, one unit line and the line that ends its weights.
+constexpr long long kLeastLayerBytes = 40;
+// Each layer holds a connection record for every layer, so a network costs
+// the square of its layer count before any weight is read: up to this many
+// records are always allowed, beyond it one per byte of the file.
+constexpr long long kConnectionRecordsAllowed = 1 << 20;
+
+bool LayerCountFits(int count)
+{
+    const long long n = count;
+    return n >= 1 && n * kLeastLayerBytes <= gFileSize && n * n <= kConnectionRecordsAllowed + gFileSize;
+}
+
 struct KeywordLine {
     std::string keyword;
     std::string value;
@@ -92,11 +106,15 @@ void ReadUnitList(int count)
 }
 
 // One unit line: the threshold, then optionally a quoted text that is the
-// unit's name, its class code after a colon, or both.
-void ReadUnitLine(Layer& layer, int u)
+// unit's name, its class code after a colon, or both. A threshold that is
+// no number reads as 0; a NaN, infinity or hexadecimal one is refused.
+int ReadUnitLine(Layer& layer, int u)
 {
     const KeywordLine line = SplitBuffer();
-    layer.thresholds[u] = std::strtod(line.keyword.c_str(), nullptr);
+    const char* end = nullptr;
+    double threshold = 0.0;
+    if (ReadDecimal(line.keyword.c_str(), &end, threshold) == kNumberRefused) return Refuse(125);
+    layer.thresholds[u] = threshold;
     std::string text = line.value;
     const std::size_t colon = text.find(':');
     if (colon != std::string::npos) {
@@ -104,6 +122,7 @@ void ReadUnitLine(Layer& layer, int u)
         text.resize(colon);
     }
     layer.unitNames[u] = text;
+    return 1;
 }
 
 // The weight blocks of layer l, up to a line that splits to nothing.
@@ -164,7 +183,7 @@ int ReadLayer(Network& net, int l)
     gKnownUnits[l] = units;
     for (int u = 0; u < units; ++u) {
         if (!NetReadLine()) return Refuse(91);
-        ReadUnitLine(layer, u);
+        if (!ReadUnitLine(layer, u)) return 0;
     }
     return ReadWeightBlocks(net, l);
 }
@@ -191,17 +210,19 @@ int ReadSectionCount(const char* keyword, int& count)
 }
 
 // Reads the numbers of a line the way the C conversion "%lf ..." does: as
-// many as parse, in order; the rest stay as they were.
-const char* ReadLineNumbers(const char* p, std::initializer_list<double*> targets)
+// many as parse, in order; the rest stay as they were. False for a NaN,
+// infinity or hexadecimal number among them.
+bool ReadLineNumbers(const char* p, std::initializer_list<double*> targets)
 {
     for (double* target : targets) {
-        char* end = nullptr;
-        const double value = std::strtod(p, &end);
-        if (end == p) return nullptr;
+        const char* end = nullptr;
+        double value = 0.0;
+        const DecimalRead read = ReadDecimal(p, &end, value);
+        if (read != kDecimalRead) return read == kNoNumber;
         *target = value;
         p = end;
     }
-    return p;
+    return true;
 }
 
 // One word of a factors line; empty when the line has no more.
@@ -233,7 +254,7 @@ int ReadFactorsLine(IoRecord& io, int v)
     }
     io.conversion[v] = conversion;
     io.missingPolicy[v] = policy;
-    ReadLineNumbers(p, {&io.parameter1[v], &io.parameter2[v], &io.shift[v], &io.scale[v]});
+    if (!ReadLineNumbers(p, {&io.parameter1[v], &io.parameter2[v], &io.shift[v], &io.scale[v]})) return Refuse(109);
     return 1;
 }
 
@@ -253,7 +274,7 @@ int ReadVariables(IoRecord& io)
     if (missing.keyword != "missing" || missing.value != "values") return Refuse(109);
     for (std::size_t u = 0; u < io.substitutes.size(); ++u) {
         if (!NetReadLine()) return Refuse(109);
-        ReadLineNumbers(gTextBuffer.c_str(), {&io.substitutes[u]});
+        if (!ReadLineNumbers(gTextBuffer.c_str(), {&io.substitutes[u]})) return Refuse(109);
     }
     return 1;
 }
@@ -307,7 +328,7 @@ int NetReadTextBody(Network& net)
 
     line = NextKeywordLine();
     const int count = ParseCount(line.value);
-    if (line.keyword != "no_layers" || count < 1 || count > gFileSize) return Refuse(116);
+    if (line.keyword != "no_layers" || !LayerCountFits(count)) return Refuse(116);
     ReadUnitList(count);
     net.layers.assign(count, Layer{});
     for (int l = 0; l < count; ++l)
@@ -378,7 +399,7 @@ int NetReadNormalisationOld(Network& net)
         // "<unused integer> <shift> <scale>"
         char* end = nullptr;
         std::strtol(gTextBuffer.c_str(), &end, 10);
-        if (end != gTextBuffer.c_str()) ReadLineNumbers(end, {&io.shift[v], &io.scale[v]});
+        if (end != gTextBuffer.c_str() && !ReadLineNumbers(end, {&io.shift[v], &io.scale[v]})) return Refuse(109);
         io.conversion[v] = kConvMinimax;
         io.missingPolicy[v] = kMissMean;
         io.parameter1[v] = 0.0;

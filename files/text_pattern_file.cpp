@@ -34,8 +34,10 @@ void ReadKeywordLine(std::string& keyword, std::string& value)
     SplitBufferLine(keyword, value);
 }
 
-// Every value of every case takes at least one byte of the file, so a head
-// that promises more cannot be met, and nothing is sized from it.
+// Every variable takes a line of the file, every value of a case at least a
+// byte and every case a line of its own (the last may end the file without
+// its line feed), so a head that promises more cannot be met, and nothing
+// is sized from it.
 int CheckSizesAgainstFile(int variables, int cases)
 {
     const long long size = InputFileSize();
@@ -43,7 +45,7 @@ int CheckSizesAgainstFile(int variables, int cases)
         ShowFatalMsg(77);
         return 0;
     }
-    if (static_cast<long long>(variables) * cases > size) {
+    if ((static_cast<long long>(variables) + 1) * cases - 1 > size) {
         ShowFatalMsg(78);
         return 0;
     }
@@ -105,6 +107,10 @@ int ReadCases(PatternSet& set)
         NetReadLine();
     }
     ProgressEnd();
+    if (!PatNominalCodesFit(set)) {
+        ShowFatalMsg(78);
+        return 0;
+    }
     return 1;
 }
 

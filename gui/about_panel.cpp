@@ -36,14 +36,16 @@ int OnZzzAbout(KaParameter*)
     DrawPlainText(w, 45, 26, MsgText(1032), 0);
     Escaped(w, 45, 42, 1033);
     Escaped(w, 45, 58, 1034);
+    // The panel is as tall as the default frame's MDI client allows: the two
+    // rules stand close together, and the keys are listed 12 pixels apart.
     Ruled(w, 45, 315, 80);
-    Ruled(w, 45, 315, 176);
-    static const int kCreditRows[] = {180, 192, 206, 218, 232, 248, 262, 276};
+    Ruled(w, 45, 315, 96);
+    static const int kCreditRows[] = {100, 112, 126, 138, 152, 168, 182, 196};
     for (int k = 0; k < 8; ++k) DrawPlainText(w, 45, kCreditRows[k], MsgText(1000 + k), 0);
-    for (int k = 0; k < 4; ++k) DrawSmallText(w, 215, 180 + 12 * k, MsgText(1039 + k), plat::align_left, plat::align_top);
-    Ruled(w, 10, 315, 300);
-    DrawPlainText(w, 5, 315, MsgText(1008), 0);
-    for (int k = 0; k < 18; ++k) DrawSmallText(w, 5, 331 + 14 * k, MsgText(1009 + k), plat::align_left, plat::align_top);
+    for (int k = 0; k < 4; ++k) DrawSmallText(w, 215, 100 + 12 * k, MsgText(1039 + k), plat::align_left, plat::align_top);
+    Ruled(w, 10, 315, 220);
+    DrawPlainText(w, 5, 235, MsgText(1008), 0);
+    for (int k = 0; k < 18; ++k) DrawSmallText(w, 5, 251 + 12 * k, MsgText(1009 + k), plat::align_left, plat::align_top);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/status_bar.h"
+#include "gui/tool_strip.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
@@ -25,7 +26,7 @@ PlacerSlot gPlacers[] = {
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 int NotNegative(int v) { return std::max(v, 0); }
 
-// The status bar, its text field and the MDI client below the tool band.
+// The status bar, its text field, the tool strip's rows and the MDI client below them.
 void LayoutFrame(int W, int H)
 {
     if (plat::is_window(gStatusBar)) {
@@ -34,8 +35,9 @@ void LayoutFrame(int W, int H)
             plat::move_window(gStatusText, 7, 7, NotNegative(W - 136 - gTimeReadoutWidth), NotNegative(gStatusBarHeight - 11),
                               true);
     }
+    const int band = KagLayoutToolStrip(W);
     if (plat::is_window(gMdiClient))
-        plat::move_window(gMdiClient, 2, 25, NotNegative(W - 2), NotNegative(H - 27 - gStatusBarHeight), true);
+        plat::move_window(gMdiClient, 2, band, NotNegative(W - 2), NotNegative(H - band - 2 - gStatusBarHeight), true);
 }
 
 bool PlacedHere(const KagParameter& r, bool frame, const std::string* name)
@@ -89,7 +91,9 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
         place.height = H - KagUnitsY(r.top) + KagUnitsY(r.bottom);
         break;
     case kKaTextWindow:
-        // The offsets of the text window are taken as pixels, as its layout records were written for.
+        // The text window's place and offsets are pixels, as its creator takes them.
+        place.x = r.left;
+        place.y = r.top;
         place.width = W - r.left + r.right;
         place.height = H - r.top + r.bottom;
         break;

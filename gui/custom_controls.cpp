@@ -1,5 +1,6 @@
 #include "gui/custom_controls.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "gui/control_factory.h"
 #include "gui/kag_parameter.h"
+#include "gui/label_lines.h"
 #include "gui/parameter_values.h"
 #include "gui/window_list.h"
 #include "gui/pumps.h"
@@ -75,6 +77,8 @@ void DrawMark(plat::Dc dc, int top, bool radio, bool on)
 }
 
 // Label, check box and radio button: text with its hot-key letter underlined.
+// A label whose text is wider than it breaks at blanks into lines one line
+// height apart, the first where a one-line label shows its text.
 void PaintLabel(plat::Window w, int offset, int mark)
 {
     plat::PaintInfo info;
@@ -82,22 +86,35 @@ void PaintLabel(plat::Window w, int offset, int mark)
     const plat::Rect r = plat::get_client_rect(w);
     const int W = r.width(), H = r.height();
     std::string text = plat::get_window_text(w);
-    if (text.size() > 79) text.resize(79);
     std::size_t hot = std::string::npos;
     if (std::size_t amp = text.find('&'); amp != std::string::npos) {
         text.erase(amp, 1);
         if (amp < text.size()) hot = amp;
     }
-    if (mark) DrawMark(dc, H - 12 - (text.empty() ? 1 : 5), mark == 2, Property(w, "state") != 0);
+    if (mark) {
+        // In a control too low for the mark's place above the text (a radio
+        // button is a line high) the mark is centred, so that it shows whole.
+        int top = H - 12 - (text.empty() ? 1 : 5);
+        if (top < 0) top = std::max(0, (H - 12) / 2);
+        DrawMark(dc, top, mark == 2, Property(w, "state") != 0);
+    }
     plat::Font old = plat::select_font(dc, gDialogFont);
     plat::set_background_mode(dc, plat::BackgroundMode::transparent);
     plat::set_text_colour(dc, plat::is_enabled(w) ? kBlack : kGrey);
     const plat::TextMetrics m = plat::get_text_metrics(dc);
-    plat::text_out(dc, {offset, H - 5 - m.ascent}, text);
-    if (hot != std::string::npos) {
-        const int x0 = plat::text_extent(dc, text.substr(0, hot)).width;
-        const int x1 = plat::text_extent(dc, text.substr(0, hot + 1)).width;
-        Line(dc, {x0 + offset, H - 4}, {x1 + offset, H - 4}, kBlack);
+    const std::vector<KagLabelLine> lines =
+        mark ? std::vector<KagLabelLine>{{0, text.size()}} : KagLabelLines(dc, text, W);
+    const int first = lines.size() > 1 ? std::min(H, gLineHeight) : H;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const KagLabelLine& line = lines[k];
+        const int base = first - 5 + int(k) * gLineHeight;
+        const std::string shown = text.substr(line.start, line.length);
+        plat::text_out(dc, {offset, base - m.ascent}, shown);
+        if (hot == std::string::npos || hot < line.start || hot >= line.start + line.length) continue;
+        const std::size_t at = hot - line.start;
+        const int x0 = plat::text_extent(dc, shown.substr(0, at)).width;
+        const int x1 = plat::text_extent(dc, shown.substr(0, at + 1)).width;
+        Line(dc, {x0 + offset, base + 1}, {x1 + offset, base + 1}, kBlack);
     }
     plat::select_font(dc, old);
     if (mark && plat::get_focus() == w) Frame(dc, {19, 0, W - 1, H - 1}, kFocusGrey, plat::PenStyle::dotted);

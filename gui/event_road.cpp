@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
@@ -36,6 +37,10 @@ int gMdiClickPending = 0;
 plat::Window gLastClickedControl;
 
 namespace {
+
+// The status line as a tool's description left it, so that the description
+// goes again when the pointer leaves the tool.
+std::string gShownDescription;
 
 int TypeOf(const KagParameter* r) { return r && r->binding ? r->binding->type : -1; }
 
@@ -110,6 +115,7 @@ void ClickProtocol(KagParameter* r, plat::Window control)
     gLastClickedControl = control;
     gLastClickedRecord = r;
     if (row->handler) row->handler(row);
+    ProgressClearAfterCommand();
     if (action != -1) ShowInfoMessage(gErrorOccurred ? "" : MsgFormat(action + 1, {}).c_str());
     plat::sleep_ms(200);
     if (plat::is_window(control)) {
@@ -471,7 +477,16 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
         if (h->code == plat::tooltip::show) {
             const auto* s = reinterpret_cast<const plat::TooltipShow*>(lp);
             KagParameter* r = KagRecordByAnyWindow(s->tool);
-            if (r && !r->description.empty()) ShowInfoMessage(r->description.c_str());
+            if (r && !r->description.empty()) {
+                ShowInfoMessage(r->description.c_str());
+                gShownDescription = plat::get_window_text(gStatusText);
+            }
+        } else if (h->code == plat::tooltip::leave) {
+            // The description goes with the pointer, unless something else has
+            // been shown in the status line since.
+            if (!gShownDescription.empty() && plat::get_window_text(gStatusText) == gShownDescription)
+                ShowInfoMessage("");
+            gShownDescription.clear();
         } else if (h->code == plat::tooltip::need_text) {
             auto* t = reinterpret_cast<plat::TooltipText*>(lp);
             KagParameter* r = KagRecordByAnyWindow(t->tool);

@@ -1,6 +1,9 @@
 #include "gui/layout_reader.h"
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/file_header_kind.h"
 #include "engine/messages.h"
@@ -22,6 +25,8 @@ namespace {
 bool gBlockOpen = false;
 bool gBlockSkipped = false;
 KagParameter* gBlockRecord = nullptr;
+// The values of the file's "value" lines, set when the whole file is read.
+std::vector<std::pair<KaParameter*, std::string>> gPendingValues;
 
 int HeaderKind(const std::string& line)
 {
@@ -51,32 +56,47 @@ int StyleOf(const std::string& word, int current)
     return current;
 }
 
-// Sets a field of the record being defined; false for an unknown keyword.
+// The places and sizes a record may have, in layout units, and its anchors:
+// beyond them a value is damage (a control of 2^31 units cannot be drawn),
+// and its line is refused like an unknown one.
+constexpr int kLayoutExtentLimit = 20000;
+constexpr double kLayoutAnchorLimit = 10.0;
+
+// Sets a field of the record being defined; false for an unknown keyword or
+// a place, size or anchor beyond its limit.
 bool SetRecordField(KagParameter& r, const std::string& key, const std::string& value)
 {
-    struct IntField { const char* key; int KagParameter::*field; };
+    struct IntField { const char* key; int KagParameter::*field; bool extent; };
     static const IntField ints[] = {
-        {"left", &KagParameter::left},     {"right", &KagParameter::right},
-        {"top", &KagParameter::top},       {"bottom", &KagParameter::bottom},
-        {"width", &KagParameter::width},   {"prompt_width", &KagParameter::promptWidth},
-        {"height", &KagParameter::height}, {"help_topic", &KagParameter::helpTopic},
-        {"window_type", &KagParameter::windowType}, {"action_message", &KagParameter::actionMessage},
+        {"left", &KagParameter::left, true},     {"right", &KagParameter::right, true},
+        {"top", &KagParameter::top, true},       {"bottom", &KagParameter::bottom, true},
+        {"width", &KagParameter::width, true},   {"prompt_width", &KagParameter::promptWidth, true},
+        {"height", &KagParameter::height, true}, {"help_topic", &KagParameter::helpTopic, false},
+        {"window_type", &KagParameter::windowType, false}, {"action_message", &KagParameter::actionMessage, false},
     };
-    struct RealField { const char* key; double KagParameter::*field; };
+    struct RealField { const char* key; double KagParameter::*field; bool anchor; };
     static const RealField reals[] = {
-        {"left_anchor", &KagParameter::leftAnchor}, {"right_anchor", &KagParameter::rightAnchor},
-        {"top_anchor", &KagParameter::topAnchor},   {"bottom_anchor", &KagParameter::bottomAnchor},
-        {"increment", &KagParameter::increment},
+        {"left_anchor", &KagParameter::leftAnchor, true}, {"right_anchor", &KagParameter::rightAnchor, true},
+        {"top_anchor", &KagParameter::topAnchor, true},   {"bottom_anchor", &KagParameter::bottomAnchor, true},
+        {"increment", &KagParameter::increment, false},
     };
     struct TextField { const char* key; std::string KagParameter::*field; };
     static const TextField texts[] = {
         {"menu", &KagParameter::location}, {"window", &KagParameter::windowCaption},
         {"tip", &KagParameter::tip},       {"description", &KagParameter::description},
     };
-    for (const auto& f : ints)
-        if (key == f.key) return r.*f.field = ToInt(value), true;
-    for (const auto& f : reals)
-        if (key == f.key) return r.*f.field = ToReal(value), true;
+    for (const auto& f : ints) {
+        if (key != f.key) continue;
+        const int v = ToInt(value);
+        if (f.extent && (v < -kLayoutExtentLimit || v > kLayoutExtentLimit)) return false;
+        return r.*f.field = v, true;
+    }
+    for (const auto& f : reals) {
+        if (key != f.key) continue;
+        const double v = ToReal(value);
+        if (f.anchor && !(v >= -kLayoutAnchorLimit && v <= kLayoutAnchorLimit)) return false;
+        return r.*f.field = v, true;
+    }
     for (const auto& f : texts)
         if (key == f.key) return r.*f.field = value, true;
     if (key == "prompt") {
@@ -176,8 +196,11 @@ void KagParseLayoutKey(const std::string& name, const std::string& value)
     if (gBlockSkipped || !gBlockRecord) return;
     KagParameter& record = *gBlockRecord;
     if (name == "value") {
-        if (record.binding) KaSetParameterFromText(record.binding, value.c_str());
-        else ShowInfoMsg(402, {gSectionLineNumber});
+        // A value line sets a parameter; a command or view has none, and
+        // running its handler here would act (even exit) during start-up.
+        if (!record.binding) ShowInfoMsg(402, {gSectionLineNumber});
+        else if (!record.binding->storage) ShowInfoMsg(404, {gSectionLineNumber, value, record.binding->name});
+        else gPendingValues.push_back({record.binding, value});
         return;
     }
     if (SetRecordField(record, name, value)) return;
@@ -200,10 +223,16 @@ int KagLoadLayoutFrom(const std::string& path)
         KagAppendBuiltinRecords();
         return 0;
     }
+    gPendingValues.clear();
     ReadLayoutSections(file);
     std::fclose(file);
     ResetParser();  // a block left open ends with the file
     KagAppendBuiltinRecords();
+    // The values run their parameters' handlers only once the records are
+    // complete: a handler may look records up or change them.
+    std::vector<std::pair<KaParameter*, std::string>> values;
+    values.swap(gPendingValues);
+    for (const auto& [row, text] : values) KaSetParameterFromText(row, text.c_str());
     return 1;
 }
 
@@ -257,11 +286,13 @@ void KagAppendBuiltinRecords()
     const std::string longVar = ":Long Var";
     const std::string longVarCaption = Part(gLongVarTexts, 0);
     // clang-format off
-    AppendBuiltin({"close",             420, 0, 190, 120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
-    AppendBuiltin({"zzz_about",         0,   0, 0,   680, 413, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"close",             580, 0, 30,  120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
+    AppendBuiltin({"zzz_about",         0,   0, 0,   560, 355, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
+    // The panel leaves a column on its right for the Close button.
+    gKagParameters.back()->right = -140;
     AppendBuiltin({"webpage_clipboard", 100, 0, 100, 250, 0,   0, 0.0, 0.0, 0, 1, -1}, MsgText(401), web, webCaption);
-    AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
-    AppendBuiltin({"webpage_descrip",   10,  10, 0,  500, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
+    AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, MsgText(4094), web, webCaption);
+    AppendBuiltin({"webpage_descrip",   10,  10, 0,  580, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);
     AppendBuiltin({"longvar_ok",        150, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 1), longVar, longVarCaption);
     AppendBuiltin({"longvar_cancel",    350, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 2), longVar, longVarCaption);
     AppendBuiltin({"longvar_options",   550, 0, 94,  120, 0,   0, 0.0, 0.0, 0, 2, 67}, Part(gLongVarTexts, 3), longVar, longVarCaption);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "gui/event_road.h"
 #include "gui/status_bar.h"
@@ -215,6 +216,7 @@ void KagRunMenuNode(KagMenuNode* node)
 {
     if (node->handler) {
         node->handler(nullptr);
+        ProgressClearAfterCommand();
         KagRefreshAllControls();
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
+#include "files/document_dialog.h"
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
@@ -167,6 +168,9 @@ int KagStartUp(const std::string& commandLine)
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    // The frame's parts of an earlier start are gone (a screen opened afresh
+    // reuses window ids): laying out the new frame must not move them.
+    gStatusBar = gStatusText = gMdiClient = {};
     KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
     RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
@@ -196,11 +200,13 @@ int KagStartUp(const std::string& commandLine)
     LoadRegistrySettings();
     KagLoadLayout();
     KagSetPositionFileNames(gProgramDir);
+    gWinposRestore = gWinposClear = 0;  // what the commands ask for holds for one run
     KagSetHelpFileName(gProgramDir);
-    const int placed = LoadWindowPositions();
+    LoadWindowPositions();
     gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
     CreateSignedPalette();
     RestoreStartupDirectory();
+    SetDocumentHomeFolder(gProgramDir);
 
     KagRegisterClasses();
     DrawCreateFonts();
@@ -209,10 +215,9 @@ int KagStartUp(const std::string& commandLine)
     spec.class_name = kFrameClass;
     spec.text = GetAppTitle();
     spec.style = plat::style_overlapped_window;
-    if (placed) {
-        spec.x = gMainWindowRect.x, spec.y = gMainWindowRect.y;
-        spec.width = gMainWindowRect.width, spec.height = gMainWindowRect.height;
-    }
+    // Without a position file gMainWindowRect keeps the defaults' own rectangle.
+    spec.x = gMainWindowRect.x, spec.y = gMainWindowRect.y;
+    spec.width = gMainWindowRect.width, spec.height = gMainWindowRect.height;
     gMainWindow = plat::create_window(spec);
     gCreatingFrame = 0;
     if (!gMainWindow) {

@@ -19,9 +19,10 @@ struct Place {
 };
 
 // Where a view opens in a window of w by h pixels: where the anchored layout
-// would put it; a canvas without anchors fills its window from (left, top),
-// and a matrix keeps the size it asks for along an axis that does not follow
-// the window.
+// would put it; a canvas without anchors takes the size its record gives (so
+// that the panel's buttons below it lie beside it, not on it) or, without
+// one, fills its window from (left, top); and a matrix keeps the size it asks
+// for along an axis that does not follow the window.
 Place CreationPlace(const KagParameter* r, int w, int h)
 {
     Place p;
@@ -29,8 +30,8 @@ Place CreationPlace(const KagParameter* r, int w, int h)
     if (!KagAnchoredPlace(*r, w, h, anchored)) {
         p.x = KagUnitsX(r->left);
         p.y = KagUnitsY(r->top);
-        p.width = std::max(0, w - p.x);
-        p.height = std::max(0, h - p.y);
+        p.width = r->width > 0 ? KagUnitsX(r->width) : std::max(0, w - p.x);
+        p.height = r->height > 0 ? KagUnitsY(r->height) : std::max(0, h - p.y);
         return p;
     }
     p = {anchored.x, anchored.y, anchored.width, anchored.height};

@@ -6,6 +6,7 @@
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
+#include "gui/shell_texts.h"
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
@@ -24,6 +25,46 @@ std::list<KagWindowEntry> gWindowList;
 KagWindowEntry gFrameEntry;
 
 bool PlacedIn(const KagParameter& record, const std::string& name) { return record.location == name; }
+
+bool IsWizardPage(const std::string& name) { return name.compare(0, 9, ":NetWizar") == 0; }
+
+// The wizard's pages share one place: a page that has none yet takes that of
+// another page, open or closed, so that Next and Back never move the wizard.
+bool WizardPlace(const std::string& name, int& x, int& y)
+{
+    if (!IsWizardPage(name)) return false;
+    for (const auto& e : gWindowList)
+        if (e.name != name && IsWizardPage(e.name) && plat::is_window(e.window)) {
+            const plat::Rect r = plat::get_window_rect(e.window);
+            x = r.left, y = r.top;
+            return true;
+        }
+    for (const auto& e : gWindowList)
+        if (e.name != name && IsWizardPage(e.name) && e.x != plat::use_default && e.y != plat::use_default) {
+            x = e.x, y = e.y;
+            return true;
+        }
+    return false;
+}
+
+// Where a pop-up of that outer size opens: inside the MDI client's area, so
+// that it never covers the menu bar, the tool strip or the status bar. One
+// without a place of its own is centred there; a stored place is kept as far
+// as the area allows; a pop-up larger than the area keeps its top-left corner
+// in it.
+plat::Point PopupCorner(const std::string& name, int x, int y, int width, int height)
+{
+    if (x == plat::use_default || y == plat::use_default) WizardPlace(name, x, y);
+    if (!plat::is_window(gMdiClient)) return {x, y};
+    const plat::Rect area = plat::get_window_rect(gMdiClient);
+    if (x == plat::use_default || y == plat::use_default) {
+        x = area.left + (area.width() - width) / 2;
+        y = area.top + (area.height() - height) / 2;
+    }
+    x = std::max(area.left, std::min(x, area.right - width));
+    y = std::max(area.top, std::min(y, area.bottom - height));
+    return {x, y};
+}
 
 }  // namespace
 
@@ -107,6 +148,9 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
             h += (6 + (gLineHeight + 8) / 2 + 3) * 10 / gCharWidth + 1;
         if (type == kKaChoice) h += 3;
         int v = r->bottomAnchor != 0.0 ? r->top + r->height - r->bottom : r->top != 0 ? r->top + r->height : r->bottom;
+        // The text window is placed and sized in pixels: its extent is counted in units, rounded up.
+        if (type == kKaTextWindow && gCharWidth > 0 && gLineHeight > 0)
+            h = (h * 10 + gCharWidth - 1) / gCharWidth, v = (v * 10 + gLineHeight - 1) / gLineHeight;
         across = std::max(across, h);
         down = std::max(down, v);
     }
@@ -127,7 +171,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     gNewWindowName = name;
     gNewWindowCaption = caption;
     gCreatingWindow = 1;
-    const bool plain = name == "&Help/&About..." || name == ":WEB Page";
+    const bool plain = name == gAboutMenuPath || name == ":WEB Page";
     const int caption_h = plat::system_metric(plat::Metric::caption_height);
     plat::Window w;
     if (kind == kWindowMdiChild) {
@@ -141,8 +185,9 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
         spec.text = caption;
         spec.style = plat::style_popup | plat::style_caption | plat::style_system_menu | plat::style_modal_frame;
         spec.ex_style = plat::ex_dialog_frame | (plain ? 0u : std::uint32_t(plat::ex_context_help));
-        spec.x = entry->x, spec.y = entry->y;
         spec.width = width + 2 * border, spec.height = height + caption_h + 2 * border;
+        const plat::Point at = PopupCorner(name, entry->x, entry->y, spec.width, spec.height);
+        spec.x = at.x, spec.y = at.y;
         spec.parent = gFrameWindow;
         w = plat::create_window(spec);
     }
@@ -185,9 +230,9 @@ void KagSaveWindowPosition(KagWindowEntry* entry)
     } else {
         entry->x = r.left, entry->y = r.top;
     }
-    if (entry->name.compare(0, 9, ":NetWizar") == 0)
+    if (IsWizardPage(entry->name))
         for (auto& e : gWindowList)
-            if (e.name.compare(0, 9, ":NetWizar") == 0) {
+            if (IsWizardPage(e.name)) {
                 e.x = entry->x, e.y = entry->y;
                 KagStoreWindowPlace({e.name, e.kind, e.x, e.y, e.width, e.height});
             }

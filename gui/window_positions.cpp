@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <unistd.h>
 
 #include "engine/report.h"
@@ -36,28 +37,74 @@ struct ParsedPositions {
     std::vector<KagWindowPlace> places;
 };
 
+// The range of each stored number: beyond it a value is damage, not a
+// place (a window of 2^31 pixels cannot be drawn, nor one at -2^31).
+struct NumberRange {
+    long low, high;
+};
+constexpr NumberRange kAnyKind{INT_MIN, INT_MAX};
+constexpr NumberRange kPosition{-kPlacePositionLimit, kPlacePositionLimit};
+constexpr NumberRange kSize{0, kPlaceSizeLimit};
+constexpr NumberRange kPlaceRanges[5] = {kAnyKind, kPosition, kPosition, kSize, kSize};
+
 // Up to five decimal integers separated by single tabs; stops at the first
-// that is missing or out of range (the values from there on keep theirs).
-void ReadNumbers(const std::string& line, std::size_t at, int* const* fields, int count)
+// that is missing (the values from there on keep theirs). False, with the
+// fields unchanged, when a number lies outside its range.
+bool ReadNumbers(const std::string& line, std::size_t at, int* const* fields, int count)
 {
     const char* p = line.c_str() + std::min(at, line.size());
+    int values[5] = {};
+    int read = 0;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            if (*p != '\t') return;
+            if (*p != '\t') break;
             ++p;
         }
-        if (*p == '\0' || *p == ' ' || *p == '\t') return;
+        if (*p == '\0' || *p == ' ' || *p == '\t') break;
         char* end = nullptr;
         errno = 0;
         const long v = std::strtol(p, &end, 10);
-        if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return;
-        *fields[i] = int(v);
+        if (end == p) break;
+        if (errno == ERANGE || v < kPlaceRanges[i].low || v > kPlaceRanges[i].high) return false;
+        values[read++] = int(v);
         p = end;
     }
+    for (int i = 0; i < read; ++i) *fields[i] = values[i];
+    return true;
 }
 
+// The names of a list of places and where each lies in it, so that a long
+// file is read in one pass.
+class PlaceIndex {
+public:
+    explicit PlaceIndex(std::vector<KagWindowPlace>& places) : places_(places)
+    {
+        for (std::size_t i = 0; i < places.size(); ++i) at_.emplace(places[i].name, i);
+    }
+    KagWindowPlace* Find(const std::string& name)
+    {
+        const auto it = at_.find(name);
+        return it == at_.end() ? nullptr : &places_[it->second];
+    }
+    // The entry of that name takes the place; a new name is appended.
+    void Store(const KagWindowPlace& place)
+    {
+        if (KagWindowPlace* known = Find(place.name)) {
+            *known = place;
+            return;
+        }
+        at_.emplace(place.name, places_.size());
+        places_.push_back(place);
+    }
+
+private:
+    std::vector<KagWindowPlace>& places_;
+    std::unordered_map<std::string, std::size_t> at_;
+};
+
 // Splits into lines (a final line without a line feed counts); false when
-// the text cannot be a position file.
+// the text cannot be a position file. A line with a number outside its
+// range is skipped: that window keeps the place it had.
 bool Parse(const std::string& text, ParsedPositions& out)
 {
     if (text.find('\0') != std::string::npos) return false;
@@ -75,6 +122,7 @@ bool Parse(const std::string& text, ParsedPositions& out)
     if (lines.empty() || lines[0].rfind("autostore", 0) != 0) return false;
     out.autostore = lines[0].rfind("autostore on", 0) == 0 ? 1 : 0;
     out.main = gMainWindowRect;
+    PlaceIndex known(gWindowPlaces), parsed(out.places);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::size_t close = line.find('"', 1);
@@ -83,19 +131,18 @@ bool Parse(const std::string& text, ParsedPositions& out)
         if (name.size() > kWindowNameLimit) continue;
         if (name == "main") {
             int kind = 0;
-            int* fields[] = {&kind, &out.main.x, &out.main.y, &out.main.width, &out.main.height};
-            ReadNumbers(line, close + 2, fields, 5);
+            KagFrameRect main = out.main;
+            int* fields[] = {&kind, &main.x, &main.y, &main.width, &main.height};
+            if (ReadNumbers(line, close + 2, fields, 5)) out.main = main;
             continue;
         }
+        // A name given again starts from its earlier line.
         KagWindowPlace place;
-        for (const KagWindowPlace& earlier : out.places)
-            if (earlier.name == name) place = earlier;
-        if (place.name.empty())
-            if (const KagWindowPlace* known = KagFindWindowPlace(name)) place = *known;
+        if (const KagWindowPlace* earlier = parsed.Find(name)) place = *earlier;
+        else if (const KagWindowPlace* stored = known.Find(name)) place = *stored;
         place.name = name;
         int* fields[] = {&place.kind, &place.x, &place.y, &place.width, &place.height};
-        ReadNumbers(line, close + 2, fields, 5);
-        out.places.push_back(place);
+        if (ReadNumbers(line, close + 2, fields, 5)) parsed.Store(place);
     }
     return true;
 }
@@ -169,11 +216,15 @@ int ReadWindowPositions(const std::string& path)
     if (!Parse(text, parsed)) return 0;
     gWinposAutostore = parsed.autostore;
     gMainWindowRect = parsed.main;
-    for (const KagWindowPlace& p : parsed.places) KagStoreWindowPlace(p);
+    PlaceIndex places(gWindowPlaces);
+    for (const KagWindowPlace& p : parsed.places) places.Store(p);
     return 1;
 }
 
-int LoadWindowPositions() { return ReadWindowPositions(gPositionFile); }
+int LoadWindowPositions()
+{
+    return ReadWindowPositions(gPositionFile) || ReadWindowPositions(gDefaultPositionFile) ? 1 : 0;
+}
 
 void CaptureMainWindowRect()
 {

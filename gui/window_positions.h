@@ -14,6 +14,10 @@
 
 constexpr std::size_t kPositionLineLimit = 2047;
 constexpr std::size_t kWindowNameLimit = 499;
+// The places a stored window may have, in pixels: x and y within
+// ±kPlacePositionLimit, width and height 0 to kPlaceSizeLimit.
+constexpr int kPlacePositionLimit = 32000;
+constexpr int kPlaceSizeLimit = 10000;
 
 // The stored place of one window of the window list: kind 0 MDI child,
 // 1 pop-up, 2 modal pop-up; x and y of the outer top-left corner (screen for
@@ -24,9 +28,12 @@ struct KagWindowPlace {
     int kind = 0;
     int x = 0, y = 0, width = 0, height = 0;
 };
-// The frame's outer rectangle as position and size.
+// The frame's outer rectangle as position and size. Without any position
+// file the frame takes these, the same as the shipped defaults file's, so
+// that the first start and every later one agree; wide enough for the whole
+// tool strip and within a 1280 by 1024 screen.
 struct KagFrameRect {
-    int x = 40, y = 30, width = 800, height = 600;
+    int x = 40, y = 30, width = 1024, height = 768;
 };
 
 extern std::string gPositionFile;         // full name of "QNN.POS"
@@ -54,10 +61,13 @@ const KagWindowPlace* KagFindWindowPlace(const std::string& name);
 // Reads a position file into gWinposAutostore, gMainWindowRect and the
 // places. A file that is not a position file (no "autostore" first line, a
 // NUL byte, a line beyond 2047 characters) is refused whole: nothing
-// changes and the answer is 0. Lines without a closing quote, or with a name
-// beyond 499 characters, are skipped; missing numbers keep their values.
+// changes and the answer is 0. Lines without a closing quote, with a name
+// beyond 499 characters, or with a place or size outside the limits above
+// are skipped; missing numbers keep their values.
 int ReadWindowPositions(const std::string& path);
-// Start-up: reads gPositionFile; a missing, unreadable or refused file is silent.
+// Start-up: reads gPositionFile, or the defaults file when there is none yet
+// (the first start places windows as every later one would); a missing,
+// unreadable or refused file is silent.
 int LoadWindowPositions();
 // Writes gPositionFile whole or not at all (with capture: the frame's and the
 // open windows' current places first). A failure shows message 205 and answers 0.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/detail/state.h"
 #include "platform/screen.h"
 
@@ -12,6 +13,8 @@ namespace detail {
 
 namespace {
 bool screen_dirty = true;
+bool presented_once = false;
+std::uint32_t last_present = 0;  // tick of the last picture shown
 constexpr std::uint32_t desktop_colour = 0x404040;
 }  // namespace
 
@@ -19,6 +22,15 @@ void mark_screen_dirty()
 {
     screen_dirty = true;
 }
+
+namespace {
+// A new screen has shown nothing yet.
+void start_pictures()
+{
+    screen_dirty = true;
+    presented_once = false;
+}
+}  // namespace
 
 std::vector<std::uint32_t> compose(Size& size)
 {
@@ -75,14 +87,18 @@ int open_screen()
         return 0;
     }
     state().screen = std::move(s);
-    mark_screen_dirty();
+    start_pictures();
+    // The desktop screen is closed at exit before the services it holds (the
+    // desktop's clipboard) are destroyed, which were made after the layer's state.
+    static const bool closes_at_exit = std::atexit(close_screen) == 0;
+    (void)closes_at_exit;
     return 1;
 }
 
 int open_headless_screen(Size size)
 {
     state().screen = make_headless_screen(size);
-    mark_screen_dirty();
+    start_pictures();
     return 1;
 }
 
@@ -119,6 +135,18 @@ void present_screen()
     auto pixels = compose(size);
     st.screen->present(pixels.data(), size);
     screen_dirty = false;
+    presented_once = true;
+    last_present = tick_count();
+}
+
+void present_screen_at_most_every(std::uint32_t interval_ms)
+{
+    if (!screen_dirty && !caret_blink_changed())
+        return;
+    // unsigned difference: a wrap of the tick counter does not stop the pictures
+    if (presented_once && tick_count() - last_present < interval_ms)
+        return;
+    present_screen();
 }
 
 std::vector<std::uint32_t> screen_pixels(Size& size)

@@ -146,6 +146,25 @@ int pen_width(const DcRecord& dc)
     return !pen || pen->style == PenStyle::null ? 0 : pen->width;
 }
 
+// The pixels of a line that can show on the context's target. A line that
+// reaches far beyond the target (a stored position of -2^31, say) is first
+// cut to the target grown by a wide margin, so only the part near it is
+// built; a line that stays within the margin is walked exactly as given.
+std::vector<Point> visible_line_pixels(const DcRecord& dc, Point a, Point b)
+{
+    constexpr int kCutMargin = 4096;
+    Target t;
+    if (!resolve(dc, t))
+        return {};
+    const int margin = kCutMargin + pen_width(dc);
+    const Rect target = t.clip.bounds().offset(-t.origin.x, -t.origin.y);
+    const Rect box{target.left - margin, target.top - margin, target.right + margin, target.bottom + margin};
+    const auto near = [&](Point p) { return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom; };
+    if (!(near(a) && near(b)) && !clip_segment(box, a, b))
+        return {};
+    return line_pixels(a, b);
+}
+
 Dc new_dc(DcRecord rec)
 {
     ensure_stock_objects();
@@ -352,7 +371,7 @@ void line_to(Dc dc, Point p)
         r->position = p;
         return;
     }
-    stroke_pixels(*r, line_pixels(r->position, p));
+    stroke_pixels(*r, visible_line_pixels(*r, r->position, p));
     r->position = p;
 }
 
@@ -512,7 +531,7 @@ void draw_polygon(Dc dc, const std::vector<Point>& points)
     fill_with_brush(*r, rows);
     std::vector<Point> edge;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        auto seg = line_pixels(points[i], points[(i + 1) % points.size()]);
+        auto seg = visible_line_pixels(*r, points[i], points[(i + 1) % points.size()]);
         edge.insert(edge.end(), seg.begin(), seg.end());
     }
     stroke_pixels(*r, edge);

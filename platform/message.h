@@ -45,7 +45,9 @@ enum : unsigned {
                             // user); lparam: screen point. Goes to the capture or the window under the pointer;
                             // default: scrolls a shown scroll bar three lines a notch, else goes to the parent     // wparam: make_param(button message, child id); lparam: point in this window
     key_down = 30,          // wparam: key code (key::*); lparam: bits 0-20 the character the key types
-                            // plus 1 (0: none; translate_message uses it), bit 29 Alt held, bit 31 released
+                            // plus 1 (0: none; translate_message uses it), bit 29 Alt held, bit 31 released;
+                            // on the release of Alt, bit 25 says another key or a button went down while it
+                            // was held (Alt was part of a chord, as in Alt+F4)
     key_up = 31,
     character = 32,         // wparam: character code (Unicode scalar value)
     system_key_down = 33,   // key with Alt held (or Alt itself)

@@ -18,9 +18,6 @@
 
 namespace plat {
 namespace detail {
-namespace {
-
-// ---- shared by both writers ----
 
 Rect op_bounds(const MetaOp& op)
 {
@@ -52,6 +49,10 @@ Rect drawing_bounds(const MetaRecording& rec)
     }
     return r;
 }
+
+namespace {
+
+// ---- shared by both writers ----
 
 std::uint32_t colour_ref(Colour c)
 {
@@ -618,7 +619,7 @@ Dc new_recording_dc(std::shared_ptr<MetaRecording> rec)
     return Dc{id};
 }
 
-std::optional<std::vector<unsigned char>> close_recording(Dc dc, bool enhanced)
+std::optional<std::vector<unsigned char>> close_recording(Dc dc, bool enhanced, std::string* svg)
 {
     DcRecord* r = dc_record(dc);
     if (!r || !r->recording || r->recording->enhanced != enhanced)
@@ -626,6 +627,8 @@ std::optional<std::vector<unsigned char>> close_recording(Dc dc, bool enhanced)
     std::shared_ptr<MetaRecording> rec = r->recording;
     objects().dcs.erase(dc.id);
     std::vector<unsigned char> bytes = enhanced ? emf_bytes(*rec) : wmf_bytes(*rec);
+    if (svg)
+        *svg = svg_text(*rec);
     if (!rec->path.empty() &&
         !write_file_atomically(rec->path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                0644))
@@ -662,12 +665,12 @@ Dc create_enh_metafile_dc(Dc reference, const Rect* frame, const std::string& pa
 
 std::optional<std::vector<unsigned char>> close_metafile(Dc dc)
 {
-    return close_recording(dc, false);
+    return close_recording(dc, false, nullptr);
 }
 
-std::optional<std::vector<unsigned char>> close_enh_metafile(Dc dc)
+std::optional<std::vector<unsigned char>> close_enh_metafile(Dc dc, std::string* svg)
 {
-    return close_recording(dc, true);
+    return close_recording(dc, true, svg);
 }
 
 int device_caps(Dc, DeviceCap cap)

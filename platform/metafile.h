@@ -33,7 +33,9 @@ Dc create_enh_metafile_dc(Dc reference, const Rect* frame, const std::string& pa
 // until the new one is complete). None when dc is no metafile context of
 // that kind or the file cannot be written; the context is gone either way.
 std::optional<std::vector<unsigned char>> close_metafile(Dc dc);
-std::optional<std::vector<unsigned char>> close_enh_metafile(Dc dc);
+// An enhanced metafile's closing may give the same picture as an SVG document
+// too (svg not null), for the desktop's programs that take no metafile.
+std::optional<std::vector<unsigned char>> close_enh_metafile(Dc dc, std::string* svg = nullptr);
 
 // The device behind a context: the screen's size in pixels and, at 96 dots
 // per inch, in millimetres.

@@ -56,11 +56,12 @@ void add(const DcRecord& dc, MetaOp op)
         dc.recording->ops.push_back(std::move(op));
 }
 
-// Cuts the segment a-b (b excluded, as line_to draws) to the clip rectangle
-// (Liang and Barsky); false when nothing of it is inside.
+}  // namespace
+
 bool clip_segment(const Rect& clip, Point& a, Point& b)
 {
-    double x0 = a.x, y0 = a.y, dx = b.x - a.x, dy = b.y - a.y;
+    // in doubles: the ends may lie anywhere in the range of int
+    const double x0 = a.x, y0 = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     double t0 = 0.0, t1 = 1.0;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {x0 - clip.left, (clip.right - 1) - x0, y0 - clip.top, (clip.bottom - 1) - y0};
@@ -93,8 +94,6 @@ bool clip_segment(const Rect& clip, Point& a, Point& b)
     b = nb;
     return true;
 }
-
-}  // namespace
 
 void meta_line(const DcRecord& dc, Point a, Point b)
 {
@@ -196,6 +195,8 @@ void meta_text(const DcRecord& dc, Point p, const std::string& text)
     op.align = dc.align;
     op.at = p;
     op.text = text;
+    op.ascent = f->metrics.ascent;
+    op.em = f->metrics.height - f->metrics.internal_leading;
     int width = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = 1;

@@ -7,6 +7,7 @@
 #include "platform/dc.h"
 #include "platform/detail/state.h"
 #include "platform/input.h"
+#include "platform/services/clipboard.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -146,6 +147,8 @@ void button(Point p, int b, bool down)
     auto& st = state();
     st.pointer = p;
     st.key_physical[b == 2 ? 2 : 1] = down;
+    if (down && st.key_physical[key::alt])
+        st.alt_chord = true;
     if (!down && st.drag.kind != NonClientDrag::Kind::none) {
         nonclient_drag_release(p);
         return;
@@ -230,6 +233,11 @@ void key(unsigned k, unsigned character, bool down)
 {
     auto& st = state();
     k &= 255;
+    bool chord = st.alt_chord;
+    if (k == key::alt && down && !st.key_physical[key::alt])
+        st.alt_chord = false;
+    else if (down && k != key::alt && st.key_physical[key::alt])
+        st.alt_chord = true;
     st.key_physical[k] = down;
     std::uint32_t target = key_target();
     if (!target)
@@ -241,6 +249,8 @@ void key(unsigned k, unsigned character, bool down)
         lp |= alt_bit;
     if (!down)
         lp |= released_bit;
+    if (k == key::alt && !down && chord)
+        lp |= alt_chord_bit;
     queue_input(target, message, k, lp);
 }
 
@@ -337,6 +347,8 @@ void handle(const InputEvent& e)
 void pump_input(std::uint32_t timeout_ms)
 {
     auto& st = state();
+    // other programs asking for what was copied are answered as input is taken
+    clipboard_serve_desktop();
     if (st.screen) {
         InputEvent e;
         bool first = true;

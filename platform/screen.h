@@ -88,6 +88,10 @@ const char* screen_name();
 
 // Composes every visible window into the screen picture and shows it.
 void present_screen();
+// Presents as present_screen does, unless the last picture went up less than
+// interval_ms ago: long operations call it between their steps, so that the
+// desktop follows them without the pictures' cost slowing them much.
+void present_screen_at_most_every(std::uint32_t interval_ms);
 // The picture of the screen (x 0x00RRGGBB, row by row).
 std::vector<std::uint32_t> screen_pixels(Size& size);
 

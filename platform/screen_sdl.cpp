@@ -77,10 +77,6 @@ public:
     {
         for (auto& [k, c] : cursors_)
             SDL_FreeCursor(c);
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
         if (window_)
             SDL_DestroyWindow(window_);
         if (clipboard_connected_)
@@ -90,6 +86,9 @@ public:
 
     bool open(Size size, std::string& error)
     {
+        // The picture is composed in memory: the window's own surface shows it
+        // without a GPU renderer, so that no GL library is loaded for it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -110,13 +109,6 @@ public:
             error = SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = SDL_GetError();
-            return false;
-        }
         size_ = size;
         SDL_StartTextInput();
         // the clipboard's text is the desktop's while this screen is open
@@ -130,19 +122,21 @@ public:
 
     void present(const std::uint32_t* pixels, Size size) override
     {
-        if (!texture_ || size.width != texture_size_.width || size.height != texture_size_.height) {
-            if (texture_)
-                SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
-                                         size.height);
-            texture_size_ = size;
-        }
-        if (!texture_)
+        // the surface is the window's size, which a resize may have changed
+        // before the picture follows: the common part is shown
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface)
             return;
-        SDL_UpdateTexture(texture_, nullptr, pixels, size.width * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        int w = std::min(size.width, surface->w), h = std::min(size.height, surface->h);
+        if (w <= 0 || h <= 0)
+            return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, size.width * 4, surface->format->format,
+                          surface->pixels, surface->pitch);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
         ++presents_;
     }
 
@@ -150,7 +144,20 @@ public:
     {
         SDL_Event e;
         for (;;) {
-            int got = timeout_ms ? SDL_WaitEventTimeout(&e, int(timeout_ms)) : SDL_PollEvent(&e);
+            int got = 0;
+            if (timeout_ms) {
+                got = SDL_WaitEventTimeout(&e, int(timeout_ms));
+                last_pump_ = SDL_GetTicks();
+            } else {
+                // Asking the X server for events costs a long operation that
+                // pumps between short steps more than the steps: it is asked
+                // at most every few milliseconds, and what came is taken.
+                if (SDL_GetTicks() - last_pump_ >= pump_interval_ms) {
+                    SDL_PumpEvents();
+                    last_pump_ = SDL_GetTicks();
+                }
+                got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            }
             if (!got)
                 return false;
             timeout_ms = 0;
@@ -261,9 +268,26 @@ private:
             }
             switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED: out.kind = K::expose; return true;
-            case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::minimised; return true;
-            case SDL_WINDOWEVENT_MAXIMIZED: out.kind = K::maximised; return true;
-            case SDL_WINDOWEVENT_RESTORED: out.kind = K::restored; return true;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (minimised_)
+                    return false;
+                minimised_ = true;
+                out.kind = K::minimised;
+                return true;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimised_ = false;
+                out.kind = K::maximised;
+                return true;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                // on X11 a window mapped again after an iconify is reported shown,
+                // and SDL drops the restore that follows: either brings the frame back
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN && !minimised_)
+                    return false;
+                minimised_ = false;
+                out.kind = K::restored;
+                return true;
             default: return false;
             }
         case SDL_MOUSEMOTION:
@@ -311,13 +335,13 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    Size texture_size_;
     Size size_;
     std::map<int, SDL_Cursor*> cursors_;
     SDL_Cursor* custom_ = nullptr;
     bool clipboard_connected_ = false;
+    bool minimised_ = false;  // as last told to the layer
+    static constexpr Uint32 pump_interval_ms = 5;
+    Uint32 last_pump_ = 0;  // when the X server was last asked for events
     int presents_ = 0;
 };
 

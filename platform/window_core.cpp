@@ -67,6 +67,15 @@ Rect default_top_level_rect(const WindowSpec& spec)
 
 int or_zero(int v) { return v == use_default ? 0 : v; }
 
+// The rectangle moved onto a screen of that size, and cut to it where larger.
+Rect fit_on_screen(Rect r, Size screen)
+{
+    int w = std::min(r.width(), screen.width), h = std::min(r.height(), screen.height);
+    int x = std::clamp(r.left, 0, std::max(0, screen.width - w));
+    int y = std::clamp(r.top, 0, std::max(0, screen.height - h));
+    return {x, y, x + w, y + h};
+}
+
 // Puts a top-level window and then every window it owns (in their order) on top.
 void raise_top_level(std::uint32_t id)
 {
@@ -144,6 +153,10 @@ Window create_window(const WindowSpec& spec)
                 st.screen->open_frame({spec.x, spec.y}, s, spec.text);
                 rec->desktop = true;
                 rec->rect = {0, 0, s.width, s.height};
+            } else if (st.screen) {
+                // on the in-memory screen it stays within the screen: a place
+                // kept from a larger screen never puts it out of reach
+                rec->rect = fit_on_screen(rec->rect, st.screen->size());
             }
         }
     }

@@ -523,7 +523,9 @@ void MatrixDrawColumnHeaderCell(KagParameter* control, int c)
     int fore = 0, back = 0;
     HeaderColours(m, -1, c, selected, fore, back);
     const std::string name = FittedName(f, m->columnName ? m->columnName(m, c) : nullptr, w);
-    DrawCellTextLeft(f, x + 2, 1, name.c_str(), fore, back, w - 3, ch - 1, 1);
+    // The name ends two rows above the grid's edge, so that its descenders stay clear of it.
+    DrawCellTextLeft(f, x + 2, 1, name.c_str(), fore, back, w - 3, ch - 3, 1);
+    for (int row : {ch - 2, ch - 1}) HorizontalLine(f, x + 2, x + w - 1, row, back);
     if (cx + w >= v->visibleColumns * cw) boundary(x + w, c + 1);
 }
 

@@ -26,6 +26,8 @@ plat::Dc gPictureDc;
 plat::Bitmap gPictureOldBitmap;
 plat::Dc gSavedDrawDc;
 int gSavedDrawInPaint = 0;
+// The last enhanced metafile's picture as SVG, which goes to the clipboard with it.
+std::string gPictureSvg;
 
 void PointDrawingAt(plat::Dc dc)
 {
@@ -61,7 +63,7 @@ std::optional<std::vector<unsigned char>> Made(std::optional<std::vector<unsigne
 bool PutMetafile(std::optional<std::vector<unsigned char>> bytes)
 {
     if (!bytes) return false;
-    if (!plat::clipboard_set_metafile({std::move(*bytes)})) {
+    if (!plat::clipboard_set_metafile({std::move(*bytes), std::move(gPictureSvg)})) {
         ShowInfoMsg(71);
         return false;
     }
@@ -274,7 +276,7 @@ std::optional<std::vector<unsigned char>> PictureEndEnhMetafile()
 {
     const plat::Dc dc = gPictureDc;
     RestoreDrawing();
-    return plat::close_enh_metafile(dc);
+    return plat::close_enh_metafile(dc, &gPictureSvg);
 }
 
 int PictureBeginEnhMetafileFor(int width, int height, const std::string& path)

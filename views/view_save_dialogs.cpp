@@ -5,6 +5,7 @@
 
 #include "engine/messages.h"
 #include "engine/report.h"
+#include "files/document_dialog.h"
 #include "files/qva_send_views.h"
 #include "files/qva_view_files.h"
 #include "platform/window.h"
@@ -48,6 +49,7 @@ bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::s
     d.filters = plat::parse_filter_list(gSaveFilters);
     d.filter_index = 1;
     d.default_extension = SaveFilterExtension(1);
+    d.initial_folder = DocumentStartFolder(kDocViews);
     // a save names a new file as readily as an old one
     d.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(d);
@@ -58,6 +60,7 @@ bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::s
     }
     path = d.file_name;
     index = d.filter_index;
+    RememberDocumentFolder(kDocViews, path);
     return true;
 }
 

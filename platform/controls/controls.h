@@ -265,10 +265,13 @@ enum : unsigned {
     shown_tool         // answers the window id of the tool whose tip shows, or 0
 };
 }
-// Notification codes (NotifyHeader::code) sent to the tool's parent.
-enum : unsigned { need_text = 0x520, show = 0x521 };
+// Notification codes (NotifyHeader::code) sent to the tool's parent. leave
+// (carrying a TooltipShow) follows a show once the pointer has left that tool,
+// however it left: the tooltip looks where the pointer is every leave_check_ms.
+enum : unsigned { need_text = 0x520, show = 0x521, leave = 0x522 };
 constexpr unsigned initial_delay_ms = 500;
 constexpr unsigned shown_ms = 5000;
+constexpr unsigned leave_check_ms = 100;
 }
 struct ToolInfo {
     Window tool;    // the window the tip belongs to
@@ -280,7 +283,7 @@ struct TooltipText {
     Window tool;
     std::string text;
 };
-// What tooltip::show carries.
+// What tooltip::show and tooltip::leave carry.
 struct TooltipShow {
     NotifyHeader header;
     Window tool;

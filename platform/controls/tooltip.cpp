@@ -16,13 +16,15 @@
 namespace plat {
 namespace {
 
-constexpr unsigned delay_timer = 1, hide_timer = 2;
+constexpr unsigned delay_timer = 1, hide_timer = 2, leave_timer = 3;
 constexpr std::size_t most_characters = 79;
 
 struct TipState {
     std::vector<ToolInfo> tools;
     Window hover;  // the tool under the pointer
     Window shown;  // the tool whose tip is on the screen
+    Window told;   // the tool whose parent was told its tip showed, until the pointer leaves it
+    Point rest;    // where the pointer was then: while it has not moved it has not left
 };
 
 kit::Records<TipState>& tips()
@@ -98,6 +100,34 @@ const ToolInfo* tool_at(TipState& s, Point screen)
 
 Window parent_of(const ToolInfo& t) { return t.parent ? t.parent : get_parent(t.tool); }
 
+// Tells the parent of the tool whose show it was told that the pointer has left it.
+void tell_left(Window tip, TipState& s)
+{
+    kill_timer(tip, leave_timer);
+    Window tool = s.told;
+    s.told = {};
+    auto it = std::find_if(s.tools.begin(), s.tools.end(), [&](const ToolInfo& t) { return t.tool == tool; });
+    if (!tool || it == s.tools.end() || !is_window(tool))
+        return;
+    TooltipShow told;
+    told.header = {tip, get_control_id(tool), tooltip::leave};
+    told.tool = tool;
+    send_message(parent_of(*it), msg::notify, WParam(told.header.id), LParam(&told));
+}
+
+// The leave check: the pointer is no longer over the tool (it may have gone to
+// a window that relays nothing, or off every window).
+void check_left(Window tip, TipState& s)
+{
+    const Point now = pointer_position();
+    if (s.told && is_window(s.told) && is_visible(s.told) && (now == s.rest || get_window_rect(s.told).contains(now)))
+        return;
+    if (s.hover == s.told)
+        s.hover = {};
+    hide(tip, s);
+    tell_left(tip, s);
+}
+
 void appear(Window tip, TipState& s)
 {
     auto it = std::find_if(s.tools.begin(), s.tools.end(), [&](const ToolInfo& t) { return t.tool == s.hover; });
@@ -133,6 +163,14 @@ void appear(Window tip, TipState& s)
     TooltipShow told;
     told.header = {tip, get_control_id(tool.tool), tooltip::show};
     told.tool = tool.tool;
+    if (again->told && again->told != tool.tool) {
+        tell_left(tip, *again);
+        if (!(again = tips().get(tip)))
+            return;
+    }
+    again->told = tool.tool;
+    again->rest = pointer_position();
+    set_timer(tip, leave_timer, tooltip::leave_check_ms);
     send_message(parent_of(tool), msg::notify, WParam(told.header.id), LParam(&told));
 }
 
@@ -153,6 +191,8 @@ void relay(Window tip, TipState& s, const Message& m)
     s.hover = now;
     hide(tip, s);
     kill_timer(tip, delay_timer);
+    if (s.told && s.told != now)
+        tell_left(tip, s);
     if (now)
         set_timer(tip, delay_timer, tooltip::initial_delay_ms);
 }
@@ -195,6 +235,10 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
     }
     case msg::erase_background: return 1;
     case msg::timer:
+        if (wp == leave_timer) {
+            check_left(tip, s);
+            return 0;
+        }
         kill_timer(tip, unsigned(wp));
         if (wp == delay_timer)
             appear(tip, s);
@@ -220,6 +264,10 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         }
         if (s.shown == tool)
             hide(tip, s);
+        if (s.told == tool) {
+            s.told = {};
+            kill_timer(tip, leave_timer);
+        }
         return 1;
     }
     case tooltip::messages::relay_event:

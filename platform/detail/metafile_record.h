@@ -47,6 +47,7 @@ struct MetaOp {
     unsigned align = 0;         // dc.h's align_* flags
     std::string text;           // the context's bytes
     std::vector<int> advances;  // pixels per character of text
+    int ascent = 0, em = 0;     // text: the font's ascent and character height in pixels
 };
 
 struct MetaRecording {
@@ -63,6 +64,9 @@ struct MetaRecording {
 // Each records one drawing call on the context (its pen, brush, font, text
 // settings and clipping as they are now).
 void meta_line(const DcRecord& dc, Point a, Point b);
+// Cuts the segment a-b (b excluded, as line_to draws) to the clip rectangle
+// (Liang and Barsky); false when nothing of it is inside.
+bool clip_segment(const Rect& clip, Point& a, Point& b);
 void meta_fill(const DcRecord& dc, const Rect& r, Colour c);
 void meta_rectangle(const DcRecord& dc, const Rect& r);
 void meta_ellipse(const DcRecord& dc, const Rect& r);
@@ -72,9 +76,15 @@ void meta_text(const DcRecord& dc, Point p, const std::string& text);
 
 // The smallest rectangle holding the points' pixels.
 Rect points_bounds(const std::vector<Point>& points);
+// The pixels one record covers; the whole drawing's extent, from (0, 0)
+// since the pictures' painters place their parts from there.
+Rect op_bounds(const MetaOp& op);
+Rect drawing_bounds(const MetaRecording& rec);
 
 // The files' bytes.
 std::vector<unsigned char> wmf_bytes(const MetaRecording& rec);
 std::vector<unsigned char> emf_bytes(const MetaRecording& rec);
+// The same picture as an SVG document, for programs that take no metafile.
+std::string svg_text(const MetaRecording& rec);
 
 }  // namespace plat::detail

@@ -128,6 +128,7 @@ struct State {
     std::uint32_t focus = 0, capture = 0, active = 0;
     bool key_state[256] = {};      // as of the last key message taken
     bool key_physical[256] = {};   // as of the last key event turned into a message
+    bool alt_chord = false;        // another key or a button went down while Alt was held
     Point pointer;
     std::uint32_t pointer_window = 0;
 
@@ -241,6 +242,8 @@ bool register_builtin_class(const std::string& name);
 void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar);
 int menu_bar_press(WindowRecord& w, Point window_point);
 // Alt keys reaching default processing: the menu bar's mnemonics and keyboard mode.
+// Set on the key message of Alt's release when Alt was part of a chord.
+constexpr LParam alt_chord_bit = LParam(1) << 25;
 Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam);
 // Forgets the menus, tables, tips and scripts of the extensions (testing::reset).
 void reset_extensions();

@@ -119,11 +119,16 @@ void enter_folder(Window dlg, DialogState& s, const fs::path& to)
     fill_list(dlg, s);
 }
 
+// The extension of a filter of one kind ("*.pat"); none for a filter of
+// several kinds or of any name.
 std::string extension_of_filter(const DialogState& s)
 {
-    for (auto& p : split_patterns(current_patterns(s)))
-        if (p.size() > 2 && p[0] == '*' && p[1] == '.' && p.find_first_of("*?", 2) == std::string::npos)
-            return p.substr(2);
+    const std::vector<std::string> patterns = split_patterns(current_patterns(s));
+    if (patterns.size() != 1)
+        return {};
+    const std::string& p = patterns.front();
+    if (p.size() > 2 && p[0] == '*' && p[1] == '.' && p.find_first_of("*?", 2) == std::string::npos)
+        return p.substr(2);
     return {};
 }
 
@@ -163,7 +168,7 @@ void accept(Window dlg, DialogState& s)
         return;
     }
     if (!p.has_extension()) {
-        std::string ext = s.save ? extension_of_filter(s) : std::string();
+        std::string ext = extension_of_filter(s);
         if (ext.empty())
             ext = s.d->default_extension;
         if (!ext.empty())

@@ -36,8 +36,8 @@ struct FileDialog {
 };
 
 // Shows the dialog until a name is accepted (true) or it is cancelled (false).
-// A typed name without extension gets the default extension (a save dialog: the
-// chosen filter's extension when it names one). A name that breaks a rule shows
+// A typed name without extension gets the chosen filter's extension when the
+// filter is of one kind ("*.pat"), else the default extension. A name that breaks a rule shows
 // a message box and the dialog stays.
 bool open_file_dialog(FileDialog& d);
 bool save_file_dialog(FileDialog& d);

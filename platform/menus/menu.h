@@ -61,6 +61,10 @@ void draw_menu_bar(Window w);
 // an item is chosen (with either mouse button, or the keys) or the menu is left.
 // The choice is posted to the owner as a command and answered; 0 when none.
 int track_popup_menu(Menu popup, Point screen, Window owner);
+// While on (a long operation waits for an open menu), the Esc that closes a
+// bar's last open menu leaves the bar too, instead of leaving it highlighted
+// for the keys. Answers the previous setting.
+bool set_menus_leave_bar_on_escape(bool on);
 
 // Accelerator tables: a key with Alt (or with Ctrl) giving a command id.
 struct Accelerator {

@@ -53,17 +53,24 @@ bool alt_alone = false;  // Alt went down and no other key has come since
 
 void reset_menu_bar_keys() { alt_alone = false; }
 
-Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam)
+Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam)
 {
     Window top = top_level_of(w);
+    // A pop-up without a menu of its own (a window floating over the frame)
+    // leaves the menu keys to its owner's bar; a disabled owner takes none.
+    if (!get_menu(top))
+        if (Window owner = get_owner(top))
+            top = owner;
     auto* r = find_menu(get_menu(top));
     if (message == msg::system_key_down) {
         alt_alone = wparam == key::alt;
         return 0;
     }
     if (message == msg::system_key_up) {
-        // Alt pressed and released with no key between enters the bar
-        bool enter = alt_alone && wparam == key::alt;
+        // Alt pressed and released with no key between enters the bar; an Alt that
+        // took part in a chord (Alt+F4 closing a box, Alt+T pressing a button) does
+        // not, even when the window that had the chord's key is gone
+        bool enter = alt_alone && wparam == key::alt && !(lparam & alt_chord_bit);
         alt_alone = false;
         if (enter && r && !r->items.empty() && is_enabled(top))
             track_bar(top, 0, false, true);

@@ -29,6 +29,7 @@ struct Tracker {
     Window owner;
     Window bar_window;
     int bar_pos = -1;
+    bool pressed_open = false;  // the open bar menu came from a press on its title (not the pointer passing)
     std::vector<Level> levels;
     int chosen = 0;
     bool done = false;
@@ -39,6 +40,8 @@ Tracker& tracker()
     static Tracker t;
     return t;
 }
+
+bool leave_bar_on_escape = false;
 
 std::vector<Rect> popup_item_rects(const MenuRecord& r, int width)
 {
@@ -297,16 +300,22 @@ void mouse(unsigned message, Point screen, WParam buttons)
         auto* bar = bar_record();
         bool open = !t.levels.empty();
         if (down) {
-            if (h.bar == t.bar_pos && open)
+            // a press on the title of the menu it opened closes it; on a title the
+            // pointer has just opened by passing over it, the menu stays
+            if (h.bar == t.bar_pos && open && t.pressed_open) {
                 finish(0);
-            else
-                switch_bar(h.bar, false);
+            } else {
+                if (h.bar != t.bar_pos || !open)
+                    switch_bar(h.bar, false);
+                t.pressed_open = true;
+            }
         } else if (up) {
             if (h.bar == t.bar_pos && bar && !bar->items[std::size_t(h.bar)].popup &&
                 !bar->items[std::size_t(h.bar)].greyed)
                 finish(bar->items[std::size_t(h.bar)].id);
         } else if (h.bar != t.bar_pos && (open || (buttons & (mouse_left | mouse_right)))) {
             switch_bar(h.bar, false);
+            t.pressed_open = (buttons & (mouse_left | mouse_right)) != 0;
         }
         return;
     }
@@ -354,7 +363,7 @@ void key(unsigned k, LParam lp)
     case key::escape:
         if (t.levels.size() > 1)
             close_levels_from(deepest);
-        else if (t.bar_window && !t.levels.empty())
+        else if (t.bar_window && !t.levels.empty() && !leave_bar_on_escape)
             close_levels_from(0);
         else
             finish(0);
@@ -524,6 +533,7 @@ void track_bar(Window w, int position, bool select_first, bool keyboard)
     t.owner = w;
     t.bar_window = w;
     t.bar_pos = position;
+    t.pressed_open = !keyboard;
     if (keyboard && !select_first) {
         redraw_bar();
     } else {
@@ -546,6 +556,17 @@ int tracked_bar_position(Window w)
 }
 
 void reset_tracking() { tracker() = Tracker{}; }
+
+}  // namespace menu_detail
+
+bool set_menus_leave_bar_on_escape(bool on)
+{
+    bool was = menu_detail::leave_bar_on_escape;
+    menu_detail::leave_bar_on_escape = on;
+    return was;
+}
+
+namespace menu_detail {
 
 WindowProc popup_procedure() { return popup_proc; }
 const char* popup_class_name() { return popup_class; }

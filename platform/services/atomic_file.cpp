@@ -1,11 +1,13 @@
 #include "platform/services/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -45,8 +47,31 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
-bool AtomicFileStream::open(const std::string& path, mode_t new_file_mode) {
-    if (file_ || path.empty() || path.back() == '/' || !can_replace(path)) return false;
+std::string save_target(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return target;
+        const std::string next(link.data(), static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : folder_of(target) + "/" + next;
+    }
+    return target;
+}
+
+void ignore_file_size_signal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode) {
+    if (file_ || destination.empty() || destination.back() == '/') return false;
+    ignore_file_size_signal();
+    // A save through a symbolic link replaces the file it leads to.
+    const std::string path = save_target(destination);
+    if (!can_replace(path)) return false;
     std::string pattern = folder_of(path) + "/.sorvex-save-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;

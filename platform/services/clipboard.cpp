@@ -2,11 +2,17 @@
 
 #include "platform/services/text_utf8.h"
 
+#include <cairo.h>
+
 #include <bitset>
+#include <cstring>
 #include <optional>
 
 namespace plat {
 namespace {
+
+constexpr const char* kPngType = "image/png";
+constexpr const char* kSvgType = "image/svg+xml";
 
 struct ClipboardState {
     bool open = false;
@@ -58,6 +64,10 @@ bool clipboard_empty() {
     s.bitmap.reset();
     s.metafile.reset();
     if (desktop_connected()) s.desktop.put_text(std::string());
+    if (s.desktop.put_data) {
+        s.desktop.put_data(kPngType, {});
+        s.desktop.put_data(kSvgType, {});
+    }
     return true;
 }
 
@@ -74,13 +84,18 @@ bool clipboard_set_bitmap(ClipboardBitmap bitmap) {
     if (!allowed(ClipboardFault::SetBitmap) || bitmap.width < 0 || bitmap.height < 0 ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
         return false;
-    state().bitmap = std::move(bitmap);
+    ClipboardState& s = state();
+    if (s.desktop.put_data) s.desktop.put_data(kPngType, clipboard_png_of(bitmap));
+    s.bitmap = std::move(bitmap);
     return true;
 }
 
 bool clipboard_set_metafile(ClipboardMetafile metafile) {
     if (!allowed(ClipboardFault::SetMetafile)) return false;
-    state().metafile = std::move(metafile);
+    ClipboardState& s = state();
+    if (s.desktop.put_data)
+        s.desktop.put_data(kSvgType, std::vector<unsigned char>(metafile.svg.begin(), metafile.svg.end()));
+    s.metafile = std::move(metafile);
     return true;
 }
 
@@ -115,7 +130,37 @@ bool clipboard_get_metafile(ClipboardMetafile& metafile) {
 
 void clipboard_connect_desktop(DesktopClipboard desktop) { state().desktop = std::move(desktop); }
 
-void clipboard_disconnect_desktop() { state().desktop = DesktopClipboard{}; }
+void clipboard_disconnect_desktop() {
+    if (state().desktop.disconnect) state().desktop.disconnect();
+    state().desktop = DesktopClipboard{};
+}
+
+void clipboard_serve_desktop() {
+    if (state().desktop.serve) state().desktop.serve();
+}
+
+std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap) {
+    std::vector<unsigned char> png;
+    if (bitmap.width <= 0 || bitmap.height <= 0) return png;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    if (data) {
+        for (int y = 0; y < bitmap.height; ++y)
+            std::memcpy(data + std::ptrdiff_t(y) * stride, bitmap.pixels.data() + std::size_t(y) * std::size_t(bitmap.width),
+                        std::size_t(bitmap.width) * 4);
+        cairo_surface_mark_dirty(s);
+        const auto append = [](void* out, const unsigned char* bytes, unsigned int n) {
+            auto* v = static_cast<std::vector<unsigned char>*>(out);
+            v->insert(v->end(), bytes, bytes + n);
+            return CAIRO_STATUS_SUCCESS;
+        };
+        if (cairo_surface_write_to_png_stream(s, append, &png) != CAIRO_STATUS_SUCCESS) png.clear();
+    }
+    cairo_surface_destroy(s);
+    return png;
+}
 
 void clipboard_inject_fault(ClipboardFault fault, bool failing) {
     state().faults.set(static_cast<std::size_t>(fault), failing);

@@ -3,9 +3,10 @@
 // enhanced metafile. As on the classic desktop it must be opened before it is
 // emptied, written or read, and closed afterwards; opening it while it is
 // open fails. Text is UTF-8 and, like the classic plain-text format, ends at
-// its first NUL byte. Bitmaps and metafiles stay within the process. Once a
-// desktop is connected (the sdl screen does this at start-up), text is put on
-// and taken from the desktop's text clipboard instead of the store.
+// its first NUL byte. Bitmaps and metafiles are kept within the process for
+// the workbench's own paste. Once a desktop is connected (the sdl screen does
+// this at start-up), text is put on and taken from the desktop's clipboard
+// instead of the store, and pictures are offered to it as well.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ struct ClipboardBitmap {
 
 struct ClipboardMetafile {
     std::vector<unsigned char> bytes;  // the enhanced metafile as a file holds it
+    std::string svg;                   // the same picture as an SVG document (empty: none), for the desktop
 };
 
 bool clipboard_open();
@@ -46,14 +48,25 @@ bool clipboard_get_text(std::string& text);
 bool clipboard_get_bitmap(ClipboardBitmap& bitmap);
 bool clipboard_get_metafile(ClipboardMetafile& metafile);
 
-// The desktop's text clipboard. Text goes out as valid UTF-8.
+// The desktop's clipboard. Text goes out as valid UTF-8. Where the desktop
+// takes other forms too (put_data), a bitmap goes out as a PNG image
+// ("image/png") and a metafile as its SVG document ("image/svg+xml"), beside
+// the text; empty bytes withdraw a form. serve answers the desktop's requests
+// (the message loop calls clipboard_serve_desktop while it takes input).
 struct DesktopClipboard {
     std::function<bool(const std::string& text)> put_text;
     std::function<bool(std::string& text)> get_text;  // false: no text there
     std::function<bool()> has_text;
+    std::function<bool(const std::string& type, std::vector<unsigned char> bytes)> put_data;
+    std::function<void()> serve;
+    std::function<void()> disconnect;
 };
 void clipboard_connect_desktop(DesktopClipboard desktop);
 void clipboard_disconnect_desktop();
+void clipboard_serve_desktop();
+
+// A bitmap as the bytes of a PNG file (empty when it cannot be encoded).
+std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap);
 
 // For tests: a failing step refuses until it is cleared.
 enum class ClipboardFault { Open, Empty, SetText, SetBitmap, SetMetafile, GetText, GetBitmap, GetMetafile };

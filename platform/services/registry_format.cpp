@@ -87,16 +87,19 @@ RegistryLines registry_parse(std::string_view text) {
     bool first = true;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view whole = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view line = whole;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const bool header = first && line == kHeader;
         first = false;
         if (header) continue;
         RegistryLine entry;
         if (line.empty() || line.front() == '#' || !parse_key_line(line, entry)) {
+            // Kept with its carriage return, so that the rewritten store
+            // reads the line as this reading did.
             entry = RegistryLine{};
-            entry.raw.assign(line);
+            entry.raw.assign(whole);
         }
         lines.push_back(std::move(entry));
     }

@@ -1,5 +1,6 @@
 #include "platform/services/text_utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace plat {
@@ -78,6 +79,16 @@ std::string utf8_from_bytes(std::string_view bytes) {
         bytes.remove_prefix(1);
     }
     return out;
+}
+
+std::string_view utf8_prefix(std::string_view bytes, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const std::size_t n = std::max<std::size_t>(sequence_length(bytes.substr(end)), 1);
+        if (end + n > limit) break;
+        end += n;
+    }
+    return bytes.substr(0, end);
 }
 
 }  // namespace plat

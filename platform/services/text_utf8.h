@@ -15,4 +15,9 @@ bool is_valid_utf8(std::string_view bytes);
 // (Latin-1 with the printable characters at 0x80 to 0x9F) and encoded.
 std::string utf8_from_bytes(std::string_view bytes);
 
+// The longest start of the bytes of at most `limit` bytes that ends on a
+// letter boundary: a well-formed UTF-8 sequence is kept whole or left out;
+// any other byte counts as a letter of its own.
+std::string_view utf8_prefix(std::string_view bytes, std::size_t limit);
+
 }  // namespace plat

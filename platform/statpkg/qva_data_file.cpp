@@ -8,6 +8,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "engine/little_endian.h"
+#include "platform/services/text_utf8.h"
 
 namespace {
 
@@ -249,7 +250,8 @@ int WriteFile(const DataFile& file)
     return 1;
 }
 
-std::string Cut(const std::string& text, std::size_t limit) { return text.substr(0, std::min(text.size(), limit)); }
+// Names are cut on a letter boundary, never inside a UTF-8 letter.
+std::string Cut(const std::string& text, std::size_t limit) { return std::string(plat::utf8_prefix(text, limit)); }
 
 std::string Padded(const std::string& text, std::size_t length)
 {

@@ -108,18 +108,10 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(StartTestWorkbench("sorvex-run-windows-", folder), 0);
-        const fs::path patterns = folder / "iris.pat";
-        fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
-        OpenPatternThroughDialog(patterns);
-        ASSERT_TRUE(gCurrentPatternSet);
         // Five hidden units: the winner's weights are wider than the three
         // output units, and the winner number is one column.
-        NetDesignSetupVars(gCurrentPatternSet.get());
-        gNewnetType = kDesignMlp;
-        gNewnetNoLayers = 3;
-        gNewnetLayerUnits[1] = 5;
-        ASSERT_EQ(NewNetworkBuild(), 1);
-        ASSERT_TRUE(gCurrentNetwork);
+        OpenIrisWithPerceptron(folder, 5);
+        if (HasFatalFailure()) return;
         // Trained a while, so that the classes it gives mean something.
         ASSERT_TRUE(ChooseMenuItem("&Train/&Back Propagation..."));
         KagParameter* train = KagFindParameter("backprop_train");

@@ -1,5 +1,6 @@
 #include "tests/engine/alloc_probe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -9,12 +10,20 @@ bool gWatching = false;
 bool gFailing = false;
 long gFailOnly = 0;
 long gAllocations = 0;
+std::size_t gBudget = 0;  // 0: none
+std::size_t gAskedFor = 0;
+long gRefused = 0;
 
 void* Allocate(std::size_t size)
 {
     if (gWatching) {
         ++gAllocations;
         if (gFailing || gAllocations == gFailOnly) return nullptr;
+        if (gBudget && size > gBudget - std::min(gAskedFor, gBudget)) {
+            ++gRefused;
+            return nullptr;
+        }
+        gAskedFor += size;
     }
     return std::malloc(size ? size : 1);
 }
@@ -23,9 +32,17 @@ void* Allocate(std::size_t size)
 
 namespace allocprobe {
 
-Probe::Probe(bool failEveryAllocation)
+static void Start()
 {
     gAllocations = 0;
+    gBudget = 0;
+    gAskedFor = 0;
+    gRefused = 0;
+}
+
+Probe::Probe(bool failEveryAllocation)
+{
+    Start();
     gFailing = failEveryAllocation;
     gFailOnly = 0;
     gWatching = true;
@@ -33,9 +50,18 @@ Probe::Probe(bool failEveryAllocation)
 
 Probe::Probe(FailOnly only)
 {
-    gAllocations = 0;
+    Start();
     gFailing = false;
     gFailOnly = only.number;
+    gWatching = true;
+}
+
+Probe::Probe(Budget budget)
+{
+    Start();
+    gBudget = budget.bytes;
+    gFailing = false;
+    gFailOnly = 0;
     gWatching = true;
 }
 
@@ -44,9 +70,11 @@ Probe::~Probe()
     gWatching = false;
     gFailing = false;
     gFailOnly = 0;
+    gBudget = 0;
 }
 
 long Probe::Allocations() const { return gAllocations; }
+long Probe::Refused() const { return gRefused; }
 
 } // namespace allocprobe
 

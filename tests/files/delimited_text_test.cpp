@@ -154,6 +154,39 @@ TEST(DelimitedImport, SmallWholeNumbersAreOfferedAsNominal)
     }
 }
 
+// Columns without any value are asked about once, however many there are.
+TEST(DelimitedImport, EmptyColumnsAreAskedAboutOnce)
+{
+    const std::string bytes = "a,b,c,d\n1,,,\n2,,,\n";
+    const Import no = ImportBytes(bytes, ',', {}, 2);
+    ASSERT_EQ(no.result, 1);
+    EXPECT_EQ(no.messages, (std::vector<int>{0, 0}));
+    const Import yes = ImportBytes(bytes, ',', {}, 3);
+    ASSERT_EQ(yes.result, 1);
+    EXPECT_EQ(yes.messages, (std::vector<int>{0, 0, 332}));
+    EXPECT_EQ(yes.set.nominalLists[0], (std::vector<std::string>{"v1", "v2"}));
+    EXPECT_EQ(Column(yes.set, 3), (std::vector<double>{M, M}));
+}
+
+// One long line over many short ones would make a small file a set of
+// millions of missing cells: a set far beyond what the file's bytes can
+// describe is refused as too large; a ragged file of the usual kind is read.
+TEST(DelimitedImport, SetIsBoundedByWhatTheFileHolds)
+{
+    std::string bytes = std::string(3000, ',') + "\n";
+    for (int i = 0; i < 3000; ++i) bytes += "1\n";
+    const Import huge = ImportBytes(bytes, ',');
+    EXPECT_EQ(huge.result, 0);
+    EXPECT_EQ(huge.messages, (std::vector<int>{330, 20}));
+
+    std::string ragged = "a,b,c,d,e,f,g,h\n";
+    for (int i = 0; i < 2000; ++i) ragged += i % 2 ? "1.5,2\n" : "1.5,2,3,4,5,6,7,8\n";
+    const Import usual = ImportBytes(ragged, ',', {}, 2);
+    ASSERT_EQ(usual.result, 1);
+    EXPECT_EQ(usual.set.variables, 8);
+    EXPECT_EQ(usual.set.cases, 2000);
+}
+
 TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
 {
     TextImportChoices choices;

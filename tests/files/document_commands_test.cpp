@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -311,6 +312,78 @@ TEST_F(DocumentCommands, PatternSetAndItsNetworkSetTravelTogether)
     EXPECT_EQ(gCurrentPatternSet->cases, cases);
     ASSERT_TRUE(gCurrentNetbank);
     EXPECT_EQ(Set().count, 1);
+}
+
+// A set file beside the pattern file that cannot be read (newer, or with a
+// damaged index) is not taken: the pattern save leaves it alone, and a save
+// of a set there asks first.
+TEST_F(DocumentCommands, UnreadableSetBesideAPatternFileIsNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        int offset;  // of the byte changed; -1 = inside the index block
+        unsigned char value;
+        int message;
+    } cases[] = {{"newer version", 16, 31, 111}, {"damaged index", -1, 0x40, 323}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSet(30);
+        Add(4, 2, 0.1, 0.0);
+        const std::string setFile = folder / "iris.bnt";
+        ASSERT_GT(NetbankWriteFile(Set(), setFile, work), 0);
+        std::string bytes = ReadWhole(setFile);
+        const std::size_t at = c.offset >= 0 ? static_cast<std::size_t>(c.offset)
+                                             : static_cast<std::size_t>(static_cast<unsigned char>(bytes[128])) +
+                                                   256u * static_cast<unsigned char>(bytes[129]) + 4;  // the count
+        bytes[at] = static_cast<char>(c.offset >= 0 ? c.value : bytes[at] ^ c.value);
+        std::ofstream(setFile, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::remove(folder / "iris.pat");
+        gNetbankModified = gNetworkModified = 0;
+
+        const std::string pat = folder / "iris.pat";
+        std::filesystem::copy_file(SourceFile("examples/iris.pat"), pat);
+        gPatternFilePath = pat;
+        {
+            ScriptedAnswers none;
+            ASSERT_EQ(OpenPatternFileCommand(), 1);
+            EXPECT_NE(std::find(none.numbers.begin(), none.numbers.end(), c.message), none.numbers.end());
+        }
+        EXPECT_TRUE(gNetbankFileName.empty());
+        gPatternsModified = 1;
+        {
+            ScriptedAnswers none;
+            OnFileSavePattern(nullptr);
+        }
+        EXPECT_EQ(ReadWhole(setFile), bytes);
+
+        // Saving the pattern set there again with its set asks about the set
+        // file; no keeps it.
+        Add(4, 2, 0.1, 0.0);
+        gNetworkModified = 0;
+        gPatternFilePath = pat;
+        {
+            ScriptedAnswers answers({kYes, kOk, kCancel});
+            EXPECT_EQ(SavePatternAsCommand(), 0);
+            EXPECT_EQ(answers.questions, (std::vector<int>{441, 437, 437}));
+        }
+        EXPECT_EQ(ReadWhole(setFile), bytes);
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        NetworkCloseAll();
+        PatClose();
+    }
+}
+
+// A save that fails shows the error box whatever the file's type, then the
+// status line's report.
+TEST_F(DocumentCommands, FailedSaveOfEveryTypeShowsTheErrorBox)
+{
+    OpenExample("iris.pat");
+    for (const char* name : {"x.pat", "x.bdf", "x.qva", "x.csv"}) {
+        SCOPED_TRACE(name);
+        ScriptedAnswers none;
+        EXPECT_EQ(PatSaveByExtension(folder / ("missing-folder/" + std::string(name))), 0);
+        EXPECT_EQ(none.numbers, (std::vector<int>{144, 442}));
+    }
 }
 
 // Save as asks about every file it would replace before it writes any.

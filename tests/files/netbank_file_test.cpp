@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -163,6 +164,8 @@ TEST_F(NetbankFiles, DamagedSetFilesAreRefused)
         {"huge capacity", [ix](std::string& b) { PutWord(b, ix, 2000000000); }, 323},
         {"current past the count", [ix](std::string& b) { PutWord(b, ix + 8, 3); }, 323},
         {"unknown when-full policy", [ix](std::string& b) { PutWord(b, ix + 16, 4); }, 323},
+        {"next serial that cannot grow", [ix](std::string& b) { PutWord(b, ix + 12, INT32_MAX); }, 323},
+        {"negative next serial", [ix](std::string& b) { PutWord(b, ix + 12, -5); }, 323},
         {"more entries than the file holds", [ix](std::string& b) { PutWord(b, ix, 100000); PutWord(b, ix + 4, 100000); }, 323},
         {"records out of order", [starts](std::string& b) { std::swap(b[starts], b[starts + 4]); }, 323},
         {"record inside the header", [starts](std::string& b) { PutWord(b, starts, 100); }, 323},

@@ -115,7 +115,7 @@ TEST(QvaImport, TakesSubsetsRolesMissingCodesAndCaseNames)
     EXPECT_EQ(set.verification, 1);
     EXPECT_EQ(set.rows[1][0], M);
     EXPECT_EQ(set.rows[2][0], 80.5);
-    EXPECT_EQ(set.caseNames, (std::vector<std::string>{"", "bob ", ""}));
+    EXPECT_EQ(set.caseNames, (std::vector<std::string>{"", "bob", ""}));
 }
 
 TEST(QvaImport, LabelsBecomeNominalValuesOrAreReported)
@@ -210,8 +210,29 @@ TEST(QvaRoundTrip, ExportThenImportGivesTheSameSet)
                   std::vector<int>(a.variableInfo[v].format, a.variableInfo[v].format + 4));
     }
     for (int c = 0; c < a.cases; ++c) EXPECT_EQ(b.rows[c], a.rows[c]) << c;
-    // Case names come back padded to the longest.
-    EXPECT_EQ(b.caseNames, (std::vector<std::string>{"first    ", "", "third one", ""}));
+    // Case names come back without the padding the file gives them.
+    EXPECT_EQ(b.caseNames, a.caseNames);
+    gCurrentPatternSet.reset();
+}
+
+// Names and values longer than the file's 8 bytes are cut on a letter
+// boundary, never inside a UTF-8 letter; case names lose only the padding.
+TEST(QvaRoundTrip, LongNamesAreCutBetweenLetters)
+{
+    ScratchFolder folder;
+    PatternSet set = RoundTripSet();
+    set.names = {"a\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "COLOUR", "12345678", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"};
+    set.nominalLists[1] = {"x\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "green", "blue"};
+    set.caseNames = {"  lead", "", "\xC3\xA9t\xC3\xA9", "x"};
+    gCurrentPatternSet = std::make_unique<PatternSet>(set);
+    gPatternFilePath = folder / "u.qva";
+    ASSERT_EQ(QvaExportPatterns(), 1);
+    PatternSet b;
+    ASSERT_EQ(QvaImportPatterns(b), 1);
+    EXPECT_EQ(b.names, (std::vector<std::string>{"a\xC3\xA9\xC3\xA9\xC3\xA9", "COLOUR", "12345678",
+                                                 "\xE2\x82\xAC\xE2\x82\xAC"}));
+    EXPECT_EQ(b.nominalLists[1], (std::vector<std::string>{"x\xE2\x82\xAC\xE2\x82\xAC", "green", "blue"}));
+    EXPECT_EQ(b.caseNames, set.caseNames);
     gCurrentPatternSet.reset();
 }
 

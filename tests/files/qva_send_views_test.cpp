@@ -260,6 +260,41 @@ TEST_F(SendViews, ViewsAsDataFiles)
     EXPECT_EQ(shown.Numbers(), std::vector<int>{144});
 }
 
+// Points at 0 in the scatter plot, bar chart and surface are values, not
+// missing: no variable's missing-data code is 0, and only the scatter plot's
+// cells of other series hold the code.
+TEST_F(SendViews, ZeroIsAValueInEveryViewsDataFile)
+{
+    bars.firstX = 0;
+    bars.values = {0, 5, 0};
+    struct Case {
+        const char* view;
+        int (*write)(const std::string&);
+        int missingCells;
+    } cases[] = {{"scatter", QvaWriteScatterFile, 5}, {"bars", QvaWriteBarChartFile, 0}, {"surface", QvaWriteSurfaceFile, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        const std::string path = scratch / "zero.qva";
+        ASSERT_EQ(c.write(path), 1);
+        const QvaHandle h = QvaOpenFile(path);
+        ASSERT_TRUE(h);
+        int missing = 0, zeros = 0;
+        for (std::int16_t v = 1; v <= QvaGetNVars(h); ++v) {
+            double code = 0, x = 0;
+            QvaGetVarMD(h, v, code);
+            EXPECT_EQ(code, kMissingValue);
+            for (std::int32_t t = 1; t <= QvaGetNCases(h); ++t) {
+                QvaGetData(h, v, t, x);
+                missing += x == code;
+                zeros += x == 0;
+            }
+        }
+        EXPECT_EQ(missing, c.missingCells);
+        EXPECT_GT(zeros, 0);
+        QvaAbandonFile(h);
+    }
+}
+
 TEST_F(SendViews, MacrosOfEveryRouteAreOnesThePackageTakes)
 {
     const std::string data = "/tmp/nntAbc";
@@ -328,6 +363,19 @@ TEST_F(SendViews, PackageFoundWhenItsWindowOpensAndStartedByItsButton)
 
     late.reset();
     Install();
+    EXPECT_EQ(LaunchStatPackage(nullptr), 0);
+    EXPECT_TRUE(Recorded("window open"));
+    ClosePackage();
+}
+
+// A package folder given relative to ours starts the package as well.
+TEST_F(SendViews, RelativePackageFolderStarts)
+{
+    const std::filesystem::path folder = std::filesystem::path(SORVEX_PROGRAM_DIR) / "statpkg";
+    const std::string relative = std::filesystem::relative(folder, std::filesystem::current_path()).string();
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative[0], '/');
+    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", relative));
     EXPECT_EQ(LaunchStatPackage(nullptr), 0);
     EXPECT_TRUE(Recorded("window open"));
     ClosePackage();

@@ -121,6 +121,45 @@ TEST_F(LayoutFile, PromptsLocationsStylesAndValues)
     EXPECT_EQ(gKagParameters[2]->hotKey, 'q');  // "&&" is a plain ampersand
 }
 
+// A value line sets its parameter once the file is read whole, so that a
+// handler finds every record; a command has no value to set and its line is
+// refused rather than run at start-up.
+TEST_F(LayoutFile, ValuesAreSetAfterTheFileAndCommandsAreNeverRun)
+{
+    const std::string text = std::string(kHeader) +
+                             "define file_exit\n prompt \"E&xit\"\n value 1\n menu \"&File/E&xit\"\nenddefine\n"
+                             "define start_eta\n value 0.5\nenddefine\n"
+                             "define end_eta\n prompt \"End\"\nenddefine\n";
+    EXPECT_EQ(Load(text), 1);
+    EXPECT_EQ(Numbers(), std::vector<int>{404});
+    EXPECT_EQ(FileRecords(), 3u);
+    ASSERT_TRUE(KagFindParameter("file_exit"));
+    EXPECT_EQ(KagFindParameter("file_exit")->location, "&File/E&xit");
+    EXPECT_DOUBLE_EQ(gStartEta, 0.5);
+    EXPECT_DOUBLE_EQ(gEndEta, 0.5);  // the handler ran
+}
+
+// Places, sizes and anchors no window can have are refused with their line,
+// the record keeping its default; the limits themselves are taken.
+TEST_F(LayoutFile, PlacesAndSizesBeyondTheLimitsAreRefused)
+{
+    const std::string text = std::string(kHeader) +
+                             "define epochs\n left 2147483647\n width -2147483648\n height 99999\n"
+                             " right_anchor 1e300\n top 20000\n bottom -20000\n left_anchor 10\nenddefine\n";
+    EXPECT_EQ(Load(text), 1);
+    EXPECT_EQ(Numbers(), (std::vector<int>{404, 404, 404, 404}));
+    ASSERT_EQ(FileRecords(), 1u);
+    const KagParameter& r = *gKagParameters[0];
+    const KagParameter fresh;
+    EXPECT_EQ(r.left, fresh.left);
+    EXPECT_EQ(r.width, fresh.width);
+    EXPECT_EQ(r.height, fresh.height);
+    EXPECT_EQ(r.rightAnchor, fresh.rightAnchor);
+    EXPECT_EQ(r.top, 20000);
+    EXPECT_EQ(r.bottom, -20000);
+    EXPECT_EQ(r.leftAnchor, 10.0);
+}
+
 TEST_F(LayoutFile, UnknownNamesAndKeywordsAreReportedWithTheirLine)
 {
     const std::string text = std::string(kHeader) +

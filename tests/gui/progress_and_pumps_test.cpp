@@ -11,6 +11,7 @@
 #include "engine/progress.h"
 #include "gui/pumps.h"
 #include "engine/tick_clock.h"
+#include "platform/screen.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -27,6 +28,8 @@ class LongOperations : public testing::Test {
 protected:
     void SetUp() override
     {
+        // the pumps without a screen: one left open by a workbench test before would take their input
+        plat::close_screen();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
         gStopFlag = 0;
@@ -73,6 +76,30 @@ TEST_F(LongOperations, StagesClampAndReadout)
     EXPECT_EQ(FormatElapsedTime(), "1:02:05");
     ProgressReset();
     EXPECT_EQ(FormatElapsedTime(), "");
+}
+
+// A reader that shows progress without starting the clock (a text pattern
+// file), or an end that comes twice, times only what ran: never the ticks
+// since the machine started.
+TEST_F(LongOperations, TheReadoutTimesOnlyWhatRan)
+{
+    clock.now = 5'000'000;  // the machine has been up for 83 minutes
+    ProgressEnd();
+    EXPECT_EQ(FormatElapsedTime(), "0:00:00");
+    ProgressUpdate(10);
+    clock.now += 2500;
+    ProgressUpdate(90);
+    EXPECT_EQ(FormatElapsedTime(), "0:00:02");
+    ProgressEnd();
+    EXPECT_EQ(FormatElapsedTime(), "0:00:02");
+    clock.now += 60'000;
+    ProgressEnd();
+    EXPECT_EQ(FormatElapsedTime(), "0:00:02");
+    // a started run is timed from its start, as before
+    ProgressStart(0);
+    clock.now += 7000;
+    ProgressEnd();
+    EXPECT_EQ(FormatElapsedTime(), "0:00:07");
 }
 
 TEST_F(LongOperations, SilentRunsKeepTheEnclosingLimit)

@@ -179,7 +179,8 @@ TEST_F(AnchoredPlace, ViewsFollowTheirAnchorsAndNoSizeGoesBelowZero)
         {"matrix keeps its width", &matrix, 10, 50, 20, 30, 0, 0, 0, 1, 500, 300, true, {6, 30, 0, 315, 0, 1}},
         {"matrix in units, not rounded per edge", &matrix, 3, 10, 0, 0, 0, 1, 0, 0, 100, 50, true, {1, 0, 104, 0, 1, 0}},
         {"bar chart with the window", &bars, 10, -10, 20, -20, 0, 0, 0, 0, 300, 200, true, {6, 30, 288, 140, 1, 1}},
-        {"text window offsets in pixels", &text, 10, -10, 20, -20, 0, 0, 0, 0, 300, 200, true, {6, 30, 280, 160, 1, 1}},
+        // The text window's place and offsets are pixels, as its creator takes them.
+        {"text window placed in pixels", &text, 10, -10, 20, -20, 0, 0, 0, 0, 300, 200, true, {10, 20, 280, 160, 1, 1}},
         {"a window too small gives size 0", &graph, 10, -10, 30, -10, 0, 1, 0, 1, 5, 20, true, {6, 45, 0, 0, 1, 1}},
         {"an unanchored built-in canvas stays", &canvas, 10, 0, 10, 0, 0, 0, 0, 0, 300, 200, false, {}},
         {"a field never moves", &field, 10, 0, 10, 0, 0, 1, 0, 1, 300, 200, false, {}},

@@ -116,8 +116,15 @@ TEST_F(WindowPositions, LinesReadLeniently)
         {"no closing quote: skipped", "autostore on\n\":Broken\t1\t2\t3\t4\t5\n\":Good\"\t1\t2\t3\t4\t5", 1,
          {{":Good", 1, 2, 3, 4, 5}}},
         {"missing numbers keep theirs", "autostore on\n\":Kept\"\t1\t7\n", 1, {{":Kept", 1, 7, 30, 40, 50}}},
-        {"a number out of range ends the numbers", "autostore on\n\":Kept\"\t1\t99999999999\t1\t1\t1\n", 1,
-         {{":Kept", 1, 20, 30, 40, 50}}},
+        {"a number beyond int: the line is skipped", "autostore on\n\":Kept\"\t1\t99999999999\t1\t1\t1\n", 1,
+         {{":Kept", 0, 20, 30, 40, 50}}},
+        {"a size no screen has: skipped", "autostore on\n\":Kept\"\t1\t1\t1\t2147483647\t1\n", 1,
+         {{":Kept", 0, 20, 30, 40, 50}}},
+        {"a place far off every screen: skipped", "autostore on\n\":Kept\"\t1\t-2147483648\t1\t1\t1\n", 1,
+         {{":Kept", 0, 20, 30, 40, 50}}},
+        {"a negative size: skipped", "autostore on\n\":Kept\"\t1\t1\t1\t10\t-1\n", 1, {{":Kept", 0, 20, 30, 40, 50}}},
+        {"the limits themselves are places", "autostore on\n\":Kept\"\t1\t-32000\t32000\t10000\t0\n", 1,
+         {{":Kept", 1, -32000, 32000, 10000, 0}}},
         {"CR LF lines", "autostore on\r\n\":New\"\t2\t1\t2\t3\t4\r\n", 1, {{":Kept", 0, 20, 30, 40, 50}, {":New", 2, 1, 2, 3, 4}}},
         {"a name beyond 499 characters: skipped", "autostore on\n\"" + std::string(500, 'n') + "\"\t1\t1\t1\t1\t1\n", 1, {}},
     };
@@ -139,6 +146,22 @@ TEST_F(WindowPositions, LinesReadLeniently)
         if (c.places.empty()) {
             EXPECT_EQ(gWindowPlaces.size(), 1u) << c.what;
         }
+    }
+}
+
+// A frame too large or too far off to draw keeps the place it had; the file
+// then reads again on every start and is rewritten sound.
+TEST_F(WindowPositions, FrameBeyondTheLimitsKeepsItsPlace)
+{
+    for (const char* line : {"\"main\"\t0\t10\t10\t2147483647\t600\n", "\"main\"\t0\t-2147483648\t-2147483648\t800\t600\n"}) {
+        SCOPED_TRACE(line);
+        gMainWindowRect = {};
+        WriteText(gPositionFile, std::string("autostore off\n") + line);
+        ASSERT_EQ(LoadWindowPositions(), 1);
+        EXPECT_EQ(gMainWindowRect.x, KagFrameRect{}.x);
+        EXPECT_EQ(gMainWindowRect.width, KagFrameRect{}.width);
+        ASSERT_EQ(SaveWindowPositions(0), 1);
+        EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t40\t30\t800\t600\n");
     }
 }
 

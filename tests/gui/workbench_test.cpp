@@ -28,6 +28,7 @@
 #include "views/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
+#include "gui/tool_strip.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/clock.h"
@@ -576,10 +577,13 @@ TEST_F(Workbench, AResizedFrameKeepsItsToolBandAndStatusBarAndAResizedWindowPlac
     const plat::Rect frame = plat::get_client_rect(gMainWindow);
     const plat::Rect mdi = plat::get_window_rect(gMdiClient);
     const plat::Point corner = plat::screen_to_client(gMainWindow, {mdi.left, mdi.top});
+    // 900 pixels are too few for the whole tool strip: it takes a second row.
+    const int band = kToolBandHeight + (KagToolStripLayout(frame.width()).rows - 1) * kToolRowPitch;
+    EXPECT_EQ(band, kToolBandHeight + kToolRowPitch);
     EXPECT_EQ(corner.x, 2);
-    EXPECT_EQ(corner.y, 25);
+    EXPECT_EQ(corner.y, band);
     EXPECT_EQ(mdi.width(), frame.width() - 2);
-    EXPECT_EQ(mdi.height(), frame.height() - 27 - gStatusBarHeight);
+    EXPECT_EQ(mdi.height(), frame.height() - band - 2 - gStatusBarHeight);
     const plat::Rect bar = plat::get_window_rect(gStatusBar);
     EXPECT_EQ(plat::screen_to_client(gMainWindow, {bar.left, bar.top}).y, frame.height() - gStatusBarHeight);
     EXPECT_EQ(bar.width(), frame.width());

@@ -17,7 +17,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/platform/probe_scene.h"
-#include "tests/platform/xvfb_child.h"
+#include "tests/support/xvfb_child.h"
 
 #include <unistd.h>
 

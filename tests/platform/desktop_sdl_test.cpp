@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/platform/xvfb_child.h"
+#include "tests/support/xvfb_child.h"
 
 using namespace plat;
 

@@ -1,5 +1,6 @@
 // Device contexts: the pixel convention of lines, rectangles and fills, pens and
 // brushes, clipping, text and its metrics, bitmaps and icons.
+#include <limits>
 #include <set>
 
 #include "tests/platform/layer_fixture.h"
@@ -59,6 +60,23 @@ TEST_F(Canvas, LinesLeaveOutTheirEndPoint)
     line_to(dc, {7, 7});  // a line of no length draws nothing
     EXPECT_EQ(picture(8, 8), (std::vector<std::string>{".#####..", ".....#..", ".....#..", "........", "#.......",
                                                        ".#......", "..#.....", "........"}));
+}
+
+// Lines from ends anywhere in the range of int draw the part that shows,
+// without walking (or storing) the pixels far outside the target.
+TEST_F(Canvas, LinesFromFarOutsideDrawOnlyWhatShows)
+{
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    move_to(dc, {lo, 1});
+    line_to(dc, {4, 1});         // from far left into the picture
+    move_to(dc, {6, lo});
+    line_to(dc, {6, hi});        // through the picture from top to bottom
+    move_to(dc, {lo, lo});
+    line_to(dc, {hi, lo});       // wholly outside
+    move_to(dc, {lo, hi});
+    line_to(dc, {hi, lo});       // across the whole range, outside the picture
+    EXPECT_EQ(picture(8, 3), (std::vector<std::string>{"......#.", "####..#.", "......#."}));
+    EXPECT_EQ(at(6, 29), black);
 }
 
 TEST_F(Canvas, LinesUseThePenAndItsColour)

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net_design.h"
 #include "engine/network.h"
+#include "engine/pattern_set.h"
+#include "files/new_network_commit.h"
 #include "gui/binding_table.h"
 #include "gui/event_road.h"
 #include "gui/kag_parameter.h"
@@ -92,9 +95,29 @@ inline void OpenPatternThroughDialog(const std::filesystem::path& file)
     ASSERT_EQ(plat::testing::modal_answers_left(), 0);
 }
 
+// Opens the iris flowers (copied into the folder) through the File menu and
+// builds a three-layer perceptron of them with that many hidden units.
+inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidden)
+{
+    const std::filesystem::path patterns = folder / "iris.pat";
+    std::filesystem::copy_file(std::filesystem::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    OpenPatternThroughDialog(patterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetType = kDesignMlp;
+    gNewnetNoLayers = 3;
+    gNewnetLayerUnits[1] = hidden;
+    ASSERT_EQ(NewNetworkBuild(), 1);
+    ASSERT_TRUE(gCurrentNetwork);
+}
+
 // Makes the folder named by the stem and the process, starts the workbench
-// from it and answers what start-up answers (0 when the frame is up).
-inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
+// from it and answers what start-up answers (0 when the frame is up). On a
+// fresh headless screen of that size, or (headless false) on the screen
+// SORVEX_SCREEN names. With defaultPlaces the shipped default places are the
+// stored ones, as at every start after the first.
+inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, bool headless = true,
+                              plat::Size screen = {1024, 768}, bool defaultPlaces = false)
 {
     namespace fs = std::filesystem;
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
@@ -103,13 +126,14 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder)
     for (const char* f : {"qnn.msg", "qnn.lay", "QNNDEF.POS", "qnn.hlp", "ctemplate.bin"})
         fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / f, folder / f);
     fs::copy(fs::path(SORVEX_PROGRAM_DIR) / "icons", folder / "icons", fs::copy_options::recursive);
+    if (defaultPlaces) fs::copy_file(fs::path(SORVEX_PROGRAM_DIR) / "QNNDEF.POS", folder / "QNN.POS");
     setenv("SORVEX_REGISTRY", (folder / "registry").c_str(), 1);
     RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
     // Start-up would otherwise ask for a pattern file, as it does a new user.
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
     // Nor does a loaded pattern set start the designer: tests that want it turn it on.
     RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
-    plat::testing::reset({1024, 768});
+    if (headless) plat::testing::reset(screen);
     const int code = KagStartUp("");
     DriveWorkbench();
     return code;

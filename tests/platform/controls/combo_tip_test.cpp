@@ -156,6 +156,15 @@ protected:
             return -2;
         };
     }
+    // A tool at (100, 100), 24 pixels square, in a tooltip that hears the frame.
+    Window watched_tool(Window tip)
+    {
+        Window tool = make(button_class, 50, {100, 100, 124, 124});
+        ToolInfo info{tool, frame};
+        send_message(tip, tooltip::messages::add_tool, 0, LParam(&info));
+        relay_from_frame(tip);
+        return tool;
+    }
     std::vector<unsigned> codes;
 };
 
@@ -189,13 +198,37 @@ TEST_F(Tooltips, ATipAsksItsTextShowsAndGoes)
     EXPECT_EQ(send_message(tip, tooltip::messages::tool_count), 0);
 }
 
+// The parent hears when the pointer has left a tool whose tip it was told of,
+// also when the pointer went where nothing is relayed, and only once.
+TEST_F(Tooltips, TheParentIsToldWhenThePointerLeavesTheTool)
+{
+    Window tip = tips();
+    Window tool = watched_tool(tip);
+    Window other = make(button_class, 51, {300, 300, 324, 324});
+    pt::move_pointer(tool, {5, 5});
+    pt::advance(tooltip::initial_delay_ms + 50);
+    ASSERT_EQ(codes, (std::vector<unsigned>{tooltip::need_text, tooltip::show}));
+    // the tip times out while the pointer stays: nothing is left yet
+    pt::advance(tooltip::shown_ms + 200);
+    EXPECT_FALSE(is_visible(tip));
+    EXPECT_EQ(codes.size(), 2u);
+    // onto a window that is no tool and relays nothing
+    pt::move_pointer(other, {5, 5});
+    pt::advance(tooltip::leave_check_ms + 10);
+    EXPECT_EQ(codes, (std::vector<unsigned>{tooltip::need_text, tooltip::show, tooltip::leave}));
+    pt::advance(1000);
+    EXPECT_EQ(codes.size(), 3u);
+    // back on the tool, the tip comes again
+    pt::move_pointer(tool, {6, 6});
+    pt::advance(tooltip::initial_delay_ms + 50);
+    EXPECT_TRUE(is_visible(tip));
+    EXPECT_EQ(codes.back(), unsigned(tooltip::show));
+}
+
 TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
 {
     Window tip = tips();
-    Window tool = make(button_class, 50, {100, 100, 124, 124});
-    ToolInfo info{tool, frame};
-    send_message(tip, tooltip::messages::add_tool, 0, LParam(&info));
-    relay_from_frame(tip);
+    Window tool = watched_tool(tip);
     pt::move_pointer(tool, {5, 5});
     pt::advance(tooltip::initial_delay_ms + 50);
     EXPECT_TRUE(is_visible(tip));

@@ -215,6 +215,24 @@ TEST_F(FileDialogs, ANameWithoutExtensionGetsTheDefaultOne)
     EXPECT_EQ(d.filter_index, 1);
 }
 
+// An open dialog too: the chosen filter's extension when it is of one kind,
+// else the default one.
+TEST_F(FileDialogs, ANameWithoutExtensionTakesTheChosenFiltersExtension)
+{
+    d.filters = parse_filter_list("Patterns (*.pat)|*.pat|Text (*.txt)|*.txt|Any (*.pat;*.txt)|*.pat;*.txt|");
+    // each key goes to the window with the focus when it is taken: one step per answer
+    pt::answer_modal([](Window dlg) { pt::key(dialog_item(dlg, file_dialog_types), key::down); });
+    pt::answer_modal([](Window dlg) { type_and_enter(dlg, "notes"); });
+    ASSERT_TRUE(open_file_dialog(d));
+    EXPECT_EQ(d.file_name, (folder / "notes.txt").string());
+    EXPECT_EQ(d.filter_index, 2);
+    pt::answer_modal([](Window dlg) { pt::key(dialog_item(dlg, file_dialog_types), key::down); });
+    pt::answer_modal([](Window dlg) { type_and_enter(dlg, "iris"); });
+    ASSERT_TRUE(open_file_dialog(d));
+    EXPECT_EQ(d.file_name, (folder / "iris.pat").string());
+    EXPECT_EQ(d.filter_index, 3);
+}
+
 TEST_F(FileDialogs, AFolderIsEnteredByDoubleClickAndAFileChosenInIt)
 {
     pt::answer_modal([&](Window dlg) {

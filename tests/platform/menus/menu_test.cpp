@@ -166,6 +166,69 @@ TEST_F(Menus, AltAloneEntersTheBarAndArrowsMoveAlongIt)
     EXPECT_EQ(commands(), (std::vector<int>{colour_id, about_id}));
 }
 
+// An Alt that took part in a chord leaves the bar alone when it is released,
+// whether the chord's window answered the key itself or is gone (Alt+F4): the
+// bar would otherwise wait in keyboard mode, which nobody answers here.
+TEST_F(Menus, AnAltUsedInAChordDoesNotEnterTheBar)
+{
+    Window button = child(frame, 10, 10, 80, 24, 7);
+    hook() = [button](Window w, unsigned m, WParam wp, LParam) -> Result {
+        return w == button && m == msg::system_key_down && wp == 'T' ? 0 : -2;  // its own mnemonic
+    };
+    pt::key_down(key::alt);
+    pt::key(button, 'T');
+    pt::key_up(key::alt);
+    pt::run_until_idle();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "Alt+T entered the bar";
+    hook() = nullptr;
+
+    Window help = top(100, 100, 200, 150, style_overlapped_window | style_visible, frame);
+    set_focus(help);
+    pt::key_down(key::alt);
+    pt::key_down(key::f4);
+    pt::key_up(key::f4);
+    pt::run_until_idle();
+    EXPECT_FALSE(is_window(help));
+    set_focus(frame);
+    pt::key_up(key::alt);
+    pt::run_until_idle();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "Alt+F4 entered the bar";
+    // a click with Alt held is a chord too; Alt alone still enters the bar
+    pt::key_down(key::alt);
+    pt::click(frame, {300, 300});
+    pt::key_up(key::alt);
+    pt::run_until_idle();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "Alt+click entered the bar";
+    pt::answer_modal([](Window) { pt::key_down(key::escape), pt::key_up(key::escape); });
+    pt::key(frame, key::alt);
+    pt::run_until_idle();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
+// With a menu open, the pointer passing over another title opens that menu, and
+// a click there keeps it open; a second click on the title closes it.
+TEST_F(Menus, AClickOnAnotherTitleOpensItsMenu)
+{
+    int still_open = -1;
+    pt::answer_modal([&](Window) {
+        Point v = screen_to_client(frame, centre(menu_bar_item_rect(frame, 1)));
+        pt::move_pointer(frame, v);
+        pt::click(frame, v);
+    });
+    pt::answer_modal([&](Window) {
+        still_open = int(open_menu_windows().size());
+        // the second click on the same title closes it
+        click_screen(centre(menu_bar_item_rect(frame, 1)));
+    });
+    click_screen(centre(menu_bar_item_rect(frame, 0)));
+    pt::run_until_idle();
+    EXPECT_EQ(still_open, 1) << "the click on View closed the menus";
+    EXPECT_TRUE(open_menu_windows().empty());
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
 TEST_F(Menus, AnUnknownMnemonicInAnOpenMenuBeeps)
 {
     pt::answer_modal([](Window) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using plat::ClipboardFault;
 using plat::ClipboardFormat;
 
@@ -22,7 +24,7 @@ TEST_F(ClipboardTest, HoldsTextBitmapAndMetafileTogether) {
     ASSERT_TRUE(plat::clipboard_empty());
     ASSERT_TRUE(plat::clipboard_set_text("a\tb\r\n1\t2\r\n"));
     ASSERT_TRUE(plat::clipboard_set_bitmap(two_by_one()));
-    ASSERT_TRUE(plat::clipboard_set_metafile({{1, 2, 3}}));
+    ASSERT_TRUE(plat::clipboard_set_metafile({{1, 2, 3}, {}}));
     ASSERT_TRUE(plat::clipboard_close());
 
     EXPECT_TRUE(plat::clipboard_has(ClipboardFormat::Text));
@@ -111,9 +113,45 @@ struct FakeDesktop {
                     t = text;
                     return !text.empty();
                 },
-                [this] { return !text.empty(); }};
+                [this] { return !text.empty(); },
+                {},
+                {},
+                {}};
     }
 };
+
+// A desktop that takes other forms than text is offered each picture too: the
+// bitmap as a PNG file's bytes, the metafile's SVG document; emptying the
+// clipboard withdraws them.
+TEST_F(ClipboardTest, PicturesGoToADesktopThatTakesThemAsPngAndSvg) {
+    FakeDesktop fake;
+    std::map<std::string, std::vector<unsigned char>> offered;
+    plat::DesktopClipboard desktop = fake.connection();
+    desktop.put_data = [&](const std::string& type, std::vector<unsigned char> bytes) {
+        offered[type] = std::move(bytes);
+        return true;
+    };
+    plat::clipboard_connect_desktop(std::move(desktop));
+    ASSERT_TRUE(plat::clipboard_open());
+    ASSERT_TRUE(plat::clipboard_empty());
+    ASSERT_TRUE(plat::clipboard_set_bitmap(two_by_one()));
+    ASSERT_TRUE(plat::clipboard_set_metafile({{1, 2, 3}, "<svg/>"}));
+    ASSERT_TRUE(plat::clipboard_close());
+    const std::vector<unsigned char>& png = offered["image/png"];
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin(), png.begin() + 4), "\x89PNG");
+    EXPECT_EQ(plat::clipboard_png_of(two_by_one()), png);
+    EXPECT_EQ(std::string(offered["image/svg+xml"].begin(), offered["image/svg+xml"].end()), "<svg/>");
+    // the workbench's own paste still finds the metafile itself
+    ASSERT_TRUE(plat::clipboard_open());
+    plat::ClipboardMetafile m;
+    ASSERT_TRUE(plat::clipboard_get_metafile(m));
+    EXPECT_EQ(m.bytes, (std::vector<unsigned char>{1, 2, 3}));
+    ASSERT_TRUE(plat::clipboard_empty());
+    ASSERT_TRUE(plat::clipboard_close());
+    EXPECT_TRUE(offered["image/png"].empty());
+    EXPECT_TRUE(offered["image/svg+xml"].empty());
+}
 
 TEST_F(ClipboardTest, TextGoesToAConnectedDesktopAsUtf8) {
     FakeDesktop desktop;

@@ -120,6 +120,20 @@ TEST_F(RegistryTest, ForeignLinesAndCommentsSurviveARewrite) {
               "classes\tbroken%4\tx\n");
 }
 
+// A line ending in CR CR LF is not a setting when read, nor after a rewrite.
+TEST_F(RegistryTest, ALineTheReaderIgnoresStaysIgnoredAfterARewrite) {
+    plat_test::write_file(store,
+                          "# Sorvex v1.0 registry\r\n"
+                          "user\tSoftware\\Sorvex\\Late\tyes\r\r\n"
+                          "user\tSoftware\\Sorvex\\Kept\tone\r\n");
+    EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\Late"), "");
+    EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\Kept"), "one");
+    ASSERT_TRUE(plat::registry_write_string(kUser, "Software\\Sorvex\\Kept", "two"));
+    EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\Late"), "");
+    EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\Kept"), "two");
+    EXPECT_NE(plat_test::read_file(store).find("\tyes\r\r\n"), std::string::npos);
+}
+
 TEST_F(RegistryTest, AFailedWriteLeavesTheOldStore) {
     ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     const std::string before = plat_test::read_file(store);

@@ -1,0 +1,357 @@
+// Every window and pop-up of the GUI definition opened in the default frame on
+// the headless screen, with the program's own fonts, a pattern set and a
+// network loaded, and looked over as a user would look at it: no two sibling
+// controls on one another, every prompt whole, every control inside its
+// window, every window inside the frame's MDI client, and no label that shows
+// a parameter's internal name. A picture of each window is kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/training_driver.h"
+#include "files/netbank_index.h"
+#include "files/netbank_manage.h"
+#include "files/pattern_commands.h"
+#include "gui/binding_table.h"
+#include "gui/custom_controls.h"
+#include "gui/kag_parameter.h"
+#include "gui/label_lines.h"
+#include "gui/mdi_calls.h"
+#include "gui/shell_texts.h"
+#include "views/shell_window.h"
+#include "gui/window_list.h"
+#include "platform/controls/controls.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+#include "tests/support/test_workbench.h"
+#include "views/matrix_view.h"
+#include "views/view_frame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+// The names of the windows the records are placed in, in the order the
+// definition gives them; menu commands and the tool strip open none.
+std::vector<std::string> LayoutWindows()
+{
+    std::vector<std::string> names;
+    for (const auto& r : gKagParameters) {
+        if (r->location.empty() || (r->binding && r->binding->type == kKaMenuCommand)) continue;
+        if (std::find(names.begin(), names.end(), r->location) == names.end()) names.push_back(r->location);
+    }
+    return names;
+}
+
+std::string Shown(std::string text)
+{
+    if (std::size_t amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
+    return text;
+}
+
+int TextWidth(const std::string& text)
+{
+    plat::Dc dc = plat::create_memory_dc();
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    const int w = plat::text_extent(dc, text).width;
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    return w;
+}
+
+// A rectangle of a window in its parent's client coordinates.
+plat::Rect InParent(plat::Window w)
+{
+    const plat::Rect r = plat::get_window_rect(w);
+    const plat::Window parent = plat::get_parent(w);
+    const plat::Point a = plat::screen_to_client(parent, {r.left, r.top});
+    return {a.x, a.y, a.x + r.width(), a.y + r.height()};
+}
+
+bool Overlap(const plat::Rect& a, const plat::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Contains(const plat::Rect& outer, const plat::Rect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+std::string Describe(plat::Window w)
+{
+    std::ostringstream s;
+    const plat::Rect r = InParent(w);
+    s << plat::get_class_name(w);
+    const std::string text = plat::get_window_text(w);
+    if (!text.empty()) s << " \"" << text << "\"";
+    if (KagParameter* record = KagRecordByWindow(w); record && record->binding) s << " (" << record->binding->name << ")";
+    s << " at " << r.left << "," << r.top << " " << r.width() << "x" << r.height();
+    return s.str();
+}
+
+// A read-only or banner value box shows a value, not a prompt.
+bool IsValueBox(plat::Window w)
+{
+    KagParameter* record = KagRecordByWindow(w);
+    return record && record->control == w && record->binding &&
+           (record->style == kStyleReadOnly || record->style == kStyleBanner) && record->binding->type != kKaButton;
+}
+
+// What a user sees wrong in one window, one line each.
+class WindowCheck {
+public:
+    WindowCheck(const std::string& name, plat::Window window, plat::Window background)
+        : name_(name), window_(window), background_(background)
+    {
+    }
+    std::vector<std::string> Run(const plat::Rect& mdiClient)
+    {
+        const plat::Rect outer = plat::get_window_rect(window_);
+        if (outer.width() > mdiClient.width() || outer.height() > mdiClient.height())
+            Fault("is " + std::to_string(outer.width()) + "x" + std::to_string(outer.height()) +
+                  ", larger than the frame's MDI client of " + std::to_string(mdiClient.width()) + "x" +
+                  std::to_string(mdiClient.height()));
+        Children(window_, true);
+        return faults_;
+    }
+
+private:
+    void Fault(const std::string& what) { faults_.push_back(name_ + ": " + what); }
+
+    void Children(plat::Window parent, bool top)
+    {
+        std::vector<plat::Window> kids;
+        for (plat::Window c : plat::child_windows(parent))
+            if (c != background_ && plat::is_visible(c)) kids.push_back(c);
+        const plat::Rect client = plat::get_client_rect(parent);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            const plat::Rect a = InParent(kids[i]);
+            if (top && !Contains(client, a)) Fault(Describe(kids[i]) + " lies outside the window's client area");
+            for (std::size_t j = i + 1; j < kids.size(); ++j) {
+                const plat::Rect b = InParent(kids[j]);
+                if (!Overlap(a, b) || GroupBoxAround(kids[i], a, b) || GroupBoxAround(kids[j], b, a) ||
+                    SharedButtonEdge(kids[i], a, kids[j], b))
+                    continue;
+                Fault(Describe(kids[i]) + " overlaps " + Describe(kids[j]));
+            }
+            Text(kids[i]);
+            Children(kids[i], false);
+        }
+    }
+
+    // A view's tool buttons stand in a row with one pixel of frame in common.
+    static bool SharedButtonEdge(plat::Window w1, const plat::Rect& a, plat::Window w2, const plat::Rect& b)
+    {
+        if (plat::get_class_name(w1) != kToolButtonClass || plat::get_class_name(w2) != kToolButtonClass) return false;
+        return std::min(a.right, b.right) - std::max(a.left, b.left) <= 1 || std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 1;
+    }
+
+    // A label without text drawn around other controls is a group box.
+    static bool GroupBoxAround(plat::Window box, const plat::Rect& outer, const plat::Rect& inner)
+    {
+        return plat::get_class_name(box) == kStaticClass && plat::get_window_text(box).empty() && Contains(outer, inner);
+    }
+
+    void Text(plat::Window w)
+    {
+        const std::string cls = plat::get_class_name(w);
+        const std::string raw = plat::get_window_text(w);
+        const std::string text = Shown(raw);
+        if (text.empty()) return;
+        const bool label = cls == kStaticClass, mark = cls == kCheckBoxClass || cls == kRadioButtonClass;
+        if (!label && !mark && cls != plat::button_class) return;
+        if (IsValueBox(w)) return;
+        if (KagBindingByName(text.c_str())) Fault(Describe(w) + " shows a parameter's internal name");
+        const plat::Rect r = plat::get_client_rect(w);
+        const int width = TextWidth(text);
+        if (mark && width + 20 > r.width()) Fault(Describe(w) + " cuts its text of " + std::to_string(width + 20) + " pixels");
+        // A push button draws its text inside a frame two pixels wide.
+        if (cls == plat::button_class && width + 4 > r.width())
+            Fault(Describe(w) + " cuts its text of " + std::to_string(width) + " pixels");
+        if (!label || width <= r.width()) return;
+        const std::string cut = Describe(w) + " cuts its text of " + std::to_string(width) + " pixels";
+        // A label breaks a long text at blanks into lines a line height apart.
+        plat::Dc dc = plat::create_memory_dc();
+        plat::Font old = plat::select_font(dc, gDialogFont);
+        const std::vector<KagLabelLine> lines = KagLabelLines(dc, text, r.width());
+        int widest = 0;
+        for (const KagLabelLine& line : lines) widest = std::max(widest, plat::text_extent(dc, text.substr(line.start, line.length)).width);
+        plat::select_font(dc, old);
+        plat::delete_dc(dc);
+        const int needed = int(lines.size()) * gLineHeight;
+        if (widest > r.width() || needed > std::max(r.height(), gLineHeight))
+            Fault(cut + ": " + std::to_string(lines.size()) + " lines of up to " + std::to_string(widest) + " pixels need " +
+                  std::to_string(needed) + " pixels of height");
+    }
+
+    std::string name_;
+    plat::Window window_, background_;
+    std::vector<std::string> faults_;
+};
+
+class LayoutCheck : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The frame takes the default places, as every start after the first does.
+        ASSERT_EQ(StartTestWorkbench("sorvex-layout-check-", folder, true, {1280, 1024}, true), 0);
+        // The windows open on data and a network, as a user's would.
+        OpenIrisWithPerceptron(folder, 5);
+        if (HasFatalFailure()) return;
+        KagRefreshAllControls();
+        DriveWorkbench();
+    }
+    void TearDown() override
+    {
+        gCurrentPatternSet.reset();
+        gCurrentNetbank.reset();
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        StopTestWorkbench(folder);
+        // Later tests of the program report to their sinks again.
+        pt::reset({800, 600});
+        plat::close_screen();
+    }
+    fs::path folder;
+};
+
+// A window's picture is named after its window: letters and digits, words joined by "_".
+std::string FileNameOf(const std::string& name)
+{
+    std::string file;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) file += c;
+        else if (c != '&' && !file.empty() && file.back() != '_') file += '_';
+    }
+    while (!file.empty() && file.back() == '_') file.pop_back();
+    return file + ".png";
+}
+
+TEST_F(LayoutCheck, EveryWindowShowsItsControlsWholeApartAndInsideTheFrame)
+{
+    const fs::path pictures = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts" / "layout";
+    fs::create_directories(pictures);
+    const plat::Rect mdi = plat::get_client_rect(gMdiClient);
+    std::vector<std::string> faults;
+    const std::vector<std::string> windows = LayoutWindows();
+    ASSERT_GT(windows.size(), 50u);
+    for (const std::string& name : windows) {
+        KagShowRecordWindow(KagFirstRecordOfWindow(name.c_str()));
+        DriveWorkbench();
+        const plat::Window w = KagWindowHandleByName(name);
+        if (!w) {
+            faults.push_back(name + ": does not open");
+            continue;
+        }
+        KagWindowEntry* entry = KagFindWindowEntry(name);
+        std::vector<std::string> found = WindowCheck(name, w, entry->background).Run(mdi);
+        faults.insert(faults.end(), found.begin(), found.end());
+        EXPECT_EQ(pt::save_window_png(w, (pictures / FileNameOf(name)).string()), 1) << name;
+        KagCloseWindow(w);
+        DriveWorkbench();
+    }
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// Opens the window of a name and gives its handle.
+plat::Window Open(const std::string& name)
+{
+    KagShowRecordWindow(KagFirstRecordOfWindow(name.c_str()));
+    DriveWorkbench();
+    return KagWindowHandleByName(name);
+}
+
+// Text is drawn smoothed: a dark pixel is ink.
+bool Ink(plat::Colour c) { return ((c >> 16) & 0xff) < 100 && ((c >> 8) & 0xff) < 100 && (c & 0xff) < 100; }
+
+constexpr plat::Colour kMarkGrey = plat::rgb(128, 128, 128);
+constexpr plat::Colour kMarkWhite = plat::rgb(255, 255, 255);
+
+TEST_F(LayoutCheck, RadioButtonsDrawTheirRoundMarkWhole)
+{
+    ASSERT_TRUE(Open(":NetWizard2"));
+    KagParameter* kind = KagFindParameter("kry_ts");
+    ASSERT_TRUE(kind && !kind->radioButtons.empty());
+    for (plat::Window b : kind->radioButtons) {
+        const int H = plat::get_client_rect(b).height();
+        ASSERT_LT(H, 17) << "a radio button is lower than the mark's place above its text";
+        // The mark's outline: its top and bottom rows grey in the middle, white inside.
+        int top = -1;
+        for (int y = 0; y < H && top < 0; ++y)
+            if (pt::client_pixel(b, {5, y}) == kMarkGrey) top = y;
+        ASSERT_GE(top, 0);
+        EXPECT_GT(top, 0) << "the mark's top row is the control's first: it may be cut";
+        EXPECT_EQ(pt::client_pixel(b, {5, top + 1}), kMarkWhite);
+        EXPECT_EQ(pt::client_pixel(b, {5, top + 11}), kMarkGrey) << "the bottom row of the mark";
+        EXPECT_LE(top + 11, H - 1);
+    }
+}
+
+TEST_F(LayoutCheck, ALongLabelBreaksAtBlanksIntoTheLinesItsHeightHolds)
+{
+    ASSERT_TRUE(Open(":NetWizard2"));
+    plat::Window label;
+    for (plat::Window c : plat::child_windows(KagWindowHandleByName(":NetWizard2")))
+        if (plat::get_window_text(c).rfind("Are the cases", 0) == 0) label = c;
+    ASSERT_TRUE(label);
+    const plat::Rect r = plat::get_client_rect(label);
+    ASSERT_GT(TextWidth(plat::get_window_text(label)), r.width());
+    // Black text in the first line's band and in the second's, below it.
+    auto inked = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < r.width(); ++x)
+                if (Ink(pt::client_pixel(label, {x, y}))) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0, gLineHeight));
+    EXPECT_TRUE(inked(gLineHeight, 2 * gLineHeight));
+    // The break falls between words: the second line starts with a whole word.
+    plat::Dc dc = plat::create_memory_dc();
+    plat::Font old = plat::select_font(dc, gDialogFont);
+    const std::string text = plat::get_window_text(label);
+    const std::vector<KagLabelLine> lines = KagLabelLines(dc, text, r.width());
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(text[lines[1].start - 1], ' ');
+    EXPECT_EQ(text.substr(lines[1].start), "before?");
+}
+
+TEST_F(LayoutCheck, TheAboutBoxOpensWithoutBackgroundPanelOrHelpButton)
+{
+    const plat::Window about = Open(gAboutMenuPath);
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(KagFindWindowEntry(gAboutMenuPath)->background);
+    EXPECT_EQ(plat::get_ex_style(about) & plat::ex_context_help, 0u);
+    // Every other pop-up has both.
+    const plat::Window settings = Open("&Options/&Settings...");
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(KagFindWindowEntry("&Options/&Settings...")->background);
+    EXPECT_NE(plat::get_ex_style(settings) & plat::ex_context_help, 0u);
+}
+
+TEST_F(LayoutCheck, MatrixColumnNamesStayClearOfTheGridsEdge)
+{
+    ASSERT_TRUE(Open("&Patterns/&Pattern Set..."));
+    MatrixView* view = MatrixViewOf(KagFindParameter("pattern_matrix"));
+    ASSERT_TRUE(view);
+    // "sepal_length" has descenders; the two rows above the grid show only the header's grey.
+    const int from = gMatrixCellWidth + 3, to = 2 * gMatrixCellWidth - 3;
+    for (int y : {gMatrixCellHeight - 2, gMatrixCellHeight - 1})
+        for (int x = from; x < to; ++x) EXPECT_FALSE(Ink(pt::client_pixel(view->frame, {x, y}))) << x << "," << y;
+    bool inked = false;
+    for (int y = 1; y < gMatrixCellHeight - 2; ++y)
+        for (int x = from; x < to && !inked; ++x) inked = Ink(pt::client_pixel(view->frame, {x, y}));
+    EXPECT_TRUE(inked) << "the column's name is drawn";
+}
+
+}  // namespace

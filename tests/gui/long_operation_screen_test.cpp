@@ -1,0 +1,167 @@
+// A long operation on the headless screen: the screen follows the run at a
+// bounded rate, and a menu opened while it runs holds it up only while open.
+// Each epoch here takes 20 ms of the layer's clock (the tick source moves it),
+// so that what the pumps do with time is seen without waiting for it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "analysis/analysis_services.h"
+#include "engine/net_design.h"
+#include "engine/network.h"
+#include "engine/pattern_set.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+#include "files/new_network_commit.h"
+#include "files/pattern_commands.h"
+#include "files/pattern_file_path.h"
+#include "gui/kag_parameter.h"
+#include "engine/progress.h"
+#include "gui/pumps.h"
+#include "gui/status_bar.h"
+#include "gui/mdi_calls.h"
+#include "engine/tick_clock.h"
+#include "platform/clock.h"
+#include "platform/menus/menu.h"
+#include "platform/window.h"
+#include "tests/support/test_workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+constexpr std::uint32_t kEpochMs = 20;
+
+class LongOperationScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(StartTestWorkbench("sorvex-long-op-", folder), 0);
+        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/diabetes.pat";
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        NewnetSpecInit();
+        gNewnetType = kDesignMlp;
+        NetDesignSetupVars(gCurrentPatternSet.get());
+        gNewnetNoLayers = 3;
+        gNewnetLayerUnits[1] = 4;
+        ASSERT_EQ(NewNetworkBuild(), 1);
+        KagRefreshAllControls();
+        // the trainer's window last, on top, where the click on its button lands
+        ASSERT_TRUE(ChooseMenuItem("&Statistics/&Training Graph..."));
+        ASSERT_TRUE(ChooseMenuItem("&Train/&Back Propagation..."));
+        old = SetTickSource([this] {
+            plat::advance_clock(kEpochMs);
+            ticks += kEpochMs;
+            if (during) during(++calls);
+            return ticks;
+        });
+    }
+    void TearDown() override
+    {
+        SetTickSource(std::move(old));
+        gCurrentNetwork.reset();
+        gCurrentPatternSet.reset();
+        gPatternsModified = 0;
+        StopTestWorkbench(folder);
+    }
+    // Trains that many epochs from the window's button, as a click does.
+    void Train(int epochs)
+    {
+        TypeIntoField("epochs", std::to_string(epochs).c_str());
+        KagParameter* button = FindRecordIn("backprop_train", "&Train/&Back Propagation...");
+        ASSERT_NE(button, nullptr);
+        const int before = gEpochCount;
+        pt::click(button->control, {5, 5});
+        DriveWorkbench();
+        trained = gEpochCount - before;
+        status = plat::get_window_text(gStatusText);
+    }
+    static plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    fs::path folder;
+    std::function<std::uint32_t()> old;
+    std::uint32_t ticks = 1000;
+    int calls = 0;
+    std::function<void(int)> during;  // called at each tick read (about one an epoch)
+    int trained = 0;
+    std::string status;  // the status line after the run
+};
+
+TEST_F(LongOperationScreen, TheScreenFollowsTheRunAtMostTenTimesASecond)
+{
+    int first = -1, last = -1;
+    std::uint32_t from = 0, to = 0;
+    during = [&](int) {
+        const int presents = pt::desktop_window().presents;
+        if (first < 0) first = presents, from = plat::tick_count();
+        last = presents;
+        to = plat::tick_count();
+    };
+    Train(100);
+    ASSERT_EQ(trained, 100) << status;
+    const int shown = last - first;
+    const std::uint32_t ran = to - from;
+    ASSERT_GE(ran, 1500u);
+    // about one picture every 100 ms while it ran, never more
+    EXPECT_GE(shown, int(ran / 100) / 2);
+    EXPECT_LE(shown, int(ran / 100) + 1);
+}
+
+// The menu opens at a click on its title in the middle of the run and is left
+// in one of the ways a user leaves it; the run then goes on to its end.
+void PressAndRelease(unsigned key)
+{
+    pt::key_down(key);
+    pt::key_up(key);
+}
+
+struct LeavingTheMenu {
+    const char* name;
+    std::function<void(plat::Window popup)> leave;
+};
+
+class MenuDuringARun : public LongOperationScreen, public testing::WithParamInterface<LeavingTheMenu> {};
+
+TEST_P(MenuDuringARun, GoesOnAsSoonAsTheMenuCloses)
+{
+    const plat::Menu bar = plat::get_menu(gMainWindow);
+    ASSERT_GT(plat::menu_item_count(bar), 1);
+    const plat::Point title = Centre(pt::menu_bar_item_rect(gMainWindow, 1));
+    bool opened = false;
+    pt::answer_modal([&](plat::Window popup) {
+        opened = pt::open_menu_windows().size() == 1;
+        GetParam().leave(popup);
+    });
+    during = [&](int call) {
+        if (call == 10) pt::click(gMainWindow, plat::screen_to_client(gMainWindow, title));
+    };
+    Train(60);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "the menu bar stayed in the keys' hands";
+    EXPECT_EQ(trained, 60);
+    EXPECT_EQ(gStopFlag, 0);
+    EXPECT_TRUE(pt::open_menu_windows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayOut, MenuDuringARun,
+    testing::Values(LeavingTheMenu{"OneEsc", [](plat::Window) { PressAndRelease(plat::key::escape); }},
+                    LeavingTheMenu{"AClickElsewhere", [](plat::Window) { pt::click(gMdiClient, {300, 300}); }},
+                    LeavingTheMenu{"Alt", [](plat::Window) { PressAndRelease(plat::key::alt); }}),
+    [](const testing::TestParamInfo<LeavingTheMenu>& info) { return std::string(info.param.name); });
+
+// Opening a text pattern file shows its progress without starting the clock
+// first: the readout gives the time of the reading, not the machine's.
+TEST_F(LongOperationScreen, OpeningAPatternFileTimesOnlyTheReading)
+{
+    ticks = 90'000'000;  // the machine has been up for a day
+    gPatternsModified = 0;
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    EXPECT_EQ(gTimeReadoutMode, 1);
+    EXPECT_LT(gTimeReadoutSeconds, 60) << FormatElapsedTime();
+}
+
+}  // namespace
