@@ -86,6 +86,16 @@ void ProgressUpdate(int percent)
     PumpShowScreen();
 }
 
+namespace {
+// The operation's clock and limit, cleared once it has ended or been reset.
+void ForgetProgressClock()
+{
+    gProgressLimitMs = 0;
+    gProgressElapsedMs = 0;
+    gProgressStartTicks = 0;
+}
+}  // namespace
+
 void ProgressEnd()
 {
     gProgressShown = 0;
@@ -95,9 +105,7 @@ void ProgressEnd()
     // readout keeps the last operation's time (0:00:00 when there was none).
     if (gTimeReadoutMode == 2)
         gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
-    gProgressLimitMs = 0;
-    gProgressElapsedMs = 0;
-    gProgressStartTicks = 0;
+    ForgetProgressClock();
     gTimeReadoutMode = 1;
     UpdateTimeReadout(1);
 }
@@ -107,9 +115,7 @@ void ProgressReset()
     gProgressShown = 0;
     if (!gInteractive) return;
     gEngineHooks.progressClear();
-    gProgressLimitMs = 0;
-    gProgressElapsedMs = 0;
-    gProgressStartTicks = 0;
+    ForgetProgressClock();
     gTimeReadoutSeconds = 0;
     gTimeReadoutMode = 0;
     UpdateTimeReadout(1);

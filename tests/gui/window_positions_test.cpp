@@ -161,7 +161,9 @@ TEST_F(WindowPositions, FrameBeyondTheLimitsKeepsItsPlace)
         EXPECT_EQ(gMainWindowRect.x, KagFrameRect{}.x);
         EXPECT_EQ(gMainWindowRect.width, KagFrameRect{}.width);
         ASSERT_EQ(SaveWindowPositions(0), 1);
-        EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t40\t30\t800\t600\n");
+        const KagFrameRect d{};
+        EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t" + std::to_string(d.x) + "\t" + std::to_string(d.y) +
+                                               "\t" + std::to_string(d.width) + "\t" + std::to_string(d.height) + "\n");
     }
 }
 
