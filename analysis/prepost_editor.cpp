@@ -12,7 +12,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/display_names.h"
 #include "engine/net_design.h"
 #include "engine/net_editing.h"

@@ -9,6 +9,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
+#include "analysis/surface_export.h"
 #include "analysis/view_refresh.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
@@ -22,7 +23,7 @@
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/view_export.h"
-#include "views/view_titles.h"
+#include "analysis/view_titles.h"
 
 std::string gResponseXvar;
 std::string gResponseYvar;

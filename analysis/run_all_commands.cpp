@@ -2,7 +2,7 @@
 // choice and buttons, and the class and regression output choices.
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"

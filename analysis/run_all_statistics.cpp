@@ -9,7 +9,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"

@@ -4,7 +4,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/sensitivity.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/application.h"
 #include "gui/startup.h"
 
 int main(int argc, char** argv)
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    SorvexInstallApplication();
     return KagRun(commandLine);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/application.h"
 #include "gui/event_road.h"
 #include "gui/startup.h"
 #include "platform/testing.h"
@@ -14,6 +15,7 @@ namespace {
 void BM_WorkbenchStartUp(benchmark::State& state)
 {
     setenv("SORVEX_REGISTRY", (std::filesystem::temp_directory_path() / "sorvex-bench-registry").c_str(), 1);
+    SorvexInstallApplication();
     for (auto _ : state) {
         plat::testing::reset({1024, 768});
         if (KagStartUp("") != 0) {

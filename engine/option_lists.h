@@ -3,7 +3,7 @@
 // file dialogs comes from the message file, cut into items at "|". Each list
 // owns its strings, so no list depends on the message table or on a buffer
 // that is reused later. The engine cuts every list and fills its own; the
-// GUI gives the views theirs (gui/option_lists.h).
+// program gives the layers above theirs (app/option_lists.h).
 #include <string>
 #include <vector>
 

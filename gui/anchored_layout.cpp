@@ -7,10 +7,10 @@
 #include "gui/control_factory.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
-#include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 namespace {
 

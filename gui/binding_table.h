@@ -1,7 +1,8 @@
 #pragma once
-// The binding table: every named parameter of the system with the storage of
-// its value, the handler called after it is set or given, its type code and
-// the predicate that says when its menu item or tool button is enabled.
+// Lookups in the binding table: every named parameter of the system with the
+// storage of its value, the handler called after it is set or given, its type
+// code and the predicate that says when its menu item or tool button is
+// enabled.
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ struct ListStorage {
     void (*select)(int index);
 };
 
-// The built-in table, ended by a row whose name is null.
-extern KaParameter gKaParameterTable[];
-// The table in use; every lookup goes through it (tests point it at their own).
+// The table in use; every lookup goes through it. The program's own table
+// names every subsystem's storages and handlers, so it lives at the top
+// (app/binding_table.h), which installs it; tests point it at their own.
 extern KaParameter* gBindingTable;
 
 // The first row of the table named exactly so, the separator marker skipped;

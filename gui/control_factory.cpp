@@ -10,16 +10,15 @@
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "views/text_viewer.h"
-#include "views/view_factory.h"
+#include "gui/view_factory.h"
 
-plat::Window gTooltipWindow;
 
 using plat::operator|;
 
@@ -233,11 +232,6 @@ int KagCreateFrameControls(plat::Window frame)
         if (!KagCreateControl(r.get(), frame)) return 0;  // start-up reports it and ends
     }
     return 1;
-}
-
-void KagAddTooltip(plat::Window control, plat::Window parent)
-{
-    if (gTooltipWindow) plat::tooltip::add_tool(gTooltipWindow, {control, parent});
 }
 
 void KagShowValue(KagParameter* r)

@@ -6,8 +6,7 @@
 
 #include "gui/kag_parameter.h"
 #include "platform/message.h"
-
-extern plat::Window gTooltipWindow;
+#include "views/shell_window.h"
 
 // Layout units to pixels.
 int KagUnitsX(int value);
@@ -17,7 +16,6 @@ int KagCreateControl(KagParameter* record, plat::Window parent);
 // At the frame's creation: control font, tooltip window and the frame's own
 // controls; 0 when one cannot be made.
 int KagCreateFrameControls(plat::Window frame);
-void KagAddTooltip(plat::Window control, plat::Window parent);
 void KagShowValue(KagParameter* record);
 // What the control shows, as text.
 std::string KagOnScreenValue(KagParameter* record);

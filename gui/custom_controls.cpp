@@ -10,7 +10,7 @@
 #include "gui/parameter_values.h"
 #include "gui/window_list.h"
 #include "gui/pumps.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/resources.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"

@@ -15,7 +15,6 @@
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
-#include "gui/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
@@ -25,6 +24,7 @@
 #include "platform/mdi/mdi.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 plat::Window gMainWindow;
 plat::AcceleratorTable gAccelerators;
@@ -34,7 +34,6 @@ int gShiftDown = 0, gCtrlDown = 0, gAltDown = 0;
 int gHotKeyHandled = 0;
 int gMdiClickPending = 0;
 plat::Window gLastClickedControl;
-KagParameter* gLastClickedRecord = nullptr;
 
 namespace {
 

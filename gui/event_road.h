@@ -19,7 +19,6 @@ extern int gShiftDown, gCtrlDown, gAltDown;
 extern int gHotKeyHandled;
 extern int gMdiClickPending;
 extern plat::Window gLastClickedControl;
-extern KagParameter* gLastClickedRecord;
 
 int KagMessageLoop();
 // One message through the loop's key handling and dispatch.

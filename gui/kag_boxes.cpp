@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
+#include "views/shell_window.h"
 
 int gFieldValidation = 0;
 

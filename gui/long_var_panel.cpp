@@ -7,7 +7,7 @@
 #include "gui/event_road.h"
 #include "engine/message_sink.h"
 #include "gui/shell_texts.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/modal.h"
 #include "platform/message.h"

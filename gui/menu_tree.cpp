@@ -5,9 +5,9 @@
 
 #include "engine/report.h"
 #include "gui/event_road.h"
-#include "gui/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
+#include "views/shell_window.h"
 
 KagMenuNode* gMenuRoot = nullptr;
 KagMenuNode* gEditUndoNode = nullptr;

@@ -5,8 +5,8 @@
 #include "gui/control_factory.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
-#include "gui/shell_window.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 namespace {
 

@@ -8,16 +8,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "analysis/analysis_services.h"
-#include "design/kry_wizard.h"
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "engine/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
-#include "analysis/prepost_editor.h"
 #include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -32,8 +29,10 @@
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
 #include "gui/shell_globals.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/status_bar.h"
+#include "gui/view_factory.h"
+#include "gui/view_host_install.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/help_window.h"
@@ -47,6 +46,7 @@
 #include "views/text_viewer.h"
 
 std::string gKryTempNetbankFile;
+KagStartupSteps gStartupSteps;
 
 namespace {
 
@@ -106,13 +106,12 @@ void StartupError(const char* text) { ShowErrorMessage(text); }
 void FreeEverything()
 {
     RemoveTempFiles();
-    KryFreeWizard();
+    if (gStartupSteps.freeAll) gStartupSteps.freeAll();
     MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();
     KagMenuFreeAll();
     KagFreeWindowList();
     MsgFreeFile();
-    NewnetSpecFree();
     gAccelerators.clear();
 }
 
@@ -148,6 +147,7 @@ int KagRegisterClasses()
     all &= KagRegisterCustomControls();
     all &= KagRegisterTextViewerClass();
     all &= KagRegisterViewClasses();
+    KagInstallViewPlacers();
     return all;
 }
 
@@ -162,6 +162,7 @@ int KagStartUp(const std::string& commandLine)
 {
     gShuttingDown = 0;
     gExitCode = kExitNormal;
+    KagInstallViewHost();
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
@@ -184,10 +185,13 @@ int KagStartUp(const std::string& commandLine)
         RemoveTempFiles();
         return kExitNoMessageFile;
     }
-    LoadOptionLists();
-    KryLoadOptionTexts();
+    // Without the program's own lists the engine's still give the boxes their captions.
+    if (gStartupSteps.loadTexts)
+        gStartupSteps.loadTexts();
+    else
+        LoadEngineOptionLists();
     PatternEditMenusInstall();
-    PrepostMenusInstall();
+    if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
     KagLoadLayout();
@@ -242,7 +246,7 @@ int KagStartUp(const std::string& commandLine)
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
-    NewnetSpecInit();
+    if (gStartupSteps.sessionStart) gStartupSteps.sessionStart();
     if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;

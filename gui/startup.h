@@ -19,6 +19,17 @@ enum KagExitCode : int {
 extern std::string gNetbankWorkFile;
 extern std::string gKryTempNetbankFile;
 
+// What the layers above the GUI add to start-up and shutdown, each step in
+// its place of the sequence; the program fills it before KagStartUp (a step
+// left null is skipped).
+struct KagStartupSteps {
+    void (*loadTexts)() = nullptr;     // the option lists of every layer, after the message file
+    void (*installMenus)() = nullptr;  // after the pattern editor's menus
+    void (*sessionStart)() = nullptr;  // after the random seed, before a data set opens
+    void (*freeAll)() = nullptr;       // at shutdown, before the records go
+};
+extern KagStartupSteps gStartupSteps;
+
 // Splits the command line as the workbench always has: words at every blank,
 // "config <file>" naming the GUI-definition file. Answers the words, word 0 "sorvex".
 std::vector<std::string> KagSplitCommandLine(const std::string& commandLine);

@@ -2,11 +2,11 @@
 
 #include "engine/progress.h"
 #include "gui/prompt_text.h"
-#include "gui/shell_window.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 
 plat::Window gStatusBar;
 plat::Window gStatusText;

@@ -6,12 +6,12 @@
 #include "gui/custom_controls.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
-#include "gui/shell_window.h"
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 int gCreatingWindow = 0;
 std::string gNewWindowName;

@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "engine/report.h"
-#include "gui/shell_window.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 std::string gPositionFile = "QNN.POS";
 std::string gDefaultPositionFile = "QNNDEF.POS";

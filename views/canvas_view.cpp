@@ -5,9 +5,6 @@
 #include <new>
 
 #include "engine/report.h"
-#include "gui/event_road.h"
-#include "gui/pumps.h"
-#include "gui/status_bar.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -16,6 +13,7 @@
 #include "platform/window.h"
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
+#include "views/view_host.h"
 
 int gCanvasShiftDown = 0;
 int gCanvasCtrlDown = 0;
@@ -28,13 +26,6 @@ CanvasState* StateOfWindow(plat::Window w)
 {
     if (!w) return nullptr;
     return gCanvases.find([w](const CanvasState& s) { return s.window == w; });
-}
-
-// Clicks and scrolling wipe an old text off the status line (there is none
-// to wipe before the bar exists).
-void ClearStatusLine()
-{
-    if (StatusBarExists()) StatusBarSetText("");
 }
 
 bool Plain(const KagParameter* r) { return r && r->style == kStylePlainCanvas; }
@@ -120,8 +111,8 @@ void OnKey(KagParameter* record, unsigned key)
 void OnScroll(KagParameter* record, bool horizontal, unsigned code, unsigned thumb)
 {
     CanvasView* view = CanvasViewOf(record);
-    if (!view || KagCheckBusy()) return;
-    ClearStatusLine();
+    if (!view || gViewHost.commandBusy()) return;
+    gViewHost.clearStatus();  // an old status text goes
     const int at = horizontal ? view->xScroll : view->yScroll;
     const int extent = horizontal ? view->xExtent : view->yExtent;
     int next = at;
@@ -297,13 +288,13 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
         return 0;
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::left_up: {
-        if (KagCheckBusy()) return 0;
-        ClearStatusLine();
+        if (gViewHost.commandBusy()) return 0;
+        gViewHost.clearStatus();  // an old status text goes
         CanvasView* view = CanvasViewOf(record);
         if (view && view->click) {
             const plat::Point p = plat::param_point(lparam);
             view->click(record, p.x, p.y);
-            KagRefreshAllControls();
+            gViewHost.refreshControls();
         }
         return 0;
     }

@@ -2,7 +2,7 @@
 // The canvas: a child window whose content is drawn by the painter of the
 // subsystem that owns the data (the binding row's handler), with optional
 // scrolling, a pop-up menu, click handling and the tool buttons.
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/message.h"
 #include "views/view_frame.h"
 

@@ -6,7 +6,7 @@
 #include "engine/pattern_set.h"
 #include "engine/run_results.h"
 #include "files/pattern_matrix_model.h"
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
 

@@ -1,12 +1,11 @@
 #include "views/chart_models.h"
 
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "views/bar_chart.h"
-#include "views/view_titles.h"
 
 ScatterModel gPatternScatter;
-BarChartModel gNetActivationsBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, nullptr, {}, {}, {}, FormatActivationsBarTitle};
-BarChartModel gPatternBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, BarModelValue, {}, {}, {}, FormatPatternBarTitle};
-BarChartModel gWeightBar{40, -1, 1.0, std::vector<double>(40, 0.0), 0.0, -5.0, 0.25, BarModelValue, {}, {}, {}, FormatWeightBarTitle};
+BarChartModel gNetActivationsBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, nullptr, {}, {}, {}, nullptr};
+BarChartModel gPatternBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, BarModelValue, {}, {}, {}, nullptr};
+BarChartModel gWeightBar{40, -1, 1.0, std::vector<double>(40, 0.0), 0.0, -5.0, 0.25, BarModelValue, {}, {}, {}, nullptr};
 ScatterModel* gExportScatterModel = nullptr;
 BarChartModel* gExportBarModel = nullptr;

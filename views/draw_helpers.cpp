@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/shell_globals.h"
-#include "gui/shell_window.h"
+#include "engine/program_folder.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 
 plat::Dc gDrawDc;
 int gDrawInPaint = 0;

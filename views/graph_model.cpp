@@ -4,16 +4,15 @@
 #include <cmath>
 #include <new>
 
+#include "engine/parameter_records.h"
 #include "engine/report.h"
-#include "gui/kag_parameter.h"
 #include "views/graph_view.h"
 #include "views/view_frame.h"
-#include "views/view_titles.h"
 
-GraphModel gTrainingGraph{{}, {}, {}, 0.5, 0.01, 1, 1, 1, {}, FormatTrainingGraphTitle};
-GraphModel gTimeSeriesGraph{{}, {}, {}, 0.5, 0.01, 1, 0, 0, {}, FormatTimeSeriesGraphTitle};
-GraphModel gRocGraph{{}, {}, {}, 0.1, 0.005, 1, 1, 1, {}, FormatRocGraphTitle};
-GraphModel gResponseGraph{{}, {}, {}, 0.1, 0.1, 1, 0, 0, {}, FormatResponseGraphTitle};
+GraphModel gTrainingGraph{{}, {}, {}, 0.5, 0.01, 1, 1, 1, {}, nullptr};
+GraphModel gTimeSeriesGraph{{}, {}, {}, 0.5, 0.01, 1, 0, 0, {}, nullptr};
+GraphModel gRocGraph{{}, {}, {}, 0.1, 0.005, 1, 1, 1, {}, nullptr};
+GraphModel gResponseGraph{{}, {}, {}, 0.1, 0.1, 1, 0, 0, {}, nullptr};
 GraphModel* gExportGraphModel = nullptr;
 std::string gGraphTextCornerTitle;
 

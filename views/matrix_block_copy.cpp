@@ -3,11 +3,11 @@
 #include <new>
 
 #include "engine/report.h"
-#include "gui/menu_tree.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
+#include "views/view_host.h"
 
 using namespace matrix_clip;
 
@@ -91,7 +91,7 @@ void MatrixBlockCopy(BlockCopyBuffer& buffer, KagParameter* control, int anchorC
 void MatrixBlockCopySelection(KagParameter* control, int anchorColumn, int anchorRow, int endColumn, int endRow)
 {
     MatrixBlockCopy(gBlockCopy, control, anchorColumn, anchorRow, endColumn, endRow);
-    MenuItemSetEnabled(gEditUndoNode, 1);
+    gViewHost.enableEditItem(ViewEditItem::Undo, 1);
 }
 
 int MatrixIsBlockSource(const KagParameter* control)
@@ -107,7 +107,7 @@ void MatrixBlockPaste(KagParameter* control)
         // Putting the values back would write them over other cases or variables.
         ShowInfoMsg(599);
         MatrixBlockFreeAll();
-        MenuItemSetEnabled(gEditUndoNode, 0);
+        gViewHost.enableEditItem(ViewEditItem::Undo, 0);
         return;
     }
     if (!InsideModel(m, gBlockCopy)) return;

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "gui/shell_globals.h"
 #include "platform/caret.h"
 #include "platform/dc.h"
+#include "platform/services/beep.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
@@ -155,7 +155,7 @@ void MatrixCharStartEdit(KagParameter* control, unsigned ch)
     // Enter, Backspace and Esc come with key-downs of their own.
     if (ch < 32 || !EditReady(control, m, v)) return;
     if (!m->editable || gMatrixEditText.size() >= kMatrixEditTextLimit) {
-        MessageBeepDefault();
+        plat::beep();
         return;
     }
     if (!Accepted(ch)) return;
@@ -175,7 +175,7 @@ void MatrixCharEdit(KagParameter* control, unsigned ch)
     MatrixView* v = nullptr;
     if (ch < 32 || !EditReady(control, m, v)) return;
     if (!m->editable || gMatrixEditText.size() >= kMatrixEditTextLimit) {
-        MessageBeepDefault();
+        plat::beep();
         return;
     }
     if (!Accepted(ch)) return;
@@ -229,7 +229,7 @@ void MatrixKeyNavigate(KagParameter* control, unsigned key)
         break;
     case plat::key::back:
         if (!m->editable) {
-            MessageBeepDefault();
+            plat::beep();
             return;
         }
         if (!gMatrixEditText.empty()) {
@@ -241,7 +241,7 @@ void MatrixKeyNavigate(KagParameter* control, unsigned key)
         return;
     case plat::key::insert: {
         if (!m->editable || !m->insertRows) {
-            MessageBeepDefault();
+            plat::beep();
             return;
         }
         if (!m->insertRows(control, m->rows, 1)) return;
@@ -269,7 +269,7 @@ void MatrixKeyEdit(KagParameter* control, unsigned key)
     switch (key) {
     case plat::key::back:
         if (!m->editable) {
-            MessageBeepDefault();
+            plat::beep();
             return;
         }
         if (caret > 0) {
@@ -283,7 +283,7 @@ void MatrixKeyEdit(KagParameter* control, unsigned key)
         return;
     case plat::key::del:
         if (!m->editable) {
-            MessageBeepDefault();
+            plat::beep();
             return;
         }
         if (caret < length) {

@@ -5,7 +5,7 @@
 // header frame, and the editing of row and column names in their headers.
 #include <string>
 
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/message.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"

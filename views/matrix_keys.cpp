@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "engine/report.h"
-#include "gui/event_road.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "views/matrix_input.h"

@@ -2,9 +2,6 @@
 #include <vector>
 
 #include "engine/report.h"
-#include "gui/menu_tree.h"
-#include "gui/pumps.h"
-#include "gui/status_bar.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
 #include "platform/input.h"
@@ -13,6 +10,7 @@
 #include "platform/window.h"
 #include "views/matrix_input.h"
 #include "views/view_frame.h"
+#include "views/view_host.h"
 
 namespace {
 
@@ -33,12 +31,6 @@ int gPopupCellChoices = 0;
 const char* EditText(int k)
 {
     return std::size_t(k) < gMatrixMenuTexts.size() ? gMatrixMenuTexts[std::size_t(k)].c_str() : "";
-}
-
-// A press clears the status line (there is none before the frame is up).
-void ClearStatusLine()
-{
-    if (StatusBarExists()) StatusBarSetText("");
 }
 
 bool WholeRows() { return gMatrixRowSelAnchor >= 0; }
@@ -410,7 +402,7 @@ void GridFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gained
     if (gained) {
         gMatrixActiveModel = m;
         gMatrixFocusControl = control;
-        MenuItemSetEnabled(gEditUndoNode, gMatrixUndoHooks.isSource && gMatrixUndoHooks.isSource(control));
+        gViewHost.enableEditItem(ViewEditItem::Undo, gMatrixUndoHooks.isSource && gMatrixUndoHooks.isSource(control));
         MatrixSetEditItems(1, 1, 1, 1);
         plat::create_caret(v->grid, 1, gMatrixCellHeight - 4);
         MatrixParkCaret();
@@ -423,7 +415,7 @@ void GridFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gained
     MatrixInvalidateSelection(control);
     gMatrixActiveModel = nullptr;
     gMatrixFocusControl = nullptr;
-    MenuItemSetEnabled(gEditUndoNode, 0);
+    gViewHost.enableEditItem(ViewEditItem::Undo, 0);
     MatrixSetEditItems(0, 0, 0, 0);
     plat::destroy_caret();
 }
@@ -454,8 +446,8 @@ void MatrixGridLeftDown(KagParameter* control, plat::Point p)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || KagCheckBusy()) return;
-    ClearStatusLine();
+    if (!m || !v || gViewHost.commandBusy()) return;
+    gViewHost.clearStatus();  // an old status text goes
     BeginPress(control, m, v->grid);
     gMatrixGridDoubleClick = 0;
     const int hit = MatrixHitTest(m, v, p.x, p.y);
@@ -469,7 +461,7 @@ void MatrixGridRightDown(KagParameter* control, plat::Point p)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || KagCheckBusy()) return;
+    if (!m || !v || gViewHost.commandBusy()) return;
     const int hit = MatrixHitTest(m, v, p.x, p.y);
     const bool inside = hit >= 0 && MatrixIsSelected(hit % m->columns, hit / m->columns);
     if (gMatrixFocusControl != control || WholeRows() || WholeColumns() || !inside) {
@@ -485,8 +477,8 @@ void MatrixFrameLeftDown(KagParameter* control, plat::Point p)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || KagCheckBusy()) return;
-    ClearStatusLine();
+    if (!m || !v || gViewHost.commandBusy()) return;
+    gViewHost.clearStatus();  // an old status text goes
     if (m->columns <= 0 && m->rows <= 0) return;
     FramePress(control, m, v, p, true);
 }
@@ -495,7 +487,7 @@ void MatrixFrameRightDown(KagParameter* control, plat::Point p)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || KagCheckBusy() || (m->columns <= 0 && m->rows <= 0)) return;
+    if (!m || !v || gViewHost.commandBusy() || (m->columns <= 0 && m->rows <= 0)) return;
     const bool mine = gMatrixActiveModel == m && gMatrixFocusControl == control;
     if (InRowStrip(v, p)) {
         if (m->columns <= 0) return;

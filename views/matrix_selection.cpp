@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "gui/menu_tree.h"
 #include "views/matrix_input.h"
 #include "views/view_frame.h"
+#include "views/view_host.h"
 
 int gMatrixEditCell = -1;
 int gMatrixGridDoubleClick = 0;
@@ -106,10 +106,10 @@ void MatrixForgetControl(KagParameter* control)
 
 void MatrixSetEditItems(int cut, int copy, int paste, int clear)
 {
-    MenuItemSetEnabled(gEditCutNode, cut);
-    MenuItemSetEnabled(gEditCopyNode, copy);
-    MenuItemSetEnabled(gEditPasteNode, paste);
-    MenuItemSetEnabled(gEditClearNode, clear);
+    gViewHost.enableEditItem(ViewEditItem::Cut, cut);
+    gViewHost.enableEditItem(ViewEditItem::Copy, copy);
+    gViewHost.enableEditItem(ViewEditItem::Paste, paste);
+    gViewHost.enableEditItem(ViewEditItem::Clear, clear);
 }
 
 int MatrixIsSelected(int column, int row)

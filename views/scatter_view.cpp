@@ -7,8 +7,6 @@
 #include <new>
 #include <string>
 
-#include "gui/event_road.h"
-#include "gui/shell_window.h"
 #include "platform/controls/controls.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
@@ -17,6 +15,7 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 #include "views/view_frame.h"
 
 KagParameter* gFocusedScatter = nullptr;

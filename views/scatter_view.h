@@ -3,7 +3,7 @@
 // frame built like the line graph's (title, plot, key, axes, zoom buttons,
 // autoscale box, scroll bars and tool buttons). Every axis is fitted to the
 // data with a 10-pixel margin at both ends.
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/message.h"
 #include "views/chart_models.h"
 #include "views/graph_view.h"

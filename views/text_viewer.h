@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/message.h"
 
 struct KagTextViewer {

@@ -7,7 +7,7 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "views/graph_model.h"
 
 GraphSeries* gTrainSeries = nullptr;

@@ -6,13 +6,11 @@
 #include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 #include "views/scatter_view.h"
-#include "views/view_factory.h"
 #include "views/view_frame.h"
 
 int KagRegisterViewClasses()
 {
     ViewMetricsInit();
-    KagInstallViewPlacers();
     MatrixInstallClipboard();
     return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses() & ScatterRegisterClasses();
 }

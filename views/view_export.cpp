@@ -1,13 +1,12 @@
 // The text exports of the views: the clipboard texts of the charts and the
-// text files of the charts, the matrix and the response surface.
+// text files of the charts and the matrix.
 #include "views/view_export.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <new>
 
-#include "analysis/analysis_services.h"
-#include "analysis/analysis_views.h"
 #include "engine/messages.h"
 #include "engine/network.h"
 #include "engine/unit_names.h"
@@ -100,6 +99,12 @@ int SaveTextOf(const std::string& path, Build build)
 }
 
 }  // namespace
+
+bool ExportHeaderLine() { return HeaderLine(); }
+
+std::string ExportNumber(const char* format, double value) { return Format(format, value); }
+
+int SaveBuiltText(const std::string& path, const std::function<std::string()>& build) { return SaveTextOf(path, build); }
 
 double GraphTextSize(const GraphModel* model)
 {
@@ -305,24 +310,4 @@ int SaveBarChartDataCommand(int)
 int SaveMatrixDataCommand(int)
 {
     return SaveTextOf(gMatrixTextFileName, [] { return MatrixWriteText(gExportMatrixControl); });
-}
-
-
-int SurfaceWriteText(const char* path)
-{
-    // The grid is read by the size and ranges it was sampled with, never by
-    // the step and range fields the user may have changed since.
-    if (!ResponseSurfaceHeld()) {
-        ShowErrorMsg(187);
-        return 0;
-    }
-    return SaveTextOf(path ? path : "", [&] {
-        std::string t;
-        if (HeaderLine()) t += SurfaceAxisName(0) + "\t" + SurfaceAxisName(1) + "\t" + SurfaceAxisName(2) + "\n";
-        for (int j = 0; j < gResponseSurfaceColumns; ++j)
-            for (int i = 0; i < gResponseSurfaceRows; ++i)
-                t += Format("%g", ResponseSurfaceX(i)) + "\t" + Format("%g", ResponseSurfaceY(j)) + "\t" +
-                     Format("%g", gResponseSurface[std::size_t(i)][std::size_t(j)]) + "\n";
-        return t;
-    });
 }

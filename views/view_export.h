@@ -6,6 +6,7 @@
 // (gExportGraphModel, gExportScatterModel, gExportBarModel,
 // gExportMatrixControl) and gLastClickedRecord.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,10 +58,19 @@ int SaveGraphDataCommand(int unused);
 int SaveScatterDataCommand(int unused);
 int SaveBarChartDataCommand(int unused);
 int SaveMatrixDataCommand(int unused);
-// The response surface as a text file (message 187 without a surface).
-int SurfaceWriteText(const char* path);
-// The response surface's title.
-void FormatResponseSurfaceTitle(std::string& text);
+// What the exports of other views (the response surface's) build on: whether
+// a text starts with a header line, one number in a printf format of one
+// double, and the text that build() makes saved to the path as the views'
+// own text files are (out of memory while building is message 20).
+bool ExportHeaderLine();
+std::string ExportNumber(const char* format, double value);
+int SaveBuiltText(const std::string& path, const std::function<std::string()>& build);
+// The kinds of file the views' save dialog offers, by filter index.
+enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
+// Shows the views' save dialog, owned by the window holding the frame; the
+// chosen path and filter index, or false after the cancel message in the
+// status line.
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index);
 
 // ---- pictures ----
 
@@ -119,7 +129,6 @@ int MatrixSaveAs();
 int GraphSaveAs();
 int ScatterSaveAs();
 int BarChartSaveAs();
-int SurfaceSaveAs();
 
 // The actions behind the views' tool buttons and Ctrl keys.
 void MatrixSaveAction(KagParameter* record);

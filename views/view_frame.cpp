@@ -5,9 +5,6 @@
 #include <limits>
 
 #include "engine/report.h"
-#include "gui/control_factory.h"
-#include "gui/event_road.h"
-#include "gui/shell_window.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -15,6 +12,7 @@
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 #include "views/view_export.h"
 #include "views/view_settings.h"
 

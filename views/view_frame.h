@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
 #include "platform/message.h"

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "engine/report.h"
-#include "gui/event_road.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"
@@ -15,6 +14,7 @@
 #include "views/draw_helpers.h"
 #include "views/graph_view.h"
 #include "views/scatter_view.h"
+#include "views/shell_window.h"
 #include "views/view_export.h"
 
 namespace {
@@ -257,14 +257,14 @@ std::optional<std::vector<unsigned char>> PictureEndMetafile()
 
 int PictureBeginEnhMetafile(int width, int height, const std::string& path)
 {
-    const plat::Dc reference = plat::get_dc(gMainWindow);
+    const plat::Dc reference = plat::get_dc(gFrameWindow);
     const plat::Rect frame = EnhMetafileFrame(width, height, plat::device_caps(reference, plat::DeviceCap::horz_size),
                                               plat::device_caps(reference, plat::DeviceCap::vert_size),
                                               plat::device_caps(reference, plat::DeviceCap::horz_res),
                                               plat::device_caps(reference, plat::DeviceCap::vert_res));
     const plat::Dc dc =
         plat::create_enh_metafile_dc(reference, &frame, path, std::string_view(kDescription, sizeof kDescription));
-    if (reference) plat::release_dc(gMainWindow, reference);
+    if (reference) plat::release_dc(gFrameWindow, reference);
     if (!dc) return 0;
     PointDrawingAt(dc);
     return 1;

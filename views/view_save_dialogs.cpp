@@ -3,13 +3,10 @@
 // file, plain text, or for the graph a Windows or enhanced metafile).
 #include "platform/dialogs/file_dialog.h"
 
-#include "analysis/analysis_services.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "files/qva_send_views.h"
 #include "files/qva_view_files.h"
-#include "gui/event_road.h"
-#include "gui/kag_parameter.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
@@ -19,41 +16,18 @@
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 #include "views/scatter_view.h"
+#include "views/shell_window.h"
 #include "views/view_export.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace {
-
-enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
 
 // The window a view's dialog belongs to: the one holding the view's frame.
 plat::Window OwnerOf(plat::Window frame)
 {
     const plat::Window parent = plat::get_parent(frame);
-    return parent ? parent : frame ? frame : gMainWindow;
-}
-
-// Shows the dialog; the chosen path and filter index, or false after the
-// cancel message in the status line.
-bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index)
-{
-    plat::FileDialog d;
-    d.owner = OwnerOf(frame);
-    d.title = MsgText(titleMessage);
-    d.filters = plat::parse_filter_list(gSaveFilters);
-    d.filter_index = 1;
-    d.default_extension = SaveFilterExtension(1);
-    // a save names a new file as readily as an old one
-    d.flags = plat::file_path_must_exist;
-    const bool chosen = plat::save_file_dialog(d);
-    KagRefreshAllControls();
-    if (!chosen || d.file_name.empty()) {
-        ShowInfoMsg(cancelMessage);
-        return false;
-    }
-    path = d.file_name;
-    index = d.filter_index;
-    return true;
+    return parent ? parent : frame ? frame : gFrameWindow;
 }
 
 // Runs the writer with the kind's file-name global set to the chosen file.
@@ -65,6 +39,27 @@ int WriteAs(std::string& global, const std::string& path, Write write)
 }
 
 }  // namespace
+
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index)
+{
+    plat::FileDialog d;
+    d.owner = OwnerOf(frame);
+    d.title = MsgText(titleMessage);
+    d.filters = plat::parse_filter_list(gSaveFilters);
+    d.filter_index = 1;
+    d.default_extension = SaveFilterExtension(1);
+    // a save names a new file as readily as an old one
+    d.flags = plat::file_path_must_exist;
+    const bool chosen = plat::save_file_dialog(d);
+    gViewHost.refreshControls();
+    if (!chosen || d.file_name.empty()) {
+        ShowInfoMsg(cancelMessage);
+        return false;
+    }
+    path = d.file_name;
+    index = d.filter_index;
+    return true;
+}
 
 const char* SaveFilterExtension(int index)
 {
@@ -115,24 +110,9 @@ int ScatterSaveAs()
 {
     std::string path;
     int index = 0;
-    if (!AskSaveName(gMainWindow, 370, 371, path, index)) return 0;
+    if (!AskSaveName(gFrameWindow, 370, 371, path, index)) return 0;
     if (index == kDataFile) return QvaWriteScatterFile(path);
     return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
-}
-
-int SurfaceSaveAs()
-{
-    if (!ResponseSurfaceHeld()) {
-        ShowErrorMsg(187);
-        return 0;
-    }
-    std::string path;
-    int index = 0;
-    const plat::Window frame = gLastClickedRecord ? CanvasWindow(gLastClickedRecord) : plat::Window{};
-    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, path, index)) return 0;
-    gScatterTextFileName = path;
-    if (index == kDataFile) return QvaWriteSurfaceFile(path);
-    return SurfaceWriteText(path.c_str());
 }
 
 void MatrixSaveAction(KagParameter*) { MatrixSaveAs(); }

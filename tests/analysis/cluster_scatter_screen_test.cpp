@@ -17,7 +17,7 @@
 #include "files/pattern_commands.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "platform/services/clipboard.h"
 #include "tests/support/metafile_readers.h"
 #include "tests/support/test_workbench.h"

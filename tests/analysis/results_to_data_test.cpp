@@ -9,7 +9,7 @@
 #include "analysis/results_to_data.h"
 #include "analysis/run_results.h"
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"

@@ -8,7 +8,7 @@
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
 

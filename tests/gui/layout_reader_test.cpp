@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "engine/report.h"
 #include "engine/training_params.h"
 #include "gui/binding_table.h"

@@ -7,7 +7,7 @@
 #include "design/design_services.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "files/document_texts.h"
 #include "gui/kag_boxes.h"
 #include "gui/shell_globals.h"

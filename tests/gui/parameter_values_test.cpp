@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/binding_table.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "gui/binding_table.h"

@@ -13,7 +13,7 @@
 #include "engine/choice_storage.h"
 #include "gui/enable_predicates.h"
 #include "gui/refresh.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "tests/engine/net_builder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
 #include "gui/shell_globals.h"

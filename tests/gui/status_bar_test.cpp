@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/messages.h"
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 #include "engine/report.h"
 #include "engine/training_params.h"
 #include "design/design_services.h"
@@ -14,7 +14,7 @@
 #include "engine/progress.h"
 #include "gui/pumps.h"
 #include "gui/shell_globals.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/status_bar.h"
 #include "engine/tick_clock.h"
 #include "platform/controls/controls.h"

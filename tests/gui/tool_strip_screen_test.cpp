@@ -19,7 +19,6 @@
 #include "gui/kag_parameter.h"
 #include "gui/pumps.h"
 #include "gui/refresh.h"
-#include "gui/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
@@ -27,6 +26,7 @@
 #include "platform/window.h"
 #include "tests/engine/net_builder.h"
 #include "tests/support/test_workbench.h"
+#include "views/shell_window.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/shell_window.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <vector>
 
-#include "gui/shell_window.h"
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
 #include "tests/views/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
+#include "views/shell_window.h"
 
 namespace {
 

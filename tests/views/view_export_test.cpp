@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "analysis/analysis_services.h"
+#include "analysis/surface_export.h"
+#include "analysis/view_titles.h"
 #include "engine/messages.h"
 #include "engine/net_types.h"
 #include "files/document_texts.h"
@@ -35,7 +37,6 @@
 #include "views/matrix_model.h"
 #include "views/view_export.h"
 #include "views/view_settings.h"
-#include "views/view_titles.h"
 
 namespace {
 

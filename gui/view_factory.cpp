@@ -1,4 +1,4 @@
-#include "views/view_factory.h"
+#include "gui/view_factory.h"
 
 #include <algorithm>
 

@@ -1,18 +1,11 @@
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 
 #include <cstring>
 
 #include "engine/choice_storage.h"
-#include "gui/engine_hooks.h"
 
 std::vector<std::unique_ptr<KagParameter>> gKagParameters;
-
-namespace {
-
-// Every program with the GUI's records has the GUI's hooks from its start.
-[[maybe_unused]] const bool gEngineHooksInstalled = (KagInstallEngineHooks(), true);
-
-} // namespace
+KagParameter* gLastClickedRecord = nullptr;
 
 KagParameter* KagFindParameter(const char* name)
 {

@@ -1,10 +1,12 @@
-#include "gui/shell_window.h"
+#include "views/shell_window.h"
 
+#include "platform/controls/controls.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
 plat::Window gFrameWindow;
+plat::Window gTooltipWindow;
 plat::Font gDialogFont;
 int gCharWidth = 0;
 int gLineHeight = 0;
@@ -23,3 +25,8 @@ void KagCreateDialogFont()
 }
 
 bool KagFrameExists() { return plat::screen_is_open() && plat::is_window(gFrameWindow); }
+
+void KagAddTooltip(plat::Window control, plat::Window parent)
+{
+    if (gTooltipWindow) plat::tooltip::add_tool(gTooltipWindow, {control, parent});
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The titles the charts are sent to the statistics package with: the
 // chart's subject, the pattern set, the network set's current entry and the
-// network type. The model argument is not used.
+// network type. The model argument is not used. The subjects are the
+// analysis's choices, so the titles live here and are put into the views'
+// models at start-up.
 #include <string>
 
 struct GraphModel;
@@ -14,3 +16,8 @@ void FormatResponseGraphTitle(GraphModel* model, std::string& text);
 void FormatPatternBarTitle(BarChartModel* model, std::string& text);
 void FormatActivationsBarTitle(BarChartModel* model, std::string& text);
 void FormatWeightBarTitle(BarChartModel* model, std::string& text);
+// The response surface's title, for the package's surface.
+void FormatResponseSurfaceTitle(std::string& text);
+
+// Gives the line graphs and bar charts of the views their title functions.
+void InstallChartTitles();

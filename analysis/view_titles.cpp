@@ -1,5 +1,5 @@
 // Chart titles, each one message filled from the current documents.
-#include "views/view_titles.h"
+#include "analysis/view_titles.h"
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
@@ -11,7 +11,8 @@
 #include "files/document_texts.h"
 #include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
-#include "views/view_export.h"
+#include "views/chart_models.h"
+#include "views/graph_model.h"
 
 namespace {
 
@@ -94,4 +95,15 @@ void FormatResponseSurfaceTitle(std::string& text)
     } else {
         text = MsgFormat(457, {gResponseLayer, gResponseOutput, gNetbankCurrent, NetType()});
     }
+}
+
+void InstallChartTitles()
+{
+    gTrainingGraph.title = FormatTrainingGraphTitle;
+    gTimeSeriesGraph.title = FormatTimeSeriesGraphTitle;
+    gRocGraph.title = FormatRocGraphTitle;
+    gResponseGraph.title = FormatResponseGraphTitle;
+    gNetActivationsBar.title = FormatActivationsBarTitle;
+    gPatternBar.title = FormatPatternBarTitle;
+    gWeightBar.title = FormatWeightBarTitle;
 }

@@ -1,4 +1,4 @@
-#include "gui/option_lists.h"
+#include "app/option_lists.h"
 
 #include <initializer_list>
 
