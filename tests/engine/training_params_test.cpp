@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/messages.h"
@@ -21,53 +22,29 @@ struct ParamCase {
     std::vector<int> messages;
 };
 
+// Every setting the checks below change; a test leaves them as it found
+// them, so that the tests of other commands see the program's defaults.
+auto Settings()
+{
+    return std::tie(gStartEta, gEndEta, gStartMomentum, gEndMomentum, gStartNeighbourhood, gEndNeighbourhood,
+                    gTrainingNoise, gEpochs, gTrainingGraphInterval, gEpochCount, gStopErrorWindow, gBestUnitPenalty,
+                    gQuickpropAccel, gDbdIncrement, gDbdDecay, gDbdSmoothing, gWeigendLambda, gWeigendScale,
+                    gLvqEpsilon, gLvqBeta, gDeviation, gKnearestNeighbours, gProbabilisticSmoothing,
+                    gPatternNewInputs, gPatternNewOutputs, gGaPopulation, gGaGenerations, gGaMutationRate,
+                    gGaCrossoverRate, gGaSamplingRate, gGaReplacementRate, gAndIterations);
+}
+
 class TrainingParams : public testing::Test {
 protected:
     void SetUp() override
     {
+        saved = Settings();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
-        // The settings the cases enter come back after the test, for the tests that follow.
-        Keep(gStartEta);
-        Keep(gEndEta);
-        Keep(gStartMomentum);
-        Keep(gEndMomentum);
-        Keep(gStartNeighbourhood);
-        Keep(gEndNeighbourhood);
-        Keep(gTrainingNoise);
-        Keep(gEpochs);
-        Keep(gTrainingGraphInterval);
-        Keep(gEpochCount);
-        Keep(gStopErrorWindow);
-        Keep(gBestUnitPenalty);
-        Keep(gQuickpropAccel);
-        Keep(gDbdIncrement);
-        Keep(gDbdDecay);
-        Keep(gDbdSmoothing);
-        Keep(gWeigendLambda);
-        Keep(gWeigendScale);
-        Keep(gLvqEpsilon);
-        Keep(gLvqBeta);
-        Keep(gDeviation);
-        Keep(gKnearestNeighbours);
-        Keep(gProbabilisticSmoothing);
-        Keep(gPatternNewInputs);
-        Keep(gPatternNewOutputs);
-        Keep(gGaPopulation);
-        Keep(gGaGenerations);
-        Keep(gGaMutationRate);
-        Keep(gGaCrossoverRate);
-        Keep(gGaSamplingRate);
-        Keep(gGaReplacementRate);
-        Keep(gAndIterations);
     }
-    void TearDown() override
-    {
-        for (auto it = restore.rbegin(); it != restore.rend(); ++it) (*it)();
-    }
-    template <class T> void Keep(T& setting) { restore.push_back([&setting, value = setting] { setting = value; }); }
-    std::vector<std::function<void()>> restore;
+    void TearDown() override { Settings() = saved; }
     SinkRecorder sink;
+    decltype(std::apply([](auto&... s) { return std::make_tuple(s...); }, Settings())) saved;
 };
 
 TEST_F(TrainingParams, EveryCheckRefusesOrClampsAsSpecified)
