@@ -1,26 +1,45 @@
 #pragma once
 // What the fuzz targets share: a scratch file per target that each input is
-// written to, and silence for the messages the readers show.
+// written to, a settings store of their own, and silence for the messages the
+// readers show.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/message_sink.h"
 
 namespace fuzz {
 
-// A file of its own under the temporary folder, made once per process.
+// A file of its own under the temporary folder, made once per process and
+// removed when the run ends (a crashing run leaves it for a look).
 inline std::string ScratchFile(const char* stem)
 {
+    static std::vector<std::string> made;
+    static const bool removeAtExit = [] {
+        std::atexit([] {
+            for (const std::string& path : made) std::remove(path.c_str());
+        });
+        return true;
+    }();
+    (void)removeAtExit;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/sorvex-fuzz-" + stem + "-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) std::abort();
     ::close(fd);
+    made.push_back(pattern);
     return pattern;
 }
+
+// Handlers that a file's values run may write settings: they go to a scratch
+// store, never to the user's, from before the first input.
+inline const bool gOwnSettingsStore = [] {
+    ::setenv("SORVEX_REGISTRY", ScratchFile("settings").c_str(), 1);
+    return true;
+}();
 
 inline void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
