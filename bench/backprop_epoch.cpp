@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/epoch_setup.h"
 #include "bench/view_host.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
@@ -102,24 +103,6 @@ std::unique_ptr<Network> MakeNetwork()
     return net;
 }
 
-// The state the driver sets up before its epochs, without its start path.
-void PrepareEpochs(Network& net, PatternSet& set)
-{
-    gInteractive = 0;
-    gShuffle = 0;
-    gCrossVerification = 0;
-    gStartEta = gEndEta = 0.1;
-    gStartMomentum = gEndMomentum = 0.3;
-    gEpochs = 1000000;
-    gCaseTrainHook = &TrnBackpropCaseStep;
-    gCaseVerifyHook = &TrnVerifyCase;
-    gEpochEndHook = nullptr;
-    gPreEpochHook = nullptr;
-    TrnSetupBackprop(&net);
-    PatCacheBuild(&net.io, &set);
-    ResetCaseErrors();
-}
-
 std::unique_ptr<Network> gOriginal;
 
 void BM_BackpropEpoch(benchmark::State& state)
@@ -127,7 +110,7 @@ void BM_BackpropEpoch(benchmark::State& state)
     gCurrentPatternSet = MakeProblem();
     gOriginal = MakeNetwork();
     gCurrentNetwork = std::make_unique<Network>(*gOriginal);
-    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     for (auto _ : state) {
         TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
         benchmark::DoNotOptimize(gTrainRmsError);
@@ -157,7 +140,7 @@ void BM_BackpropEpochWithGraph(benchmark::State& state)
     KagParameter* record = OpenTrainingGraph();
     gCurrentPatternSet = MakeProblem();
     gCurrentNetwork = MakeNetwork();
-    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     gInteractive = 1;
     gTrainingGraphInterval = 1;
     GraphClearModelSeries(&gTrainingGraph);
@@ -209,7 +192,7 @@ void BM_QuickpropEpoch(benchmark::State& state)
 {
     gCurrentPatternSet = MakeProblem();
     gCurrentNetwork = MakeNetwork();
-    PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     TrnFreeBackprop(gCurrentNetwork.get());
     TrnSetupQuickprop(gCurrentNetwork.get());
     gCaseTrainHook = &TrnGradientCaseStep;
@@ -253,7 +236,7 @@ void SecondOrderEpochs(benchmark::State& state, const char* name)
     for (auto _ : state) {
         state.PauseTiming();
         gCurrentNetwork = MakeNetwork();
-        PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+        bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
         TrnFreeBackprop(gCurrentNetwork.get());
         SetUp(gCurrentNetwork.get());
         gCaseTrainHook = Case;

@@ -8,6 +8,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,10 +20,12 @@
 #include "bench/bench_support.h"
 
 #include "design/design_services.h"
+#include "design/ga_genome.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
+#include "design/input_selection_search.h"
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/random.h"
@@ -75,6 +80,91 @@ BENCHMARK(BM_GeneticSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StepwiseRemoval)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StepwiseAddition)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The subset scorer alone on the same cases (half reference, half
+// evaluation, regression), against the same scorer written as a plain
+// scalar loop over the pairs: one exponential per pair.
+void PrepareScorer()
+{
+    const auto set = MakeCases();
+    InputSelProblem& p = gInputSelProblem;
+    p = InputSelProblem{};
+    p.inputs = kInputs;
+    p.rowLength = kInputs + 1;
+    p.targetStart = kInputs;
+    p.targetUnits = 1;
+    for (int i = 0; i <= kInputs; ++i) p.unitStart.push_back(i);
+    for (int c = 0; c < kCases; ++c) {
+        p.rows.insert(p.rows.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs + 1);
+        p.poolCases.push_back(c);
+        p.poolTraining.push_back(c % 2 == 0);
+    }
+    InputSelPrepareProblem(p);
+    InputSelUseExistingSubsets();
+}
+
+std::vector<std::vector<std::uint8_t>> ScorerMasks()
+{
+    std::vector<std::vector<std::uint8_t>> masks;
+    SeedRandomFrom(9);
+    for (int m = 0; m < 20; ++m) {
+        std::vector<std::uint8_t> mask(kInputs / 8 + 1, 0);
+        for (int i = 0; i < kInputs; ++i)
+            if (RandomUniform() < 0.5) GaBitSet(mask.data(), i);
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+double ScalarScore(const std::uint8_t* mask)
+{
+    const InputSelProblem& p = gInputSelProblem;
+    std::vector<int> selected;
+    for (int i = 0; i < p.inputs; ++i)
+        if (GaBitGet(mask, i) != 0) selected.push_back(i);
+    double error = 0.0;
+    for (int e : p.evaluation) {
+        double sum = 0.0, weights = 0.0;
+        for (int r : p.reference) {
+            const double* a = p.rows.data() + static_cast<std::size_t>(e) * p.rowLength;
+            const double* b = p.rows.data() + static_cast<std::size_t>(r) * p.rowLength;
+            double d2 = 0.0;
+            for (int j : selected) d2 += (a[j] - b[j]) * (a[j] - b[j]);
+            const double x = 0.3 * d2;
+            if (x >= 100.0) continue;
+            const double w = std::exp(-x);
+            sum += w * p.rows[static_cast<std::size_t>(r) * p.rowLength + p.targetStart];
+            weights += w;
+        }
+        const double diff = p.rows[static_cast<std::size_t>(e) * p.rowLength + p.targetStart] - sum / weights;
+        error += diff * diff;
+    }
+    return std::sqrt(error / static_cast<double>(p.evaluation.size())) +
+           static_cast<double>(selected.size()) * std::max(p.unitPenalty, 1e-5);
+}
+
+double gScorerDifference = 0.0;
+
+void BM_SubsetScorer(benchmark::State& state)
+{
+    gInteractive = 0;
+    PrepareScorer();
+    const auto masks = ScorerMasks();
+    for (auto _ : state)
+        for (const auto& m : masks) benchmark::DoNotOptimize(InputSelMaskError(m.data()));
+    for (const auto& m : masks)
+        gScorerDifference = std::max(gScorerDifference, std::fabs(InputSelMaskError(m.data()) - ScalarScore(m.data())));
+}
+BENCHMARK(BM_SubsetScorer)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_SubsetScorerScalarLoop(benchmark::State& state)
+{
+    PrepareScorer();
+    const auto masks = ScorerMasks();
+    for (auto _ : state)
+        for (const auto& m : masks) benchmark::DoNotOptimize(ScalarScore(m.data()));
+}
+BENCHMARK(BM_SubsetScorerScalarLoop)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 void CompareWithSklearn(const bench::BestTimeReporter& times)
 {
     char dir[] = "/tmp/sorvex_inputsel_XXXXXX";
@@ -106,6 +196,10 @@ int main(int argc, char** argv)
     MsgLoadFileFrom(SORVEX_SOURCE_DIR "/resources/qnn.msg");
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("subset scorer: largest difference from the scalar loop %.3g\n", gScorerDifference);
+    if (reporter.Seconds("BM_SubsetScorerScalarLoop") > 0.0)
+        std::printf("ratio subset_scorer_vs_scalar_loop %.3f\n",
+                    reporter.Seconds("BM_SubsetScorer") / reporter.Seconds("BM_SubsetScorerScalarLoop"));
     CompareWithSklearn(reporter);
     return 0;
 }

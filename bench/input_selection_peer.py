@@ -6,17 +6,16 @@ the chosen masks go to standard error for the reader.
 
 Usage: input_selection_peer.py <cases file> <inputs>
 """
-import os
 import sys
 import time
 
-for name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
-    os.environ.setdefault(name, "1")
+from peer_blas import report_blas  # one thread for every library, before numpy loads
 
 import numpy as np  # noqa: E402
 from sklearn.feature_selection import SequentialFeatureSelector  # noqa: E402
 from sklearn.neighbors import KNeighborsRegressor  # noqa: E402
 
+report_blas("scikit-learn")
 x = np.fromfile(sys.argv[1], dtype="<f8").reshape(-1, int(sys.argv[2]) + 1)
 X, y = x[:, :-1], x[:, -1]
 for direction in ("forward", "backward"):

@@ -6,13 +6,11 @@ and the RMS training error after the given number of iterations.
 
 Usage: mlp_peer.py <data file> <cases> <inputs> <iterations>
 """
-import os
 import sys
 import time
 import warnings
 
-for name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
-    os.environ.setdefault(name, "1")
+from peer_blas import report_blas  # one thread for every library, before numpy loads
 
 import numpy as np  # noqa: E402
 from sklearn.exceptions import ConvergenceWarning  # noqa: E402
@@ -20,6 +18,7 @@ from sklearn.neural_network import MLPRegressor  # noqa: E402
 
 
 def main():
+    report_blas("scikit-learn")
     path, cases, inputs, iterations = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
     rows = np.fromfile(path).reshape(cases, inputs + 1)
     x, y = rows[:, :inputs], rows[:, inputs]

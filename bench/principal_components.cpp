@@ -96,7 +96,7 @@ void BM_EigenDecompose(benchmark::State& state)
     gInteractive = 0;
     gCurrentPatternSet = MakeCases();
     gCurrentNetwork = MakeNetwork();
-    std::vector<double> mean(kInputs), work(4 * kInputs), values(kInputs);
+    std::vector<double> mean(kInputs), work(256 * kInputs), values(kInputs);
     gScatter.assign(kInputs * kInputs, 0.0);
     PatInputCacheBuild(&gCurrentNetwork->io, gCurrentPatternSet.get());
     PcaScatterMatrix(gCurrentNetwork->io, *gCurrentPatternSet, kInputs, gScatter, mean, work);
@@ -129,6 +129,14 @@ public:
 const char* const kNumpyScript = R"(
 import sys, time
 import numpy as np
+try:
+    from threadpoolctl import threadpool_info
+    for i in threadpool_info():
+        if i.get('user_api') == 'blas':
+            print('numpy BLAS: %s %s (%s), %s thread(s), %s' % (i.get('internal_api'), i.get('version'),
+                  i.get('architecture', '-'), i.get('num_threads'), i.get('filepath')), file=sys.stderr)
+except ImportError:
+    print('numpy BLAS: unknown (python3-threadpoolctl missing)', file=sys.stderr)
 x = np.fromfile(sys.argv[1], dtype='<f8').reshape(-1, int(sys.argv[2]))
 def best(f, n):
     t = []

@@ -1,7 +1,8 @@
 // The two heavy one-pass steps of radial basis function training on 10,000
 // cases of 10 inputs with 50 radial units: K-means centres, and the least
 // squares of the linear output layer (singular value decomposition and
-// back-substitution of the 10,000 x 51 design matrix). In the same run,
+// back-substitution of the 10,000 x 51 design matrix, on the optimised
+// LAPACK without forming U). In the same run,
 // numpy's lstsq and scikit-learn's KMeans on the same data (through
 // radial_peers.py, when python3 with both is installed), one thread each.
 #include <benchmark/benchmark.h>
@@ -102,24 +103,22 @@ Problem& TheProblem()
     return p;
 }
 
-// What the pseudo-inverse does with its design matrix.
-double SolveLeastSquares(const Problem& p, std::vector<double>& x)
+// What the pseudo-inverse does with its design matrix: one least-squares
+// solve through the singular values, without forming U.
+void SolveLeastSquares(const Problem& p, std::vector<double>& x)
 {
     const int n = kUnits + 1;
     double** a = MatrixAlloc(kCases, n);
-    double** v = MatrixAlloc(n, n);
     for (int c = 0; c < kCases; ++c)
         for (int j = 0; j < n; ++j) a[c][j] = p.design[static_cast<std::size_t>(c) * n + j];
-    std::vector<double> w(n);
     x.assign(n, 0.0);
-    SvdDecompose(a, kCases, n, w.data(), v);
-    double largest = 0.0;
-    for (double s : w) largest = std::max(largest, s);
-    for (double& s : w)
-        if (s < std::numeric_limits<double>::epsilon() * kCases * largest) s = 0.0;
-    SvdBackSubstitute(a, w.data(), v, kCases, n, p.target.data(), x.data());
+    SvdLeastSquares(a, kCases, n, p.target.data(), 1, std::numeric_limits<double>::epsilon() * kCases, x.data());
     MatrixFree(a, kCases);
-    MatrixFree(v, n);
+}
+
+double Residual(const Problem& p, const std::vector<double>& x)
+{
+    const int n = kUnits + 1;
     double residual = 0.0;
     for (int c = 0; c < kCases; ++c) {
         double y = 0.0;
@@ -145,7 +144,8 @@ void BM_PseudoInverseSolve(benchmark::State& state)
 {
     const Problem& p = TheProblem();
     std::vector<double> x;
-    for (auto _ : state) gResidual = SolveLeastSquares(p, x);
+    for (auto _ : state) SolveLeastSquares(p, x);
+    gResidual = Residual(p, x);
     state.counters["residual"] = gResidual;
 }
 BENCHMARK(BM_PseudoInverseSolve)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,7 @@ import os
 import sys
 import time
 
-for name in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS"):
-    os.environ.setdefault(name, "1")
+from peer_blas import report_blas  # one thread for every library, before numpy loads
 
 import numpy as np  # noqa: E402
 from sklearn.cluster import KMeans  # noqa: E402
@@ -27,6 +26,7 @@ def best_of(runs, f):
 
 
 def main():
+    report_blas("numpy and scikit-learn")
     folder, cases, inputs, units = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
     design = np.fromfile(os.path.join(folder, "design.f64")).reshape(cases, units + 1)
     target = np.fromfile(os.path.join(folder, "target.f64"))

@@ -13,31 +13,26 @@
 #include "engine/report.h"
 #include "engine/shuffled_order.h"
 #include "engine/progress.h"
+#include "engine/vector_kernels.h"
 
 InputSelProblem gInputSelProblem;
 
 namespace {
-
-// Pairs above this many distance values are summed from the rows instead.
-constexpr std::int64_t kMaxPairValues = std::int64_t{16} * 1024 * 1024;
-
-// Both orders of a pair are stored, so that the distances of one evaluation
-// case to the (sorted) reference sample lie one after another.
-std::int64_t PairIndex(std::int64_t a, std::int64_t b, std::int64_t pool) { return a * pool + b; }
 
 const double* RowOfPool(const InputSelProblem& p, int position)
 {
     return p.rows.data() + static_cast<std::size_t>(p.poolCases[static_cast<std::size_t>(position)]) * p.rowLength;
 }
 
-double InputDistance(const InputSelProblem& p, const double* x, const double* y, int input)
+// The sum of w[k] v[k] (of w[k] when v is null), in four running sums.
+double WeightedSum(const double* w, const double* v, int n)
 {
-    double d = 0.0;
-    for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1]; ++u) {
-        const double diff = x[u] - y[u];
-        d += diff * diff;
-    }
-    return d;
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int i = 0; i < 4; ++i) s[i] += v ? w[k + i] * v[k + i] : w[k + i];
+    for (; k < n; ++k) s[0] += v ? w[k] * v[k] : w[k];
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 }  // namespace
@@ -48,21 +43,10 @@ int InputSelPrepareProblem(InputSelProblem& p)
         p.selected.assign(static_cast<std::size_t>(p.inputs), 0);
         p.sums.assign(static_cast<std::size_t>(std::max(p.classCount, p.targetUnits + 1)), 0.0);
         p.work.assign(static_cast<std::size_t>(p.inputs / 8 + 1), 0);
-        p.pairDistances.clear();
-        const std::int64_t pool = static_cast<std::int64_t>(p.poolCases.size());
-        const std::int64_t values = pool * pool * p.inputs;
-        if (values > 0 && values <= kMaxPairValues) {
-            p.pairDistances.resize(static_cast<std::size_t>(values));
-            for (std::int64_t a = 0; a < pool; ++a) {
-                const double* x = RowOfPool(p, static_cast<int>(a));
-                for (std::int64_t b = a; b < pool; ++b) {
-                    const double* y = RowOfPool(p, static_cast<int>(b));
-                    double* ab = p.pairDistances.data() + PairIndex(a, b, pool) * p.inputs;
-                    double* ba = p.pairDistances.data() + PairIndex(b, a, pool) * p.inputs;
-                    for (int i = 0; i < p.inputs; ++i) ab[i] = ba[i] = InputDistance(p, x, y, i);
-                }
-            }
-        }
+        p.kernel.assign(p.poolCases.size(), 0.0);
+        const int units = p.unitStart.empty() ? 0 : std::max(p.unitStart.back(), 0);
+        p.columns.assign(p.poolCases.size() * static_cast<std::size_t>(units + std::max(p.targetUnits, 0)), 0.0);
+        p.referenceClass.assign(p.poolCases.size(), -1);
         return 1;
     } catch (const std::bad_alloc&) {
         ReportError(MsgText(20));
@@ -140,36 +124,60 @@ double InputSelMaskError(const std::uint8_t* mask)
         if (GaBitGet(mask, i) != 0) p.selected[static_cast<std::size_t>(s++)] = i;
     const int k = p.classCount > 0 ? p.classCount : p.targetUnits;
     if (p.reference.empty() || p.evaluation.empty() || k == 0) return kInputSelWorstError;
-    const std::int64_t pool = static_cast<std::int64_t>(p.poolCases.size());
-    const bool packed = !p.pairDistances.empty();
+    const int references = static_cast<int>(p.reference.size());
+    // The selected units of the reference sample, one column each.
+    int units = 0;
+    for (int j = 0; j < s; ++j) {
+        const int input = p.selected[static_cast<std::size_t>(j)];
+        for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1];
+             ++u, ++units) {
+            double* column = p.columns.data() + static_cast<std::size_t>(units) * references;
+            for (int k = 0; k < references; ++k) column[k] = RowOfPool(p, p.reference[static_cast<std::size_t>(k)])[u];
+        }
+    }
+    // Then the reference cases' targets, one column per target unit, or their classes.
+    const double* targets = p.columns.data() + static_cast<std::size_t>(units) * references;
+    for (int k = 0; k < references; ++k) {
+        const int r = p.reference[static_cast<std::size_t>(k)];
+        if (p.classCount > 0) {
+            const int c = p.caseClass[static_cast<std::size_t>(p.poolCases[static_cast<std::size_t>(r)])];
+            p.referenceClass[static_cast<std::size_t>(k)] = c >= 0 && c < p.classCount ? c : -1;
+        } else {
+            for (int j = 0; j < p.targetUnits; ++j)
+                p.columns[static_cast<std::size_t>(units + j) * references + k] = RowOfPool(p, r)[p.targetStart + j];
+        }
+    }
+    double* kernel = p.kernel.data();
     double error = 0.0;
     std::int64_t terms = 0;
     for (int e : p.evaluation) {
         const double* ey = RowOfPool(p, e);
+        // A tick every thousand pairs, as often as the pairs one by one.
+        if ((terms + references - 1) / 1000 != (terms - 1) / 1000 || terms == 0)
+            if (RunProgressTick(-1) != 0) return 0.0;
+        terms += references;
+        // The squared distances of e to every reference case over the
+        // selected units, then their kernel weights.
+        std::fill(kernel, kernel + references, 0.0);
+        for (int j = 0, unit = 0; j < s; ++j) {
+            const int input = p.selected[static_cast<std::size_t>(j)];
+            for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1];
+                 ++u, ++unit)
+                KernelAddSquaredDifferences(kernel, p.columns.data() + static_cast<std::size_t>(unit) * references, ey[u],
+                                            references);
+        }
+        KernelScaledNegExp(kernel, references, 0.3);
         std::fill(p.sums.begin(), p.sums.end(), 0.0);
-        for (int r : p.reference) {
-            if (terms++ % 1000 == 0 && RunProgressTick(-1) != 0) return 0.0;
-            double d2 = 0.0;
-            if (packed || r != e) {
-                if (packed) {
-                    const double* d = p.pairDistances.data() + PairIndex(e, r, pool) * p.inputs;
-                    for (int j = 0; j < s; ++j) d2 += d[p.selected[static_cast<std::size_t>(j)]];
-                } else {
-                    const double* ry = RowOfPool(p, r);
-                    for (int j = 0; j < s; ++j) d2 += InputDistance(p, ey, ry, p.selected[static_cast<std::size_t>(j)]);
-                }
+        if (p.classCount > 0) {
+            for (int k = 0; k < references; ++k) {
+                const int c = p.referenceClass[static_cast<std::size_t>(k)];
+                if (c >= 0) p.sums[static_cast<std::size_t>(c)] += kernel[k];
             }
-            const double x = 0.3 * d2;
-            if (x >= 100.0) continue;
-            const double w = std::exp(-x);
-            if (p.classCount > 0) {
-                const int c = p.caseClass[static_cast<std::size_t>(p.poolCases[static_cast<std::size_t>(r)])];
-                if (c >= 0 && c < p.classCount) p.sums[static_cast<std::size_t>(c)] += w;
-            } else {
-                const double* ry = RowOfPool(p, r) + p.targetStart;
-                for (int j = 0; j < p.targetUnits; ++j) p.sums[static_cast<std::size_t>(j)] += w * ry[j];
-                p.sums[static_cast<std::size_t>(p.targetUnits)] += w;
-            }
+        } else {
+            for (int j = 0; j < p.targetUnits; ++j)
+                p.sums[static_cast<std::size_t>(j)] = WeightedSum(kernel, targets + static_cast<std::size_t>(j) * references,
+                                                                  references);
+            p.sums[static_cast<std::size_t>(p.targetUnits)] = WeightedSum(kernel, nullptr, references);
         }
         const double* t = ey + p.targetStart;
         if (p.classCount > 0) {

@@ -1,8 +1,9 @@
 #pragma once
 // The scoring of input subsets and the searches over them. The problem holds
-// the preprocessed rows of the run's cases; the distances between the cases
-// of each pair are computed per input once per run, so that scoring a subset
-// only sums them and allocates nothing.
+// the preprocessed rows of the run's cases; scoring a subset gathers the
+// selected units of the reference sample into columns once, then takes the
+// distances of each evaluation case to the whole sample, and their kernel
+// weights, in vector loops, and allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -24,12 +25,11 @@ struct InputSelProblem {
     int evaluationSize = 0;
     int resample = 0;                 // draw new samples before every evaluation
     double unitPenalty = 1e-5;        // cost of each selected input
-    // Per ordered pool pair (a x pool + b) and input: the squared distance over the
-    // input's units. Empty when it would not fit; distances are then summed
-    // from the rows, with the same result.
-    std::vector<double> pairDistances;
     std::vector<int> selected;        // work: indices of the selected inputs
     std::vector<double> sums;         // work: Z + 1 or C kernel accumulators
+    std::vector<double> kernel;       // work: per reference case, its distance, then its kernel weight
+    std::vector<double> columns;      // work: per selected unit, then per target unit, its values over the reference sample
+    std::vector<int> referenceClass;  // work: per reference case, its class index, -1 when none
     std::vector<std::uint8_t> work;   // work: a mask
 };
 extern InputSelProblem gInputSelProblem;

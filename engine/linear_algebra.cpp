@@ -6,13 +6,13 @@
 #include <new>
 #include <vector>
 
+#include <Eigen/Eigenvalues>
+
+#include "engine/dense_library.h"
 #include "engine/report.h"
 #include "engine/progress.h"
 
 namespace {
-
-// |a| with the sign of b.
-inline double WithSign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
 
 // A work vector of n doubles; false after message 20.
 bool Work(std::vector<double>& v, int n)
@@ -23,29 +23,6 @@ bool Work(std::vector<double>& v, int n)
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return false;
-    }
-}
-
-// For the columns j of [from, n): s_j = sum over rows k of [r0, m) of
-// a[k][c] * a[k][j], walking the matrix row by row (each sum still in
-// ascending k, as the column-wise formula adds it).
-void ColumnDots(double** a, int r0, int m, int c, int from, int n, double* s)
-{
-    std::fill(s + from, s + n, 0.0);
-    for (int k = r0; k < m; ++k) {
-        const double* row = a[k];
-        const double akc = row[c];
-        for (int j = from; j < n; ++j) s[j] += akc * row[j];
-    }
-}
-
-// a[k][j] += f_j * a[k][c] for the rows k of [r0, m) and the columns of [from, n).
-void AddColumnMultiples(double** a, int r0, int m, int c, int from, int n, const double* f)
-{
-    for (int k = r0; k < m; ++k) {
-        double* row = a[k];
-        const double akc = row[c];
-        for (int j = from; j < n; ++j) row[j] += f[j] * akc;
     }
 }
 
@@ -61,219 +38,188 @@ double Pythag(double a, double b)
 
 int SvdDecompose(double** a, int m, int n, double* w, double** v)
 {
-    std::vector<double> rv1, dots;
-    if (!Work(rv1, n) || !Work(dots, n)) return 0;
-    double g = 0.0, scale = 0.0, anorm = 0.0;
-    int l = 0;
-
-    // Householder reduction to bidiagonal form.
-    ShowInfoMsg(8);
-    for (int i = 0; i < n; ++i) {
-        l = i + 1;
-        rv1[i] = scale * g;
-        g = scale = 0.0;
-        double s = 0.0;
-        if (i < m) {
-            for (int k = i; k < m; ++k) scale += std::fabs(a[k][i]);
-            if (scale != 0.0) {
-                for (int k = i; k < m; ++k) {
-                    a[k][i] /= scale;
-                    s += a[k][i] * a[k][i];
-                }
-                const double f = a[i][i];
-                g = -WithSign(std::sqrt(s), f);
-                const double h = f * g - s;
-                a[i][i] = f - g;
-                ColumnDots(a, i, m, i, l, n, dots.data());
-                for (int j = l; j < n; ++j) dots[j] /= h;
-                AddColumnMultiples(a, i, m, i, l, n, dots.data());
-                for (int k = i; k < m; ++k) a[k][i] *= scale;
-            }
-        }
-        w[i] = scale * g;
-        g = scale = 0.0;
-        s = 0.0;
-        if (i < m && i != n - 1) {
-            for (int k = l; k < n; ++k) scale += std::fabs(a[i][k]);
-            if (scale != 0.0) {
-                for (int k = l; k < n; ++k) {
-                    a[i][k] /= scale;
-                    s += a[i][k] * a[i][k];
-                }
-                const double f = a[i][l];
-                g = -WithSign(std::sqrt(s), f);
-                const double h = f * g - s;
-                a[i][l] = f - g;
-                for (int k = l; k < n; ++k) rv1[k] = a[i][k] / h;
-                for (int j = l; j < m; ++j) {
-                    double t = 0.0;
-                    for (int k = l; k < n; ++k) t += a[j][k] * a[i][k];
-                    for (int k = l; k < n; ++k) a[j][k] += t * rv1[k];
-                }
-                for (int k = l; k < n; ++k) a[i][k] *= scale;
-            }
-        }
-        anorm = std::max(anorm, std::fabs(w[i]) + std::fabs(rv1[i]));
-        ProgressUpdate(20 * i / n);
-    }
-
-    // Right-hand transformations.
-    ShowInfoMsg(9);
-    for (int i = n - 1; i >= 0; --i) {
-        if (i < n - 1) {
-            if (g != 0.0) {
-                // Double division to avoid a possible underflow.
-                for (int j = l; j < n; ++j) v[j][i] = (a[i][j] / a[i][l]) / g;
-                for (int j = l; j < n; ++j) {
-                    double s = 0.0;
-                    for (int k = l; k < n; ++k) s += a[i][k] * v[k][j];
-                    for (int k = l; k < n; ++k) v[k][j] += s * v[k][i];
-                }
-            }
-            for (int j = l; j < n; ++j) v[i][j] = v[j][i] = 0.0;
-        }
-        v[i][i] = 1.0;
-        g = rv1[i];
-        l = i;
-        ProgressUpdate(20 * (n - i) / n + 20);
-    }
-
-    // Left-hand transformations.
-    ShowInfoMsg(10);
-    for (int i = std::min(m, n) - 1; i >= 0; --i) {
-        l = i + 1;
-        g = w[i];
-        for (int j = l; j < n; ++j) a[i][j] = 0.0;
-        if (g != 0.0) {
-            g = 1.0 / g;
-            ColumnDots(a, l, m, i, l, n, dots.data());
-            for (int j = l; j < n; ++j) dots[j] = (dots[j] / a[i][i]) * g;
-            AddColumnMultiples(a, i, m, i, l, n, dots.data());
-            for (int j = i; j < m; ++j) a[j][i] *= g;
-        } else {
-            for (int j = i; j < m; ++j) a[j][i] = 0.0;
-        }
-        a[i][i] += 1.0;
-        ProgressUpdate(20 * (n - i) / n + 40);
-    }
-
-    // Diagonalisation of the bidiagonal form by QR sweeps with implicit shifts.
-    // The rotations that act on the columns of U are gathered in an n x n
-    // matrix and applied to U once at the end: a rotation then costs n
-    // instead of m operations, and U is walked row by row.
-    ShowInfoMsg(11);
-    std::vector<double> rotations;
+    if (m <= 0 || n <= 0) return 1;
+    DenseLibraryReady();
+    // The row-major m x n matrix is, as stored, the column-major n x m
+    // matrix A^T; its decomposition A^T = U' S V'^T gives U = V' and V = U'.
+    // A tall matrix needs only the leading n columns of V'; a wide one the
+    // whole of U', the n x n V.
+    const int k = std::min(m, n);
+    const bool wide = m < n;
+    const char job = wide ? 'A' : 'S';
+    std::vector<double> at, s, uPrime, vtPrime, work;
+    std::vector<int> iwork;
     try {
-        rotations.assign(static_cast<std::size_t>(n) * n, 0.0);
+        at.resize(static_cast<std::size_t>(m) * n);
+        s.resize(k);
+        uPrime.resize(static_cast<std::size_t>(n) * (wide ? n : k));
+        vtPrime.resize(static_cast<std::size_t>(k) * m);
+        iwork.resize(static_cast<std::size_t>(8) * k);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return 0;
     }
-    for (int j = 0; j < n; ++j) rotations[static_cast<std::size_t>(j) * n + j] = 1.0;
-    for (int k = n - 1; k >= 0; --k) {
-        for (int sweep = 1;; ++sweep) {
-            bool cancel = true;
-            int nm = 0;
-            for (l = k; l >= 0; --l) {
-                nm = l - 1;
-                if (std::fabs(rv1[l]) + anorm == anorm) {
-                    cancel = false;
-                    break;
-                }
-                if (std::fabs(w[nm]) + anorm == anorm) break;
-            }
-            if (cancel) {
-                double c = 0.0, s = 1.0;
-                for (int i = l; i <= k; ++i) {
-                    const double f = s * rv1[i];
-                    rv1[i] = c * rv1[i];
-                    if (std::fabs(f) + anorm == anorm) break;
-                    g = w[i];
-                    double h = Pythag(f, g);
-                    w[i] = h;
-                    h = 1.0 / h;
-                    c = g * h;
-                    s = -f * h;
-                    for (int j = 0; j < n; ++j) {
-                        double* row = &rotations[static_cast<std::size_t>(j) * n];
-                        const double y = row[nm], z = row[i];
-                        row[nm] = y * c + z * s;
-                        row[i] = z * c - y * s;
-                    }
-                }
-            }
-            double z = w[k];
-            if (l == k) {
-                if (z < 0.0) {
-                    w[k] = -z;
-                    for (int j = 0; j < n; ++j) v[j][k] = -v[j][k];
-                }
-                break;
-            }
-            if (sweep > 30) {
-                ShowErrorMsg(56);
-                return 0;
-            }
-            double x = w[l];
-            nm = k - 1;
-            double y = w[nm];
-            g = rv1[nm];
-            double h = rv1[k];
-            double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
-            g = Pythag(f, 1.0);
-            f = ((x - z) * (x + z) + h * ((y / (f + WithSign(g, f))) - h)) / x;
-            double c = 1.0, s = 1.0;
-            for (int j = l; j <= nm; ++j) {
-                const int i = j + 1;
-                g = rv1[i];
-                y = w[i];
-                h = s * g;
-                g = c * g;
-                z = Pythag(f, h);
-                rv1[j] = z;
-                c = f / z;
-                s = h / z;
-                f = x * c + g * s;
-                g = g * c - x * s;
-                h = y * s;
-                y *= c;
-                for (int jj = 0; jj < n; ++jj) {
-                    const double vx = v[jj][j], vz = v[jj][i];
-                    v[jj][j] = vx * c + vz * s;
-                    v[jj][i] = vz * c - vx * s;
-                }
-                z = Pythag(f, h);
-                w[j] = z;
-                if (z != 0.0) {
-                    z = 1.0 / z;
-                    c = f * z;
-                    s = h * z;
-                }
-                f = c * g + s * y;
-                x = c * y - s * g;
-                for (int jj = 0; jj < n; ++jj) {
-                    double* row = &rotations[static_cast<std::size_t>(jj) * n];
-                    const double ay = row[j], az = row[i];
-                    row[j] = ay * c + az * s;
-                    row[i] = az * c - ay * s;
-                }
-            }
-            rv1[l] = 0.0;
-            rv1[k] = f;
-            w[k] = x;
-        }
-        ProgressUpdate(20 * (n - k) / n + 60);
+    for (int r = 0; r < m; ++r) std::copy(a[r], a[r] + n, at.data() + static_cast<std::size_t>(r) * n);
+
+    ShowInfoMsg(8);
+    int lwork = -1, info = 0;
+    double size = 0.0;
+    dgesdd_(&job, &n, &m, at.data(), &n, s.data(), uPrime.data(), &n, vtPrime.data(), &k, &size, &lwork,
+            iwork.data(), &info);
+    if (!Work(work, static_cast<int>(size) + 1)) return 0;
+    lwork = static_cast<int>(work.size());
+    ShowInfoMsg(11);
+    dgesdd_(&job, &n, &m, at.data(), &n, s.data(), uPrime.data(), &n, vtPrime.data(), &k, work.data(), &lwork,
+            iwork.data(), &info);
+    if (info != 0) {
+        ShowErrorMsg(56);
+        return 0;
     }
+    // U (m x n): row r is column r of V'^T, the further columns of a wide
+    // matrix belong to singular values 0.
     for (int r = 0; r < m; ++r) {
         double* row = a[r];
-        std::fill(dots.begin(), dots.end(), 0.0);
-        for (int k = 0; k < n; ++k) {
-            const double ark = row[k];
-            const double* q = &rotations[static_cast<std::size_t>(k) * n];
-            for (int j = 0; j < n; ++j) dots[j] += ark * q[j];
-        }
-        std::copy(dots.begin(), dots.begin() + n, row);
+        const double* column = vtPrime.data() + static_cast<std::size_t>(r) * k;
+        std::copy(column, column + k, row);
+        std::fill(row + k, row + n, 0.0);
     }
+    for (int j = 0; j < n; ++j) {
+        for (int c = 0; c < n; ++c) v[j][c] = c < k || wide ? uPrime[static_cast<std::size_t>(c) * n + j] : 0.0;
+        w[j] = j < k ? s[j] : 0.0;
+    }
+    ProgressUpdate(80);
+    return 1;
+}
+
+namespace {
+
+// Rows of a tall matrix taken into each QR step: a block with the running
+// triangle stays in the processor's cache while it is factorised.
+constexpr int kQrBlockRows = 1024;
+
+// QR in blocks of rows (A = Q R, Q never formed): the running n x n triangle
+// R sits on top of the next block of rows, and the QR factorisation of the
+// two replaces R and carries Q^T into the right-hand sides, whose top n rows
+// follow R. The stack is column-major, (n + block) x n, the right-hand sides
+// (n + block) x count. Reduces the m x n least-squares problem to an n x n one
+// with the same singular values and the same solutions.
+int ReduceByBlockQr(double** a, int m, int n, const double* b, int count, std::vector<double>& r,
+                    std::vector<double>& rhs)
+{
+    const int height = n + kQrBlockRows;
+    std::vector<double> stack, stackRhs, tau, work;
+    try {
+        stack.resize(static_cast<std::size_t>(height) * n);
+        stackRhs.resize(static_cast<std::size_t>(height) * count);
+        tau.resize(n);
+        r.assign(static_cast<std::size_t>(n) * n, 0.0);
+        rhs.assign(static_cast<std::size_t>(n) * count, 0.0);
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        return 0;
+    }
+    int lwork = -1, info = 0;
+    double size = 0.0, size2 = 0.0;
+    const char left = 'L', transposed = 'T';
+    dgeqrf_(&height, &n, stack.data(), &height, tau.data(), &size, &lwork, &info);
+    dormqr_(&left, &transposed, &height, &count, &n, stack.data(), &height, tau.data(), stackRhs.data(), &height,
+            &size2, &lwork, &info);
+    if (!Work(work, static_cast<int>(std::max(size, size2)) + 1)) return 0;
+    lwork = static_cast<int>(work.size());
+    for (int r0 = 0; r0 < m; r0 += kQrBlockRows) {
+        const int rows = std::min(kQrBlockRows, m - r0), h = n + rows;
+        for (int c = 0; c < n; ++c) {
+            double* column = stack.data() + static_cast<std::size_t>(c) * h;
+            std::copy(r.data() + static_cast<std::size_t>(c) * n, r.data() + static_cast<std::size_t>(c + 1) * n,
+                      column);
+            for (int i = 0; i < rows; ++i) column[n + i] = a[r0 + i][c];
+        }
+        for (int j = 0; j < count; ++j) {
+            double* column = stackRhs.data() + static_cast<std::size_t>(j) * h;
+            std::copy(rhs.data() + static_cast<std::size_t>(j) * n, rhs.data() + static_cast<std::size_t>(j + 1) * n,
+                      column);
+            const double* from = b + static_cast<std::size_t>(j) * m + r0;
+            std::copy(from, from + rows, column + n);
+        }
+        dgeqrf_(&h, &n, stack.data(), &h, tau.data(), work.data(), &lwork, &info);
+        dormqr_(&left, &transposed, &h, &count, &n, stack.data(), &h, tau.data(), stackRhs.data(), &h, work.data(),
+                &lwork, &info);
+        for (int c = 0; c < n; ++c)
+            for (int i = 0; i < n; ++i)
+                r[static_cast<std::size_t>(c) * n + i] = i <= c ? stack[static_cast<std::size_t>(c) * h + i] : 0.0;
+        for (int j = 0; j < count; ++j)
+            std::copy(stackRhs.data() + static_cast<std::size_t>(j) * h,
+                      stackRhs.data() + static_cast<std::size_t>(j) * h + n, rhs.data() + static_cast<std::size_t>(j) * n);
+        ProgressUpdate(static_cast<int>(70LL * (r0 + rows) / m));
+    }
+    return 1;
+}
+
+} // namespace
+
+int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double cut, double* x)
+{
+    if (count <= 0) return 1;
+    if (m <= 0 || n <= 0) {
+        std::fill(x, x + static_cast<std::size_t>(count) * std::max(n, 0), 0.0);
+        return 1;
+    }
+    DenseLibraryReady();
+    // The problem the singular values solve: a tall matrix is first reduced
+    // to its triangle, otherwise A itself in column-major order; the
+    // right-hand sides as the columns of a block of max(rows, n) rows, whose
+    // leading n rows become the solutions.
+    ShowInfoMsg(8);
+    std::vector<double> am, bm, s, work;
+    std::vector<int> iwork;
+    int rowsOfA = m;
+    if (m > 2 * n + kQrBlockRows) {
+        if (!ReduceByBlockQr(a, m, n, b, count, am, bm)) return 0;
+        rowsOfA = n;
+    } else {
+        try {
+            am.resize(static_cast<std::size_t>(m) * n);
+            bm.assign(static_cast<std::size_t>(std::max(m, n)) * count, 0.0);
+        } catch (const std::bad_alloc&) {
+            ShowFatalMsg(20);
+            return 0;
+        }
+        for (int r = 0; r < m; ++r)
+            for (int c = 0; c < n; ++c) am[static_cast<std::size_t>(c) * m + r] = a[r][c];
+        for (int j = 0; j < count; ++j)
+            std::copy(b + static_cast<std::size_t>(j) * m, b + static_cast<std::size_t>(j + 1) * m,
+                      bm.data() + static_cast<std::size_t>(j) * std::max(m, n));
+    }
+    const int ldb = std::max(rowsOfA, n);
+    int lwork = -1, info = 0, rank = 0, isize = 0;
+    double size = 0.0;
+    try {
+        s.resize(std::min(rowsOfA, n));
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        return 0;
+    }
+    dgelsd_(&rowsOfA, &n, &count, am.data(), &rowsOfA, bm.data(), &ldb, s.data(), &cut, &rank, &size, &lwork, &isize,
+            &info);
+    try {
+        work.resize(static_cast<std::size_t>(size) + 1);
+        iwork.resize(static_cast<std::size_t>(std::max(isize, 1)));
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        return 0;
+    }
+    lwork = static_cast<int>(work.size());
+    ShowInfoMsg(11);
+    dgelsd_(&rowsOfA, &n, &count, am.data(), &rowsOfA, bm.data(), &ldb, s.data(), &cut, &rank, work.data(), &lwork,
+            iwork.data(), &info);
+    if (info != 0) {
+        ShowErrorMsg(56);
+        return 0;
+    }
+    for (int j = 0; j < count; ++j)
+        std::copy(bm.data() + static_cast<std::size_t>(j) * ldb, bm.data() + static_cast<std::size_t>(j) * ldb + n,
+                  x + static_cast<std::size_t>(j) * n);
+    ProgressUpdate(80);
     return 1;
 }
 
@@ -298,116 +244,30 @@ int SvdBackSubstitute(double** u, const double* w, double** v, int m, int n, con
 
 int SymmetricEigenDecompose(double** a, int n, double* d)
 {
-    std::vector<double> e;
-    if (!Work(e, n)) return 0;
-    // Householder reduction to tridiagonal form.
-    for (int i = n - 1; i > 0; --i) {
-        const int l = i - 1;
-        double h = 0.0;
-        if (l > 0) {
-            double scale = 0.0;
-            for (int k = 0; k < i; ++k) scale += std::fabs(a[i][k]);
-            if (scale == 0.0) {
-                e[i] = a[i][l];
-            } else {
-                for (int k = 0; k < i; ++k) {
-                    a[i][k] /= scale;
-                    h += a[i][k] * a[i][k];
-                }
-                double f = a[i][l];
-                double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
-                e[i] = scale * g;
-                h -= f * g;
-                a[i][l] = f - g;
-                f = 0.0;
-                for (int j = 0; j < i; ++j) {
-                    a[j][i] = a[i][j] / h;
-                    g = 0.0;
-                    for (int k = 0; k <= j; ++k) g += a[j][k] * a[i][k];
-                    for (int k = j + 1; k < i; ++k) g += a[k][j] * a[i][k];
-                    e[j] = g / h;
-                    f += e[j] * a[i][j];
-                }
-                const double hh = f / (h + h);
-                for (int j = 0; j < i; ++j) {
-                    f = a[i][j];
-                    e[j] = g = e[j] - hh * f;
-                    for (int k = 0; k <= j; ++k) a[j][k] -= f * e[k] + g * a[i][k];
-                }
-            }
-        } else {
-            e[i] = a[i][l];
+    if (n <= 0) return 1;
+    // Eigen's tridiagonal QL is faster than LAPACK's at the orders the
+    // principal components meet (tens of inputs), and as deterministic.
+    using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+    try {
+        Matrix m(n, n);
+        for (int i = 0; i < n; ++i) std::copy(a[i], a[i] + n, m.data() + static_cast<std::size_t>(i) * n);
+        ShowInfoMsg(33);
+        const Eigen::SelfAdjointEigenSolver<Matrix> solver(m);
+        if (solver.info() != Eigen::Success) {
+            ShowFatalMsg(57);
+            return 0;
         }
-        d[i] = h;
-        ProgressUpdate(static_cast<int>(10.0 * (n - i) / n + 25.0));
-    }
-    d[0] = 0.0;
-    e[0] = 0.0;
-    // Accumulation of the transformation.
-    for (int i = 0; i < n; ++i) {
-        if (d[i] != 0.0) {
-            for (int j = 0; j < i; ++j) {
-                double g = 0.0;
-                for (int k = 0; k < i; ++k) g += a[i][k] * a[k][j];
-                for (int k = 0; k < i; ++k) a[k][j] -= g * a[k][i];
-            }
+        const auto& values = solver.eigenvalues();
+        const auto& vectors = solver.eigenvectors();
+        for (int k = 0; k < n; ++k) {
+            d[k] = values(k);
+            for (int j = 0; j < n; ++j) a[k][j] = vectors(k, j);
         }
-        d[i] = a[i][i];
-        a[i][i] = 1.0;
-        for (int j = 0; j < i; ++j) a[j][i] = a[i][j] = 0.0;
-        ProgressUpdate(static_cast<int>(10.0 * i / n + 35.0));
+    } catch (const std::bad_alloc&) {
+        ShowFatalMsg(20);
+        return 0;
     }
-
-    // QL with implicit shifts on the tridiagonal matrix.
-    ShowInfoMsg(33);
-    for (int i = 1; i < n; ++i) e[i - 1] = e[i];
-    e[n - 1] = 0.0;
-    for (int l = 0; l < n; ++l) {
-        int sweeps = 0;
-        int m;
-        do {
-            for (m = l; m < n - 1; ++m) {
-                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
-                if (std::fabs(e[m]) + dd == dd) break;
-            }
-            if (m == l) break;
-            if (sweeps++ == 30) {
-                ShowFatalMsg(57);
-                return 0;
-            }
-            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
-            double r = Pythag(g, 1.0);
-            g = d[m] - d[l] + e[l] / (g + WithSign(r, g));
-            double s = 1.0, c = 1.0, p = 0.0;
-            int i = m - 1;
-            for (; i >= l; --i) {
-                double f = s * e[i];
-                const double b = c * e[i];
-                e[i + 1] = (r = Pythag(f, g));
-                if (r == 0.0) {
-                    d[i + 1] -= p;
-                    e[m] = 0.0;
-                    break;
-                }
-                s = f / r;
-                c = g / r;
-                g = d[i + 1] - p;
-                r = (d[i] - g) * s + 2.0 * c * b;
-                d[i + 1] = g + (p = s * r);
-                g = c * r - b;
-                for (int k = 0; k < n; ++k) {
-                    f = a[k][i + 1];
-                    a[k][i + 1] = s * a[k][i] + c * f;
-                    a[k][i] = c * a[k][i] - s * f;
-                }
-            }
-            if (r == 0.0 && i >= l) continue;
-            d[l] -= p;
-            e[l] = g;
-            e[m] = 0.0;
-        } while (m != l);
-        ProgressUpdate(static_cast<int>(40.0 * l / n + 45.0));
-    }
+    ProgressUpdate(85);
     return 1;
 }
 
@@ -419,11 +279,13 @@ void TransposeSquareMatrix(double** a, int n)
 
 int LuSolve(double** a, int n, double* b)
 {
-    std::vector<double> scale;
+    if (n <= 0) return 1;
+    std::vector<double> lu, scale;
     std::vector<int> pivot;
-    if (!Work(scale, n)) return 0;
     try {
-        pivot.assign(static_cast<std::size_t>(std::max(n, 1)), 0);
+        lu.resize(static_cast<std::size_t>(n) * n);
+        scale.resize(n);
+        pivot.resize(n);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return 0;
@@ -434,52 +296,23 @@ int LuSolve(double** a, int n, double* b)
         if (big == 0.0) return 0;
         scale[i] = 1.0 / big;
     }
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < j; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < i; ++k) sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-        }
-        double big = 0.0;
-        int imax = j;
-        for (int i = j; i < n; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < j; ++k) sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-            const double merit = scale[i] * std::fabs(sum);
-            if (merit >= big) {
-                big = merit;
-                imax = i;
-            }
-        }
-        if (j != imax) {
-            std::swap(a[imax], a[j]);
-            scale[imax] = scale[j];
-        }
-        pivot[j] = imax;
-        if (a[j][j] == 0.0) a[j][j] = 1e-20;
-        if (j != n - 1) {
-            const double inverse = 1.0 / a[j][j];
-            for (int i = j + 1; i < n; ++i) a[i][j] *= inverse;
-        }
-    }
-    int first = -1;  // the first nonzero entry of b: the leading zeros stay zero
-    for (int i = 0; i < n; ++i) {
-        const int ip = pivot[i];
-        double sum = b[ip];
-        b[ip] = b[i];
-        if (first >= 0) {
-            for (int j = first; j < i; ++j) sum -= a[i][j] * b[j];
-        } else if (sum != 0.0) {
-            first = i;
-        }
-        b[i] = sum;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        double sum = b[i];
-        for (int j = i + 1; j < n; ++j) sum -= a[i][j] * b[j];
-        b[i] = sum / a[i][i];
-    }
+    DenseLibraryReady();
+    // Every row scaled to a largest entry of about 1: plain partial pivoting
+    // on the scaled rows picks the pivots that implicit pivoting picks on the
+    // rows as given. Column-major: entry (i, j) at i + j n.
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) lu[static_cast<std::size_t>(j) * n + i] = a[i][j] * scale[i];
+    int info = 0;
+    dgetrf_(&n, &n, lu.data(), &n, pivot.data(), &info);
+    // A zero pivot becomes a tiny one and the solve goes on.
+    for (int j = 0; j < n; ++j)
+        if (lu[static_cast<std::size_t>(j) * n + j] == 0.0) lu[static_cast<std::size_t>(j) * n + j] = 1e-20;
+    for (int i = 0; i < n; ++i) b[i] *= scale[i];
+    const char plain = 'N';
+    const int one = 1;
+    dgetrs_(&plain, &n, &one, lu.data(), &n, pivot.data(), b, &n, &info);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) a[i][j] = lu[static_cast<std::size_t>(j) * n + i];
     return 1;
 }
 

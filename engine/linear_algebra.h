@@ -2,10 +2,12 @@
 // Dense linear algebra on row-pointer matrices ([row][column], from 0): the
 // singular value decomposition and its back-substitution (least squares),
 // the eigen-decomposition of a symmetric matrix, and the LU solution of a
-// square system. The decompositions show their phases in the status line and
-// on the progress bar, and return 1 when they finished, 0 when they could
-// not (out of memory, or no convergence) after showing why; the caller must
-// then not use what they left.
+// square system, each on the optimised LAPACK (one thread, so the results
+// are the same on every run). The decompositions show their phases in the
+// status line and on the progress bar (to 80 for the singular values), and
+// return 1 when they finished, 0 when they could not (out of memory, or no
+// convergence) after showing why; the caller must then not use what they
+// left.
 
 // A = U diag(w) V^T of the m x n matrix a: a becomes U (m x n), w the n
 // singular values (unsorted, not negative), v the n x n matrix V. 0 after
@@ -14,6 +16,12 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v);
 // x = V diag(1/w) U^T b; a w of exactly 0.0 contributes 0. 0 after message 20
 // (x untouched).
 int SvdBackSubstitute(double** u, const double* w, double** v, int m, int n, const double* b, double* x);
+// The least-squares solutions of least norm of a x = b for count right-hand
+// sides at once (b: count rows of m values; x: count rows of n), through the
+// singular values of a without forming U (a QR factorisation first when a
+// is tall): singular values up to cut times the largest count as 0. a is
+// left as it was. 0 after message 20 or error message 56.
+int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double cut, double* x);
 // Eigenvalues of the symmetric n x n matrix a into d (unsorted), eigenvectors
 // into the columns of a (component k of vector j is a[k][j]). 0 after message
 // 20 or 57 (no convergence).

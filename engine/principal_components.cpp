@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/dense_library.h"
 #include "engine/forward_pass.h"
 #include "engine/hooks.h"
 #include "engine/linear_algebra.h"
@@ -18,6 +19,9 @@
 std::vector<double> gPcaValues;
 
 namespace {
+
+// Centred cases per rank-k update of the scatter.
+constexpr int kScatterBlock = 256;
 
 int Refuse(int message)
 {
@@ -34,22 +38,6 @@ int CheckRequest()
     if (gCurrentNetwork->LayerCount() < 2) return Refuse(4);
     if (gCurrentNetwork->layers[1].psp != &gPspTable[kPspLinear]) return Refuse(29);
     return 1;
-}
-
-// Adds the products of up to four centred rows into the upper triangle of
-// the scatter matrix: each entry is loaded and stored once per four cases.
-void AddOuterProducts(double* s, int d, const double* const* rows, int count)
-{
-    const double* r0 = rows[0];
-    const double* r1 = count > 1 ? rows[1] : rows[0];
-    const double* r2 = count > 2 ? rows[2] : rows[0];
-    const double* r3 = count > 3 ? rows[3] : rows[0];
-    const double f1 = count > 1, f2 = count > 2, f3 = count > 3;
-    for (int i = 0; i < d; ++i) {
-        const double a0 = r0[i], a1 = f1 * r1[i], a2 = f2 * r2[i], a3 = f3 * r3[i];
-        double* si = s + static_cast<std::size_t>(i) * d;
-        for (int j = i; j < d; ++j) si[j] += a0 * r0[j] + a1 * r1[j] + a2 * r2[j] + a3 * r3[j];
-    }
 }
 
 // Swaps eigenvalues and their axes so that the largest comes first; equal
@@ -115,24 +103,35 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
     if (t == 0) return;
     for (double& m : mean) m /= t;
 
-    // Centred rows four at a time, in a small buffer of the block's own.
+    // Centred rows a block at a time, added to the scatter by one rank-k
+    // update of the library per block.
     std::vector<double>& centred = work;
-    const double* rows[4] = {centred.data(), centred.data() + d, centred.data() + 2 * d, centred.data() + 3 * d};
+    const int block = std::max(1, static_cast<int>(work.size() / std::max(d, 1)));
     int filled = 0, r = 0;
+    const auto flush = [&] {
+        if (filled == 0) return;
+        DenseLibraryReady();
+        // Row-major rows x d block = column-major d x rows: C = X X^T.
+        const char lower = 'L', plain = 'N';
+        const double one = 1.0;
+        dsyrk_(&lower, &plain, &d, &filled, &one, centred.data(), &d, &one, scatter.data(), &d);
+        filled = 0;
+    };
     for (int c = 0; c < set.cases; ++c) {
         if (set.subsetCodes[c] != kSubsetTraining) continue;
         const double* x = gCaseRowAccessor(&io, &set, c);
         if (!x) continue;
         double* to = centred.data() + static_cast<std::size_t>(filled) * d;
         for (int i = 0; i < d; ++i) to[i] = x[i] - mean[i];
-        if (++filled == 4) {
-            AddOuterProducts(scatter.data(), d, rows, 4);
-            filled = 0;
+        if (++filled == block) {
+            flush();
+            ProgressUpdate(static_cast<int>(25LL * r / t));
         }
-        ProgressUpdate(static_cast<int>(25LL * r / t));
         ++r;
     }
-    if (filled > 0) AddOuterProducts(scatter.data(), d, rows, filled);
+    flush();
+    // The library filled the lower triangle of the column-major matrix, the
+    // upper one of the row-major scatter.
     for (int i = 0; i < d; ++i)
         for (int j = 0; j < i; ++j) scatter[static_cast<std::size_t>(i) * d + j] = scatter[static_cast<std::size_t>(j) * d + i];
 }
@@ -151,7 +150,7 @@ int OnPcaTrain(KaParameter*)
         values.assign(d, 0.0);
         matrix.assign(static_cast<std::size_t>(d) * d, 0.0);
         mean.assign(d, 0.0);
-        work.assign(static_cast<std::size_t>(4) * d, 0.0);
+        work.assign(static_cast<std::size_t>(kScatterBlock) * d, 0.0);
         rows.resize(d);
     } catch (const std::bad_alloc&) {
         return Refuse(20);

@@ -21,7 +21,8 @@ int OnPcaTrain(KaParameter* row);
 
 // The scatter matrix sum over the training cases of (x - mean)(x - mean)^T
 // of the rows the installed cache serves (d values each), in a d x d block
-// row after row, and the mean; work holds 4 x d doubles. Reports progress
+// row after row, and the mean; work holds a block of centred cases (a
+// multiple of d doubles, at least d). Reports progress
 // from 0 to 25.
 void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<double>& scatter,
                       std::vector<double>& mean, std::vector<double>& work);

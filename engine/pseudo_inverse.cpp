@@ -48,25 +48,16 @@ int RowCases(const Network& net, const PatternSet& set)
 
 struct Matrices {
     double** a = nullptr;
-    double** v = nullptr;
-    int rows = 0, cols = 0;
-    ~Matrices()
-    {
-        MatrixFree(a, rows);
-        MatrixFree(v, cols);
-    }
+    int rows = 0;
+    ~Matrices() { MatrixFree(a, rows); }
 };
 
 // Singular values too small to tell from rounding noise of the largest:
 // their directions carry no information, and dividing by them would give
 // enormous weights along duplicate or constant columns.
-void CutSmallSingularValues(double* w, int n, int m)
+double SmallSingularValueCut(int m, int n)
 {
-    double largest = 0.0;
-    for (int j = 0; j < n; ++j) largest = std::max(largest, w[j]);
-    const double cut = std::numeric_limits<double>::epsilon() * std::max(m, n) * largest;
-    for (int j = 0; j < n; ++j)
-        if (w[j] < cut) w[j] = 0.0;
+    return std::numeric_limits<double>::epsilon() * std::max(m, n);
 }
 
 } // namespace
@@ -88,20 +79,16 @@ int TrnPseudoInverse(KaParameter*)
         ShowErrorMsg(198);
         return 0;
     }
-    m.cols = cols;
-    std::vector<double> w, b, x, solution;
+    std::vector<double> b, solution;
     try {
-        w.assign(cols, 0.0);
-        b.assign(std::max(m.rows, 1), 0.0);
-        x.assign(cols, 0.0);
+        b.assign(static_cast<std::size_t>(std::max(m.rows, 1)) * std::max(out.units, 1), 0.0);
         solution.assign(static_cast<std::size_t>(out.units) * cols, 0.0);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return 0;
     }
     m.a = MatrixAlloc(m.rows, cols);
-    m.v = MatrixAlloc(cols, cols);
-    if (!m.a || !m.v) {
+    if (!m.a) {
         ShowFatalMsg(20);
         return 0;
     }
@@ -140,18 +127,15 @@ int TrnPseudoInverse(KaParameter*)
         PatCacheFree();
         return 0;
     };
-    if (!SvdDecompose(m.a, rows, cols, w.data(), m.v)) return fail(0);
-    CutSmallSingularValues(w.data(), cols, rows);
-    ShowInfoMsg(12);
-
     // Every output unit is solved before any weight is written, so a
     // failure leaves the layer as it was.
-    for (int j = 0; j < out.units; ++j) {
-        for (int r = 0; r < rows; ++r) b[r] = gCaseRowAccessor(&net.io, &set, rowCase[r])[inputs + j];
-        if (!SvdBackSubstitute(m.a, w.data(), m.v, rows, cols, b.data(), solution.data() + j * cols))
-            return fail(0);
-        if (!gSuppressRedraw) ProgressUpdate(10 * j / out.units + 80);
-    }
+    for (int j = 0; j < out.units; ++j)
+        for (int r = 0; r < rows; ++r)
+            b[static_cast<std::size_t>(j) * rows + r] = gCaseRowAccessor(&net.io, &set, rowCase[r])[inputs + j];
+    if (!SvdLeastSquares(m.a, rows, cols, b.data(), out.units, SmallSingularValueCut(rows, cols), solution.data()))
+        return fail(0);
+    ShowInfoMsg(12);
+    if (!gSuppressRedraw) ProgressUpdate(90);
     LayerConnection& conn = out.connections[last - 1];
     for (int j = 0; j < out.units; ++j) {
         const double* s = solution.data() + j * cols;

@@ -1,5 +1,6 @@
 #include "engine/vector_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -41,6 +42,23 @@ inline void GradientLoop(double* __restrict g, const double* __restrict x, const
         const double d = delta[j];
         for (int i = 0; i < n; ++i) gj[i] -= d * x[i];
         gj[n] += d;
+    }
+}
+
+inline void ScaledNegExpLoop(double* y, int n, double scale)
+{
+    for (int j = 0; j < n; ++j) {
+        const double x = scale * y[j];
+        const double e = ExpKernel(-std::min(x, 100.0));
+        y[j] = x >= 100.0 ? 0.0 : e;
+    }
+}
+
+inline void SquaredDifferencesLoop(double* __restrict acc, const double* __restrict column, double x, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const double d = x - column[k];
+        acc[k] += d * d;
     }
 }
 
@@ -106,6 +124,10 @@ SORVEX_VERSIONS(void, Gradient, (double* g, const double* x, const double* delta
 
 SORVEX_VERSIONS(void, UpperOuter, (double* a, const double* v, int d), (a, v, d))
 
+SORVEX_VERSIONS(void, SquaredDifferences, (double* acc, const double* column, double x, int n), (acc, column, x, n))
+
+SORVEX_VERSIONS(void, ScaledNegExp, (double* y, int n, double scale), (y, n, scale))
+
 } // namespace kernel_versions
 
 using namespace kernel_versions;
@@ -118,6 +140,13 @@ void KernelGradientLayer(double* g, const double* x, const double* delta, int n,
 }
 
 void KernelLogisticLayer(double* y, int n) { Logistic(y, n); }
+
+void KernelScaledNegExp(double* y, int n, double scale) { ScaledNegExp(y, n, scale); }
+
+void KernelAddSquaredDifferences(double* acc, const double* column, double x, int n)
+{
+    SquaredDifferences(acc, column, x, n);
+}
 
 void KernelMomentumLayer(double* w, double* p, double* threshold, const double* x, const double* delta, int n,
                          int units, double mu, double eta)

@@ -9,6 +9,11 @@
 
 // y[j] = logistic(y[j]) for n units.
 void KernelLogisticLayer(double* y, int n);
+// y[j] = e^(-scale y[j]), or 0 where scale y[j] reaches 100 (the kernel
+// weights of squared distances).
+void KernelScaledNegExp(double* y, int n, double scale);
+// acc[k] += (x - column[k])^2 for n values.
+void KernelAddSquaredDifferences(double* acc, const double* column, double x, int n);
 // On-line step of one layer without weight elimination: for unit j with
 // delta d_j, change = mu p + eta d_j x_i for each of its n weights (rows of
 // n in w, rows of n + 1 in p, the threshold's previous change last), the

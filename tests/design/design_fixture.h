@@ -51,6 +51,7 @@ protected:
         gStopFlag = 0;
         gEpochCount = 0;
         gKryDetailShown = 0;
+        gKryKeptCount = 0;  // counted by a search, which may not run
         KryClearMessages();
     }
     void TearDown() override

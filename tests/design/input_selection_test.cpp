@@ -131,20 +131,34 @@ InputSelProblem SmallProblem(double far)
     return p;
 }
 
-TEST_F(InputSelection, ScoresFromStoredDistancesEqualDirectSums)
+// The scorer's vector loops against the formula written out pair by pair:
+// for each evaluation case the kernel-weighted mean target of the reference
+// cases, e^(-0.3 d^2) over the selected inputs.
+TEST_F(InputSelection, ScoresEqualThePairByPairFormula)
 {
-    gInputSelProblem = SmallProblem(0.4);
-    ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
-    ASSERT_EQ(gInputSelProblem.pairDistances.size(), 4u * 4u * 2u);
-    InputSelUseExistingSubsets();
     for (std::uint8_t mask : {0x00, 0x80, 0x40, 0xC0}) {
         gInputSelProblem = SmallProblem(0.4);
-        InputSelPrepareProblem(gInputSelProblem);
+        ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
         InputSelUseExistingSubsets();
-        const double stored = InputSelMaskError(&mask);
-        gInputSelProblem.pairDistances.clear();  // summed from the rows
-        EXPECT_EQ(InputSelMaskError(&mask), stored) << int(mask);
-        EXPECT_LT(stored, kInputSelWorstError);
+        const InputSelProblem& p = gInputSelProblem;
+        double error = 0.0;
+        int selected = 0;
+        for (int i = 0; i < 2; ++i) selected += (mask >> (7 - i)) & 1;
+        for (int e : p.evaluation) {
+            double sum = 0.0, weights = 0.0;
+            for (int r : p.reference) {
+                double d2 = 0.0;
+                for (int i = 0; i < 2; ++i)
+                    if ((mask >> (7 - i)) & 1) d2 += std::pow(p.rows[e * 3 + i] - p.rows[r * 3 + i], 2);
+                sum += std::exp(-0.3 * d2) * p.rows[r * 3 + 2];
+                weights += std::exp(-0.3 * d2);
+            }
+            error += std::pow(p.rows[e * 3 + 2] - sum / weights, 2);
+        }
+        const double expected = std::sqrt(error / 2.0) + selected * 1e-5;
+        const double score = InputSelMaskError(&mask);
+        EXPECT_NEAR(score, expected, 1e-14) << int(mask);
+        EXPECT_LT(score, kInputSelWorstError);
     }
     // The empty mask weighs every reference case 1: the estimate is the mean
     // target (0.5) of the reference sample.

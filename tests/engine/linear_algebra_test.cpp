@@ -118,6 +118,62 @@ TEST(Svd, BackSubstitutionSolvesAnOverdeterminedSystemInTheLeastSquaresSense)
     EXPECT_NEAR(x[1], slope, 1e-12);
 }
 
+struct LeastSquaresCase {
+    const char* name;
+    int rows, cols;
+};
+
+class LeastSquares : public testing::TestWithParam<LeastSquaresCase> {};
+
+// The solve that never forms U gives the minimum-norm solutions the full
+// decomposition and its back-substitution give, for several right-hand
+// sides at once, leaves the matrix as it was, and gives the same bits on a
+// second run. The last column repeats the first, so the matrix is rank
+// deficient and the cut of small singular values matters; the tall case
+// has enough rows for the blocked QR reduction.
+TEST_P(LeastSquares, MatchesTheFullDecompositionWithoutFormingU)
+{
+    const LeastSquaresCase& c = GetParam();
+    const int m = c.rows, n = c.cols, count = 2;
+    Mat a(m, n), copy(m, n);
+    std::vector<double> b(static_cast<std::size_t>(count) * m);
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j + 1 < n; ++j) a.p[i][j] = std::sin(1.3 * i + 0.7 * j * j) + 0.1 * j;
+        a.p[i][n - 1] = a.p[i][0];
+        for (int j = 0; j < n; ++j) copy.p[i][j] = a.p[i][j];
+        b[i] = std::cos(0.9 * i);
+        b[m + i] = a.p[i][1] - 2.0 * a.p[i][0];
+    }
+    const double cut = 1e-12;
+    std::vector<double> x(static_cast<std::size_t>(count) * n), again(x.size());
+    ASSERT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, cut, x.data()), 1);
+    ASSERT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, cut, again.data()), 1);
+    EXPECT_EQ(x, again);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) ASSERT_EQ(a.p[i][j], copy.p[i][j]);
+
+    std::vector<double> w(n);
+    Mat v(n, n);
+    ASSERT_EQ(SvdDecompose(copy.p, m, n, w.data(), v.p), 1);
+    const double largest = *std::max_element(w.begin(), w.end());
+    for (double& s : w)
+        if (s <= cut * largest) s = 0.0;
+    for (int r = 0; r < count; ++r) {
+        std::vector<double> expected(n);
+        ASSERT_EQ(SvdBackSubstitute(copy.p, w.data(), v.p, m, n, b.data() + r * m, expected.data()), 1);
+        double scale = 0.0;
+        for (double e : expected) scale = std::max(scale, std::fabs(e));
+        for (int j = 0; j < n; ++j) EXPECT_NEAR(x[r * n + j], expected[j], 1e-10 * scale) << r << "," << j;
+    }
+    // The repeated column shares its weight with the first.
+    EXPECT_NEAR(x[0], x[n - 1], 1e-10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LeastSquares,
+                         testing::Values(LeastSquaresCase{"tall", 40, 5}, LeastSquaresCase{"blocked", 3000, 6},
+                                         LeastSquaresCase{"wide", 3, 6}),
+                         [](const testing::TestParamInfo<LeastSquaresCase>& info) { return info.param.name; });
+
 struct EigenCase {
     const char* name;
     std::vector<std::vector<double>> a;

@@ -1,0 +1,248 @@
+// Passes over many cases with larger networks, one core: run all (the
+// forward pass of every case) and one quick-propagation epoch at 784-300-10
+// over 10,000 cases, against one batched forward call and one batched
+// forward and backward pass of PyTorch on the same sizes (torch_peer.py,
+// Debian's python3-torch on one thread); and on-line back propagation and
+// the forward pass per case at 100-200-10 and 784-300-10 against FANN's
+// incremental training and fann_run, when its double library is installed.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/epoch_setup.h"
+#include "engine/backprop.h"
+#include "engine/batch_trainers.h"
+#include "engine/forward_pass.h"
+#include "engine/gradient_pass.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network.h"
+#include "engine/pattern_cache.h"
+#include "engine/random.h"
+#include "engine/report.h"
+#include "engine/training_driver.h"
+#include "engine/training_params.h"
+
+#ifdef SORVEX_HAVE_FANN
+#include <doublefann.h>
+#endif
+
+namespace {
+
+struct Shape {
+    int inputs, hidden, outputs, cases;
+};
+constexpr Shape kMnist{784, 300, 10, 10000};
+// On-line training per case; fewer cases where an epoch is long.
+constexpr Shape kOnline[2] = {{100, 200, 10, 4000}, {784, 300, 10, 1000}};
+
+// Inputs uniform in [0, 1); one of the outputs 1, the others 0.
+std::unique_ptr<PatternSet> MakeProblem(const Shape& s)
+{
+    auto set = std::make_unique<PatternSet>();
+    set->variables = s.inputs + s.outputs;
+    set->cases = s.cases;
+    PatAllocArrays(*set);
+    set->inputs = s.inputs;
+    set->outputs = s.outputs;
+    set->training = s.cases;
+    for (int v = 0; v < set->variables; ++v) {
+        set->inputFlags[v] = v < s.inputs;
+        set->outputFlags[v] = v >= s.inputs;
+    }
+    SeedRandomFrom(4242);
+    for (int c = 0; c < s.cases; ++c) {
+        for (int v = 0; v < s.inputs; ++v) set->rows[c][v] = RandomUniform();
+        for (int k = 0; k < s.outputs; ++k) set->rows[c][s.inputs + k] = k == c % s.outputs ? 1.0 : 0.0;
+        set->subsetCodes[c] = kSubsetTraining;
+    }
+    return set;
+}
+
+std::unique_ptr<Network> MakeNetwork(const Shape& s)
+{
+    auto net = std::make_unique<Network>();
+    const int units[3] = {s.inputs, s.hidden, s.outputs};
+    net->layers.resize(3);
+    for (int l = 0; l < 3; ++l) {
+        LayerSetUnits(net->layers[l], units[l], 1, 3);
+        if (l == 0) continue;
+        net->layers[l].activation = &gActivationTable[kActLogistic];
+        ConnSetBlock(net->layers[l].connections[l - 1], units[l - 1], units[l]);
+    }
+    IoRecord& io = net->io;
+    io.inputs = io.inputUnits = s.inputs;
+    io.outputs = io.outputUnits = s.outputs;
+    NetIoAllocArrays(io);
+    for (int v = 0; v < s.inputs + s.outputs; ++v) io.scale[v] = 1.0;  // identity: the raw rows serve
+    SeedRandomFrom(777);
+    for (int l = 1; l < 3; ++l) {
+        const double r = 1.0 / std::sqrt(static_cast<double>(units[l - 1]));
+        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-r, r);
+        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-r, r);
+    }
+    return net;
+}
+
+// Run all's work: every case's inputs through the network.
+void BM_RunAll784(benchmark::State& state)
+{
+    const auto set = MakeProblem(kMnist);
+    const auto net = MakeNetwork(kMnist);
+    for (auto _ : state)
+        for (int c = 0; c < kMnist.cases; ++c) {
+            std::copy(set->rows[c].begin(), set->rows[c].begin() + kMnist.inputs, net->layers[0].outputs.begin());
+            benchmark::DoNotOptimize(NetForward(*net));
+        }
+}
+BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);
+
+void BM_QuickpropEpoch784(benchmark::State& state)
+{
+    gCurrentPatternSet = MakeProblem(kMnist);
+    gCurrentNetwork = MakeNetwork(kMnist);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    TrnFreeBackprop(gCurrentNetwork.get());
+    TrnSetupQuickprop(gCurrentNetwork.get());
+    gCaseTrainHook = &TrnGradientCaseStep;
+    gEpochEndHook = &TrnQuickpropEpochEnd;
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    PatCacheFree();
+    TrnFreeQuickprop(gCurrentNetwork.get());
+    gEpochEndHook = nullptr;
+}
+BENCHMARK(BM_QuickpropEpoch784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
+void OnlineEpoch(benchmark::State& state, const Shape& s)
+{
+    gCurrentPatternSet = MakeProblem(s);
+    gCurrentNetwork = MakeNetwork(s);
+    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    for (auto _ : state) {
+        TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
+        benchmark::DoNotOptimize(gTrainRmsError);
+    }
+    PatCacheFree();
+    TrnFreeBackprop(gCurrentNetwork.get());
+}
+void BM_BackpropEpoch100(benchmark::State& state) { OnlineEpoch(state, kOnline[0]); }
+void BM_BackpropEpoch784(benchmark::State& state) { OnlineEpoch(state, kOnline[1]); }
+BENCHMARK(BM_BackpropEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(2);
+BENCHMARK(BM_BackpropEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(2);
+
+void ForwardCase(benchmark::State& state, const Shape& s)
+{
+    const auto set = MakeProblem(s);
+    const auto net = MakeNetwork(s);
+    int c = 0;
+    for (auto _ : state) {
+        std::copy(set->rows[c].begin(), set->rows[c].begin() + s.inputs, net->layers[0].outputs.begin());
+        benchmark::DoNotOptimize(NetForward(*net));
+        c = (c + 1) % s.cases;
+    }
+}
+void BM_ForwardCase100(benchmark::State& state) { ForwardCase(state, kOnline[0]); }
+void BM_ForwardCase784(benchmark::State& state) { ForwardCase(state, kOnline[1]); }
+BENCHMARK(BM_ForwardCase100)->Repetitions(2);
+BENCHMARK(BM_ForwardCase784)->Repetitions(2);
+
+#ifdef SORVEX_HAVE_FANN
+struct fann* FannNetwork(const Shape& s)
+{
+    struct fann* ann = fann_create_standard(3, s.inputs, s.hidden, s.outputs);
+    fann_set_activation_function_hidden(ann, FANN_SIGMOID);
+    fann_set_activation_function_output(ann, FANN_SIGMOID);
+    // FANN's sigmoid is 1 / (1 + e^(-2 s x)): steepness 0.5 is the logistic.
+    fann_set_activation_steepness_hidden(ann, 0.5);
+    fann_set_activation_steepness_output(ann, 0.5);
+    fann_set_train_error_function(ann, FANN_ERRORFUNC_LINEAR);
+    fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
+    fann_set_learning_rate(ann, 0.1f);
+    fann_set_learning_momentum(ann, 0.3f);
+    fann_randomize_weights(ann, -0.05, 0.05);
+    return ann;
+}
+
+struct fann_train_data* FannData(const PatternSet& set, const Shape& s)
+{
+    struct fann_train_data* data = fann_create_train(s.cases, s.inputs, s.outputs);
+    for (int c = 0; c < s.cases; ++c) {
+        for (int v = 0; v < s.inputs; ++v) data->input[c][v] = set.rows[c][v];
+        for (int k = 0; k < s.outputs; ++k) data->output[c][k] = set.rows[c][s.inputs + k];
+    }
+    return data;
+}
+
+void FannEpoch(benchmark::State& state, const Shape& s)
+{
+    const auto set = MakeProblem(s);
+    struct fann* ann = FannNetwork(s);
+    struct fann_train_data* data = FannData(*set, s);
+    for (auto _ : state) benchmark::DoNotOptimize(fann_train_epoch(ann, data));
+    fann_destroy_train(data);
+    fann_destroy(ann);
+}
+void BM_FannEpoch100(benchmark::State& state) { FannEpoch(state, kOnline[0]); }
+void BM_FannEpoch784(benchmark::State& state) { FannEpoch(state, kOnline[1]); }
+BENCHMARK(BM_FannEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(2);
+BENCHMARK(BM_FannEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(2);
+
+void FannRun(benchmark::State& state, const Shape& s)
+{
+    const auto set = MakeProblem(s);
+    struct fann* ann = FannNetwork(s);
+    int c = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fann_run(ann, set->rows[c].data()));
+        c = (c + 1) % s.cases;
+    }
+    fann_destroy(ann);
+}
+void BM_FannRun100(benchmark::State& state) { FannRun(state, kOnline[0]); }
+void BM_FannRun784(benchmark::State& state) { FannRun(state, kOnline[1]); }
+BENCHMARK(BM_FannRun100)->Repetitions(2);
+BENCHMARK(BM_FannRun784)->Repetitions(2);
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::BestTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* name, double ours, double theirs) {
+        if (ours > 0.0 && theirs > 0.0) std::printf("ratio %s %.3f\n", name, ours / theirs);
+    };
+    const std::map<std::string, double> peer = bench::RunPythonPeer(
+        "torch_peer.py", {std::to_string(kMnist.cases), std::to_string(kMnist.inputs), std::to_string(kMnist.hidden),
+                          std::to_string(kMnist.outputs)});
+    for (const auto& [name, value] : peer) std::printf("peer %s %.9g\n", name.c_str(), value);
+    if (peer.empty()) std::printf("python3-torch did not run: no PyTorch comparison\n");
+    const auto of = [&](const char* name) {
+        const auto it = peer.find(name);
+        return it == peer.end() ? 0.0 : it->second;
+    };
+    ratio("run_all_784_300_10_vs_torch_forward", reporter.Seconds("BM_RunAll784"), of("forward_seconds"));
+    ratio("quickprop_epoch_784_300_10_vs_torch_forward_backward", reporter.Seconds("BM_QuickpropEpoch784"),
+          of("forward_backward_seconds"));
+#ifdef SORVEX_HAVE_FANN
+    // Per case: the epochs hold the same cases on both sides.
+    ratio("backprop_100_200_10_vs_fann", reporter.Seconds("BM_BackpropEpoch100"), reporter.Seconds("BM_FannEpoch100"));
+    ratio("backprop_784_300_10_vs_fann", reporter.Seconds("BM_BackpropEpoch784"), reporter.Seconds("BM_FannEpoch784"));
+    ratio("forward_100_200_10_vs_fann_run", reporter.Seconds("BM_ForwardCase100"), reporter.Seconds("BM_FannRun100"));
+    ratio("forward_784_300_10_vs_fann_run", reporter.Seconds("BM_ForwardCase784"), reporter.Seconds("BM_FannRun784"));
+#else
+    std::printf("libdoublefann not found: no FANN comparison\n");
+#endif
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "engine/dense_library.h"
+
+void DenseLibraryReady()
+{
+    // The library starts one thread per processor; more than one would let
+    // its reductions split differently from run to run.
+    static const bool once = [] {
+        openblas_set_num_threads(1);
+        return true;
+    }();
+    (void)once;
+}
+
+void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
+                   const double* b, int ldb, double beta, double* c, int ldc)
+{
+    if (m <= 0 || n <= 0) return;
+    DenseLibraryReady();
+    // Row-major C = op(A) op(B) is column-major C^T = op(B)^T op(A)^T: the
+    // same buffers with the operands swapped.
+    const char ta = transB ? 'T' : 'N', tb = transA ? 'T' : 'N';
+    dgemm_(&ta, &tb, &n, &m, &k, &alpha, b, &ldb, a, &lda, &beta, c, &ldc);
+}
