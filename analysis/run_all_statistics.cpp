@@ -9,8 +9,9 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "engine/hooks.h"
+#include "engine/case_block.h"
 #include "engine/case_pipeline.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -174,8 +175,16 @@ int RunAllStatistics()
     double rmsSums[3] = {0.0, 0.0, 0.0};
     gTrainRmsError = gVerifyRmsError = gTestRmsError = 0.0;
     gTrainingError = gVerificationError = gTestError = 0.0;
+    // The cases run in blocks: their vectors gathered side by side, the
+    // block run at once, then each case finished in case order.
+    const std::size_t vectorLength = static_cast<std::size_t>(io.inputs) * io.steps + outputs;
+    CaseBlock block;
+    std::vector<double> caseVectors;
+    std::vector<int> blockCases;
     try {
-        gCaseBuffer.assign(static_cast<std::size_t>(io.inputs) * io.steps + outputs, kMissingValue);
+        if (!CaseBlockFit(block, net, false)) throw std::bad_alloc();
+        caseVectors.assign(vectorLength * block.capacity, kMissingValue);
+        blockCases.assign(block.capacity, 0);
     } catch (const std::bad_alloc&) {
         ShowErrorMsg(20);
         return fail();
@@ -183,21 +192,17 @@ int RunAllStatistics()
     NetZeroOutputs(net);
     for (int c = 0; c < lead; ++c) gRunAllCaseErrors[c] = kMissingValue;
 
-    double* caseVector = gCaseBuffer.data();
-    for (int c = lead; c < set.cases; ++c) {
+    // Case b of the block: its error, result row, subset sums and counts.
+    const auto finishCase = [&](int b) {
+        const int c = blockCases[b];
+        const double* caseVector = caseVectors.data() + b * vectorLength;
         const int subset = set.subsetCodes[c];
         double* row = gRunResults.data() + static_cast<std::size_t>(c) * width;
-        const int gathered = targets ? CaseGatherLagged(set, c, caseVector, io) : CaseGatherLaggedInputs(set, c, caseVector, io);
-        if (subset == kSubsetIgnored || !gathered) {
-            // Not run: nothing of another case may stand in its row.
-            gRunAllCaseErrors[c] = kMissingValue;
-            continue;
-        }
         double e = 0.0;
         if (!targets) {
-            if (!NetRunCase(net, caseVector, decoded.data())) return fail();
-        } else if (!NetRunCaseError(net, caseVector, decoded.data(), &e)) {
-            return fail();  // an error that cannot be had is no perfect case
+            if (!NetFinishBlockCase(net, block, b, decoded.data())) return false;
+        } else if (!NetFinishBlockCaseError(net, block, b, caseVector, decoded.data(), &e)) {
+            return false;  // an error that cannot be had is no perfect case
         }
         gRunAllCaseErrors[c] = std::sqrt(e);
         FillResultRow(net, kind, decoded.data(), row);
@@ -221,7 +226,30 @@ int RunAllStatistics()
                 CountClass(SubsetConfusion(subset), classes, set.Value(c, classColumn), decoded[gClassOutput - 1]);
         }
         if (!gSuppressRedraw) ProgressUpdate(static_cast<int>(static_cast<long long>(c) * 100 / set.cases));
+        return true;
+    };
+    const auto runBlock = [&]() {
+        NetRunCaseBlock(net, block, caseVectors.data(), vectorLength, block.count);
+        for (int b = 0; b < block.count; ++b)
+            if (!finishCase(b)) return false;
+        block.count = 0;
+        return true;
+    };
+
+    block.count = 0;
+    for (int c = lead; c < set.cases; ++c) {
+        const int subset = set.subsetCodes[c];
+        double* caseVector = caseVectors.data() + block.count * vectorLength;
+        const int gathered = targets ? CaseGatherLagged(set, c, caseVector, io) : CaseGatherLaggedInputs(set, c, caseVector, io);
+        if (subset == kSubsetIgnored || !gathered) {
+            // Not run: nothing of another case may stand in its row.
+            gRunAllCaseErrors[c] = kMissingValue;
+            continue;
+        }
+        blockCases[block.count++] = c;
+        if (block.count == block.capacity && !runBlock()) return fail();
     }
+    if (block.count > 0 && !runBlock()) return fail();
 
     double* rms[3] = {&gTrainRmsError, &gVerifyRmsError, &gTestRmsError};
     double* shown[3] = {&gTrainingError, &gVerificationError, &gTestError};
