@@ -9,8 +9,8 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "engine/case_block.h"
 #include "engine/case_pipeline.h"
+#include "engine/case_run_blocks.h"
 #include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
@@ -175,27 +175,11 @@ int RunAllStatistics()
     double rmsSums[3] = {0.0, 0.0, 0.0};
     gTrainRmsError = gVerifyRmsError = gTestRmsError = 0.0;
     gTrainingError = gVerificationError = gTestError = 0.0;
-    // The cases run in blocks: their vectors gathered side by side, the
-    // block run at once, then each case finished in case order.
-    const std::size_t vectorLength = static_cast<std::size_t>(io.inputs) * io.steps + outputs;
-    CaseBlock block;
-    std::vector<double> caseVectors;
-    std::vector<int> blockCases;
-    try {
-        if (!CaseBlockFit(block, net, false)) throw std::bad_alloc();
-        caseVectors.assign(vectorLength * block.capacity, kMissingValue);
-        blockCases.assign(block.capacity, 0);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMsg(20);
-        return fail();
-    }
     NetZeroOutputs(net);
     for (int c = 0; c < lead; ++c) gRunAllCaseErrors[c] = kMissingValue;
 
-    // Case b of the block: its error, result row, subset sums and counts.
-    const auto finishCase = [&](int b) {
-        const int c = blockCases[b];
-        const double* caseVector = caseVectors.data() + b * vectorLength;
+    // A case run: its error, result row, subset sums and counts.
+    const auto finishCase = [&](const CaseBlock& block, int b, int c, const double* caseVector) {
         const int subset = set.subsetCodes[c];
         double* row = gRunResults.data() + static_cast<std::size_t>(c) * width;
         double e = 0.0;
@@ -228,28 +212,10 @@ int RunAllStatistics()
         if (!gSuppressRedraw) ProgressUpdate(static_cast<int>(static_cast<long long>(c) * 100 / set.cases));
         return true;
     };
-    const auto runBlock = [&]() {
-        NetRunCaseBlock(net, block, caseVectors.data(), vectorLength, block.count);
-        for (int b = 0; b < block.count; ++b)
-            if (!finishCase(b)) return false;
-        block.count = 0;
-        return true;
-    };
-
-    block.count = 0;
-    for (int c = lead; c < set.cases; ++c) {
-        const int subset = set.subsetCodes[c];
-        double* caseVector = caseVectors.data() + block.count * vectorLength;
-        const int gathered = targets ? CaseGatherLagged(set, c, caseVector, io) : CaseGatherLaggedInputs(set, c, caseVector, io);
-        if (subset == kSubsetIgnored || !gathered) {
-            // Not run: nothing of another case may stand in its row.
-            gRunAllCaseErrors[c] = kMissingValue;
-            continue;
-        }
-        blockCases[block.count++] = c;
-        if (block.count == block.capacity && !runBlock()) return fail();
-    }
-    if (block.count > 0 && !runBlock()) return fail();
+    // Not run: nothing of another case may stand in its row.
+    const auto notRun = [&](int c) { gRunAllCaseErrors[c] = kMissingValue; };
+    const auto runs = [&](int c) { return set.subsetCodes[c] != kSubsetIgnored; };
+    if (!RunCaseBlocks(net, set, lead, targets, runs, notRun, finishCase)) return fail();
 
     double* rms[3] = {&gTrainRmsError, &gVerifyRmsError, &gTestRmsError};
     double* shown[3] = {&gTrainingError, &gVerificationError, &gTestError};
