@@ -10,14 +10,17 @@
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/display_names.h"
+#include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
+#include "files/netbank_manage.h"
 #include "gui/kag_parameter.h"
 #include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"
+#include "analysis/view_titles.h"
 
 int gClusterX = 1;
 int gClusterY = 2;
@@ -153,11 +156,23 @@ void SelectClusterDefaultGroup()
     SelectClusterGroupVariable(nullptr);
 }
 
+void FormatPatternScatterTitle(ScatterModel*, std::string& text)
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    const int v = gClusterGroupby - 1;
+    const bool known = set && v >= 0 && v < set->variables;
+    std::string name = known ? set->names[static_cast<std::size_t>(v)] : std::string();
+    if (name.empty()) name = MsgFormatText("VAR%d", {gClusterGroupby});
+    const int message = known && set->IsNominal(v) ? 454 : 453;
+    text = MsgFormat(message, {name, TitlePatternName(), gNetbankCurrent, TitleNetworkType(), gNetLayer});
+}
+
 int OnClusterUpdate(KaParameter*)
 {
     KagParameter* record = ScatterRecord();
     gPatternScatter.xLabelFn = PatternScatterXVariable;
     gPatternScatter.yLabelFn = PatternScatterYVariable;
+    gPatternScatter.title = FormatPatternScatterTitle;
     ScatterFreeModelSeries(&gPatternScatter);
     ScatterRefresh(record);
     const int xKind = Kind(gClusterXtype), yKind = Kind(gClusterYtype);

@@ -10,6 +10,8 @@ struct KaParameter;
 // Axis kinds, in the order of the axis-type choice.
 enum ClusterAxisKind : int { kClusterVariable = 0, kClusterOutput = 1, kClusterUnit = 2, kClusterError = 3 };
 
+struct ScatterModel;
+
 extern int gClusterX;          // "cluster_x", 1-based number of the quantity on the x axis
 extern int gClusterY;          // "cluster_y"
 extern int gClusterGroupby;    // "cluster_groupby", 1-based pattern-set variable whose labels group
@@ -19,6 +21,9 @@ extern std::string gClusterGroupvar;
 
 // Handler of "cluster_update": plots the cases; 0.
 int OnClusterUpdate(KaParameter* row);
+// The title of the cluster scatter: the group variable (or "VAR%d"), the
+// pattern set, the network set's entry, the network type and the layer shown.
+void FormatPatternScatterTitle(ScatterModel* model, std::string& text);
 // The axis-name slots of the scatter record.
 const char* PatternScatterXVariable();
 const char* PatternScatterYVariable();

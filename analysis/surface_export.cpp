@@ -39,9 +39,14 @@ int SurfaceSaveAs()
     }
     std::string path;
     int index = 0;
-    const plat::Window frame = gLastClickedRecord ? CanvasWindow(gLastClickedRecord) : plat::Window{};
-    if (!AskSaveName(frame ? plat::get_parent(frame) : gFrameWindow, 372, 373, path, index)) return 0;
+    KagParameter* control = gLastClickedRecord;
+    const plat::Window frame = control ? CanvasWindow(control) : plat::Window{};
+    if (!AskSaveName(frame ? plat::get_parent(frame) : gFrameWindow, 372, 373, kDataAndPictures, path, index)) return 0;
     gScatterTextFileName = path;
-    if (index == kDataFile) return QvaWriteSurfaceFile(path);
-    return SurfaceWriteText(path.c_str());
+    switch (index) {
+    case kDataFile: return QvaWriteSurfaceFile(path);
+    case kWindowsMetafile: return CanvasSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return CanvasSaveMetafile(control, path, 1);
+    default: return SurfaceWriteText(path.c_str());
+    }
 }

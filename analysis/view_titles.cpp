@@ -16,13 +16,8 @@
 
 namespace {
 
-std::string PatternName() { return gPatternBaseName.empty() ? gUntitledText : gPatternBaseName; }
-
-std::string NetType()
-{
-    const char* name = NetTypeDisplayName(gCurrentNetworkType);
-    return name ? name : "";
-}
+std::string PatternName() { return TitlePatternName(); }
+std::string NetType() { return TitleNetworkType(); }
 
 std::string ErrorName()
 {
@@ -41,6 +36,14 @@ std::string VariableName(int number)
 }
 
 }  // namespace
+
+std::string TitlePatternName() { return gPatternBaseName.empty() ? gUntitledText : gPatternBaseName; }
+
+std::string TitleNetworkType()
+{
+    const char* name = NetTypeDisplayName(gCurrentNetworkType);
+    return name ? name : "";
+}
 
 void FormatTrainingGraphTitle(GraphModel*, std::string& text)
 {

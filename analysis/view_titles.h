@@ -16,6 +16,12 @@ void FormatResponseGraphTitle(GraphModel* model, std::string& text);
 void FormatPatternBarTitle(BarChartModel* model, std::string& text);
 void FormatActivationsBarTitle(BarChartModel* model, std::string& text);
 void FormatWeightBarTitle(BarChartModel* model, std::string& text);
+
+// The parts every title shares: the pattern set's name (or the untitled
+// text) and the current network's type.
+std::string TitlePatternName();
+std::string TitleNetworkType();
+
 // The response surface's title, for the package's surface.
 void FormatResponseSurfaceTitle(std::string& text);
 

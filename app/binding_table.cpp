@@ -75,8 +75,9 @@ ListStorage gRandomiseWhichList{&gRandomiseWhich, &gRandomiseWhichNames, NetRand
 
 } // namespace
 
-// One row per parameter whose storage and handler exist; later features add
-// theirs. Rows are grouped by the window or menu that shows them.
+// One row per parameter of the GUI-definition file: its storage, handler,
+// type and enable predicate. Rows are grouped by the window or menu that
+// shows them.
 // clang-format off
 KaParameter gKaParameterTable[] = {
     // name                          storage                        handler                  type               enabled
@@ -599,6 +600,7 @@ KaParameter gKaParameterTable[] = {
     {"tool_wdist",                    nullptr,                       OnToolButton,            kKaToolButton,     nullptr},
     {"tool_commitnet",               nullptr,                       OnToolCommitnet,         kKaToolButton,     NetworkLoaded},
     {"tool_module",                  nullptr,                       LaunchStatPackage,       kKaToolButton,     QvaPackageInstalled},
+    {"tool_help",                    nullptr,                       OnToolButton,            kKaHelpToolButton, nullptr},
 
     {nullptr,                        nullptr,                       nullptr,                 0,                 nullptr},
 };

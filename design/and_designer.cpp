@@ -490,6 +490,8 @@ int AndRun(KaParameter*)
     } else {
         OnBestRestore(nullptr);
     }
+    // The trials' runs are not the result's own history.
+    TrnHistoryClear();
     RestoreStops(stops);
     gInteractive = 1;
     ProgressEnd();

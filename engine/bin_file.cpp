@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/services/atomic_file.h"
-#include "engine/little_endian.h"
+#include "platform/services/little_endian.h"
 #include "engine/report.h"
 
 std::FILE* gBinFile = nullptr;

@@ -156,7 +156,8 @@ double CaseDecodeKohonen(const IoRecord& io, const double*)
     if (shift == 0.0 && scale == 1.0) {
         const Layer& map = net->layers[1];
         const int w = static_cast<int>(std::min_element(map.outputs.begin(), map.outputs.end()) - map.outputs.begin());
-        if (map.outputs[w] > io.accept) return kMissingValue;
+        // A positive accept is the user's rejection distance; none rejects nothing.
+        if (io.accept > kNoRejectionDistance && map.outputs[w] > io.accept) return kMissingValue;
         const int cls = ClassOfLabel(map.classLabels[w]);
         return cls ? cls : kMissingValue;
     }

@@ -15,6 +15,11 @@ inline int VariableUnitsFor(int conversion, int nominalCount)
     return conversion == kConvOneOfN ? nominalCount : 1;
 }
 
+// The accept threshold of a Kohonen output is the largest distance of a
+// winner whose class is taken; at or below this none is set and every
+// winner gives its class.
+constexpr double kNoRejectionDistance = 0.0;
+
 struct IoRecord {
     std::vector<double> scale;  // per variable: unit = value * scale + shift
     std::vector<double> shift;

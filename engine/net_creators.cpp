@@ -244,7 +244,7 @@ int NetCreateKohonen()
     if (!LayerTablesExist()) return RefuseWithoutTables();
     if (gCreateLayerCount != 2) return Refuse(75);
     if (!LayerRowsFit(2)) return 0;
-    return BuildNetwork(kNetKohonen, 2, kErrKohonen, ShapeKohonen, {0, 0.05, 0.0});
+    return BuildNetwork(kNetKohonen, 2, kErrKohonen, ShapeKohonen, {0, kNoRejectionDistance, 0.0});
 }
 
 int NetCreateRbf()

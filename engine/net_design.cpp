@@ -86,6 +86,9 @@ double InputConversionFor(int values)
 
 double OutputConversionFor(int values)
 {
+    // A Kohonen network's output layer is the map: its class is that of the
+    // winning unit, not a unit per value.
+    if (values >= 1 && gNewnetType == kDesignKohonen) return kConvKohonen;
     if (values >= 3 || (values >= 1 && gNewnetType == kDesignProbabilistic)) return kConvOneOfN;
     if (values >= 1) return kConvTwoState;
     if (gNewnetType == kDesignMlp || gNewnetType == kDesignLinear) return kConvMinimax;

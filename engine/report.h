@@ -1,5 +1,5 @@
 #pragma once
-// Reporting: every Part shows its numbered messages through these. Information
+// Reporting: every numbered message is shown through these. Information
 // goes to the status line, errors, warnings and fatal conditions to boxes; all
 // stay silent while gInteractive is 0, and every error marks the running
 // command as failed through gErrorOccurred.

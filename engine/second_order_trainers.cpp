@@ -7,6 +7,7 @@
 #include "engine/display_names.h"
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
+#include "engine/pattern_set.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
 #include "engine/train_arrays.h"
@@ -20,6 +21,7 @@ std::vector<double> gNewtonMatrix;
 namespace {
 
 constexpr double kSearchTolerance = 0.0001;
+constexpr double kFreshStepLength = 1.0;
 
 // The quasi-Newton vectors over the flattened dot-product entries: the
 // gradient, the step taken, the gradient change, H times it, the update's u.
@@ -70,6 +72,28 @@ int Train(EpochEndFn epochEnd, SetUpFn setUp, TearDownFn tearDown, int historyIn
                                 ? gTrainAlgorithmNames[historyIndex].c_str()
                                 : "");
     return ran;
+}
+
+void ScaleGradientPerCase(Network& net)
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    const int cases = set ? set->cases - set->verification : 0;
+    if (cases <= 0) return;
+    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { gGradient.Row(l, j)[i] /= cases; });
+}
+
+// A fresh start (H = identity) knows no curvature yet to size its step by:
+// its steepest-descent trial is at most one unit long, so that a steep
+// gradient does not throw every unit into saturation, where the gradient
+// vanishes and training stalls on a plateau.
+void LimitFreshStep(Network& net)
+{
+    double norm = 0.0;
+    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { norm += gSearchDirection.Row(l, j)[i] * gSearchDirection.Row(l, j)[i]; });
+    norm = std::sqrt(norm);
+    if (norm <= kFreshStepLength) return;
+    const double scale = kFreshStepLength / norm;
+    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= scale; });
 }
 
 } // namespace
@@ -152,10 +176,13 @@ int TrnCgDirection(Network* net)
 
 int TrnQuasiNewtonUpdate(Network* net)
 {
-    // The gradient of the very error the line search measures: summed over
-    // the training cases, with the weight-decay term.
+    // The gradient of the very error the line search measures (with its
+    // weight-decay term), per case: divided by the cases that are not
+    // verification cases, so that the first steepest-descent step (H = I)
+    // does not grow with the size of the pattern set.
     NetWeightDecayGradient(net);
     const int w = NetWeightCount(net);
+    ScaleGradientPerCase(*net);
     if (gNewtonReset) {
         gNewtonReset = 0;
         TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) {
@@ -165,6 +192,7 @@ int TrnQuasiNewtonUpdate(Network* net)
         });
         std::fill(gNewtonMatrix.begin(), gNewtonMatrix.end(), 0.0);
         for (int i = 0; i < w; ++i) gNewtonMatrix[static_cast<std::size_t>(i) * w + i] = 1.0;
+        LimitFreshStep(*net);
     } else {
         // delta: the step the last search took; gamma: the change of the gradient.
         int k = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +56,24 @@ constexpr int kMdiClientId = 3244;
 int gShuttingDown = 0;
 int gExitCode = kExitNormal;
 
-// The handlers cannot report safely (no allocation, no windows in a signal
-// handler), so the program ends with the fault's message number as its code.
+// A signal handler may neither allocate nor touch windows: the texts of the
+// two fault messages are copied into fixed buffers once the message file is
+// read, and the handler only writes one of them to standard error (write is
+// async-signal-safe) before the program ends with the message's number.
+struct FaultText {
+    char text[512];
+    std::size_t length;
+};
+FaultText gFaultTexts[2] = {};  // messages 128 and 129
+
 extern "C" void OnFaultSignal(int signal)
 {
-    _exit(signal == SIGSEGV ? 129 : 128);
+    const bool memory = signal == SIGSEGV;
+    const FaultText& fault = gFaultTexts[memory ? 1 : 0];
+    if (fault.length > 0) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, fault.text, fault.length);
+    }
+    _exit(memory ? 129 : 128);
 }
 
 // A unique empty file "BNT..." in the folder; empty when it cannot be made.
@@ -135,6 +149,20 @@ std::vector<std::string> KagSplitCommandLine(const std::string& commandLine)
     return words;
 }
 
+void KagPrepareFaultTexts()
+{
+    for (int i = 0; i < 2; ++i) {
+        const char* message = MsgText(128 + i);
+        const std::string text = message ? message : "";
+        FaultText& fault = gFaultTexts[i];
+        // Room for the line's end; a text longer than the buffer is cut.
+        const std::size_t n = std::min(text.size(), sizeof fault.text - 1);
+        text.copy(fault.text, n);
+        fault.text[n] = '\n';
+        fault.length = n + 1;
+    }
+}
+
 void KagInstallFaultHandlers()
 {
     std::signal(SIGFPE, OnFaultSignal);
@@ -189,6 +217,7 @@ int KagStartUp(const std::string& commandLine)
         RemoveTempFiles();
         return kExitNoMessageFile;
     }
+    KagPrepareFaultTexts();
     // Without the program's own lists the engine's still give the boxes their captions.
     if (gStartupSteps.loadTexts)
         gStartupSteps.loadTexts();

@@ -49,3 +49,6 @@ void ShutdownApplication(int code = kExitNormal);
 void KagOnFrameDestroy();
 // Installs the fault handlers (they end the program with 128 or 129).
 void KagInstallFaultHandlers();
+// Copies the texts of the fault messages (128, 129) for the fault handlers
+// to write; called once the message file is read.
+void KagPrepareFaultTexts();

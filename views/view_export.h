@@ -67,10 +67,14 @@ std::string ExportNumber(const char* format, double value);
 int SaveBuiltText(const std::string& path, const std::function<std::string()>& build);
 // The kinds of file the views' save dialog offers, by filter index.
 enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
-// Shows the views' save dialog, owned by the window holding the frame; the
-// chosen path and filter index, or false after the cancel message in the
-// status line.
-bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index);
+// The file types a view offers: the first two (data file and text), or all
+// four where the view draws a picture.
+enum SaveOffer { kDataOnly = kPlainText, kDataAndPictures = kEnhancedMetafile };
+// Shows the views' save dialog, owned by the window holding the frame, with
+// the file types the view offers; the chosen path and filter index, or false
+// after the cancel message in the status line.
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOffer offered, std::string& path,
+                 int& index);
 
 // ---- pictures ----
 
@@ -115,9 +119,12 @@ int BarChartCopyToClipboard(KagParameter* control);
 // Bitmap and enhanced metafile of a canvas drawn by its painter.
 int CanvasCopyToClipboard(KagParameter* record);
 
-// The graph drawn into a metafile file: kind 0 Windows metafile, 1 enhanced.
-// 1, or 0 after message 213.
+// A view's picture drawn into a metafile file: kind 0 Windows metafile, 1
+// enhanced. 1, or 0 after message 213.
 int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int ScatterSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int BarChartSaveMetafile(KagParameter* control, const std::string& path, int kind);
+int CanvasSaveMetafile(KagParameter* record, const std::string& path, int kind);
 
 // ---- save-as dialogs ----
 

@@ -395,22 +395,21 @@ int CanvasCopyToClipboard(KagParameter* record)
     return put == 2 ? 1 : 0;
 }
 
-int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind)
+namespace {
+
+// The view drawn by its painter into a metafile file: kind 0 Windows
+// metafile, 1 enhanced. 1 after message 43, or 0 after message 213.
+int SavePictureOf(KagParameter* control, int width, int height, Painter paint, const std::string& path, int kind)
 {
-    const GraphView* v = GraphViewOf(control);
-    if (!v) {
-        ShowErrorMsg(213);
-        return 0;
-    }
     gPictureMode = 1;
-    const int begun = kind == 0 ? PictureBeginMetafile(v->width, v->height, path)
-                                : PictureBeginEnhMetafile(v->width, v->height, path);
+    const int begun = width > 0 && height > 0 &&
+                      (kind == 0 ? PictureBeginMetafile(width, height, path) : PictureBeginEnhMetafile(width, height, path));
     if (!begun) {
         EndPictureMode();
         ShowErrorMsg(213);
         return 0;
     }
-    DrawGraphPicture(control);
+    paint(control);
     auto bytes = kind == 0 ? PictureEndMetafile() : PictureEndEnhMetafile();
     EndPictureMode();
     if (!bytes) {
@@ -419,4 +418,36 @@ int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind)
     }
     ShowInfoMsg(43);
     return 1;
+}
+
+int NoView()
+{
+    ShowErrorMsg(213);
+    return 0;
+}
+
+}  // namespace
+
+int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind)
+{
+    const GraphView* v = GraphViewOf(control);
+    return v ? SavePictureOf(control, v->width, v->height, DrawGraphPicture, path, kind) : NoView();
+}
+
+int ScatterSaveMetafile(KagParameter* control, const std::string& path, int kind)
+{
+    const ScatterView* v = ScatterViewOf(control);
+    return v ? SavePictureOf(control, v->width, v->height, DrawScatterPicture, path, kind) : NoView();
+}
+
+int BarChartSaveMetafile(KagParameter* control, const std::string& path, int kind)
+{
+    const BarChartView* v = BarChartViewOf(control);
+    return v ? SavePictureOf(control, v->width, v->height, DrawBarChartPicture, path, kind) : NoView();
+}
+
+int CanvasSaveMetafile(KagParameter* record, const std::string& path, int kind)
+{
+    const CanvasState* s = CanvasStateOf(record);
+    return s ? SavePictureOf(record, s->width, s->height, CanvasPaint, path, kind) : NoView();
 }

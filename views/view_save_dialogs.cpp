@@ -1,7 +1,10 @@
 // The save-as dialogs of the views and the actions of their tool buttons:
-// the chosen file type picks the writer (the statistics package's data
-// file, plain text, or for the graph a Windows or enhanced metafile).
+// each offers the file types its view writes, and the chosen one picks the
+// writer (the statistics package's data file, plain text, or the view's
+// picture as a Windows or enhanced metafile for a view that draws one).
 #include "platform/dialogs/file_dialog.h"
+
+#include <cstddef>
 
 #include "engine/messages.h"
 #include "engine/report.h"
@@ -41,12 +44,14 @@ int WriteAs(std::string& global, const std::string& path, Write write)
 
 }  // namespace
 
-bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, std::string& path, int& index)
+bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOffer offered, std::string& path,
+                 int& index)
 {
     plat::FileDialog d;
     d.owner = OwnerOf(frame);
     d.title = MsgText(titleMessage);
     d.filters = plat::parse_filter_list(gSaveFilters);
+    if (d.filters.size() > static_cast<std::size_t>(offered)) d.filters.resize(static_cast<std::size_t>(offered));
     d.filter_index = 1;
     d.default_extension = SaveFilterExtension(1);
     d.initial_folder = DocumentStartFolder(kDocViews);
@@ -81,7 +86,7 @@ int MatrixSaveAs()
     if (!model) return 0;
     std::string path;
     int index = 0;
-    if (!AskSaveName(MatrixFrameWindow(gMatrixFocusControl), 383, 384, path, index)) return 0;
+    if (!AskSaveName(MatrixFrameWindow(gMatrixFocusControl), 383, 384, kDataOnly, path, index)) return 0;
     if (index == kDataFile) return QvaWriteMatrixFile(path);
     return WriteAs(gMatrixTextFileName, path, [] { return SaveMatrixDataCommand(0); });
 }
@@ -91,7 +96,7 @@ int GraphSaveAs()
     KagParameter* control = gLastClickedRecord;
     std::string path;
     int index = 0;
-    if (!AskSaveName(GraphFrameWindow(control), 386, 349, path, index)) return 0;
+    if (!AskSaveName(GraphFrameWindow(control), 386, 349, kDataAndPictures, path, index)) return 0;
     switch (index) {
     case kDataFile: return QvaWriteGraphFile(path);
     case kWindowsMetafile: return GraphSaveMetafile(control, path, 0);
@@ -104,18 +109,28 @@ int BarChartSaveAs()
 {
     std::string path;
     int index = 0;
-    if (!AskSaveName(BarChartFrameWindow(gLastClickedRecord), 368, 369, path, index)) return 0;
-    if (index == kDataFile) return QvaWriteBarChartFile(path);
-    return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
+    KagParameter* control = gLastClickedRecord;
+    if (!AskSaveName(BarChartFrameWindow(control), 368, 369, kDataAndPictures, path, index)) return 0;
+    switch (index) {
+    case kDataFile: return QvaWriteBarChartFile(path);
+    case kWindowsMetafile: return BarChartSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return BarChartSaveMetafile(control, path, 1);
+    default: return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
+    }
 }
 
 int ScatterSaveAs()
 {
     std::string path;
     int index = 0;
-    if (!AskSaveName(gFrameWindow, 370, 371, path, index)) return 0;
-    if (index == kDataFile) return QvaWriteScatterFile(path);
-    return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
+    KagParameter* control = gLastClickedRecord;
+    if (!AskSaveName(gFrameWindow, 370, 371, kDataAndPictures, path, index)) return 0;
+    switch (index) {
+    case kDataFile: return QvaWriteScatterFile(path);
+    case kWindowsMetafile: return ScatterSaveMetafile(control, path, 0);
+    case kEnhancedMetafile: return ScatterSaveMetafile(control, path, 1);
+    default: return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
+    }
 }
 
 void MatrixSaveAction(KagParameter*) { MatrixSaveAs(); }

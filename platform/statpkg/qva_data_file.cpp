@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/services/atomic_file.h"
-#include "engine/little_endian.h"
+#include "platform/services/little_endian.h"
 #include "platform/services/text_utf8.h"
 
 namespace {

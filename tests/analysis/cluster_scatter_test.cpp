@@ -11,6 +11,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
 #include "engine/display_names.h"
+#include "engine/messages.h"
 #include "engine/report.h"
 #include "files/case_var_editors.h"
 #include "tests/analysis/pass_through.h"
@@ -91,6 +92,26 @@ TEST_F(ClusterScatter, LabelsGroupTheCasesAndIgnoredCasesStayOut)
     }
     EXPECT_EQ(gClusterGroupvar, "Y1");
     EXPECT_STREQ(gPatternScatter.xLabelFn(), gClusterXvar.c_str());
+}
+
+// Sent to the statistics package, the diagram is titled by its group
+// variable: its classes when it has labels, its cases by it otherwise.
+TEST_F(ClusterScatter, TheTitleNamesTheGroupVariableAndTheLayer)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    Classes({{1, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 3}}, {T, T, T});
+    OnClusterUpdate(nullptr);
+    ASSERT_EQ(gPatternScatter.title, FormatPatternScatterTitle);
+    std::string title;
+    gPatternScatter.title(&gPatternScatter, title);
+    EXPECT_EQ(title.rfind("Classes of Y1 on ", 0), 0u) << title;
+    EXPECT_TRUE(title.ends_with(", layer 2")) << title;
+    gClusterGroupby = 1;  // numeric
+    gPatternScatter.title(&gPatternScatter, title);
+    EXPECT_EQ(title.rfind("Cases by " + gCurrentPatternSet->names[0] + " on ", 0), 0u) << title;
+    gCurrentPatternSet->names[0].clear();
+    gPatternScatter.title(&gPatternScatter, title);
+    EXPECT_EQ(title.rfind("Cases by VAR1 on ", 0), 0u) << title;
 }
 
 TEST_F(ClusterScatter, AGroupVariableWithoutLabelsMakesOneSeriesOfEveryCase)

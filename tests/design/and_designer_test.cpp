@@ -94,6 +94,8 @@ TEST_F(AutoDesigner, LeavesTheBestTrialNetworkCurrentWithItsOwnError)
     RunAllStatistics();
     EXPECT_NEAR(SelectionError(), kept, 1e-9);
     EXPECT_LT(kept, 0.3);
+    // The trials' training runs are not the result's history.
+    EXPECT_EQ(gTrainingHistory, "");
     // The run's stop settings come back; its messages end with "finished".
     EXPECT_EQ(gStopErrorWindow, 17);
     EXPECT_EQ(gStopErrorDelta, 0.25);

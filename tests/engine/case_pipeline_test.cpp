@@ -259,6 +259,10 @@ TEST(CaseDecode, KohonenWinnerClass)
 {
     EXPECT_EQ(KohonenFixture({0.9, 0.2, 0.3, 0.2, 1, 1}, {1, 3, 2, 1, 1, 1}, 1.0, 0.0).Decode(), 3);
     EXPECT_EQ(KohonenFixture({0.9, 0.6, 0.7, 0.8, 1, 1}, {1, 3, 2, 1, 1, 1}, 1.0, 0.0).Decode(), M);  // too far
+    // Without a rejection distance every winner gives its class.
+    KohonenFixture far({0.9, 0.6, 0.7, 0.8, 1, 1}, {1, 3, 2, 1, 1, 1}, 1.0, 0.0);
+    far.net.io.accept = kNoRejectionDistance;
+    EXPECT_EQ(far.Decode(), 3);
     EXPECT_EQ(KohonenFixture({0.9, 0.2, 0.3, 0.2, 1, 1}, {1, 0, 2, 1, 1, 1}, 1.0, 0.0).Decode(), M);  // no class
     EXPECT_EQ(KohonenFixture({0.9, 0.2, 0.3, 0.2, 1, 1}, {1, M, 2, 1, 1, 1}, 1.0, 0.0).Decode(), M);
 }

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/case_pipeline.h"
 #include "engine/competitive_training.h"
 #include "engine/display_names.h"
+#include "engine/net_construction.h"
+#include "engine/net_design.h"
+#include "engine/net_pattern_match.h"
 #include "training_fixture.h"
 
 namespace {
@@ -167,6 +171,62 @@ TEST_F(Competitive, LvqSeparatesTwoClusters)
         EXPECT_EQ(trained.layers[1].classLabels[unit], r[2]) << r[0] << "," << r[1];
     }
     EXPECT_EQ(gTrainingHistory, "LVQ300");
+}
+
+// A Kohonen network designed for a nominal class classifies by its own
+// output: the class of the winning unit, whatever its distance, until the
+// user sets a rejection distance.
+TEST_F(Competitive, AnLvqNetworkFromTheDesignClassifiesByItsWinningUnit)
+{
+    const double centre[3][2] = {{0.2, 0.2}, {0.8, 0.3}, {0.5, 0.8}};
+    std::vector<std::vector<double>> rows;
+    SeedRandomFrom(9);
+    for (int c = 0; c < 60; ++c) {
+        const int k = c % 3;
+        rows.push_back({centre[k][0] + RandomUniformBetween(-0.08, 0.08), centre[k][1] + RandomUniformBetween(-0.08, 0.08),
+                        k + 1.0});
+    }
+    gCurrentPatternSet = MakeSet(2, rows);
+    gCurrentPatternSet->nominalLists[2] = {"a", "b", "c"};
+    NetDesignAllocLayerTables();
+    gNewnetType = kDesignKohonen;
+    gNewnetNoLayers = gCreateLayerCount = 2;
+    gNewnetSteps = 1;
+    gNewnetLookahead = 0;
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetLayerUnits[1] = 6;
+    gNewnetLayerWidths[1] = 3;
+    NetDesignUnitCounts();
+    EXPECT_EQ(gNewnetVarConversion[2], kConvKohonen);
+    ASSERT_EQ(NetCreateKohonen(), 1);
+    Network& net = *gCurrentNetwork;
+    EXPECT_EQ(net.io.accept, kNoRejectionDistance);
+    // Each unit starts on one of the first cases, in the coded input space,
+    // labelled with that case's class; LVQ then trains the map.
+    ShowScalingFactorsInputs(&net.io, gCurrentPatternSet.get());
+    for (int k = 0; k < 6; ++k) {
+        for (int i = 0; i < 2; ++i)
+            net.layers[1].connections[0].Row(k)[i] = rows[k][i] * net.io.scale[i] + net.io.shift[i];
+        net.layers[1].classLabels[k] = rows[k][2];
+    }
+    gEpochs = 20;
+    gStartEta = 0.1;
+    gEndEta = 0.01;
+    ASSERT_EQ(OnLvqTrain(nullptr), 1);
+    const auto classified = [&](double accept) {
+        net.io.accept = accept;
+        int right = 0;
+        for (const auto& r : rows) {
+            double value = 0.0;
+            NetRunCase(net, r.data(), &value);
+            right += value == r[2];
+        }
+        return right;
+    };
+    EXPECT_EQ(classified(kNoRejectionDistance), 60);
+    // A rejection distance the user sets is kept: none of these cases lies
+    // that close to a unit.
+    EXPECT_EQ(classified(1e-6), 0);
 }
 
 class LvqStep : public Competitive {

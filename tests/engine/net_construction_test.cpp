@@ -46,7 +46,7 @@ const CreatorCase kCreatorCases[] = {
     {"mlp of four", kDesignMlp, 2, 1, {2, 3, 3, 1}, 0, true, kNetMlp, kErrSumSquared,
      {kInput, kLogistic, kLogistic, kDot}, 1, 0.95, 0.05},
     {"kohonen", kDesignKohonen, 2, 1, {2, 9}, 0, true, kNetKohonen, kErrKohonen,
-     {kInput, {kPspRadial, kActSquareRoot, 1.0}}, 0, 0.05, 0.0},
+     {kInput, {kPspRadial, kActSquareRoot, 1.0}}, 0, kNoRejectionDistance, 0.0},
     {"kohonen of three", kDesignKohonen, 2, 1, {2, 4, 9}, 75, false},
     {"rbf", kDesignRbf, 2, 1, {2, 4, 1}, 0, true, kNetRbf, kErrSumSquared, {kInput, kGauss, kDot}, 1, 0.95, 0.05},
     {"rbf of two", kDesignRbf, 2, 1, {2, 1}, 81, false},

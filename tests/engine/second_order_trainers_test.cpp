@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/forward_pass.h"
+
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
 #include "engine/pseudo_inverse.h"
@@ -91,6 +93,105 @@ TEST_F(SecondOrder, TheFirstConjugateStepFollowsTheSteepestDescentAndAZeroGradie
     gConvergedFlag = 0;
     PatCacheFree();
     TrnFreeConjugate(&net);
+}
+
+// Three classes of cases around three corners of the unit square, targets
+// one-of-N, every fourth case a verification case and every tenth a test case
+// when asked.
+std::vector<std::vector<double>> CornerRows(int cases)
+{
+    std::vector<std::vector<double>> rows;
+    const double centre[3][2] = {{0.15, 0.2}, {0.85, 0.25}, {0.5, 0.85}};
+    for (int c = 0; c < cases; ++c) {
+        const int k = c % 3;
+        const double dx = ((c * 37) % 13 - 6) / 60.0, dy = ((c * 53) % 11 - 5) / 50.0;
+        std::vector<double> r = {centre[k][0] + dx, centre[k][1] + dy, 0.0, 0.0, 0.0};
+        r[2 + k] = 1.0;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+int CorrectClasses(Network& net, const std::vector<std::vector<double>>& rows)
+{
+    int right = 0;
+    for (const auto& r : rows) {
+        net.layers[0].outputs[0] = r[0];
+        net.layers[0].outputs[1] = r[1];
+        NetForward(net);
+        const auto& o = net.layers.back().outputs;
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (o[k] > o[best]) best = k;
+        right += r[2 + best] == 1.0;
+    }
+    return right;
+}
+
+// With the gradient summed over 180 cases the first step of a fresh start
+// threw the output units into saturation, and the run stayed on that
+// plateau with a third of the cases wrong.
+TEST_F(SecondOrder, QuasiNewtonFromAFreshStartLeavesTheSaturationPlateau)
+{
+    const auto rows = CornerRows(180);
+    gCurrentPatternSet = MakeSet(2, rows);
+    gCurrentNetwork = MakeMlp({2, 4, 3}, 14);
+    gEpochs = 100;
+    ASSERT_EQ(OnNewtonTrain(nullptr), 1);
+    EXPECT_EQ(CorrectClasses(*gCurrentNetwork, rows), 180);
+    EXPECT_LT(gTrainRmsError, 0.01);
+}
+
+// The first direction is the gradient per case: divided by the cases that
+// are not verification cases (test cases count), and at most one unit long.
+TEST_F(SecondOrder, TheFirstQuasiNewtonStepIsTheGradientPerCaseAtMostOneUnitLong)
+{
+    const auto rows = CornerRows(100);
+    std::vector<int> codes(100, kSubsetTraining);
+    for (int c = 0; c < 20; ++c) codes[5 * c] = kSubsetVerification;
+    for (int c = 0; c < 10; ++c) codes[5 * c + 1] = kSubsetTest;
+    gCurrentPatternSet = MakeSet(2, rows, codes);
+    gCurrentNetwork = MakeMlp({2, 4, 3}, 3);
+    Network& net = *gCurrentNetwork;
+    for (const double factor : {1.0, 1000.0}) {
+        ASSERT_EQ(TrnSetupNewton(&net), 1);
+        ASSERT_EQ(PatCacheBuild(&net.io, gCurrentPatternSet.get()), 1);
+        double sum = 0.0;
+        ASSERT_EQ(TrnGradientPass(&net, gCurrentPatternSet.get(), &sum), 1);
+        gErrorSum = sum;
+        // The plain first direction: minus the gradient over 100 - 20 cases.
+        WeightArrays plain = gGradient;
+        double plainLength = 0.0;
+        TrnForEachDotEntry(net, [&](double&, int l, int j, int i) {
+            gGradient.Row(l, j)[i] *= factor;
+            double& p = plain.Row(l, j)[i];
+            p = -gGradient.Row(l, j)[i] / 80;
+            plainLength += p * p;
+        });
+        plainLength = std::sqrt(plainLength);
+        ASSERT_EQ(TrnQuasiNewtonUpdate(&net), 1);
+        double length = 0.0;
+        TrnForEachDotEntry(net, [&](double&, int l, int j, int i) {
+            length += gSearchDirection.Row(l, j)[i] * gSearchDirection.Row(l, j)[i];
+        });
+        length = std::sqrt(length);
+        // The step taken lies along the plain direction...
+        TrnForEachDotEntry(net, [&](double&, int l, int j, int i) {
+            EXPECT_NEAR(gSearchDirection.Row(l, j)[i] / length, plain.Row(l, j)[i] / plainLength, 1e-9);
+        });
+        if (factor == 1.0) {
+            // ...is that direction itself when it is short...
+            ASSERT_LT(plainLength, 1.0);
+            EXPECT_NEAR(length, plainLength, 1e-12);
+        } else {
+            // ...and no longer than one unit when the gradient is steep.
+            ASSERT_GT(plainLength, 1.0);
+            EXPECT_LE(length, 1.0 + 1e-12);
+        }
+        PatCacheFree();
+        TrnFreeNewton(&net);
+        net = *MakeMlp({2, 4, 3}, 3);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/messages.h"
@@ -21,14 +22,29 @@ struct ParamCase {
     std::vector<int> messages;
 };
 
+// Every setting the checks below change; a test leaves them as it found
+// them, so that the tests of other commands see the program's defaults.
+auto Settings()
+{
+    return std::tie(gStartEta, gEndEta, gStartMomentum, gEndMomentum, gStartNeighbourhood, gEndNeighbourhood,
+                    gTrainingNoise, gEpochs, gTrainingGraphInterval, gEpochCount, gStopErrorWindow, gBestUnitPenalty,
+                    gQuickpropAccel, gDbdIncrement, gDbdDecay, gDbdSmoothing, gWeigendLambda, gWeigendScale,
+                    gLvqEpsilon, gLvqBeta, gDeviation, gKnearestNeighbours, gProbabilisticSmoothing,
+                    gPatternNewInputs, gPatternNewOutputs, gGaPopulation, gGaGenerations, gGaMutationRate,
+                    gGaCrossoverRate, gGaSamplingRate, gGaReplacementRate, gAndIterations);
+}
+
 class TrainingParams : public testing::Test {
 protected:
     void SetUp() override
     {
+        saved = Settings();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
     }
+    void TearDown() override { Settings() = saved; }
     SinkRecorder sink;
+    decltype(std::apply([](auto&... s) { return std::make_tuple(s...); }, Settings())) saved;
 };
 
 TEST_F(TrainingParams, EveryCheckRefusesOrClampsAsSpecified)

@@ -38,7 +38,9 @@ protected:
 
 TEST_F(CodegenCommand, WritesTheNetworkWhereTheDialogSays)
 {
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/diabetes.pat";
+    // A copy in the test's folder, where the set beside it may be written.
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/diabetes.pat", folder / "diabetes.pat");
+    gPatternFilePath = (folder / "diabetes.pat").string();
     ASSERT_EQ(OpenPatternFileCommand(), 1);
     NewnetSpecInit();
     NetDesignSetupVars(gCurrentPatternSet.get());

@@ -39,7 +39,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(StartTestWorkbench("sorvex-trainers-", folder), 0);
-        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/" + GetParam().example;
+        // A copy in the test's folder: the network set named beside the
+        // pattern file is written there, not into the checkout.
+        const fs::path copy = folder / GetParam().example;
+        fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples" / GetParam().example, copy);
+        gPatternFilePath = copy.string();
         ASSERT_EQ(OpenPatternFileCommand(), 1);
         DriveWorkbench();
         gEpochs = 5;

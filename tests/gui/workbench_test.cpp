@@ -424,21 +424,23 @@ TEST_F(Workbench, AControlThatCannotBeMadeClosesItsWindowCleanly)
 
 namespace {
 
-TEST(FaultHandlers, AFaultEndsTheProgramWithItsOwnCodeInsteadOfReportingFromTheHandler)
+TEST(FaultHandlers, AFaultWritesItsMessageAndEndsTheProgramWithItsOwnCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(MsgLoadFileFrom(SORVEX_PROGRAM_DIR "/qnn.msg"), 1);
+    KagPrepareFaultTexts();
     EXPECT_EXIT(
         {
             KagInstallFaultHandlers();
             std::raise(SIGSEGV);
         },
-        ::testing::ExitedWithCode(129), "");
+        ::testing::ExitedWithCode(129), "^A memory-access fault occurred; .*Save your work under a new name\\.\n$");
     EXPECT_EXIT(
         {
             KagInstallFaultHandlers();
             std::raise(SIGFPE);
         },
-        ::testing::ExitedWithCode(128), "");
+        ::testing::ExitedWithCode(128), "^An arithmetic fault occurred \\(overflow, .*Results may be wrong\\.\n$");
 }
 
 }  // namespace
@@ -635,17 +637,14 @@ TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlCl
 {
     Choose(kBackProp);
     KagParameter* epochs = KagFindParameter("epochs");
-    // The button goes past the right end of the tool strip, on a frame wide enough to show it.
+    // The button ends the tool strip, on a frame wide enough to show it.
     plat::move_window(gMainWindow, 0, 0, 1024, 768, true);
     Drive();
-    plat::WindowSpec spec;
-    spec.class_name = kWhatifClass;
-    spec.text = "help";
-    spec.style = plat::style_child | plat::style_visible;
-    spec.x = 994, spec.y = 1, spec.width = 20, spec.height = 24;
-    spec.parent = gMainWindow;
-    const plat::Window button = plat::create_window(spec);
+    KagParameter* help = KagFindParameter("tool_help");
+    ASSERT_NE(help, nullptr);
+    const plat::Window button = help->control;
     ASSERT_TRUE(plat::is_window(button));
+    EXPECT_EQ(plat::get_class_name(button), kWhatifClass);
     pt::click(button, {5, 5});
     Drive();
     EXPECT_EQ(plat::get_capture(), button);  // help mode: the button keeps the mouse
@@ -667,7 +666,6 @@ TEST_F(Workbench, TheContextHelpButtonTurnsTheNextClickIntoHelpAboutTheControlCl
     Drive();
     EXPECT_NE(shown.find(MsgText(192)), std::string::npos) << shown;
     EXPECT_NE(gLastClickedRecord, KagFindParameter("tool_bp")) << "the click asked for help and ran nothing";
-    plat::destroy_window(button);
 }
 
 int gLaunches = 0;

@@ -114,7 +114,7 @@ TEST_F(ScratchTree, AnIncludeOfAHigherLayerIsFoundAndOneOfTheSameOrALowerLayerIs
 // Folders whose last upward includes are still being taken out; each
 // leaves this list once it is clean, and a folder listed that is clean
 // fails too, so the list only shrinks.
-const std::vector<std::string> kNotYetOneWay = {"platform", "files"};
+const std::vector<std::string> kNotYetOneWay = {"files"};
 
 TEST(IncludeLayers, NoSourceFileIncludesAHeaderOfALayerAboveItsOwn)
 {

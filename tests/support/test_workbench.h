@@ -145,6 +145,9 @@ inline void StopTestWorkbench(const std::filesystem::path& folder)
     gCurrentNetwork.reset();
     ShutdownApplication();
     DriveWorkbench();
+    // The next test of the same program starts without a screen: the long
+    // operations then take their input from the test's queue, not from it.
+    plat::close_screen();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

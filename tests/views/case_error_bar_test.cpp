@@ -5,32 +5,15 @@
 
 #include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
-#include "engine/pattern_cache.h"
 #include "engine/run_results.h"
 #include "tests/engine/training_fixture.h"
 #include "views/chart_models.h"
 
 namespace {
 
-std::unique_ptr<PatternSet> Series(int cases)
+TEST_F(TrainingTest, CaseErrorsAreZeroedAndShownUnlessRedrawsAreSuppressed)
 {
-    std::vector<std::vector<double>> rows;
-    for (int c = 0; c < cases; ++c) rows.push_back({c + 0.0, 10.0 + c, 100.0 + c});
-    return MakeSet(2, rows);
-}
-
-class PatternCache : public TrainingTest {
-protected:
-    void TearDown() override
-    {
-        PatCacheFree();
-        TrainingTest::TearDown();
-    }
-};
-
-TEST_F(PatternCache, CaseErrorsAreZeroedAndShownUnlessRedrawsAreSuppressed)
-{
-    gCurrentPatternSet = Series(5);
+    gCurrentPatternSet = MakeSet(2, std::vector<std::vector<double>>(5, {0.0, 10.0, 100.0}));
     gTrainRmsError = gTrainingError = 3.0;
     gPatternBar.count = 0;
     gSuppressRedraw = 1;

@@ -541,22 +541,42 @@ TEST_F(ViewExport, TheGraphSavesInEachTypeItsDialogOffers)
     EXPECT_EQ(Shown(), std::vector<int>({43, 43, 43})) << "each written file reported once";
 }
 
-TEST_F(ViewExport, OtherChartsWriteTextForEveryTypeButTheDataFile)
+// A chart that draws a picture writes that picture for the picture types:
+// the bar chart's enhanced metafile is a picture with the chart's frame, not
+// its numbers as text.
+TEST_F(ViewExport, TheBarChartSavesItsPictureForThePictureTypes)
 {
-    OpenBars();
+    BarChartView* v = OpenBars();
     gLastClickedRecord = barRecord;
     gExportBarModel = &bars;
     AnswerSave(4, (folder / "bars.emf").string());
     AnswerBoxes(1);
     EXPECT_EQ(BarChartSaveAs(), 1);
-    EXPECT_EQ(ReadText((folder / "bars.emf").string()), "1\t0.25\r\n2\t0.5\r\n3\t0.75\r\n4\t1\r\n");
-    EXPECT_EQ(gBarChartTextFileName, (folder / "bars.emf").string());
+    const mt::EmfPicture p = mt::ReadEmf(mt::ReadBytes((folder / "bars.emf").string()));
+    ASSERT_EQ(p.error, "");
+    EXPECT_GE(p.counts.count(mt::kEmrRectangle), 1u) << "the bars";
+    const plat::Rect frame = EnhMetafileFrame(v->width, v->height, plat::device_caps({}, plat::DeviceCap::horz_size),
+                                              plat::device_caps({}, plat::DeviceCap::vert_size),
+                                              plat::device_caps({}, plat::DeviceCap::horz_res),
+                                              plat::device_caps({}, plat::DeviceCap::vert_res));
+    EXPECT_EQ(p.frameRight, frame.right);
+
+    AnswerSave(3, (folder / "bars.wmf").string());
+    AnswerBoxes(1);
+    EXPECT_EQ(BarChartSaveAs(), 1);
+    EXPECT_NE(ReadText((folder / "bars.wmf").string()).substr(0, 1), "1") << "a picture, not the text";
+
+    AnswerSave(2, (folder / "bars.txt").string());
+    AnswerBoxes(1);
+    EXPECT_EQ(BarChartSaveAs(), 1);
+    EXPECT_EQ(ReadText((folder / "bars.txt").string()), "1\t0.25\r\n2\t0.5\r\n3\t0.75\r\n4\t1\r\n");
+    EXPECT_EQ(gBarChartTextFileName, (folder / "bars.txt").string());
 
     // a cancelled dialog writes nothing and says so
     pt::answer_modal([](plat::Window dlg) { pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5}); });
     AnswerBoxes(1);
     EXPECT_EQ(BarChartSaveAs(), 0);
-    EXPECT_EQ(Shown(), std::vector<int>({43, 369}));
+    EXPECT_EQ(Shown(), std::vector<int>({43, 43, 43, 369}));
 }
 
 TEST_F(ViewExport, TheMatrixSavesAsTextOrAsADataFile)
@@ -571,6 +591,15 @@ TEST_F(ViewExport, TheMatrixSavesAsTextOrAsADataFile)
     gMatrixFocusControl = nullptr;
     gClipboardRowExport.value = 0;
     gClipboardColumnExport.value = 0;
+    // A matrix draws no picture: its dialog offers the data file and text only.
+    int types = 0;
+    pt::answer_modal([&types](plat::Window dlg) {
+        types = plat::combo::count(plat::dialog_item(dlg, plat::file_dialog_types));
+        pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5});
+    });
+    AnswerBoxes(1);
+    EXPECT_EQ(MatrixSaveAs(), 0);
+    EXPECT_EQ(types, 2);
     AnswerSave(2, (folder / "table").string());
     AnswerBoxes(1);
     EXPECT_EQ(MatrixSaveAs(), 1);
@@ -578,7 +607,7 @@ TEST_F(ViewExport, TheMatrixSavesAsTextOrAsADataFile)
     AnswerSave(1, (folder / "table").string());
     EXPECT_EQ(MatrixSaveAs(), 1);
     EXPECT_TRUE(fs::exists(folder / "table.qva") || fs::exists(folder / "table.QVA"));
-    EXPECT_EQ(Shown(), std::vector<int>({43}));
+    EXPECT_EQ(Shown(), std::vector<int>({384, 43}));
     gExportMatrixControl = nullptr;
 }
 
