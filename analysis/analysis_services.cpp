@@ -1,17 +1,5 @@
 #include "analysis/analysis_services.h"
 
-#include "analysis/change_subscriptions.h"
-
-namespace {
-
-// Every program with the analysis front end has its change subscriptions
-// from its start.
-[[maybe_unused]] const bool gAnalysisSubscribed = (AnalysisSubscribeChanges(), true);
-
-} // namespace
-
-int gNetLayer = 1;
-int gAttUnitMatch = 0;
 int gRunonePattern = 1;
 
 

@@ -7,26 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/bind_patterns.h"
 #include "engine/run_results.h"
+#include "files/network_commands.h"
+#include "files/pattern_matrix_model.h"
 
 struct KaParameter;
 
 
 int RunAllStatistics();
-void ClassificationRates(double* training, double* verification, double* test);
 int ResetRunResults();
 // The weight histogram "weight_bar"; also the handler of "weight_bar_update".
 int UpdateWeightHistogram(KaParameter* row = nullptr);
 
 // Network views and selections.
-extern int gNetLayer;      // 1-based layer shown by the network views
-extern int gAttUnitMatch;  // storage of the switch "att_unit_match"
+// (gNetLayer, the layer the network views show, is with the network
+// commands; gAttUnitMatch, the switch "att_unit_match", with the pattern
+// matrix.)
 extern int gRunonePattern; // 1-based run-one case
 void RefreshNetworkControls();
 int SelectNetworkLayer(KaParameter* row);
 void RefreshRunMatrices();
 int ClampRunOnePattern();
-void BindPatternsToNet();
 int OnUnitToAtt(KaParameter* row);
 void SelectClusterDefaultGroup();
 int RespUpdateOutputChoice(KaParameter* row);

@@ -2,9 +2,10 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/topo_map.h"
 #include "engine/hooks.h"
+#include "engine/parameter_records.h"
 #include "engine/principal_components.h"
-#include "gui/kag_parameter.h"
 #include "views/matrix_model.h"
 
 namespace {
@@ -18,6 +19,7 @@ void NetworkReplaced()
 }
 
 void RecomputeResults() { RunAllStatistics(); }
+void DropResults() { ResetRunResults(); }
 void KeepRunCaseInRange() { ClampRunOnePattern(); }
 void RedrawWeightHistogram() { UpdateWeightHistogram(); }
 
@@ -27,14 +29,35 @@ void ShowComponents()
     MatrixRefresh(KagFindParameter("pca_matrix"));
 }
 
+// Variable numbers and names shown by the cluster scatter follow the set.
+void FollowClusterVariables()
+{
+    SelectClusterGroupVariable(nullptr);
+    SelectClusterAxes(nullptr);
+}
+
+// The response surface's selectors that name variables follow the set.
+void FollowSurfaceVariables()
+{
+    RespUpdateOutputChoice(nullptr);
+    RespUpdateAxisInputs();
+}
+
+constexpr ChangeSubscription kSubscriptions[] = {
+    {EngineChange::Network, NetworkReplaced},
+    {EngineChange::NetworkControls, RefreshNetworkControls},
+    {EngineChange::RunCaseRange, KeepRunCaseInRange},
+    {EngineChange::WeightHistogram, RedrawWeightHistogram},
+    {EngineChange::Results, RecomputeResults},
+    {EngineChange::Components, ShowComponents},
+    {EngineChange::RunMatrices, RefreshRunMatrices},
+    {EngineChange::ResultsDropped, DropResults},
+    {EngineChange::ClusterGroup, SelectClusterDefaultGroup},
+    {EngineChange::ClusterVariables, FollowClusterVariables},
+    {EngineChange::SurfaceVariables, FollowSurfaceVariables},
+    {EngineChange::WinFrequencies, WinFreqClearMatrix},
+};
+
 } // namespace
 
-void AnalysisSubscribeChanges()
-{
-    SubscribeChange(EngineChange::Network, NetworkReplaced);
-    SubscribeChange(EngineChange::NetworkControls, RefreshNetworkControls);
-    SubscribeChange(EngineChange::RunCaseRange, KeepRunCaseInRange);
-    SubscribeChange(EngineChange::WeightHistogram, RedrawWeightHistogram);
-    SubscribeChange(EngineChange::Results, RecomputeResults);
-    SubscribeChange(EngineChange::Components, ShowComponents);
-}
+void AnalysisSubscribeChanges() { SubscribeChanges(kSubscriptions); }

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis front end's answers to the engine's change notices
 // (engine/hooks.h): the run results recomputed or dropped, the network
-// controls, the run-one case, the weight histogram and the components view.
-// Any program with the analysis front end has them from its start.
+// controls, the run-one matrices and case, the weight histogram, the
+// components and win-frequency views, and the cluster scatter's and
+// response surface's choices. The program's top subscribes them at start-up.
 void AnalysisSubscribeChanges();

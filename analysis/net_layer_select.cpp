@@ -20,7 +20,6 @@
 #include "engine/report.h"
 #include "engine/unit_names.h"
 #include "files/network_commands.h"
-#include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"
 #include "views/canvas_view.h"
 

@@ -8,6 +8,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
+#include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "engine/net_editing.h"
 #include "engine/network.h"
@@ -16,7 +17,6 @@
 #include "engine/text_lines.h"
 #include "engine/training_driver.h"
 #include "engine/unit_names.h"
-#include "files/pattern_view_clears.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/sensitivity.h"
+#include "analysis/topo_map.h"
 #include "engine/hooks.h"
 #include "engine/pattern_set.h"
-#include "files/pattern_view_clears.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
@@ -27,7 +27,6 @@ int gClassOutput = 0;
 int gClassCount = 0;
 int gRegOutput = 0;
 
-ConfusionMatrix gConfusionTrain, gConfusionVerify, gConfusionTest;
 
 namespace {
 
@@ -71,18 +70,6 @@ void ClampOutputSelection(int& selected, bool nominal)
     if (selected < 0) selected = 0;
 }
 
-double SubsetRate(const ConfusionMatrix& m)
-{
-    if (m.empty()) return 0.0;
-    const int classes = static_cast<int>(m.size());
-    double right = 0.0, total = 0.0;
-    for (int i = 0; i < classes; ++i) {
-        right += m[i][i];
-        total += m[i][classes];
-    }
-    return total > 0.0 ? right / total : 0.0;
-}
-
 } // namespace
 
 void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
@@ -93,11 +80,6 @@ void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, 
 }
 
 std::vector<double>& RegressionStatistic(int row, int subset) { return *kStatistics[row][subset]; }
-
-ConfusionMatrix& SubsetConfusion(int subset)
-{
-    return subset == kSubsetTraining ? gConfusionTrain : subset == kSubsetVerification ? gConfusionVerify : gConfusionTest;
-}
 
 void FreeRunAllResults()
 {
@@ -120,7 +102,7 @@ int ResetRunResults()
         MatrixRefresh(KagFindParameter("runall_results_matrix"));
         SetMatrixSize(gRunoneInputsMatrix, "runone_inputs_matrix", 0, 0, true);
         SetMatrixSize(gRunoneOutputsMatrix, "runone_outputs_matrix", 0, 0, true);
-        GaClearMaskMatrix();
+        NotifyChanged(EngineChange::InputMask);
         WinFreqClearMatrix();
         gPatternBar.count = 0;
         ReleaseStorage(gRunAllCaseErrors);
@@ -135,13 +117,6 @@ int ResetRunResults()
     SetMatrixSize(gClassFactorsMatrix, "class_factors_matrix", 0, 0, redraw);
     RefreshSensitivityMatrix();
     return 0;
-}
-
-void ClassificationRates(double* training, double* verification, double* test)
-{
-    *training = SubsetRate(gConfusionTrain);
-    *verification = SubsetRate(gConfusionVerify);
-    *test = SubsetRate(gConfusionTest);
 }
 
 double CaseOutputError(int i, int k, int v)

@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "engine/network.h"
+#include "engine/run_results.h"
 #include "views/matrix_model.h"
 
 struct KaParameter;
-
-// Text colour of a subset's cases in the matrices (palette index): training
-// black, verification red, test blue, ignored grey.
-inline int SubsetColour(int subset)
-{
-    constexpr int kColours[4] = {0, 4, 6, 2};
-    return subset >= 0 && subset < 4 ? kColours[subset] : kColours[3];
-}
 
 // Gives a container's memory back (clear keeps it).
 template <class T>
@@ -68,12 +61,8 @@ extern int gClassOutput;
 extern int gClassCount;
 extern int gRegOutput;
 
-// Per subset: gClassCount rows of gClassCount + 1 counts. Row i is target
-// class i + 1; column j < C counts the cases decoded as class j + 1, column
-// C every case of that target class. Empty when the subset has no matrix.
-using ConfusionMatrix = std::vector<std::vector<double>>;
-extern ConfusionMatrix gConfusionTrain, gConfusionVerify, gConfusionTest;
-ConfusionMatrix& SubsetConfusion(int subset);
+// (The confusion matrices of the subsets are kept by the engine, with the
+// classification rates read off them.)
 
 // One pass over all cases of the current pattern set. 1 when the store is
 // filled; 0 after a refusal (messages 1, 2, 17) or a failure, the store then empty.
@@ -82,8 +71,6 @@ ConfusionMatrix& SubsetConfusion(int subset);
 void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh);
 int RunAllStatistics();
 void FreeRunAllResults();
-// Share of the cases with a known target class that were decoded as it, per subset.
-void ClassificationRates(double* training, double* verification, double* test);
 // Error of output k on case i against pattern-set variable v: output minus
 // target for a numeric variable, 1.0 (agreement) or 0.0 for a nominal one;
 // missing when either side is missing.

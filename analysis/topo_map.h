@@ -22,6 +22,8 @@ extern CanvasView gTopoMapCanvas;    // "topo_map"'s click, naming menu and its 
 // order training, verification, test): block b, row r, column c at
 // b x (w x R) + r x w + c.
 extern std::vector<double> gWinFrequencyData;
+// Empties the win-frequency view.
+void WinFreqClearMatrix();
 
 int OnTopoUnitNo(KaParameter* row);
 int OnTopoUnitName(KaParameter* row);

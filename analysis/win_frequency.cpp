@@ -11,9 +11,9 @@
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
-#include "files/pattern_view_clears.h"
 #include "views/matrix_model.h"
 
 std::vector<double> gWinFrequencyData;
@@ -144,4 +144,12 @@ void WinFrequencyMatrixBind()
     gWinFrequencyMatrix.colour = WinFrequencyMatrixColour;
     gWinFrequencyMatrix.formatCell = WinFrequencyMatrixFormatCell;
     gWinFrequencyMatrix.editable = 0;
+}
+
+void WinFreqClearMatrix()
+{
+    gWinFrequencyMatrix.columns = 0;
+    gWinFrequencyMatrix.rows = 0;
+    MatrixRefresh(KagFindParameter("win_frequency_matrix"));
+    std::vector<double>().swap(gWinFrequencyData);
 }

@@ -1,11 +1,13 @@
 #include "app/application.h"
 
 #include "analysis/analysis_services.h"
+#include "analysis/change_subscriptions.h"
 #include "analysis/newnet_dialog.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/view_titles.h"
 #include "app/binding_table.h"
 #include "app/option_lists.h"
+#include "design/change_subscriptions.h"
 #include "design/kry_wizard.h"
 #include "gui/engine_hooks.h"
 #include "gui/startup.h"
@@ -38,6 +40,8 @@ void SorvexInstallApplication()
     // The GUI's hooks are in before the first window, so every test of a
     // window sees what the program shows.
     KagInstallEngineHooks();
+    AnalysisSubscribeChanges();
+    DesignSubscribeChanges();
     KagInstallViewHost();
     gBindingTable = gKaParameterTable;
     InstallChartTitles();

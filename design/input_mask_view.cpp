@@ -1,7 +1,12 @@
 #include "design/input_mask_view.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "design/design_services.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
+#include "views/matrix_model.h"
 
 namespace {
 
@@ -45,4 +50,13 @@ MatrixModel InputgaMaskModel()
     m.rowSeparator = MatrixIsSeparatorRow;
     m.columnSeparator = MatrixIsSeparatorColumn;
     return m;
+}
+
+void GaClearMaskMatrix()
+{
+    if (gInputgaMaskMatrix.columns > 0) {
+        gInputgaMaskMatrix.columns = 0;
+        MatrixRefresh(KagFindParameter("inputga_mask_matrix"));
+    }
+    std::vector<std::uint8_t>().swap(gInputSelMask);
 }

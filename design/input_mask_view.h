@@ -10,3 +10,6 @@ void InputgaMaskMatrixFormatCell(MatrixModel* model, int index, std::string& tex
 const char* InputgaMaskMatrixLabelList(int column, int k, double* value);
 
 MatrixModel InputgaMaskModel();
+
+// Empties the input-selection mask view and forgets the mask.
+void GaClearMaskMatrix();

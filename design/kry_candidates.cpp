@@ -85,6 +85,9 @@ int Prepare(const KrySelection& inputs, int steps, int layers, int type, std::in
     DesignSetLayers(layers, type, middle);
     SetSteps(steps);
     SetUpVariables(inputs);
+    // A design is taken only from a set with inputs: without one the last
+    // candidate's design would still stand and be built and scored again.
+    if (gCurrentPatternSet->inputs <= 0) return 0;
     if (afterUnits) afterUnits();
     TrnHistoryClear();
     if (!create()) return 0;

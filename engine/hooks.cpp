@@ -33,6 +33,11 @@ void DrawNothing() {}
 void DrawNothingAt(int) {}
 void DrawNoReadout(const std::string&, bool) {}
 void NoReport(const EpochReport&) {}
+void NoWindow(const char*) {}
+int NoCommandWindow() { return 0; }
+void NoRecordWindow(KagParameter*) {}
+int NoWindowTitle(KagParameter*, const char*) { return 0; }
+const char* NoAppTitle() { return ""; }
 
 std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)>& Observers()
 {
@@ -44,6 +49,7 @@ std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::C
 constexpr EngineHooks kDefaultHooks{
     SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
     DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
+    DrawNothing, NoWindow, NoCommandWindow, NoRecordWindow, NoWindowTitle, NoAppTitle, NoWindow,
 };
 
 } // namespace
@@ -57,6 +63,11 @@ void SubscribeChange(EngineChange what, ChangeObserver observer)
     if (!observer || what == EngineChange::Count) return;
     auto& list = Observers()[static_cast<std::size_t>(what)];
     if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+}
+
+void SubscribeChanges(std::span<const ChangeSubscription> table)
+{
+    for (const ChangeSubscription& row : table) SubscribeChange(row.what, row.observer);
 }
 
 void ClearChangeSubscriptions()

@@ -9,9 +9,12 @@
 // the engine links and runs alone; the GUI puts its own functions in at
 // start-up. Lower layers never look a window up: the views that show a thing
 // subscribe to its changes and redraw themselves.
+#include <span>
 #include <string>
 
 #include "engine/message_sink.h"
+
+struct KagParameter;
 
 // What changed, for the views that show it. Each notice names one thing
 // the engine has just altered; a subscriber redraws what it shows of it.
@@ -31,6 +34,14 @@ enum class EngineChange : int {
     ScalingFactors,    // the conversions' scaling factors changed
     Components,        // the principal components were recomputed
     ClassLabels,       // the class labels of the units changed
+    RunMatrices,       // the run-one matrices must take the current network's shape
+    ResultsDropped,    // the run results no longer hold: drop them
+    ClusterGroup,      // another pattern set: the cluster scatter takes its default group
+    ClusterVariables,  // the set's variables changed: the cluster scatter's choices follow
+    SurfaceVariables,  // the set's variables changed: the response surface's choices follow
+    InputMask,         // the input-selection mask no longer fits the set: forget it
+    WinFrequencies,    // the win frequencies no longer hold: empty their view
+    PatternsOpened,    // a pattern set was read from a file
     Count
 };
 
@@ -73,6 +84,19 @@ struct EngineHooks {
     void (*waitCursor)(int on);
     // One report of the training driver.
     void (*epochReport)(const EpochReport& report);
+    // The windows the document commands open, close and title: every
+    // control's stored value shown again; a window opened or raised by its
+    // location (":" and its name, or a menu path); the window of the
+    // control clicked last closed (0); a record's window closed, or titled
+    // (what the title call answers, 0 without a window); the main window's
+    // title read and set.
+    void (*refreshControls)();
+    void (*openWindow)(const char* location);
+    int (*closeCommand)();
+    void (*closeWindow)(KagParameter* record);
+    int (*setWindowTitle)(KagParameter* record, const char* text);
+    const char* (*appTitle)();
+    void (*setAppTitle)(const char* text);
 };
 
 // Storage of the switch "badnom_display": 1 = the statistics-package import
@@ -90,6 +114,12 @@ EngineHooks DefaultEngineHooks();
 // the same kind is called once.
 using ChangeObserver = void (*)();
 void SubscribeChange(EngineChange what, ChangeObserver observer);
+// A layer's answers to the notices, as one table, subscribed in its order.
+struct ChangeSubscription {
+    EngineChange what;
+    ChangeObserver observer;
+};
+void SubscribeChanges(std::span<const ChangeSubscription> table);
 // Drops every subscription (tests).
 void ClearChangeSubscriptions();
 // Calls every observer of the change, in the order they subscribed.

@@ -15,3 +15,12 @@ extern std::vector<double> gTestSdRatio;
 extern std::vector<double> gRunAllCaseErrors;
 // Class priors of a current probabilistic network, one per class.
 extern std::vector<double> gClassPriors;
+
+// Per subset: gClassCount rows of gClassCount + 1 counts. Row i is target
+// class i + 1; column j < C counts the cases decoded as class j + 1, column
+// C every case of that target class. Empty when the subset has no matrix.
+using ConfusionMatrix = std::vector<std::vector<double>>;
+extern ConfusionMatrix gConfusionTrain, gConfusionVerify, gConfusionTest;
+ConfusionMatrix& SubsetConfusion(int subset);
+// Share of the cases with a known target class that were decoded as it, per subset.
+void ClassificationRates(double* training, double* verification, double* test);

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "engine/bin_file.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "files/binary_file_support.h"
 #include "files/pattern_file_path.h"
-#include "engine/progress.h"
 
 namespace {
 

@@ -5,19 +5,18 @@
 #include <new>
 #include <vector>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "files/document_texts.h"
 #include "files/nominal_editor.h"
-#include "engine/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
 #include "files/pattern_matrix_model.h"
-#include "gui/kag_parameter.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
@@ -155,7 +154,7 @@ int CaseSubset(void (*set)(int, int))
     NotifyPatternsEdited(nullptr);
     if (!gSuppressRedraw) {
         Redraw();
-        KagRefreshAllControls();
+        gEngineHooks.refreshControls();
     }
     return 0;
 }
@@ -168,7 +167,7 @@ int VariableRole(void (*set)(int, int))
     NotifyPatternSetChanged(nullptr);
     if (!gSuppressRedraw) {
         Redraw();
-        KagRefreshAllControls();
+        gEngineHooks.refreshControls();
     }
     return 0;
 }
@@ -201,8 +200,7 @@ void VarEditClampFields()
 {
     gVarEditExtras = std::max(gVarEditExtras, 1);
     // Variable numbers and names shown by the cluster scatter follow the set too.
-    SelectClusterGroupVariable(nullptr);
-    SelectClusterAxes(nullptr);
+    NotifyChanged(EngineChange::ClusterVariables);
     const PatternSet* set = Set();
     if (!set) {
         gVarEditFrom = gVarEditTo = gVarEditInsert = 1;
@@ -220,8 +218,7 @@ void VarEditClampFields()
     gVarEditInsertName = VariableName(gVarEditInsert);
     AttributeEditorFollowSet();
     // The selectors that name variables follow the changed set.
-    RespUpdateOutputChoice(nullptr);
-    RespUpdateAxisInputs();
+    NotifyChanged(EngineChange::SurfaceVariables);
 }
 
 int OnCaseEditField(KaParameter*)

@@ -5,12 +5,12 @@
 #include <new>
 #include <vector>
 
-#include "platform/services/atomic_file.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
 #include "files/codegen_template.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/services/atomic_file.h"
 
 std::string gCodegenFileName;
 std::string gCodegenBaseName;

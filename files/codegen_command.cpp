@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "engine/hooks.h"
+#include "engine/parameter_records.h"
 #include "files/codegen.h"
 #include "files/document_dialog.h"
 #include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
-#include "gui/kag_parameter.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const std::string kCodeFilters = "C Source file (*.c)|*.c|C++ Source file (*.cpp
 
 int CodegenFile(KaParameter*)
 {
-    KagCloseCommand();
+    gEngineHooks.closeCommand();
     DocumentDialog d;
     d.parameter = "codegen_file";
     d.filters = &kCodeFilters;
@@ -28,6 +29,6 @@ int CodegenFile(KaParameter*)
     if (!ShowDocumentSaveDialog(d)) return 0;
     CodegenSetFileName(d.fileName);
     GenerateNetworkCode();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return 0;
 }

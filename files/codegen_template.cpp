@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "engine/bin_file.h"
+#include "engine/program_folder.h"
 #include "files/binary_file_support.h"
 #include "files/codegen_key.h"
-#include "engine/program_folder.h"
 
 std::vector<std::string> gCodegenTemplates;
 int gCodegenTemplateCount = 0;

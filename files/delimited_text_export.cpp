@@ -3,15 +3,15 @@
 #include <new>
 #include <string>
 
-#include "platform/services/atomic_file.h"
 #include "engine/pattern_set.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 #include "engine/report.h"
 #include "engine/text_lines.h"
 #include "files/delimited_text.h"
-#include "files/pattern_matrix_model.h"
 #include "files/pattern_file_path.h"
-#include "engine/progress.h"
-#include "engine/pumps.h"
+#include "files/pattern_matrix_model.h"
+#include "platform/services/atomic_file.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/hooks.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 #include "engine/report.h"
 #include "engine/search_path.h"
 #include "engine/text_helpers.h"
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "engine/hooks.h"
-#include "engine/progress.h"
-#include "engine/pumps.h"
 
 TextImportChoices gTextImportChoices;
 TextExportChoices gTextExportChoices;

@@ -5,8 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/messages.h"
-#include "gui/kag_parameter.h"
+#include "engine/parameter_records.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/services/registry.h"
 
@@ -66,7 +67,7 @@ int ShowDialog(DocumentDialog& d, bool save)
     dialog.file_name = d.fileName;
     dialog.flags = plat::file_path_must_exist | (save ? 0u : plat::file_must_exist);
     const bool chosen = save ? plat::save_file_dialog(dialog) : plat::open_file_dialog(dialog);
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     if (!chosen) return 0;
     d.filterIndex = allKinds ? dialog.filter_index - 1 : dialog.filter_index;
     d.fileName = dialog.file_name;

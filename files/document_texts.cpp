@@ -1,8 +1,8 @@
 #include "files/document_texts.h"
 
 #include "files/netbank_window.h"
-#include "files/pattern_matrix_model.h"
 #include "files/new_network_commit.h"
+#include "files/pattern_matrix_model.h"
 
 std::string gPatternFileFilters;
 std::string gNetworkFileFilters;

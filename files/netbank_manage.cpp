@@ -4,13 +4,16 @@
 #include <climits>
 #include <new>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
 #include "engine/bin_file.h"
+#include "engine/bind_patterns.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/net_pattern_match.h"
 #include "engine/net_types.h"
+#include "engine/parameter_records.h"
+#include "engine/progress.h"
 #include "engine/report.h"
+#include "engine/run_results.h"
 #include "engine/training_driver.h"
 #include "engine/training_stop.h"
 #include "engine/unit_names.h"
@@ -18,9 +21,6 @@
 #include "files/document_texts.h"
 #include "files/netbank_file.h"
 #include "files/netbank_rank.h"
-#include "gui/kag_boxes.h"
-#include "gui/kag_parameter.h"
-#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
 
@@ -35,7 +35,7 @@ int gNetbankModified = 0;
 
 namespace {
 
-bool Confirmed(const char* caption, const std::string& text) { return AskOkCancel(caption, text.c_str()) == 3; }
+bool Confirmed(const char* caption, const std::string& text) { return gEngineHooks.askOkCancel(caption, text.c_str()) == 3; }
 
 // What a network add changes besides the index, so a refused add can put
 // everything back.
@@ -64,7 +64,7 @@ void PrepareCurrentNetwork()
     // The entry's errors and performance figures come from a pass over the
     // data; without data that fits there is nothing to measure.
     BindPatternsToNet();
-    if (gCurrentNetwork && NetInputsMatchPatterns()) RunAllStatistics();
+    if (gCurrentNetwork && NetInputsMatchPatterns()) NotifyChanged(EngineChange::Results);
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
     if (!gSuppressRedraw) {
         CanvasRedraw(KagFindParameter("net_display"));
@@ -112,7 +112,7 @@ Room MakeRoom(NetbankIndex& set, const char* caption, int quiet)
 {
     if (set.whenFull != kGrowSet && EveryEntryLocked(set)) {
         // Nothing can give way: the add fails, and says so.
-        if (set.informWhenFull) AskOkCancel(caption, MsgText(353));
+        if (set.informWhenFull) gEngineHooks.askOkCancel(caption, MsgText(353));
         else ShowErrorMsg(365);
         return Room::kRefused;
     }
@@ -361,7 +361,7 @@ int NetbankSelectNetwork(int n)
         // copied before the next is looked up.
         const std::string caption = MsgText(350);
         const std::string question = MsgText(351);
-        const int answer = AskYesNoCancel(caption.c_str(), question.c_str());
+        const int answer = gEngineHooks.askYesNoCancel(caption.c_str(), question.c_str());
         if (answer == 1) return 0;
         if (answer == 3 && !CommitCurrentNetwork(MsgText(352))) return 0;
     }
@@ -377,11 +377,11 @@ int NetbankSelectNetwork(int n)
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     NetFree(gCurrentNetwork);
     TrnBestDiscard();
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::NetworkControls);
     gCurrentNetwork = std::move(net);
     gCurrentNetworkType = gCurrentNetwork->type;
     TrnHistorySet(set.description[n - 1].c_str());
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::NetworkControls);
     gNetbankReplaceNo = n;
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;

@@ -5,18 +5,17 @@
 #include <memory>
 #include <new>
 
-#include "analysis/run_results.h"
+#include "engine/hooks.h"
 #include "engine/net_editing.h"
 #include "engine/net_types.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
 #include "files/netbank_manage.h"
 #include "files/netbank_rank.h"
 #include "files/network_commands.h"
-#include "gui/kag_boxes.h"
-#include "gui/kag_parameter.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 
@@ -111,7 +110,7 @@ int SortByColumn(int ascending)
     MatrixLayoutChanged(MatrixModelOf(control));
     MatrixSetSelection(control, anchorColumn, anchorRow, endColumn, endRow);
     NetbankRefreshDisplay();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return 1;
 }
 
@@ -190,7 +189,7 @@ int NetbankMenuSelect(const MatrixMenu&)
     int first = 0, last = 0;
     if (!SelectedRows(first, last)) return 0;
     const int ok = NetbankSelectNetwork(gMatrixRowSelEnd + 1);
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return ok;
 }
 
@@ -204,11 +203,11 @@ int NetbankMenuDelete(const MatrixMenu&)
     if (anyLocked) {
         // The caption is copied before the question's text is looked up.
         const std::string caption = MsgText(462);
-        if (AskOkCancel(caption.c_str(), MsgText(463)) != 3) return 0;
+        if (gEngineHooks.askOkCancel(caption.c_str(), MsgText(463)) != 3) return 0;
     }
     NetbankDeleteRange(set, first, last);
     NetbankRefreshDisplay();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return 1;
 }
 
@@ -227,7 +226,7 @@ int NetbankMenuLoad(const MatrixMenu&)
         ReportOutOfMemory();
         return 0;
     }
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     ResetAfterNetworkLoad();
     NetbankRefreshDisplay();
     gNetworkModified = 1;
@@ -252,7 +251,7 @@ int OnNetbankVerbosity(KaParameter*)
 
 int NetbankOptionsCommand(KaParameter*)
 {
-    KagOpenWindowByName(":Network Set Options");
+    gEngineHooks.openWindow(":Network Set Options");
     return 0;
 }
 

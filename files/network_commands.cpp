@@ -5,11 +5,13 @@
 #include <memory>
 #include <system_error>
 
-#include "analysis/analysis_services.h"
 #include "engine/bin_file.h"
+#include "engine/bind_patterns.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/net_types.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
@@ -26,9 +28,6 @@
 #include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
 #include "files/text_network_file.h"
-#include "gui/kag_boxes.h"
-#include "gui/kag_parameter.h"
-#include "gui/shell_globals.h"
 #include "views/chart_models.h"
 
 std::string gNetbankFileName;
@@ -36,6 +35,7 @@ std::string gNetworkName;
 std::string gNetworkFilePath;
 int gNetworkFileType = 0;
 int gNetworkDialogAppend = 0;
+int gNetLayer = 1;
 
 namespace {
 
@@ -43,8 +43,8 @@ namespace {
 // before the next one is looked up.
 std::string Text(int number) { return MsgText(number); }
 
-int AskThree(const char* caption, int number) { return AskYesNoCancel(caption, Text(number).c_str()); }
-bool AskGoOn(const char* caption, int number) { return AskOkCancel(caption, Text(number).c_str()) == 3; }
+int AskThree(const char* caption, int number) { return gEngineHooks.askYesNoCancel(caption, Text(number).c_str()); }
+bool AskGoOn(const char* caption, int number) { return gEngineHooks.askOkCancel(caption, Text(number).c_str()) == 3; }
 
 bool FileExists(const std::string& name)
 {
@@ -59,12 +59,12 @@ void RedrawCanvas(const char* name)
 
 void SetWindowCaption(const char* name, const std::string& caption)
 {
-    if (KagParameter* record = KagFindParameter(name)) SetNamedWindowTitle(record, caption.c_str());
+    if (KagParameter* record = KagFindParameter(name)) gEngineHooks.setWindowTitle(record, caption.c_str());
 }
 
 void CloseWindowOf(const char* name)
 {
-    if (KagParameter* record = KagFindParameter(name)) KagCloseRecordWindow(record);
+    if (KagParameter* record = KagFindParameter(name)) gEngineHooks.closeWindow(record);
 }
 
 void EndTraining()
@@ -128,7 +128,7 @@ int LoadTextNetwork()
 
 void OpenWindowOf(const char* name)
 {
-    if (const KagParameter* record = KagFindParameter(name)) KagOpenWindowByName(record->location.c_str());
+    if (const KagParameter* record = KagFindParameter(name)) gEngineHooks.openWindow(record->location.c_str());
 }
 
 int ConfirmSaveNetwork(const char* caption)
@@ -183,26 +183,26 @@ void NetbankReset()
     } else {
         ShowErrorMsg(20);
     }
-    RefreshNetworkControls();
-    KagRefreshAllControls();
+    NotifyChanged(EngineChange::NetworkControls);
+    gEngineHooks.refreshControls();
     gNetbankModified = gNetworkModified = gNetworkFromNetbank = 0;
 }
 
 int NetbankLoadFile()
 {
     EndTraining();
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     NetFree(gCurrentNetwork);
     TrnBestDiscard();
     gNetworkFromNetbank = 0;
-    RefreshNetworkControls();
-    KagRefreshAllControls();
+    NotifyChanged(EngineChange::NetworkControls);
+    gEngineHooks.refreshControls();
     TrnHistoryClear();
     const int loaded = gNetworkFileType == 0 ? LoadSetFile() : LoadTextNetwork();
     if (gCurrentNetwork) gCurrentNetworkType = gCurrentNetwork->type;
     if (!gCurrentNetbank) {
         gNetworkName.clear();
-        RefreshNetworkControls();
+        NotifyChanged(EngineChange::NetworkControls);
         return 0;
     }
     if (!loaded) return 0;
@@ -215,15 +215,15 @@ int NetbankLoadFile()
 void ResetAfterNetworkLoad()
 {
     RedrawCanvas("net_display");
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     BindPatternsToNet();
     gNetLayer = 1;
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::NetworkControls);
     if (gCurrentNetwork) {
         gPatternNewInputs = gCurrentNetwork->io.inputs;
         gPatternNewOutputs = gCurrentNetwork->io.outputs;
     }
-    RefreshRunMatrices();
+    NotifyChanged(EngineChange::RunMatrices);
     PatIgnoreTimeSeriesLead();
     NetRandomiseDefaults(gCurrentNetwork.get());
     FormatMainTitle();
@@ -244,7 +244,7 @@ int OnAppendNetworkSet()
         gNetworkFileType = 0;
         return OnOpenNetworkSet();
     }
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     if (!NetbankAppendFile(*gCurrentNetbank, gNetworkFilePath, gNetbankWorkFile)) return 0;
     ResetAfterNetworkLoad();
     NetbankRefreshDisplay();
@@ -258,7 +258,7 @@ void NetworkCloseAll()
     for (const char* name : {"norm_factors_matrix", "net_weights_matrix", "net_display", "netbank_matrix"})
         CloseWindowOf(name);
     EndTraining();
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     NetFree(gCurrentNetwork);
     NetbankIndexFree(gCurrentNetbank);
     gNetbankFileName.clear();
@@ -266,8 +266,8 @@ void NetworkCloseAll()
     gNetworkFromNetbank = 0;
     gNetworkModified = gNetbankModified = 0;
     NetbankRefreshDisplay();
-    RefreshNetworkControls();
-    RefreshRunMatrices();
+    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::RunMatrices);
     PatIgnoreTimeSeriesLead();
     RedrawCanvas("net_display");
     gNetLayer = 1;
@@ -349,13 +349,13 @@ std::string FormatNetworkShape()
 
 void FormatMainTitle()
 {
-    std::string title = GetAppTitle();
+    std::string title = gEngineHooks.appTitle();
     if (gCurrentPatternSet) {
         title += " - " + gPatternBaseName;
         if (gCurrentNetbank && gCurrentNetwork)
             title += std::string(", ") + NetTypeDisplayName(gCurrentNetwork->type) + " " + FormatNetworkShape();
     }
-    SetMainWindowTitle(title.c_str());
+    gEngineHooks.setAppTitle(title.c_str());
 }
 
 void UpdateWindowTitles()

@@ -20,6 +20,9 @@ extern std::string gNetworkFilePath;
 extern int gNetworkFileType;
 // Selects the filters and follow-up command of the shared open dialog.
 extern int gNetworkDialogAppend;
+// The 1-based layer the network views show; a network loaded or closed
+// shows its first.
+extern int gNetLayer;
 
 // Save-changes questions: 1 go on, 0 the user cancelled or a save failed
 // (the caller then stops with nothing changed).

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "analysis/analysis_services.h"
+#include "engine/bind_patterns.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/net_types.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_ops.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
@@ -17,7 +19,6 @@
 #include "files/document_texts.h"
 #include "files/netbank_manage.h"
 #include "files/network_commands.h"
-#include "gui/kag_parameter.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int NewNetworkBuild()
     if (gNewnetInputs < 1) return Refuse(167);
     if (gNewnetOutputs < 1) return Refuse(168);
 
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     gEpochCount = 0;
     gCreateLayerCount = layers;
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
@@ -119,7 +120,7 @@ int NewNetworkBuild()
 
     const int type = gNewnetType >= 0 && gNewnetType < kNetCreatorCount ? gNewnetType : kDesignMlp;
     if (!gNetCreatorsByDesignType[type]() || !gCurrentNetwork) {
-        RefreshNetworkControls();
+        NotifyChanged(EngineChange::NetworkControls);
         return 0;
     }
     Network& net = *gCurrentNetwork;
@@ -132,7 +133,7 @@ int NewNetworkBuild()
     // stays: a network just put into it is still to be saved.
     gNetworkFromNetbank = 0;
     gNetworkModified = 0;
-    RefreshNetworkControls();
+    NotifyChanged(EngineChange::NetworkControls);
 
     const Layer& first = net.layers.front();
     const Layer& last = net.layers.back();
@@ -141,9 +142,9 @@ int NewNetworkBuild()
 
     BindPatternsToNet();
     PatIgnoreTimeSeriesLead();
-    RefreshRunMatrices();
+    NotifyChanged(EngineChange::RunMatrices);
     TrnHistoryClear();
-    KagCloseCommand();
+    gEngineHooks.closeCommand();
     ShowInfoMsg(43);
     FormatMainTitle();
     return 1;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <new>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "files/pattern_commands.h"
-#include "gui/kag_parameter.h"
-#include "engine/progress.h"
 #include "views/matrix_model.h"
 
 std::vector<std::string>* gAttributeNames = nullptr;
@@ -78,7 +77,7 @@ int OpenForCurrentSet()
     gAttributeApply = AttributeEditorApply;
     gAttributeRefresh = AttributeEditorRefresh;
     AttributeEditorLoad(nullptr);
-    KagOpenWindowByName(":Attribute Type");
+    gEngineHooks.openWindow(":Attribute Type");
     return 1;
 }
 
@@ -188,7 +187,7 @@ int OnVarEditNamenom(KaParameter*)
 void AttributeEditorApply()
 {
     gPatternsModified = 1;
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     PatternSet* set = gCurrentPatternSet.get();
     const int v = gAttributeNo - 1;
     if (set && v >= 0 && v < set->variables) {

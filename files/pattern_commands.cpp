@@ -5,10 +5,12 @@
 #include <memory>
 #include <system_error>
 
-#include "analysis/analysis_services.h"
-#include "design/kry_wizard.h"
+#include "engine/bind_patterns.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
@@ -23,14 +25,10 @@
 #include "files/netbank_index.h"
 #include "files/netbank_manage.h"
 #include "files/network_commands.h"
-#include "engine/pattern_count_fields.h"
 #include "files/pattern_file_path.h"
-#include "files/text_wizards.h"
 #include "files/qva_patterns.h"
 #include "files/text_pattern_file.h"
-#include "gui/kag_boxes.h"
-#include "gui/kag_parameter.h"
-#include "gui/registry_settings.h"
+#include "files/text_wizards.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
@@ -46,7 +44,7 @@ namespace {
 constexpr int kMsgAllPatternFiles = 4038;
 
 std::string Text(int number) { return MsgText(number); }
-bool AskGoOn(const char* caption, int number) { return AskOkCancel(caption, Text(number).c_str()) == 3; }
+bool AskGoOn(const char* caption, int number) { return gEngineHooks.askOkCancel(caption, Text(number).c_str()) == 3; }
 
 bool FileExists(const std::string& name)
 {
@@ -115,7 +113,7 @@ std::string BesideSetName(const std::string& patternPath)
 void SetPatternWindowCaption(const std::string& name)
 {
     if (KagParameter* record = KagFindParameter("pattern_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
+        gEngineHooks.setWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
 }
 
 void RedrawPatternMatrix()
@@ -170,9 +168,9 @@ void OpenSetBeside(const std::string& path)
     NetbankReset();
     if (!besideExists) gNetbankFileName = gNetworkFilePath;
     gNetworkName = gPatternBaseName;
-    RefreshNetworkControls();
-    if (const KagParameter* r = KagFindParameter("net_display")) KagOpenWindowByName(r->location.c_str());
-    if (const KagParameter* r = KagFindParameter("netbank_matrix")) KagOpenWindowByName(r->location.c_str());
+    NotifyChanged(EngineChange::NetworkControls);
+    if (const KagParameter* r = KagFindParameter("net_display")) gEngineHooks.openWindow(r->location.c_str());
+    if (const KagParameter* r = KagFindParameter("netbank_matrix")) gEngineHooks.openWindow(r->location.c_str());
     ResetAfterNetworkLoad();
     NetbankRefreshDisplay();
     TrnHistoryClear();
@@ -199,7 +197,7 @@ std::string OfferDataFileBeside(const std::string& path)
 bool OpenWizardWindow(const char* location)
 {
     if (!KagFirstRecordOfWindow(location)) return false;
-    KagOpenWindowByName(location);
+    gEngineHooks.openWindow(location);
     return true;
 }
 
@@ -232,7 +230,7 @@ int ConfirmSavePatternSet(const char* caption)
 {
     if (!gCurrentPatternSet || !gPatternsModified) return 1;
     if (gPatternFileName.empty()) return AskGoOn(caption, 420) ? 1 : 0;
-    const int answer = AskYesNoCancel(caption, Text(421).c_str());
+    const int answer = gEngineHooks.askYesNoCancel(caption, Text(421).c_str());
     if (answer == 1) {
         ShowInfoMsg(422);
         return 0;
@@ -246,9 +244,9 @@ int PatLoadByExtension()
 {
     DropPatternSet();
     RedrawPatternMatrix();
-    RefreshRunMatrices();
-    ResetRunResults();
-    KagRefreshAllControls();
+    NotifyChanged(EngineChange::RunMatrices);
+    NotifyChanged(EngineChange::ResultsDropped);
+    gEngineHooks.refreshControls();
     gPatternsModified = 0;
     std::unique_ptr<PatternSet> set;
     try {
@@ -272,17 +270,17 @@ int PatLoadByExtension()
     if (gCurrentNetbank) gNetbankMaxNetworks = gCurrentNetbank->capacity;
     ShowSetCounts();
     RedrawPatternMatrix();
-    RefreshRunMatrices();
+    NotifyChanged(EngineChange::RunMatrices);
     PatIgnoreTimeSeriesLead();
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     BindPatternsToNet();
-    SelectClusterDefaultGroup();
-    if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
+    NotifyChanged(EngineChange::ClusterGroup);
+    if (const KagParameter* r = KagFindParameter("pattern_matrix")) gEngineHooks.openWindow(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
     ShowInfoMsg(43);
-    // A freshly loaded table is where a new user most needs the designer.
-    if (gOpenLaunchWizard) KryLaunch();
+    // The designer may start on the freshly read table.
+    NotifyChanged(EngineChange::PatternsOpened);
     return 1;
 }
 
@@ -314,12 +312,12 @@ int PatSaveByExtension(const std::string& name)
 void PatClose()
 {
     SetPatternWindowCaption("-");
-    if (KagParameter* record = KagFindParameter("pattern_matrix")) KagCloseRecordWindow(record);
+    if (KagParameter* record = KagFindParameter("pattern_matrix")) gEngineHooks.closeWindow(record);
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     DropPatternSet();
     gPatternsModified = 0;
-    RefreshRunMatrices();
-    ResetRunResults();
+    NotifyChanged(EngineChange::RunMatrices);
+    NotifyChanged(EngineChange::ResultsDropped);
     FormatMainTitle();
 }
 
@@ -334,19 +332,19 @@ int PatCreateNew()
     gPatternBaseName = gUntitledText;
     gCurrentPatternSet = PatNewSet(gPatternNewInputs, gPatternNewOutputs);
     if (!gCurrentPatternSet) return 0;
-    SelectClusterDefaultGroup();
+    NotifyChanged(EngineChange::ClusterGroup);
     ShowSetCounts();
     RedrawPatternMatrix();
     gPatternsModified = 0;
-    KagCloseCommand();
+    gEngineHooks.closeCommand();
     NetbankReset();
     ShowInfoMsg(43);
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
     SetPatternWindowCaption(gUntitledText);
     if (KagParameter* record = KagFindParameter("netbank_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(417, {gUntitledText.c_str()}).c_str());
+        gEngineHooks.setWindowTitle(record, MsgFormat(417, {gUntitledText.c_str()}).c_str());
     for (const char* name : {"pattern_matrix", "netbank_matrix"})
-        if (const KagParameter* r = KagFindParameter(name)) KagOpenWindowByName(r->location.c_str());
+        if (const KagParameter* r = KagFindParameter(name)) gEngineHooks.openWindow(r->location.c_str());
     FormatMainTitle();
     return 1;
 }
@@ -367,7 +365,7 @@ int OpenPatternFileCommand()
     gImportWizDelim.value = SeparatorChoice(gTextSeparator);
     if (KagFirstRecordOfWindow(kImportWizard)) {
         if (!ImportWizBuildPreview()) return 0;
-        KagOpenWindowByName(kImportWizard);
+        gEngineHooks.openWindow(kImportWizard);
         return 1;
     }
     return PatLoadByExtension();
@@ -380,7 +378,7 @@ int SavePatternAsCommand()
     if (!ConfirmSaveNetwork(Text(439).c_str())) return 0;
     bool saveSet = false;
     if (gCurrentNetbank) {
-        const int answer = AskYesNoCancel(caption.c_str(), Text(441).c_str());
+        const int answer = gEngineHooks.askYesNoCancel(caption.c_str(), Text(441).c_str());
         if (answer == 1) return 0;
         saveSet = answer == 3;
     }

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "analysis/analysis_services.h"
-#include "design/design_services.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
-#include "files/pattern_commands.h"
 #include "files/nominal_editor.h"
-#include "engine/pattern_count_fields.h"
-#include "gui/kag_parameter.h"
+#include "files/pattern_commands.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
 
@@ -35,7 +34,7 @@ void DataChanged()
     gPatternsModified = 1;
     gEpochCount = 0;
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
-    ResetRunResults();
+    NotifyChanged(EngineChange::ResultsDropped);
 }
 
 void CopyCaseCounts()
@@ -189,7 +188,7 @@ int LastColumn() { return std::max(gMatrixColSelAnchor, gMatrixColSelEnd); }
 int AfterColumnItem()
 {
     RedrawPatternMatrix();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return 0;
 }
 
@@ -197,7 +196,7 @@ int AfterRowItem()
 {
     if (!gSuppressRedraw) {
         RedrawPatternMatrix();
-        KagRefreshAllControls();
+        gEngineHooks.refreshControls();
     }
     return 0;
 }

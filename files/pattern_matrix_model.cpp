@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/analysis_services.h"
-#include "analysis/run_results.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
+#include "engine/parameter_records.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
@@ -19,12 +20,11 @@
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
-#include "engine/pattern_count_fields.h"
 #include "files/pattern_edit_commands.h"
-#include "files/pattern_view_clears.h"
-#include "gui/kag_parameter.h"
 #include "views/matrix_clipboard.h"
 #include "views/view_settings.h"
+
+int gAttUnitMatch = 0;
 
 namespace {
 
@@ -56,8 +56,8 @@ const char* Numbered(int position)
 void DataChanged()
 {
     gPatternsModified = 1;
-    ResetRunResults();
-    GaClearMaskMatrix();
+    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::InputMask);
 }
 
 // A cell's text in a pasted block: up to the next tab or line end.
@@ -216,7 +216,7 @@ int PatMatrixInsertRows(KagParameter*, int at, int n)
     if (!ok) return 0;
     MatrixLayoutChanged(&gPatternMatrixModel);
     gPatternMatrixModel.rows = Set()->cases;
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return 1;
 }
 
@@ -229,7 +229,7 @@ int PatMatrixInsertColumns(KagParameter*, int at, int n)
     gPatternNoInputs = Set()->inputs;
     gPatternNoOutputs = Set()->outputs;
     gPatternMatrixModel.columns = Set()->variables;
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     return ok;
 }
 
@@ -264,18 +264,18 @@ void PatMatrixAfterEdit(KagParameter*)
 void NotifyPatternsEdited(KagParameter*)
 {
     DataChanged();
-    WinFreqClearMatrix();
+    NotifyChanged(EngineChange::WinFrequencies);
     CaseEditClampFields();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     gEpochCount = 0;
 }
 
 void NotifyPatternSetChanged(KagParameter*)
 {
     DataChanged();
-    WinFreqClearMatrix();
+    NotifyChanged(EngineChange::WinFrequencies);
     VarEditClampFields();
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
 }
 
 int PatCountNameMismatches()
@@ -308,7 +308,7 @@ int KagSetParameterText(KagParameter* record, const char* text)
 {
     if (!record) return 0;
     record->windowCaption = text ? text : "";
-    return SetNamedWindowTitle(record, record->windowCaption.c_str());
+    return gEngineHooks.setWindowTitle(record, record->windowCaption.c_str());
 }
 
 MatrixModel PatternMatrixModel()

@@ -51,6 +51,9 @@ void PatMatrixAfterEdit(KagParameter* control);
 void NotifyPatternsEdited(KagParameter* control);
 void NotifyPatternSetChanged(KagParameter* control);
 
+// Storage of the switch "att_unit_match": 1 = the names of the network's
+// variables are compared with the set's.
+extern int gAttUnitMatch;
 // The position among the network's variables (inputs first) of the one pair
 // of matched variables whose names differ; -1 when names are not compared,
 // network and set do not match, or not exactly one pair differs.

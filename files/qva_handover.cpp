@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/report.h"
 #include "engine/progress.h"
 #include "engine/registry_strings.h"
+#include "engine/report.h"
 #include "platform/services/paths.h"
 #include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"

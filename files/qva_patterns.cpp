@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/bin_file.h"
+#include "engine/hooks.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/temp_files.h"
 #include "files/pattern_file_path.h"
-#include "engine/hooks.h"
-#include "engine/progress.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
 

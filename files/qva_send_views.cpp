@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -15,7 +16,6 @@
 #include "engine/unit_names.h"
 #include "files/qva_handover.h"
 #include "files/qva_view_files.h"
-#include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
@@ -43,8 +43,8 @@ bool QuotablePath(const std::string& path) { return !path.empty() && MacroQuotab
 
 // Restores the cursor on every way out of a sender.
 struct WaitCursor {
-    WaitCursor() { SetWaitCursor(1); }
-    ~WaitCursor() { SetWaitCursor(0); }
+    WaitCursor() { gEngineHooks.waitCursor(1); }
+    ~WaitCursor() { gEngineHooks.waitCursor(0); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };

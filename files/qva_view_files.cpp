@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include "analysis/analysis_services.h"
+#include "engine/hooks.h"
 #include "engine/messages.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "files/document_dialog.h"
 #include "files/document_texts.h"
-#include "gui/kag_parameter.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
@@ -128,7 +129,7 @@ std::string QvaAskDataFileName(const char* prefix)
     dialog.initial_folder = DocumentStartFolder(kDocViews);
     dialog.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(dialog);
-    KagRefreshAllControls();
+    gEngineHooks.refreshControls();
     if (!chosen) return {};
     RememberDocumentFolder(kDocViews, dialog.file_name);
     return dialog.file_name;

@@ -5,13 +5,13 @@
 #include <new>
 #include <string>
 
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/search_path.h"
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
 #include "files/pattern_file_path.h"
 #include "files/text_file_support.h"
-#include "engine/progress.h"
 
 namespace {
 

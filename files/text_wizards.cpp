@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "engine/hooks.h"
+#include "engine/parameter_records.h"
 #include "engine/report.h"
 #include "engine/search_path.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
-#include "gui/kag_parameter.h"
 
 std::vector<std::string> gImportPreviewCells;
 
@@ -96,13 +97,13 @@ int OnImportWizRun(KaParameter*)
 {
     if (!PatternFileReadable()) return 0;
     PatLoadByExtension();
-    KagCloseCommand();
+    gEngineHooks.closeCommand();
     return 0;
 }
 
 int OnExportWizRun(KaParameter*)
 {
     PatSaveByExtension(gPatternFilePath);
-    KagCloseCommand();
+    gEngineHooks.closeCommand();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/hooks.h"
 #include "gui/kag_boxes.h"
+#include "gui/kag_parameter.h"
 #include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
@@ -24,5 +25,12 @@ void KagInstallEngineHooks()
     hooks.readoutDraw = StatusBarDrawReadout;
     hooks.waitCursor = SetWaitCursor;
     hooks.epochReport = TrainingGraphReport;
+    hooks.refreshControls = KagRefreshAllControls;
+    hooks.openWindow = KagOpenWindowByName;
+    hooks.closeCommand = KagCloseCommand;
+    hooks.closeWindow = KagCloseRecordWindow;
+    hooks.setWindowTitle = SetNamedWindowTitle;
+    hooks.appTitle = GetAppTitle;
+    hooks.setAppTitle = SetMainWindowTitle;
     ViewsSubscribeChanges();
 }

@@ -252,13 +252,14 @@ std::string Part(const std::vector<std::string>& parts, std::size_t i)
     return i < parts.size() ? parts[i] : std::string();
 }
 
-void AppendBuiltin(const BuiltinRecord& b, const std::string& prompt, const std::string& location,
-                   const std::string& caption)
+// The record appended, or null when the window is left out.
+KagParameter* AppendBuiltin(const BuiltinRecord& b, const std::string& prompt, const std::string& location,
+                            const std::string& caption)
 {
     // A built-in window whose parameter is not bound yet is left out rather
     // than shown as an empty label.
     KaParameter* row = KagBindingByName(b.name);
-    if (!row) return;
+    if (!row) return nullptr;
     KagParameter* r = KagiAllocKagParameter();
     r->binding = row;
     r->left = b.left;
@@ -275,6 +276,7 @@ void AppendBuiltin(const BuiltinRecord& b, const std::string& prompt, const std:
     r->windowCaption = caption;
     r->windowType = b.windowType;
     r->helpTopic = b.helpTopic;
+    return r;
 }
 
 } // namespace
@@ -287,9 +289,10 @@ void KagAppendBuiltinRecords()
     const std::string longVarCaption = Part(gLongVarTexts, 0);
     // clang-format off
     AppendBuiltin({"close",             580, 0, 30,  120, 0,   0, 0.0, 0.0, 'c', 1, -1}, gAboutButtonText, gAboutMenuPath, gAboutCaption);
-    AppendBuiltin({"zzz_about",         0,   0, 0,   560, 355, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "", gAboutMenuPath, gAboutCaption);
     // The panel leaves a column on its right for the Close button.
-    gKagParameters.back()->right = -140;
+    if (KagParameter* about = AppendBuiltin({"zzz_about", 0, 0, 0, 560, 355, kStylePlainCanvas, 1.0, 1.0, 0, 1, -1}, "",
+                                            gAboutMenuPath, gAboutCaption))
+        about->right = -140;
     AppendBuiltin({"webpage_clipboard", 100, 0, 100, 250, 0,   0, 0.0, 0.0, 0, 1, -1}, MsgText(401), web, webCaption);
     AppendBuiltin({"webpage_address",   100, 0, 75,  250, 0,   kStyleReadOnly, 0.0, 0.0, 0, 1, -1}, MsgText(4094), web, webCaption);
     AppendBuiltin({"webpage_descrip",   10,  10, 0,  580, 50,  kStylePlainCanvas, 0.0, 0.0, 0, 1, -1}, "", web, webCaption);

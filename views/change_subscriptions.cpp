@@ -50,17 +50,18 @@ void EmptyPatternBar()
     BarChartRefresh(KagFindParameter("pattern_bar"));
 }
 
+constexpr ChangeSubscription kSubscriptions[] = {
+    {EngineChange::NetworkShown, RedrawNetwork},
+    {EngineChange::Weights, RefreshWeights},
+    {EngineChange::Patterns, RefreshPatterns},
+    {EngineChange::PatternVariables, RefreshPatternVariables},
+    {EngineChange::CaseErrors, PointPatternBarAtCaseErrors},
+    {EngineChange::CaseErrorsLost, EmptyPatternBar},
+    {EngineChange::PatternErrors, RedrawCaseErrors},
+    {EngineChange::ScalingFactors, RefreshScalingFactors},
+    {EngineChange::ClassLabels, RedrawClassLabels},
+};
+
 } // namespace
 
-void ViewsSubscribeChanges()
-{
-    SubscribeChange(EngineChange::NetworkShown, RedrawNetwork);
-    SubscribeChange(EngineChange::Weights, RefreshWeights);
-    SubscribeChange(EngineChange::Patterns, RefreshPatterns);
-    SubscribeChange(EngineChange::PatternVariables, RefreshPatternVariables);
-    SubscribeChange(EngineChange::CaseErrors, PointPatternBarAtCaseErrors);
-    SubscribeChange(EngineChange::CaseErrorsLost, EmptyPatternBar);
-    SubscribeChange(EngineChange::PatternErrors, RedrawCaseErrors);
-    SubscribeChange(EngineChange::ScalingFactors, RefreshScalingFactors);
-    SubscribeChange(EngineChange::ClassLabels, RedrawClassLabels);
-}
+void ViewsSubscribeChanges() { SubscribeChanges(kSubscriptions); }

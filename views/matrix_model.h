@@ -112,3 +112,11 @@ const char* MatrixColumnLabel(MatrixModel* model, int column);
 // The default parser: empty, "?" or a text that is not wholly a number gives
 // the missing value.
 double MatrixParseCell(MatrixModel* model, int index, const char* text);
+
+// Text colour of a subset's cases in the matrices (palette index): training
+// black, verification red, test blue, ignored grey.
+inline int SubsetColour(int subset)
+{
+    constexpr int kColours[4] = {0, 4, 6, 2};
+    return subset >= 0 && subset < 4 ? kColours[subset] : kColours[3];
+}

@@ -7,14 +7,14 @@
 
 #include "analysis/analysis_views.h"
 #include "analysis/topo_map.h"
+#include "analysis/topo_map.h"
 #include "engine/messages.h"
+#include "engine/option_lists.h"
 #include "engine/report.h"
+#include "engine/training_driver.h"
 #include "files/document_texts.h"
 #include "files/nominal_editor.h"
-#include "engine/option_lists.h"
-#include "engine/training_driver.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_view_clears.h"
 #include "tests/engine/training_fixture.h"
 #include "tests/support/sink_recorder.h"
 

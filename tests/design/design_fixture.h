@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "analysis/analysis_services.h"
 #include "design/design_services.h"
@@ -29,10 +30,23 @@
 #include "gui/registry_settings.h"
 #include "tests/support/sink_recorder.h"
 
+// The wizard's settings, which the tests change: each test leaves them as it
+// found them, so that the tests after it see the program's defaults.
+inline auto KrySettings()
+{
+    return std::tie(gKryTs, gKryTsSteps, gKryFeatureSelect, gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian,
+                    gKryNetsize, gKryMlp3Hidden, gKryMlp4Hidden1, gKryMlp4Hidden2, gKryRbfHidden, gKrySearchType,
+                    gKryHours, gKryMinutes, gKryWinners, gKryMaximumNetworks, gKryVersion, gKryVerify, gKryTpats,
+                    gKryVpats, gKryXpats, gKryIgnoreMissing, gKryRunall, gKryStats, gKrySensitivity, gKryRoc,
+                    gKryTsProj, gKryNetbankFull, gKryAccept2, gKryReject2, gKryAcceptN, gKryRejectN, gKryTwoclass,
+                    gKryOutputVar);
+}
+
 class DesignFixture : public testing::Test {
 protected:
     void SetUp() override
     {
+        savedKrySettings = KrySettings();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         MsgSplitList(gKryTypeNames, 4090);
         MsgSplitList(gTrainAlgorithmNames, 4084);
@@ -51,6 +65,7 @@ protected:
         gStopFlag = 0;
         gEpochCount = 0;
         gKryDetailShown = 0;
+        gKryKeptCount = 0;  // counted by a search, which may not run
         KryClearMessages();
     }
     void TearDown() override
@@ -63,7 +78,9 @@ protected:
         PumpClearInput();
         gInteractive = 1;
         gStopFlag = 0;
+        KrySettings() = savedKrySettings;
     }
+    decltype(std::apply([](auto&... s) { return std::make_tuple(s...); }, KrySettings())) savedKrySettings;
     // Loads examples/<name>.pat as the current pattern set; the wizard's
     // variable choices follow its roles.
     void Load(const char* name)

@@ -31,6 +31,10 @@ protected:
         gGaEngGeneration = 0;
         gGaStopRequest = 0;
         gGaReevaluate = 0;
+        // A stop an earlier run took, and its lines, are not this run's.
+        gStopFlag = 0;
+        gStopRequest = 0;
+        KryClearMessages();
         PumpClearInput();
         SeedRandomFrom(99);
     }

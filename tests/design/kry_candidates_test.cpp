@@ -71,6 +71,10 @@ TEST_F(Candidates, ACandidateWithoutInputsScoresWorstOfAll)
     const KrySelection none(Set().variables, 0);
     EXPECT_EQ(KryTrainLinearCandidate(none, 0), kKryFailedError);
     EXPECT_EQ(KryTrainRbfCandidate(none, 0, 2, 5, 0.0), kKryFailedError);
+    // Also after a candidate with inputs, whose design is not built again.
+    EXPECT_LT(KryTrainLinearCandidate(gKryInputFlags, 0), kKryFailedError);
+    EXPECT_EQ(KryTrainLinearCandidate(none, 0), kKryFailedError);
+    EXPECT_EQ(KryTrainRbfCandidate(none, 0, 2, 5, 0.0), kKryFailedError);
 }
 
 TEST_F(Candidates, KernelCandidatesHaveOnePatternUnitPerTrainingCase)

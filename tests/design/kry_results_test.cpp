@@ -77,6 +77,7 @@ protected:
         gKryRunall = gKryStats = 0;
         gKryTs.value = 0;
         gKryTsSteps = 0;
+        gKryTpats = gKryVpats = gKryXpats = 0;
         gInteractive = 1;  // the wizard's messages are shown
         savedWorkFile = gNetbankWorkFile;
         // Tests of this suite run side by side, each in its own process.

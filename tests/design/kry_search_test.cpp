@@ -28,6 +28,12 @@ protected:
         gKryMlp4Hidden2 = 3;
         gKryRbfHidden = 10;
         gProgressStage = 0;
+        // No search has run yet: a search refused before it starts leaves these as they are.
+        gKryMlp3State = KryMlpState{};
+        gKryMlp4State = KryMlpState{};
+        gKryRbfState = KryKindState{};
+        gKryLinearState = KryKindState{};
+        gKryKernelState = KryKindState{};
         gKryInputFlags = Set().inputFlags;
         gKrySelectedInputs = KryCountSelectedInputs();
     }

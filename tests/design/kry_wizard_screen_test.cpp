@@ -10,6 +10,7 @@
 #include "design/kry_settings.h"
 #include "design/kry_wizard.h"
 #include "engine/pattern_set.h"
+#include "engine/random.h"
 #include "files/netbank_file.h"
 #include "files/netbank_index.h"
 #include "files/pattern_commands.h"
@@ -30,7 +31,12 @@ using namespace view_test;
 
 class WizardScreen : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-wizard-", folder), 0); }
+    void SetUp() override
+    {
+        ASSERT_EQ(StartTestWorkbench("sorvex-wizard-", folder), 0);
+        // Start-up seeds from the clock; the searches here are the same at every run.
+        SeedRandomFrom(99);
+    }
     void TearDown() override
     {
         gCurrentNetbank.reset();

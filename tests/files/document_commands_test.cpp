@@ -632,12 +632,18 @@ struct DocumentDialogs : DocumentCommands {
     void SetUp() override
     {
         DocumentCommands::SetUp();
+        // Without the message file there are no filter texts; a workbench run
+        // earlier in the process leaves those it loaded.
+        gPatternFileFilters.clear();
         pt::reset({640, 480});
     }
     void TearDown() override
     {
         pt::reset({640, 480});
         plat::close_screen();
+        // The dialogs remember the filter chosen; the next test meets the program's first choice.
+        gPatternOpenFilterIndex = -1;
+        gPatternSaveFilterIndex = 1;
         DocumentCommands::TearDown();
     }
     static void TypeAndEnter(plat::Window dlg, const std::string& text)

@@ -209,6 +209,22 @@ TEST_F(LayoutFile, AMissingFileIsSilentAndABlockLeftOpenEndsWithTheFile)
     EXPECT_EQ(Numbers(), std::vector<int>{406});  // the parser starts closed on every load
 }
 
+// A table without the About panel's row (a tool's or a test's own, or none)
+// leaves that panel out; the Close button beside it keeps its own size.
+TEST_F(LayoutFile, ABuiltInWindowTheTableLacksIsLeftOutAndTheOthersKeepTheirPlaces)
+{
+    KaParameter table[] = {{"close", nullptr, nullptr, kKaButton, nullptr}, {nullptr, nullptr, nullptr, 0, nullptr}};
+    KaParameter* const saved = gBindingTable;
+    for (KaParameter* t : {table, static_cast<KaParameter*>(nullptr)}) {
+        gBindingTable = t;
+        EXPECT_EQ(Load(std::string(kHeader) + "define\n left 3\nenddefine\n"), 1);
+        EXPECT_EQ(gKagParameters.size(), t ? 2u : 1u);
+        for (const auto& record : gKagParameters)
+            EXPECT_EQ(record->right, 0) << (record->binding ? record->binding->name : "the file's record");
+    }
+    gBindingTable = saved;
+}
+
 TEST_F(LayoutFile, TheShippedDefinitionReadsWithoutAWarning)
 {
     gProgramDir = SourceFile("layout");

@@ -358,9 +358,10 @@ TEST_F(Workbench, ButtonClickRunsItsHandlerAndGivesTheButtonBackWhileThePredicat
 
 TEST(WorkbenchConfig, TheConfigWordNamesTheLayoutFileInTheProgramFolder)
 {
-    const fs::path lay = fs::path(SORVEX_PROGRAM_DIR) / "test-small.lay";
+    fs::path folder;
+    PrepareTestProgramFolder("sorvex-workbench-config-", folder);
     {
-        std::FILE* f = std::fopen(lay.c_str(), "w");
+        std::FILE* f = std::fopen((folder / "test-small.lay").c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs("# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n left 20\n"
                    " bottom 20\n width 80\nenddefine\n",
@@ -372,9 +373,7 @@ TEST(WorkbenchConfig, TheConfigWordNamesTheLayoutFileInTheProgramFolder)
     Drive();
     EXPECT_TRUE(KagMenuFind("&Only/&Window..."));
     EXPECT_FALSE(KagMenuFind(kBackProp));
-    ShutdownApplication();
-    Drive();
-    fs::remove(lay);
+    StopTestWorkbench(folder);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "engine/net_design.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
+#include "engine/training_driver.h"
+#include "files/netbank_index.h"
+#include "files/netbank_manage.h"
+#include "files/pattern_commands.h"
 #include "files/new_network_commit.h"
 #include "gui/binding_table.h"
 #include "gui/event_road.h"
@@ -22,6 +26,7 @@
 #include "gui/registry_settings.h"
 #include "gui/parameter_values.h"
 #include "gui/startup.h"
+#include "gui/window_positions.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/screen.h"
@@ -111,13 +116,11 @@ inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidd
     ASSERT_TRUE(gCurrentNetwork);
 }
 
-// Makes the folder named by the stem and the process, starts the workbench
-// from it and answers what start-up answers (0 when the frame is up). On a
-// fresh headless screen of that size, or (headless false) on the screen
-// SORVEX_SCREEN names. With defaultPlaces the shipped default places are the
-// stored ones, as at every start after the first.
-inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, bool headless = true,
-                              plat::Size screen = {1024, 768}, bool defaultPlaces = false)
+// Makes the folder named by the stem and the process and makes it the
+// program folder of the next start, with a registry of its own. With
+// defaultPlaces the shipped default places are the stored ones, as at every
+// start after the first.
+inline void PrepareTestProgramFolder(const char* stem, std::filesystem::path& folder, bool defaultPlaces = false)
 {
     namespace fs = std::filesystem;
     folder = fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid()));
@@ -133,6 +136,22 @@ inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, b
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
     // Nor does a loaded pattern set start the designer: tests that want it turn it on.
     RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
+    // A program starts without documents and window places, whatever an
+    // earlier test of the process left.
+    gCurrentNetwork.reset();
+    gCurrentPatternSet.reset();
+    gCurrentNetbank.reset();
+    gNetworkModified = gNetbankModified = gPatternsModified = 0;
+    gWindowPlaces.clear();
+}
+
+// Prepares the folder as above, starts the workbench from it and answers
+// what start-up answers (0 when the frame is up). On a fresh headless screen
+// of that size, or (headless false) on the screen SORVEX_SCREEN names.
+inline int StartTestWorkbench(const char* stem, std::filesystem::path& folder, bool headless = true,
+                              plat::Size screen = {1024, 768}, bool defaultPlaces = false)
+{
+    PrepareTestProgramFolder(stem, folder, defaultPlaces);
     if (headless) plat::testing::reset(screen);
     const int code = KagStartUp("");
     DriveWorkbench();
@@ -145,6 +164,11 @@ inline void StopTestWorkbench(const std::filesystem::path& folder)
     gCurrentNetwork.reset();
     ShutdownApplication();
     DriveWorkbench();
+    // The program ends here; the next test of the same process must not meet
+    // its windows (a status bar still there takes the status texts that the
+    // test's sink expects).
+    if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
+    plat::testing::run_until_idle();
     // The next test of the same program starts without a screen: the long
     // operations then take their input from the test's queue, not from it.
     plat::close_screen();

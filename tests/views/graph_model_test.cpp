@@ -50,7 +50,9 @@ TEST(GraphScales, NiceSteps)
 {
     for (auto [range, step] : {std::pair{0.3, 0.5}, {0.15, 0.2}, {7.0, 10.0}, {0.07, 0.1}, {0.0, 1.0}})
         EXPECT_DOUBLE_EQ(GraphNiceStep(range), step) << range;
-    EXPECT_DOUBLE_EQ(GraphXTickStep(&gTrainingGraph), 50.0);  // 45 x 0.5
+    // A graph at its start scale (the training graph's own scale follows its last autoscale).
+    const GraphModel fresh;
+    EXPECT_DOUBLE_EQ(GraphXTickStep(&fresh), 50.0);  // 45 x 0.5
 }
 
 TEST(MatrixCells, DefaultTextAndParsing)

@@ -1,4 +1,4 @@
-#include "analysis/analysis_services.h"
+#include "engine/bind_patterns.h"
 
 #include <algorithm>
 #include <string>
@@ -21,9 +21,6 @@ int FindName(const PatternSet& set, const std::string& name, int from)
 
 } // namespace
 
-// The pattern set's inputs and outputs become the variables named as the
-// network's, in order; when an input name is missing nothing changes, when
-// an output name is missing the set gets no outputs.
 void BindPatternsToNet()
 {
     if (!gCurrentNetwork || !gCurrentPatternSet) return;
