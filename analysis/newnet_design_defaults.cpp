@@ -4,6 +4,7 @@
 #include "analysis/newnet_dialog.h"
 #include "engine/net_design.h"
 #include "files/document_texts.h"
+#include "views/document_views.h"
 
 // One numeric input and one numeric output converted Minimax, and a layer
 // table of three one-unit layers.

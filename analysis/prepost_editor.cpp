@@ -12,8 +12,8 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
-#include "engine/hooks.h"
 #include "engine/display_names.h"
+#include "engine/hooks.h"
 #include "engine/net_design.h"
 #include "engine/net_editing.h"
 #include "engine/network.h"
@@ -21,8 +21,8 @@
 #include "engine/report.h"
 #include "engine/string_helpers.h"
 #include "engine/training_driver.h"
-#include "files/nominal_editor.h"
 #include "gui/kag_parameter.h"
+#include "views/nominal_editor.h"
 
 int gNormInputs = 0;
 int gNormOutputs = 0;

@@ -11,19 +11,19 @@
 #include "analysis/run_one.h"
 #include "analysis/surface_export.h"
 #include "analysis/view_refresh.h"
+#include "analysis/view_titles.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "files/qva_send_views.h"
 #include "gui/kag_parameter.h"
-#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
+#include "views/qva_send_views.h"
 #include "views/view_export.h"
-#include "analysis/view_titles.h"
 
 std::string gResponseXvar;
 std::string gResponseYvar;
@@ -141,25 +141,6 @@ void ResponseWidenRange(double& lo, double& hi)
     const double half = std::max(std::fabs(lo) * 0.05, 0.5);
     lo -= half;
     hi += half;
-}
-
-int ResponseSurfaceHeld()
-{
-    if (gResponseSurfaceRows < 2 || gResponseSurfaceColumns < 2) return 0;
-    if (static_cast<int>(gResponseSurface.size()) != gResponseSurfaceRows) return 0;
-    for (const std::vector<double>& column : gResponseSurface)
-        if (static_cast<int>(column.size()) != gResponseSurfaceColumns) return 0;
-    return 1;
-}
-
-double ResponseSurfaceX(int i)
-{
-    return gResponseSurfaceXmin + i * ((gResponseSurfaceXmax - gResponseSurfaceXmin) / (gResponseSurfaceRows - 1));
-}
-
-double ResponseSurfaceY(int j)
-{
-    return gResponseSurfaceYmin + j * ((gResponseSurfaceYmax - gResponseSurfaceYmin) / (gResponseSurfaceColumns - 1));
 }
 
 void RespFreeSurface()
@@ -387,4 +368,25 @@ int OnResponseMean(KaParameter* row)
 {
     if (!OneoffInputMeans()) return 0;
     return OnResponseXY(row);
+}
+
+namespace {
+
+// Axis names are cut to the 40 characters the package's plots take.
+std::string CutName(const std::string& text) { return text.substr(0, 40); }
+
+} // namespace
+
+std::string ResponseSurfaceAxisName(int axis)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return {};
+    // The positions the held grid was sampled along, whatever the fields say now.
+    if (axis == 0) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
+    if (axis == 1) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
+    if (gResponseType.value != 0) return CutName(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
+    const int v = net->io.inputs + gResponseOutput - 1;
+    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
+    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
+    return name.empty() ? "a" + std::to_string(v) : CutName(name);
 }

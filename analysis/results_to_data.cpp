@@ -11,12 +11,12 @@
 #include "engine/lead_marks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_ops.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "engine/unit_names.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_matrix_model.h"
-#include "engine/progress.h"
+#include "views/pattern_matrix_model.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cstdio>
 
 #include "analysis/analysis_services.h"
-#include "analysis/computed_cells.h"
 #include "analysis/analysis_views.h"
+#include "analysis/computed_cells.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "engine/net_pattern_match.h"
 #include "engine/string_helpers.h"
 #include "engine/unit_names.h"
-#include "files/pattern_matrix_model.h"
+#include "views/pattern_matrix_model.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "engine/training_driver.h"
 #include "engine/weight_init.h"
 #include "files/document_texts.h"
-#include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
+#include "views/nominal_editor.h"
 
 int gTopoUnitNo = 1;
 std::string gTopoUnitName;

@@ -3,6 +3,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/response_surface.h"
 #include "analysis/time_series_projection.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
@@ -13,6 +14,7 @@
 #include "files/pattern_commands.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
+#include "views/qva_send_views.h"
 
 namespace {
 
@@ -109,4 +111,5 @@ void InstallChartTitles()
     gNetActivationsBar.title = FormatActivationsBarTitle;
     gPatternBar.title = FormatPatternBarTitle;
     gWeightBar.title = FormatWeightBarTitle;
+    gSurfaceAxisNameFunction = ResponseSurfaceAxisName;
 }

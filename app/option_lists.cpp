@@ -9,6 +9,7 @@
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
 #include "views/chart_models.h"
+#include "views/document_views.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 

@@ -4,14 +4,13 @@ function(sorvex_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     # A subsystem not written yet is still a static library, so the links
-    # between subsystems (some of them mutual) stay the same as it grows.
+    # between subsystems stay the same as it grows.
     set(_sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
     file(WRITE ${_sources} "// no sources yet\n")
   endif()
+  # A subsystem links only the ones below it (its CMakeLists says which),
+  # so one pass of the linker over them in that order finds everything.
   add_library(${name} STATIC ${_sources})
-  # The subsystems call each other both ways (the engine calls up into the
-  # GUI side by name), so the linker must scan the group more than twice.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # The data files that sit next to the program (message file, layout, icons,

@@ -42,6 +42,8 @@ enum class EngineChange : int {
     InputMask,         // the input-selection mask no longer fits the set: forget it
     WinFrequencies,    // the win frequencies no longer hold: empty their view
     PatternsOpened,    // a pattern set was read from a file
+    PatternShape,      // another pattern set, or none: the pattern matrix takes its shape
+    NetworkSet,        // the network set's entries changed
     Count
 };
 

@@ -397,3 +397,11 @@ void PatIgnoreLeadCases(int n)
     }
     PatCopyCountFields(set);
 }
+
+const std::string* PatNominalText(const PatternSet& set, int v, double x)
+{
+    if (!set.IsNominal(v) || x == kMissingValue) return nullptr;
+    const int k = static_cast<int>(x) - 1;
+    if (x != static_cast<double>(k + 1) || k < 0 || k >= set.NominalCount(v)) return nullptr;
+    return &set.nominalLists[v][k];
+}

@@ -51,3 +51,7 @@ void PatIgnoreLeadCases(int n);
 void PatIgnoreTimeSeriesLead();
 // Forgets which cases of the current set the lead ignored.
 void PatForgetLeadMarks();
+
+// The nominal value a number stands for in a variable's list (codes from 1),
+// or null when it stands for none.
+const std::string* PatNominalText(const PatternSet& set, int v, double x);

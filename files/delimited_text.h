@@ -68,6 +68,12 @@ std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int c
 std::string ImportPreviewRowName(const std::vector<std::string>& cells, int row);
 std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i);
 
+// The preview cells the import wizard shows: three lines of four cells.
+extern std::vector<std::string> gImportPreviewCells;
+// Builds the preview of gPatternFilePath with gTextSeparator; 1, or 0 after
+// message 143 when the file cannot be read.
+int ImportWizBuildPreview();
+
 // Counts the lines and columns of a text read through callbacks (the
 // matrix control's paste of the clipboard, with the tab as separator):
 // `next` gives the next character and 0 at the end. Lines are the line

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/progress.h"
 #include "engine/pumps.h"
@@ -10,7 +11,6 @@
 #include "engine/text_lines.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "files/pattern_matrix_model.h"
 #include "platform/services/atomic_file.h"
 
 namespace {

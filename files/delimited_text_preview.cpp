@@ -6,6 +6,7 @@
 #include "engine/search_path.h"
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
+#include "files/pattern_file_path.h"
 
 namespace {
 
@@ -77,3 +78,7 @@ std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i)
     if (text.empty() || text == gTextImportChoices.missingMark) return "?";
     return text;
 }
+
+std::vector<std::string> gImportPreviewCells;
+
+int ImportWizBuildPreview() { return BuildImportPreview(gPatternFilePath, gTextSeparator, gImportPreviewCells); }

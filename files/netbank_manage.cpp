@@ -21,8 +21,6 @@
 #include "files/document_texts.h"
 #include "files/netbank_file.h"
 #include "files/netbank_rank.h"
-#include "views/chart_models.h"
-#include "views/matrix_model.h"
 
 int gNetbankMaxNetworks = 0;
 int gNetbankNoNetworks = 0;
@@ -67,7 +65,7 @@ void PrepareCurrentNetwork()
     if (gCurrentNetwork && NetInputsMatchPatterns()) NotifyChanged(EngineChange::Results);
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
     if (!gSuppressRedraw) {
-        CanvasRedraw(KagFindParameter("net_display"));
+        NotifyChanged(EngineChange::NetworkShown);
         ProgressEnd();
     }
 }
@@ -452,8 +450,7 @@ void NetbankRefreshDisplay()
     gNetbankMaxNetworks = set ? set->capacity : 0;
     gNetbankCurrent = gNetbankReplaceNo = set ? set->current : 0;
     gNetbankNoNetworks = set ? set->count : 0;
-    gNetbankMatrixModel.rows = gNetbankNoNetworks;
-    MatrixRefresh(KagFindParameter("netbank_matrix"));
+    NotifyChanged(EngineChange::NetworkSet);
 }
 
 int NetbankAddCommand(KaParameter*)

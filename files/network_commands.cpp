@@ -28,7 +28,6 @@
 #include "files/netbank_manage.h"
 #include "files/pattern_commands.h"
 #include "files/text_network_file.h"
-#include "views/chart_models.h"
 
 std::string gNetbankFileName;
 std::string gNetworkName;
@@ -50,11 +49,6 @@ bool FileExists(const std::string& name)
 {
     std::error_code ec;
     return !name.empty() && std::filesystem::exists(name, ec);
-}
-
-void RedrawCanvas(const char* name)
-{
-    if (KagParameter* record = KagFindParameter(name)) CanvasRedraw(record);
 }
 
 void SetWindowCaption(const char* name, const std::string& caption)
@@ -214,7 +208,7 @@ int NetbankLoadFile()
 
 void ResetAfterNetworkLoad()
 {
-    RedrawCanvas("net_display");
+    NotifyChanged(EngineChange::NetworkShown);
     NotifyChanged(EngineChange::ResultsDropped);
     BindPatternsToNet();
     gNetLayer = 1;
@@ -269,7 +263,7 @@ void NetworkCloseAll()
     NotifyChanged(EngineChange::NetworkControls);
     NotifyChanged(EngineChange::RunMatrices);
     PatIgnoreTimeSeriesLead();
-    RedrawCanvas("net_display");
+    NotifyChanged(EngineChange::NetworkShown);
     gNetLayer = 1;
 }
 

@@ -28,9 +28,6 @@
 #include "files/pattern_file_path.h"
 #include "files/qva_patterns.h"
 #include "files/text_pattern_file.h"
-#include "files/text_wizards.h"
-#include "views/matrix_clipboard.h"
-#include "views/matrix_model.h"
 
 std::string gPatternFileName;
 std::string gPatternBaseName;
@@ -116,10 +113,7 @@ void SetPatternWindowCaption(const std::string& name)
         gEngineHooks.setWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
 }
 
-void RedrawPatternMatrix()
-{
-    if (KagParameter* record = KagFindParameter("pattern_matrix")) MatrixRefresh(record);
-}
+void RedrawPatternMatrix() { NotifyChanged(EngineChange::Patterns); }
 
 void ShowSetCounts()
 {
@@ -129,11 +123,7 @@ void ShowSetCounts()
     gPatternNoTraining = set ? set->training : 0;
     gPatternNoVerification = set ? set->verification : 0;
     gPatternNoTest = set ? set->test : 0;
-    gPatternMatrixModel.columns = set ? set->variables : 0;
-    gPatternMatrixModel.rows = set ? set->cases : 0;
-    gPatternMatrixModel.rowLabels = gPatternMatrixModel.columnLabels = nullptr;
-    // Another set: an undo copy of the old one's cells must not land in it.
-    MatrixLayoutChanged(&gPatternMatrixModel);
+    NotifyChanged(EngineChange::PatternShape);
 }
 
 // Frees the set and what depends on it; the caller says what follows.

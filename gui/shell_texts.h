@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/choice_storage.h"
+// The hand-over route to the statistics package, gQuantiveraExport, is
+// with the senders.
+#include "views/qva_send_views.h"
 
-// Hand-over route to the statistics package: 0 direct, 1 data file.
-extern ChoiceStorage gQuantiveraExport;
 // The long-variable-name panel: caption, OK, cancel, options, suppress.
 extern std::vector<std::string> gLongVarTexts;
 // The About window: menu path, caption and close-button prompt.

@@ -17,7 +17,6 @@
 #include "files/netbank_index.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_edit_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
@@ -31,7 +30,6 @@
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
 #include "gui/shell_globals.h"
-#include "views/shell_window.h"
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
 #include "gui/view_host_install.h"
@@ -42,10 +40,12 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "views/matrix_clipboard.h"
-#include "views/view_classes.h"
 #include "views/draw_helpers.h"
+#include "views/matrix_clipboard.h"
+#include "views/pattern_edit_commands.h"
+#include "views/shell_window.h"
 #include "views/text_viewer.h"
+#include "views/view_classes.h"
 
 std::string gKryTempNetbankFile;
 KagStartupSteps gStartupSteps;

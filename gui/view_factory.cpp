@@ -53,6 +53,17 @@ void WindowExtent(const KagParameter* r, plat::Window parent, int* width, int* h
     if (height) *height = h;
 }
 
+// Creates a view at the place its record asks for inside the stored size of
+// its window, which it reports.
+using CreateViewAt = int (*)(KagParameter* r, plat::Window parent, int x, int y, int width, int height);
+int CreateAtRecordPlace(KagParameter* r, plat::Window parent, int* width, int* height, CreateViewAt create)
+{
+    if (!r) return 0;
+    WindowExtent(r, parent, width, height);
+    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
+    return create(r, parent, p.x, p.y, p.width, p.height);
+}
+
 } // namespace
 
 int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
@@ -68,34 +79,22 @@ int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* h
 
 int CreateGraphControl(KagParameter* r, plat::Window parent, int* width, int* height)
 {
-    if (!r) return 0;
-    WindowExtent(r, parent, width, height);
-    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
-    return CreateGraphControlAt(r, parent, p.x, p.y, p.width, p.height);
+    return CreateAtRecordPlace(r, parent, width, height, CreateGraphControlAt);
 }
 
 int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
 {
-    if (!r) return 0;
-    WindowExtent(r, parent, width, height);
-    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
-    return BarChartCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+    return CreateAtRecordPlace(r, parent, width, height, BarChartCreateWindowsAt);
 }
 
 int ScatterCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
 {
-    if (!r) return 0;
-    WindowExtent(r, parent, width, height);
-    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
-    return ScatterCreateWindowsAt(r, parent, p.x, p.y, p.width, p.height);
+    return CreateAtRecordPlace(r, parent, width, height, ScatterCreateWindowsAt);
 }
 
 int KagCreateCanvas(KagParameter* r, plat::Window parent, int* width, int* height)
 {
-    if (!r) return 0;
-    WindowExtent(r, parent, width, height);
-    const Place p = CreationPlace(r, width ? *width : 0, height ? *height : 0);
-    return KagCreateCanvasAt(r, parent, p.x, p.y, p.width, p.height);
+    return CreateAtRecordPlace(r, parent, width, height, KagCreateCanvasAt);
 }
 
 bool KagIsViewType(int type)

@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "engine/hooks.h"
+#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
 #include "engine/run_results.h"
-#include "files/pattern_matrix_model.h"
-#include "engine/parameter_records.h"
+#include "files/netbank_manage.h"
 #include "views/chart_models.h"
+#include "views/document_views.h"
+#include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
+#include "views/pattern_matrix_model.h"
 
 namespace {
 
@@ -17,6 +20,22 @@ void RefreshMatrix(const char* name) { MatrixRefresh(KagFindParameter(name)); }
 void RedrawNetwork() { CanvasRedraw(KagFindParameter("net_display")); }
 void RefreshWeights() { RefreshMatrix("net_weights_matrix"); }
 void RefreshPatterns() { PatRefreshPatternMatrix(-1); }
+
+void ShapePatternMatrix()
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    gPatternMatrixModel.columns = set ? set->variables : 0;
+    gPatternMatrixModel.rows = set ? set->cases : 0;
+    gPatternMatrixModel.rowLabels = gPatternMatrixModel.columnLabels = nullptr;
+    // Another set: an undo copy of the old one's cells must not land in it.
+    MatrixLayoutChanged(&gPatternMatrixModel);
+}
+
+void RefreshNetworkSet()
+{
+    gNetbankMatrixModel.rows = gNetbankNoNetworks;
+    RefreshMatrix("netbank_matrix");
+}
 void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
 void RefreshScalingFactors() { RefreshMatrix("norm_factors_matrix"); }
 void RedrawCaseErrors() { BarChartRedrawPlot(KagFindParameter("pattern_bar")); }
@@ -60,6 +79,8 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::PatternErrors, RedrawCaseErrors},
     {EngineChange::ScalingFactors, RefreshScalingFactors},
     {EngineChange::ClassLabels, RedrawClassLabels},
+    {EngineChange::PatternShape, ShapePatternMatrix},
+    {EngineChange::NetworkSet, RefreshNetworkSet},
 };
 
 } // namespace

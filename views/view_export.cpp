@@ -9,13 +9,13 @@
 
 #include "engine/messages.h"
 #include "engine/network.h"
-#include "engine/unit_names.h"
 #include "engine/report.h"
-#include "files/qva_send_views.h"
+#include "engine/unit_names.h"
 #include "platform/services/atomic_file.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
+#include "views/qva_send_views.h"
 #include "views/view_settings.h"
 
 std::string gGraphTextFileName;

@@ -13,9 +13,9 @@
 #include "engine/display_names.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "files/case_var_editors.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
+#include "views/case_var_editors.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 

@@ -18,6 +18,7 @@
 #include "files/document_texts.h"
 #include "tests/engine/alloc_probe.h"
 #include "tests/support/sink_recorder.h"
+#include "views/document_views.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/engine/design_support.h"
-#include "files/nominal_editor.h"
 #include "tests/support/sink_recorder.h"
+#include "views/nominal_editor.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
-#include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
 #include "tests/engine/training_fixture.h"
 #include "tests/support/sink_recorder.h"
+#include "views/nominal_editor.h"
 
 namespace {
 

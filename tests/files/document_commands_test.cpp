@@ -7,15 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/message_sink.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_set.h"
 #include "engine/training_params.h"
-#include "engine/pattern_count_fields.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/network_commands.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
-#include "engine/message_sink.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "tests/files/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"
+#include "views/document_views.h"
 
 namespace {
 

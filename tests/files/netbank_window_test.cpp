@@ -5,9 +5,10 @@
 
 #include "engine/net_types.h"
 #include "files/document_texts.h"
-#include "files/netbank_window.h"
 #include "tests/files/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"
+#include "views/document_views.h"
+#include "views/netbank_window.h"
 
 namespace {
 

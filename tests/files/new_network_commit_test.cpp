@@ -12,6 +12,7 @@
 #include "files/netbank_manage.h"
 #include "files/new_network_commit.h"
 #include "tests/support/sink_recorder.h"
+#include "views/document_views.h"
 
 namespace {
 

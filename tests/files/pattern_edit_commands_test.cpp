@@ -5,16 +5,17 @@
 
 #include "engine/messages.h"
 #include "engine/network.h"
-#include "engine/pattern_set.h"
-#include "files/pattern_commands.h"
 #include "engine/pattern_count_fields.h"
-#include "files/case_var_editors.h"
+#include "engine/pattern_set.h"
 #include "files/document_texts.h"
-#include "files/pattern_edit_commands.h"
+#include "files/pattern_commands.h"
 #include "gui/kag_parameter.h"
+#include "tests/support/sink_recorder.h"
+#include "views/case_var_editors.h"
+#include "views/document_views.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
-#include "tests/support/sink_recorder.h"
+#include "views/pattern_edit_commands.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/pattern_set.h"
-#include "files/case_var_editors.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
@@ -12,6 +11,8 @@
 #include "gui/window_list.h"
 #include "tests/support/test_workbench.h"
 #include "tests/views/view_fixture.h"
+#include "views/case_var_editors.h"
+#include "views/document_views.h"
 #include "views/matrix_view.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
-#include "files/text_wizards.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input.h"
 #include "tests/support/test_workbench.h"
 #include "tests/views/view_fixture.h"
 #include "views/matrix_view.h"
+#include "views/text_wizards.h"
 
 namespace {
 

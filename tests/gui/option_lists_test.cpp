@@ -4,18 +4,19 @@
 #include <vector>
 
 #include "analysis/analysis_views.h"
+#include "app/option_lists.h"
 #include "design/design_services.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
-#include "app/option_lists.h"
 #include "files/document_texts.h"
 #include "gui/kag_boxes.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
+#include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
+#include "views/document_views.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
-#include "tests/support/sink_recorder.h"
 
 namespace {
 

@@ -111,21 +111,11 @@ TEST_F(ScratchTree, AnIncludeOfAHigherLayerIsFoundAndOneOfTheSameOrALowerLayerIs
     }
 }
 
-// Folders whose last upward includes are still being taken out; each
-// leaves this list once it is clean, and a folder listed that is clean
-// fails too, so the list only shrinks.
-const std::vector<std::string> kNotYetOneWay = {"files"};
-
 TEST(IncludeLayers, NoSourceFileIncludesAHeaderOfALayerAboveItsOwn)
 {
     const fs::path root(SORVEX_SOURCE_DIR);
     ASSERT_TRUE(fs::is_directory(root / "engine"));
-    std::vector<UpwardInclude> found = UpwardIncludes(root);
-    for (const std::string& folder : kNotYetOneWay) {
-        const auto in = [&](const UpwardInclude& u) { return u.file.rfind(folder + "/", 0) == 0; };
-        EXPECT_TRUE(std::any_of(found.begin(), found.end(), in)) << folder << "/ is one way now: take it off the list";
-        std::erase_if(found, in);
-    }
+    const std::vector<UpwardInclude> found = UpwardIncludes(root);
     EXPECT_TRUE(found.empty()) << Describe(found);
 }
 

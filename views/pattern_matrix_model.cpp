@@ -1,4 +1,4 @@
-#include "files/pattern_matrix_model.h"
+#include "views/pattern_matrix_model.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,12 +16,13 @@
 #include "engine/report.h"
 #include "engine/string_helpers.h"
 #include "engine/training_driver.h"
-#include "files/case_var_editors.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
-#include "files/pattern_edit_commands.h"
+#include "views/case_var_editors.h"
+#include "views/document_views.h"
 #include "views/matrix_clipboard.h"
+#include "views/pattern_edit_commands.h"
 #include "views/view_settings.h"
 
 int gAttUnitMatch = 0;
@@ -74,14 +75,6 @@ const char* NextLine(const char* p)
 }
 
 } // namespace
-
-const std::string* PatNominalText(const PatternSet& set, int v, double x)
-{
-    if (!set.IsNominal(v) || x == kMissingValue) return nullptr;
-    const int k = static_cast<int>(x) - 1;
-    if (x != static_cast<double>(k + 1) || k < 0 || k >= set.NominalCount(v)) return nullptr;
-    return &set.nominalLists[v][k];
-}
 
 void PatFormatCell(int c, int v, std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "files/nominal_editor.h"
+#include "views/nominal_editor.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "files/qva_view_files.h"
+#include "views/qva_view_files.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "analysis/analysis_services.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/parameter_records.h"
@@ -21,6 +20,7 @@
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
+#include "views/surface_grid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/pattern_edit_commands.h"
+#include "views/pattern_edit_commands.h"
 
 #include <algorithm>
 
@@ -12,10 +12,11 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
-#include "files/nominal_editor.h"
 #include "files/pattern_commands.h"
+#include "views/document_views.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
+#include "views/nominal_editor.h"
 
 int gShowCaseNames = 1;
 

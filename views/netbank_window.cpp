@@ -1,4 +1,4 @@
-#include "files/netbank_window.h"
+#include "views/netbank_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "files/netbank_manage.h"
 #include "files/netbank_rank.h"
 #include "files/network_commands.h"
+#include "views/document_views.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_view.h"
 

@@ -14,9 +14,6 @@ struct PatternSet;
 // The cell text of a case and variable: the nominal value the number
 // stands for, "?" for a missing value, else the short number form.
 void PatFormatCell(int c, int v, std::string& text);
-// The nominal value a number stands for in a variable's list (codes from 1),
-// or null when it stands for none.
-const std::string* PatNominalText(const PatternSet& set, int v, double x);
 // A typed text as a value of a variable with the nominal list (null for a
 // numeric variable): a value of the list, compared without case, or its
 // number; an unknown text is missing after message 348.

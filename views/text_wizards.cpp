@@ -1,4 +1,4 @@
-#include "files/text_wizards.h"
+#include "views/text_wizards.h"
 
 #include <cstdio>
 
@@ -10,8 +10,6 @@
 #include "files/document_texts.h"
 #include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
-
-std::vector<std::string> gImportPreviewCells;
 
 namespace {
 
@@ -77,8 +75,6 @@ MatrixModel ImportWizMatrixModel()
 }
 
 MatrixModel gImportWizMatrixModel = ImportWizMatrixModel();
-
-int ImportWizBuildPreview() { return BuildImportPreview(gPatternFilePath, gTextSeparator, gImportPreviewCells); }
 
 int OnImportWizDelim(KaParameter* parameter)
 {

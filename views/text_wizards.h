@@ -9,15 +9,10 @@
 
 struct KaParameter;
 
-// The preview cells the import wizard shows: three lines of four cells.
-extern std::vector<std::string> gImportPreviewCells;
 // The preview matrix, 2 columns by 2 rows, never edited.
 MatrixModel ImportWizMatrixModel();
 extern MatrixModel gImportWizMatrixModel;
 
-// Builds the preview of gPatternFilePath with gTextSeparator; 1, or 0 after
-// message 143 when the file cannot be read.
-int ImportWizBuildPreview();
 
 // The separator choice sets gTextSeparator, then the preview is read again.
 int OnImportWizDelim(KaParameter* parameter);

@@ -1,11 +1,9 @@
-#include "files/qva_send_views.h"
+#include "views/qva_send_views.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
-#include "analysis/analysis_services.h"
-#include "analysis/analysis_views.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
@@ -15,13 +13,15 @@
 #include "engine/text_lines.h"
 #include "engine/unit_names.h"
 #include "files/qva_handover.h"
-#include "files/qva_view_files.h"
-#include "gui/shell_texts.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
+#include "views/qva_view_files.h"
+#include "views/surface_grid.h"
 
 void (*gSurfaceTitleFunction)(std::string&) = nullptr;
+std::string (*gSurfaceAxisNameFunction)(int axis) = nullptr;
+ChoiceStorage gQuantiveraExport;
 
 namespace {
 
@@ -163,19 +163,7 @@ void Send(const Sender& s)
 
 }  // namespace
 
-std::string SurfaceAxisName(int axis)
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net) return {};
-    // The positions the held grid was sampled along, whatever the fields say now.
-    if (axis == 0) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
-    if (axis == 1) return Cut(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
-    if (gResponseType.value != 0) return Cut(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
-    const int v = net->io.inputs + gResponseOutput - 1;
-    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
-    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
-    return name.empty() ? "a" + Count(v) : Cut(name);
-}
+std::string SurfaceAxisName(int axis) { return gSurfaceAxisNameFunction ? gSurfaceAxisNameFunction(axis) : std::string(); }
 
 std::string MacroQuotable(const std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "files/case_var_editors.h"
+#include "views/case_var_editors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,11 +14,12 @@
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "files/document_texts.h"
-#include "files/nominal_editor.h"
-#include "files/pattern_edit_commands.h"
-#include "files/pattern_matrix_model.h"
+#include "views/document_views.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
+#include "views/nominal_editor.h"
+#include "views/pattern_edit_commands.h"
+#include "views/pattern_matrix_model.h"
 
 int gCaseEditNo = 1, gCaseEditFrom = 1, gCaseEditTo = 1, gCaseEditInsert = 1, gCaseEditExtras = 1;
 std::string gCaseEditName, gCaseEditFromName, gCaseEditToName, gCaseEditInsertName;

@@ -9,6 +9,8 @@
 // path that would need that is refused instead.
 #include <string>
 
+#include "engine/choice_storage.h"
+
 struct MatrixModel;
 
 // The senders; the view is the one in its export global (the matrix also
@@ -36,8 +38,10 @@ std::string BarChartMacro(int route, const std::string& dataPath);
 std::string SurfaceMacro(int route, const std::string& dataPath);
 
 // The response surface's axis names, each cut to 40 characters: 0 the
-// input of position x, 1 that of position y, 2 the output.
+// input of position x, 1 that of position y, 2 the output; empty until the
+// response surface puts its naming function in.
 std::string SurfaceAxisName(int axis);
+extern std::string (*gSurfaceAxisNameFunction)(int axis);
 
 // A text as a macro may quote it: without single quotes and control
 // characters.
@@ -46,3 +50,6 @@ std::string MacroQuotable(const std::string& text);
 // The surface's title in its macro; the response-surface view sets it.
 // Without it message 458 titles the surface.
 extern void (*gSurfaceTitleFunction)(std::string& text);
+
+// Storage of "quantivera_export": the route of the senders (0 direct, 1 data file).
+extern ChoiceStorage gQuantiveraExport;
