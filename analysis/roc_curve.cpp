@@ -7,8 +7,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/run_results.h"
-#include "engine/case_pipeline.h"
-#include "engine/forward_pass.h"
+#include "engine/case_run_blocks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -140,7 +139,6 @@ int RocUpdate(KaParameter*)
     try {
         order.resize(static_cast<std::size_t>(cases));
         gRocOutputs.assign(static_cast<std::size_t>(cases), kMissingValue);
-        gCaseBuffer.assign(static_cast<std::size_t>(io.inputs) * io.steps + io.outputs, kMissingValue);
         outputs.reserve(static_cast<std::size_t>(cases));
         classes.reserve(static_cast<std::size_t>(cases));
         figures.x.reserve(static_cast<std::size_t>(cases) + 1);
@@ -159,14 +157,18 @@ int RocUpdate(KaParameter*)
     NetZeroOutputs(net);
     ProgressStart(0);
     const int lead = std::min(io.Lead(), cases);
-    Layer& last = net.OutputLayer();
-    for (int c = lead; c < cases; ++c) {
-        if (set.subsetCodes[c] == kSubsetIgnored) continue;
-        if (!CaseGatherLaggedInputs(set, c, gCaseBuffer.data(), io)) continue;
-        CaseEncodeInputs(gCaseBuffer.data(), net.layers[0].outputs.data(), io);
-        NetForward(net);
-        gRocOutputs[c] = last.outputs[0];
+    const int last = net.LayerCount() - 1;
+    const auto runs = [&](int c) { return set.subsetCodes[c] != kSubsetIgnored; };
+    const auto keep = [&](const CaseBlock& block, int b, int c, const double*) {
+        gRocOutputs[c] = block.Row(last, b)[0];
         ProgressUpdate(static_cast<int>(static_cast<long long>(c) * 95 / cases));
+        return true;
+    };
+    if (!RunCaseBlocks(net, set, lead, false, runs, [](int) {}, keep)) {
+        ReleaseStorage(gRocOutputs);
+        ClearCurve();
+        ProgressEnd();
+        return 0;
     }
     std::iota(order.begin(), order.end(), 0);
     // Stable, so that the order of ties does not change from run to run.

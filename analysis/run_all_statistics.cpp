@@ -9,8 +9,9 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "engine/hooks.h"
 #include "engine/case_pipeline.h"
+#include "engine/case_run_blocks.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -174,30 +175,18 @@ int RunAllStatistics()
     double rmsSums[3] = {0.0, 0.0, 0.0};
     gTrainRmsError = gVerifyRmsError = gTestRmsError = 0.0;
     gTrainingError = gVerificationError = gTestError = 0.0;
-    try {
-        gCaseBuffer.assign(static_cast<std::size_t>(io.inputs) * io.steps + outputs, kMissingValue);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMsg(20);
-        return fail();
-    }
     NetZeroOutputs(net);
     for (int c = 0; c < lead; ++c) gRunAllCaseErrors[c] = kMissingValue;
 
-    double* caseVector = gCaseBuffer.data();
-    for (int c = lead; c < set.cases; ++c) {
+    // A case run: its error, result row, subset sums and counts.
+    const auto finishCase = [&](const CaseBlock& block, int b, int c, const double* caseVector) {
         const int subset = set.subsetCodes[c];
         double* row = gRunResults.data() + static_cast<std::size_t>(c) * width;
-        const int gathered = targets ? CaseGatherLagged(set, c, caseVector, io) : CaseGatherLaggedInputs(set, c, caseVector, io);
-        if (subset == kSubsetIgnored || !gathered) {
-            // Not run: nothing of another case may stand in its row.
-            gRunAllCaseErrors[c] = kMissingValue;
-            continue;
-        }
         double e = 0.0;
         if (!targets) {
-            if (!NetRunCase(net, caseVector, decoded.data())) return fail();
-        } else if (!NetRunCaseError(net, caseVector, decoded.data(), &e)) {
-            return fail();  // an error that cannot be had is no perfect case
+            if (!NetFinishBlockCase(net, block, b, decoded.data())) return false;
+        } else if (!NetFinishBlockCaseError(net, block, b, caseVector, decoded.data(), &e)) {
+            return false;  // an error that cannot be had is no perfect case
         }
         gRunAllCaseErrors[c] = std::sqrt(e);
         FillResultRow(net, kind, decoded.data(), row);
@@ -221,7 +210,12 @@ int RunAllStatistics()
                 CountClass(SubsetConfusion(subset), classes, set.Value(c, classColumn), decoded[gClassOutput - 1]);
         }
         if (!gSuppressRedraw) ProgressUpdate(static_cast<int>(static_cast<long long>(c) * 100 / set.cases));
-    }
+        return true;
+    };
+    // Not run: nothing of another case may stand in its row.
+    const auto notRun = [&](int c) { gRunAllCaseErrors[c] = kMissingValue; };
+    const auto runs = [&](int c) { return set.subsetCodes[c] != kSubsetIgnored; };
+    if (!RunCaseBlocks(net, set, lead, targets, runs, notRun, finishCase)) return fail();
 
     double* rms[3] = {&gTrainRmsError, &gVerifyRmsError, &gTestRmsError};
     double* shown[3] = {&gTrainingError, &gVerificationError, &gTestError};

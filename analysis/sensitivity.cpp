@@ -9,7 +9,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
-#include "engine/case_pipeline.h"
+#include "engine/case_run_blocks.h"
 #include "engine/net_editing.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
@@ -40,22 +40,24 @@ struct PassProgress {
     long long total = 1;
 };
 
-int CasePass(Network& net, const PatternSet& set, std::vector<double>& row, std::vector<double>& out, double sums[2],
-             PassProgress& progress)
+int CasePass(Network& net, const PatternSet& set, std::vector<double>& out, double sums[2], PassProgress& progress)
 {
     sums[0] = sums[1] = 0.0;
     long long inThisPass = 0;
-    for (int c = net.io.Lead(); c < set.cases; ++c) {
+    const auto measured = [&](int c) {
         const int subset = set.subsetCodes[c];
-        if (subset != kSubsetTraining && subset != kSubsetVerification) continue;
-        if (!CaseGatherLagged(set, c, row.data(), net.io)) continue;
+        return subset == kSubsetTraining || subset == kSubsetVerification;
+    };
+    const auto add = [&](const CaseBlock& block, int b, int c, const double* caseVector) {
         double e = 0.0;
-        if (!NetRunCaseError(net, row.data(), out.data(), &e)) return 0;
-        sums[subset] += e;
+        if (!NetFinishBlockCaseError(net, block, b, caseVector, out.data(), &e)) return false;
+        sums[set.subsetCodes[c]] += e;
         if (inThisPass > 0 && inThisPass % 50 == 0)
             ProgressUpdate(static_cast<int>((progress.done + inThisPass) * 100 / progress.total));
         ++inThisPass;
-    }
+        return true;
+    };
+    if (!RunCaseBlocks(net, set, net.io.Lead(), true, measured, [](int) {}, add)) return 0;
     progress.done += inThisPass;
     return 1;
 }
@@ -125,9 +127,8 @@ int ComputeSensitivity()
     if (nt == 0 && nv == 0) return 0;
     if (!AllocSensitivity()) return 0;
     const int m = net.io.inputs;
-    std::vector<double> row, out, saved;
+    std::vector<double> out, saved;
     try {
-        row.resize(static_cast<std::size_t>(net.io.steps) * net.io.inputs + net.io.outputs + 1);
         out.resize(static_cast<std::size_t>(std::max(net.io.outputs, 1)));
         saved.resize(static_cast<std::size_t>(set.cases));
     } catch (const std::bad_alloc&) {
@@ -139,7 +140,7 @@ int ComputeSensitivity()
     PassProgress progress;
     progress.total = std::max<long long>(1, static_cast<long long>(m + 1) * (nt + nv));
     double sums[2];
-    if (!CasePass(net, set, row, out, sums, progress)) {
+    if (!CasePass(net, set, out, sums, progress)) {
         FreeSensitivity();
         return 0;
     }
@@ -151,7 +152,7 @@ int ComputeSensitivity()
         // The input is missing in every case for one pass, then restored
         // whatever the pass gave.
         for (int c = 0; c < set.cases; ++c) saved[c] = set.rows[c][v], set.rows[c][v] = kMissingValue;
-        const int ok = CasePass(net, set, row, out, sums, progress);
+        const int ok = CasePass(net, set, out, sums, progress);
         for (int c = 0; c < set.cases; ++c) set.rows[c][v] = saved[c];
         if (!ok) {
             FreeSensitivity();

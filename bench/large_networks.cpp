@@ -7,6 +7,7 @@
 // incremental training and fann_run, when its double library is installed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,7 @@
 #include "bench/epoch_setup.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
+#include "engine/case_block.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
 #include "engine/net_pattern_match.h"
@@ -89,15 +91,21 @@ std::unique_ptr<Network> MakeNetwork(const Shape& s)
     return net;
 }
 
-// Run all's work: every case's inputs through the network.
+// Run all's work: every case's inputs through the network, in the blocks
+// of cases the pass runs them in.
 void BM_RunAll784(benchmark::State& state)
 {
     const auto set = MakeProblem(kMnist);
     const auto net = MakeNetwork(kMnist);
+    CaseBlock block;
+    CaseBlockFit(block, *net, false);
     for (auto _ : state)
-        for (int c = 0; c < kMnist.cases; ++c) {
-            std::copy(set->rows[c].begin(), set->rows[c].begin() + kMnist.inputs, net->layers[0].outputs.begin());
-            benchmark::DoNotOptimize(NetForward(*net));
+        for (int first = 0; first < kMnist.cases; first += block.capacity) {
+            block.count = std::min(block.capacity, kMnist.cases - first);
+            for (int b = 0; b < block.count; ++b)
+                std::copy(set->rows[first + b].begin(), set->rows[first + b].begin() + kMnist.inputs, block.Row(0, b));
+            NetForwardBlock(*net, block);
+            benchmark::DoNotOptimize(block.outputs.back().data());
         }
 }
 BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/case_block.h"
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_kernels.h"
@@ -107,6 +108,35 @@ double TrnVerifyCase(Network* net, double* row)
     // the driver reports, even where the outputs themselves stay finite.
     if (!NetForward(*net)) return std::numeric_limits<double>::quiet_NaN();
     return net->errorFunction->function(*net, row + RowInputCount(*net));
+}
+
+void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors, bool markNotFinite)
+{
+    static CaseBlock block;
+    const int inputs = RowInputCount(*net);
+    if (!CaseBlocksOn() || !CaseBlockFit(block, *net, false)) {
+        for (int b = 0; b < count; ++b) {
+            grad::LoadInputs(*net, rows[b], 0.0);
+            const bool finite = NetForward(*net);
+            errors[b] = markNotFinite && !finite ? std::numeric_limits<double>::quiet_NaN()
+                                                 : net->errorFunction->function(*net, rows[b] + inputs);
+        }
+        return;
+    }
+    const int n = std::min(inputs, net->layers[0].units);
+    block.count = count;
+    for (int b = 0; b < count; ++b) std::copy(rows[b], rows[b] + n, block.Row(0, b));
+    NetForwardBlock(*net, block);
+    for (int b = 0; b < count; ++b) {
+        CaseBlockToNetwork(block, b, *net);
+        errors[b] = markNotFinite && !block.finite[b] ? std::numeric_limits<double>::quiet_NaN()
+                                                      : net->errorFunction->function(*net, rows[b] + inputs);
+    }
+}
+
+void TrnVerifyBlock(Network* net, double* const* rows, int count, double* errors)
+{
+    TrnBlockErrors(net, rows, count, errors, true);
 }
 
 int TrnSetupBackprop(Network* net)

@@ -16,6 +16,12 @@ double TrnBackpropCaseStep(Network* net, double* row);
 // Runs the case's inputs through the network; the case error, not a number
 // when a unit's output is not finite.
 double TrnVerifyCase(Network* net, double* row);
+// The case errors of a block of rows with the weights as they are, each as
+// TrnVerifyCase measures it; with markNotFinite false a case whose units
+// are not all finite keeps the error its outputs give.
+void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors, bool markNotFinite);
+// The block form of TrnVerifyCase (see BlockVerifyFn).
+void TrnVerifyBlock(Network* net, double* const* rows, int count, double* errors);
 // One on-line step; 1, or 0 on divergence (a delta beyond 1e12 or not a number).
 int TrnBackpropCase(Network* net, double* row);
 // The deltas and the previous changes (momentum memory, zeroed); 1, or 0

@@ -129,6 +129,19 @@ double TrnModelTrustCase(Network* net, double* row)
     return net->errorFunction->function(*net, target);
 }
 
+int TrnModelTrustBlock(Network* net, double* const* rows, int count, double* errors)
+{
+    if (!TrnBlockDeltas(*net, rows, count, errors)) return TrnCasesOneByOne(net, &TrnModelTrustCase, rows, count, errors);
+    TrnBlockAddGradient(*net);
+    const CaseBlock& block = TrnGradientBlock();
+    const int last = net->LayerCount() - 1, inputs = RowInputCount(*net);
+    for (int b = 0; b < count; ++b) {
+        const double r = block.Row(last, b)[0] - rows[b][inputs];
+        gModelTrustErrorSum += r * r;
+    }
+    return count;
+}
+
 int TrnModelTrustUpdate(Network* net)
 {
     if (gModelTrustDamping == 0.0) {

@@ -7,6 +7,9 @@
 // window, oldest first (inputs x steps values), then one target value per
 // output variable. Nominal values are 1-based state numbers; a missing value
 // is kMissingValue.
+#include <cstddef>
+
+#include "engine/case_block.h"
 #include "engine/io_record.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -60,3 +63,14 @@ int NetRunCase(Network& net, const double* caseVector, double* values);
 // or 0 after message 128 when an output or the error is not finite, or after
 // message 20 (error 0) when the target vector cannot be had.
 int NetRunCaseError(Network& net, const double* caseVector, double* values, double* error);
+
+// The same for many cases at once: NetRunCaseBlock encodes the inputs of
+// `count` case vectors (one every `stride` values) into the block's layer-0
+// rows and runs the block; then NetFinishBlockCase and
+// NetFinishBlockCaseError finish case b as NetRunCase and NetRunCaseError
+// would have, with the same results and messages. The block must be shaped
+// for the network (CaseBlockFit).
+void NetRunCaseBlock(Network& net, CaseBlock& block, const double* caseVectors, std::size_t stride, int count);
+int NetFinishBlockCase(Network& net, const CaseBlock& block, int b, double* values);
+int NetFinishBlockCaseError(Network& net, const CaseBlock& block, int b, const double* caseVector, double* values,
+                            double* error);

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/case_block.h"
 #include "engine/case_pipeline.h"
 #include "engine/forward_pass.h"
 #include "engine/report.h"
@@ -11,27 +12,24 @@ namespace {
 
 std::vector<double> gCaseTargets;  // coded targets of the case being measured, kept between cases
 
-// Encodes, runs and decodes; returns NetForward's finiteness verdict.
-int RunAndDecode(Network& net, const double* caseVector, double* values)
+// Decodes the outputs the network holds; returns the forward pass's verdict.
+int Decode(Network& net, int finite, double* values)
 {
-    CaseEncodeInputs(caseVector, net.layers[0].outputs.data(), net.io);
-    const int finite = NetForward(net);
     gDecodeNetwork = &net;
     CaseDecodeOutputs(net.OutputLayer().outputs.data(), values, net.io);
     return finite;
 }
 
-} // namespace
-
-int NetRunCase(Network& net, const double* caseVector, double* values)
+// Encodes, runs and decodes; returns NetForward's finiteness verdict.
+int RunAndDecode(Network& net, const double* caseVector, double* values)
 {
-    return RunAndDecode(net, caseVector, values) ? 1 : ReportNonFiniteValue();
+    CaseEncodeInputs(caseVector, net.layers[0].outputs.data(), net.io);
+    return Decode(net, NetForward(net), values);
 }
 
-int NetRunCaseError(Network& net, const double* caseVector, double* values, double* error)
+// The case's error from the decoded outputs the network holds.
+int MeasureError(Network& net, int finite, const double* caseVector, double* error)
 {
-    *error = 0.0;
-    const int finite = RunAndDecode(net, caseVector, values);
     double e;
     if (net.errorFunction == &gErrorTable[kErrKohonen]) {
         e = net.errorFunction->function(net, caseVector);
@@ -52,4 +50,40 @@ int NetRunCaseError(Network& net, const double* caseVector, double* values, doub
     *error = e;
     if (!finite || !std::isfinite(e)) return ReportNonFiniteValue();
     return 1;
+}
+
+} // namespace
+
+int NetRunCase(Network& net, const double* caseVector, double* values)
+{
+    return RunAndDecode(net, caseVector, values) ? 1 : ReportNonFiniteValue();
+}
+
+int NetRunCaseError(Network& net, const double* caseVector, double* values, double* error)
+{
+    *error = 0.0;
+    const int finite = RunAndDecode(net, caseVector, values);
+    return MeasureError(net, finite, caseVector, error);
+}
+
+void NetRunCaseBlock(Network& net, CaseBlock& block, const double* caseVectors, std::size_t stride, int count)
+{
+    block.count = count;
+    for (int b = 0; b < count; ++b) CaseEncodeInputs(caseVectors + b * stride, block.Row(0, b), net.io);
+    NetForwardBlock(net, block);
+}
+
+int NetFinishBlockCase(Network& net, const CaseBlock& block, int b, double* values)
+{
+    CaseBlockUnitsToNetwork(block, b, net);
+    return Decode(net, block.finite[b], values) ? 1 : ReportNonFiniteValue();
+}
+
+int NetFinishBlockCaseError(Network& net, const CaseBlock& block, int b, const double* caseVector, double* values,
+                            double* error)
+{
+    *error = 0.0;
+    CaseBlockUnitsToNetwork(block, b, net);
+    const int finite = Decode(net, block.finite[b], values);
+    return MeasureError(net, finite, caseVector, error);
 }

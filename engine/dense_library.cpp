@@ -21,3 +21,15 @@ void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, 
     const char ta = transB ? 'T' : 'N', tb = transA ? 'T' : 'N';
     dgemm_(&ta, &tb, &n, &m, &k, &alpha, b, &ldb, a, &lda, &beta, c, &ldc);
 }
+
+void DenseAddUpperGram(int d, int k, const double* rows, double* a)
+{
+    if (d <= 0 || k <= 0) return;
+    DenseLibraryReady();
+    // The rows are the columns of a column-major d x k matrix V, and the
+    // upper triangle of a row-major matrix is the lower one column-major:
+    // V V^T into the lower triangle.
+    const char uplo = 'L', trans = 'N';
+    const double one = 1.0;
+    dsyrk_(&uplo, &trans, &d, &k, &one, rows, &d, &one, a, &d);
+}

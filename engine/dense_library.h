@@ -41,3 +41,7 @@ char* openblas_get_config(void);
 // transA / transB: the row-major view of the library's column-major call.
 void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
                    const double* b, int ldb, double beta, double* c, int ldc);
+
+// a (d x d, row after row) += the sum over the k rows v of v v^T, on and
+// above the diagonal only; the rows (d values each) follow one another.
+void DenseAddUpperGram(int d, int k, const double* rows, double* a);

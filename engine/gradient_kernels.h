@@ -3,6 +3,7 @@
 // share: loading a case's inputs, the activation slopes of a layer, the
 // deltas of a hidden layer from the layer above, and the divergence bound.
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/backprop.h"
 #include "engine/network.h"
@@ -39,34 +40,41 @@ inline void LoadInputs(Network& net, const double* row, double noise)
     }
 }
 
-// The activation slope from the unit outputs, without a call per unit for
-// the usual activations.
-inline void ScaleBySlope(const Layer& layer, double* delta)
+// The activation slope from n unit outputs y (of one case, or the rows of a
+// block of cases), without a call per unit for the usual activations.
+inline void ScaleBySlope(const ActivationEntry* activation, const double* y, std::size_t n, double* delta)
 {
-    const double* y = layer.outputs.data();
-    const int n = layer.units;
-    if (layer.activation == &gActivationTable[kActLogistic]) {
-        for (int j = 0; j < n; ++j) delta[j] *= DerivLogistic(y[j]);
-    } else if (layer.activation == &gActivationTable[kActHyperbolic]) {
-        for (int j = 0; j < n; ++j) delta[j] *= DerivHyperbolic(y[j]);
-    } else if (layer.activation != &gActivationTable[kActLinear]) {
-        const DerivativeFn slope = layer.ActivationDerivative();
-        for (int j = 0; j < n; ++j) delta[j] *= slope(y[j]);
+    if (activation == &gActivationTable[kActLogistic]) {
+        for (std::size_t j = 0; j < n; ++j) delta[j] *= DerivLogistic(y[j]);
+    } else if (activation == &gActivationTable[kActHyperbolic]) {
+        for (std::size_t j = 0; j < n; ++j) delta[j] *= DerivHyperbolic(y[j]);
+    } else if (activation != &gActivationTable[kActLinear]) {
+        const DerivativeFn slope = activation->derivative;
+        for (std::size_t j = 0; j < n; ++j) delta[j] *= slope(y[j]);
     }
 }
 
-// The output deltas (pointing downhill): the combined output delta, or the
-// activation slope times the error derivative.
-inline void OutputDeltas(const Network& net, const Layer& out, const double* target, double* delta)
+inline void ScaleBySlope(const Layer& layer, double* delta)
 {
-    const double* y = out.outputs.data();
+    ScaleBySlope(layer.activation, layer.outputs.data(), static_cast<std::size_t>(layer.units), delta);
+}
+
+// The output deltas (pointing downhill) of one case's outputs y: the
+// combined output delta, or the activation slope times the error derivative.
+inline void OutputDeltas(const Network& net, const Layer& out, const double* y, const double* target, double* delta)
+{
     if (net.outputDelta) {
         for (int j = 0; j < out.units; ++j) delta[j] = net.outputDelta(y[j], target[j]);
     } else {
         const ErrorDerivFn derivative = net.errorDerivative;
         for (int j = 0; j < out.units; ++j) delta[j] = derivative(y[j], target[j]);
-        ScaleBySlope(out, delta);
+        ScaleBySlope(out.activation, y, static_cast<std::size_t>(out.units), delta);
     }
+}
+
+inline void OutputDeltas(const Network& net, const Layer& out, const double* target, double* delta)
+{
+    OutputDeltas(net, out, out.outputs.data(), target, delta);
 }
 
 // The deltas of `layer` from those of the layer above through its weights:

@@ -1,8 +1,14 @@
 #include "engine/gradient_pass.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "engine/case_batches.h"
+#include "engine/dense_library.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_kernels.h"
 #include "engine/pattern_cache.h"
+#include "engine/random.h"
 #include "engine/report.h"
 #include "engine/train_arrays.h"
 #include "engine/training_driver.h"
@@ -53,7 +59,98 @@ int CaseGradient(Network& net, const double* row)
     return 1;
 }
 
+CaseBlock gGradientBlock;
+
+// The trailing run of Linear-PSP layers, output layer first: the layers
+// whose deltas are taken. Returns the lowest such layer (last + 1 when the
+// output layer's PSP is not Linear).
+int LowestTrainable(const Network& net)
+{
+    int l = net.LayerCount() - 1;
+    while (l >= 1 && grad::LinearPsp(net.layers[l])) --l;
+    return l + 1;
+}
+
 } // namespace
+
+CaseBlock& TrnGradientBlock() { return gGradientBlock; }
+
+bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors)
+{
+    CaseBlock& block = gGradientBlock;
+    if (!CaseBlocksOn() || !BlockForwardApplies(net) || !CaseBlockFit(block, net, true)) return false;
+    const std::uint32_t randomState = gRandomState;
+    const int inputs = RowInputCount(net);
+    const int last = net.LayerCount() - 1;
+    block.count = count;
+    for (int b = 0; b < count; ++b) {
+        double* x = block.Row(0, b);
+        std::copy(rows[b], rows[b] + inputs, x);
+        if (gTrainingNoise != 0.0)
+            for (int i = 0; i < inputs; ++i) x[i] += (2.0 * RandomUniform() - 1.0) * gTrainingNoise;
+    }
+    NetForwardBlock(net, block);
+    bool sound = true;
+    const int lowest = LowestTrainable(net);
+    if (lowest <= last) {
+        const Layer& out = net.layers[last];
+        double* delta = block.Deltas(last);
+        for (int b = 0; b < count; ++b)
+            grad::OutputDeltas(net, out, block.Row(last, b), rows[b] + inputs, delta + std::size_t(b) * out.units);
+        sound = !grad::AnyDiverged(delta, count * out.units);
+        // Each layer's deltas from those above through the weights between.
+        for (int l = last - 1; sound && l >= lowest; --l) {
+            const Layer& layer = net.layers[l];
+            const Layer& above = net.layers[l + 1];
+            double* d = block.Deltas(l);
+            DenseMultiply(false, false, count, layer.units, above.units, 1.0, block.Deltas(l + 1), above.units,
+                          above.connections[l].weights.data(), layer.units, 0.0, d, layer.units);
+            grad::ScaleBySlope(layer.activation, block.outputs[l].data(), std::size_t(count) * layer.units, d);
+            sound = !grad::AnyDiverged(d, count * layer.units);
+        }
+    }
+    for (int b = 0; sound && b < count; ++b) {
+        CaseBlockToNetwork(block, b, net);
+        errors[b] = net.errorFunction->function(net, rows[b] + inputs);
+        sound = std::isfinite(errors[b]);
+    }
+    if (!sound) gRandomState = randomState;
+    return sound;
+}
+
+void TrnBlockAddGradient(Network& net)
+{
+    CaseBlock& block = gGradientBlock;
+    const int count = block.count;
+    for (int l = net.LayerCount() - 1; l >= LowestTrainable(net); --l) {
+        const int n = net.layers[l].connections[l - 1].sourceUnits, units = net.layers[l].units;
+        double* g = gGradient.Row(l, 0);
+        const double* d = block.Deltas(l);
+        // -delta_j x_i for the weights, +delta_j for the threshold (the PSP
+        // subtracts it), summed over the cases.
+        DenseMultiply(true, false, units, n, count, -1.0, d, units, block.outputs[l - 1].data(), n, 1.0, g, n + 1);
+        for (int b = 0; b < count; ++b) {
+            const double* db = d + std::size_t(b) * units;
+            for (int j = 0; j < units; ++j) g[std::size_t(j) * (n + 1) + n] += db[j];
+        }
+    }
+}
+
+int TrnCasesOneByOne(Network* net, CaseTrainFn step, double* const* rows, int count, double* errors)
+{
+    for (int b = 0; b < count; ++b) {
+        errors[b] = step(net, rows[b]);
+        if (gTrainingAborted || !std::isfinite(errors[b])) return b + 1;
+    }
+    return count;
+}
+
+int TrnGradientBlockStep(Network* net, double* const* rows, int count, double* errors)
+{
+    if (!TrnBlockDeltas(*net, rows, count, errors)) return TrnCasesOneByOne(net, &TrnGradientCaseStep, rows, count, errors);
+    TrnBlockAddGradient(*net);
+    return count;
+}
 
 int TrnAccumGradient(Network* net, double* row) { return CaseGradient<false>(*net, row); }
 
@@ -77,14 +174,23 @@ double TrnGradientCaseStep(Network* net, double* row)
 int TrnGradientPass(Network* net, PatternSet* set, double* errorSum)
 {
     double sum = 0.0;
-    const int inputs = RowInputCount(*net);
-    for (int c = 0; c < set->cases; ++c) {
-        if (set->subsetCodes[c] != kSubsetTraining) continue;
-        double* row = gCaseRowAccessor(&net->io, set, c);
-        if (!row) continue;  // inside the lead of a time series
-        if (!TrnAccumGradient(net, row)) return 0;
-        sum += net->errorFunction->function(*net, row + inputs);
-    }
+    int sound = 1;
+    ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int*, double* const* rows, int count, double* errors) {
+        if (TrnBlockDeltas(*net, rows, count, errors)) {
+            TrnBlockAddGradient(*net);
+            for (int b = 0; b < count; ++b) sum += errors[b];
+            return true;
+        }
+        const int inputs = RowInputCount(*net);
+        for (int b = 0; b < count; ++b) {
+            if (!TrnAccumGradient(net, rows[b])) {
+                sound = 0;
+                return false;
+            }
+            sum += net->errorFunction->function(*net, rows[b] + inputs);
+        }
+        return true;
+    });
     *errorSum = sum;
-    return 1;
+    return sound;
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/case_batches.h"
 #include "engine/hooks.h"
 #include "engine/nearest_centre.h"
 #include "engine/net_pattern_match.h"
@@ -164,15 +165,17 @@ int OnRegressionTrain(KaParameter*)
     const LayerConnection& centres = pattern.connections[0];
     const int d = centres.sourceUnits;
     const int targetsAt = net.io.inputUnits * net.io.steps;
-    for (int c = 0; c < set->cases; ++c) {
-        if (set->subsetCodes[c] != kSubsetTraining) continue;
-        const double* row = gCaseRowAccessor(&net.io, set, c);
-        if (!row) continue;  // inside the lead of a time series
-        const int v = FindNearestCentre(centres, row, d).unit;
-        if (v < 0) break;
-        for (int j = 0; j < m; ++j) sums.Row(j)[v] += row[targetsAt + j];
-        sums.Row(m)[v] += 1.0;
-    }
+    std::vector<NearestCentre> nearest(static_cast<std::size_t>(CaseBatchSize()));
+    ForEachCaseBlock(&net.io, set, kSubsetTraining, [&](const int*, double* const* rows, int count, double*) {
+        FindNearestCentres(centres, rows, count, d, nearest.data());
+        for (int b = 0; b < count; ++b) {
+            const int v = nearest[b].unit;
+            if (v < 0) return false;
+            for (int j = 0; j < m; ++j) sums.Row(j)[v] += rows[b][targetsAt + j];
+            sums.Row(m)[v] += 1.0;
+        }
+        return true;
+    });
 
     ShowInfoMsg(26);
     FinishKernelBuild(net);

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "engine/backprop.h"
+#include "engine/case_block.h"
+#include "engine/dense_library.h"
 #include "engine/display_names.h"
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
@@ -31,6 +33,9 @@ constexpr double kLambdaLimit = 1e12;
 int gDot = 0;
 std::vector<double> gBuildA, gBuildStep, gAcceptedA, gAcceptedStep, gJacobian, gSolveStep;
 std::vector<double> gSolveStorage;
+// The Jacobian rows of a block of cases (D values each) and their first
+// output's residuals; sized at a block's first use.
+std::vector<double> gJacobianBlock, gResidualBlock;
 std::vector<double*> gSolveRows;
 bool gMoved = false;  // the pre-epoch moved the weights away from gSavedWeights
 
@@ -56,10 +61,49 @@ void FreeAll()
     TrnFreeGradient();
     TrnFreeSavedWeights();
     TrnFreeDeltas();
-    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage})
+    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage,
+                    &gJacobianBlock, &gResidualBlock})
         std::vector<double>().swap(*v);
     std::vector<double*>().swap(gSolveRows);
     gDot = 0;
+}
+
+// The Jacobian's columns are the dot-product entries, the gradient's the
+// trainable ones: a block fills them alike when every dot-product layer is
+// trainable.
+bool EveryDotEntryTrainable(Network& net)
+{
+    int trainable = 0;
+    TrnForEachTrainable(net, [&](double&, int, int, int) { ++trainable; });
+    return trainable == gDot;
+}
+
+bool BlockStorageFits(int count)
+{
+    const std::size_t size = static_cast<std::size_t>(gDot) * count;
+    try {
+        if (gJacobianBlock.size() < size) gJacobianBlock.resize(size);
+        if (gResidualBlock.size() < static_cast<std::size_t>(count)) gResidualBlock.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Case b's Jacobian row from the block's deltas: -delta_j x_i for each
+// weight, +delta_j for the threshold, layers ascending.
+void JacobianRow(Network& net, CaseBlock& block, int b, double* row)
+{
+    for (int l = 1; l < net.LayerCount(); ++l) {
+        if (net.layers[l].psp != &gPspTable[kPspLinear]) continue;
+        const int n = block.units[l - 1], units = block.units[l];
+        const double* x = block.Row(l - 1, b);
+        const double* d = block.Deltas(l) + static_cast<std::size_t>(b) * units;
+        for (int j = 0; j < units; ++j) {
+            for (int i = 0; i < n; ++i) *row++ = -d[j] * x[i];
+            *row++ = d[j];
+        }
+    }
 }
 
 } // namespace
@@ -158,6 +202,34 @@ double TrnLevenbergCase(Network* net, double* row)
     for (int a = 0; a < d; ++a) gBuildStep[a] += r * J[a];
     gLevenbergErrorSum += r * r;
     return e;
+}
+
+int TrnLevenbergBlock(Network* net, double* const* rows, int count, double* errors)
+{
+    if (!EveryDotEntryTrainable(*net) || !BlockStorageFits(count))
+        return TrnCasesOneByOne(net, &TrnLevenbergCase, rows, count, errors);
+    // The Jacobian of the first output: its error derivative -1 for a moment.
+    const ErrorDerivFn derivative = net->errorDerivative;
+    const DeltaFn delta = net->outputDelta;
+    net->errorDerivative = &ErrConstMinusOne;
+    net->outputDelta = nullptr;
+    const bool sound = TrnBlockDeltas(*net, rows, count, errors);
+    net->errorDerivative = derivative;
+    net->outputDelta = delta;
+    if (!sound) return TrnCasesOneByOne(net, &TrnLevenbergCase, rows, count, errors);
+
+    CaseBlock& block = TrnGradientBlock();
+    const int d = gDot, last = net->LayerCount() - 1, inputs = RowInputCount(*net);
+    double* J = gJacobianBlock.data();
+    for (int b = 0; b < count; ++b) {
+        double* row = J + static_cast<std::size_t>(b) * d;
+        JacobianRow(*net, block, b, row);
+        const double r = block.Row(last, b)[0] - rows[b][inputs];
+        for (int a = 0; a < d; ++a) gBuildStep[a] += r * row[a];
+        gLevenbergErrorSum += r * r;
+    }
+    DenseAddUpperGram(d, count, J, gBuildA.data());
+    return count;
 }
 
 int TrnLevenbergAccept(Network* net)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/backprop.h"
+#include "engine/case_batches.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
 #include "engine/pattern_cache.h"
@@ -66,17 +67,13 @@ double TrnLineSearchError(Network* net, double step)
     NetZeroOutputs(*net);
     TrnStepAlongDirection(net, step);
     PatternSet* set = gCurrentPatternSet.get();
-    const int inputs = RowInputCount(*net);
     double sum = 0.0;
-    for (int c = 0; c < set->cases; ++c) {
-        if (set->subsetCodes[c] != kSubsetTraining) continue;
-        gCurrentCase = c;
-        double* row = gCaseRowAccessor(&net->io, set, c);
-        if (!row) continue;  // inside the lead of a time series
-        std::copy(row, row + std::min(inputs, net->layers[0].units), net->layers[0].outputs.begin());
-        NetForward(*net);
-        sum += net->errorFunction->function(*net, row + inputs);
-    }
+    ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int* cases, double* const* rows, int count, double* e) {
+        gCurrentCase = cases[count - 1];
+        TrnBlockErrors(net, rows, count, e, false);
+        for (int b = 0; b < count; ++b) sum += e[b];
+        return true;
+    });
     return sum + NetWeightDecayPenalty(net) * set->training;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/case_block.h"
 #include "engine/case_pipeline.h"
 #include "engine/hooks.h"
 #include "engine/nearest_centre.h"
@@ -169,27 +170,49 @@ int OnClassWinfreq(KaParameter*)
     const IoRecord& io = net.io;
     const int classes = io.outputs > 0 ? io.NominalCount(io.inputs) : 0;
     const int units = net.layers[1].units;
-    std::vector<int> counts;
-    std::vector<double> caseVector;
+    // The coded cases go in blocks: their points side by side, the nearest
+    // centre of each found for the block at once.
+    const int inputUnits = net.layers[0].units;
+    const int size = std::max(gCaseBlockSize, 1);
+    std::vector<int> counts, blockCases;
+    std::vector<double> caseVector, points;
+    std::vector<const double*> pointRows;
+    std::vector<NearestCentre> nearest;
     try {
         counts.assign(static_cast<std::size_t>(classes) * units, 0);
         caseVector.resize(static_cast<std::size_t>(io.inputs) * io.steps + io.outputs);
+        points.assign(static_cast<std::size_t>(size) * inputUnits, 0.0);
+        pointRows.resize(size);
+        blockCases.resize(size);
+        nearest.resize(size);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;
     }
     // The winner is the unit whose centre lies nearest the coded case,
     // whatever the layer's activation makes of the distance.
-    Layer& input = net.layers[0];
     const LayerConnection& centres = net.layers[1].connections[0];
+    int count = 0;
+    const auto countWinners = [&]() {
+        FindNearestCentres(centres, pointRows.data(), count, centres.sourceUnits, nearest.data());
+        for (int b = 0; b < count; ++b) {
+            const int winner = nearest[b].unit;
+            const int cls = ClassNumber(set.Value(blockCases[b], column));
+            if (winner >= 0 && cls >= 1 && cls <= classes)
+                ++counts[static_cast<std::size_t>(winner) * classes + cls - 1];
+        }
+        count = 0;
+    };
     for (int c = 0; c < set.cases; ++c) {
         if (set.subsetCodes[c] != kSubsetTraining) continue;
         if (!CaseGatherLaggedInputs(set, c, caseVector.data(), io)) continue;
-        CaseEncodeInputs(caseVector.data(), input.outputs.data(), io);
-        const int winner = FindNearestCentre(centres, input.outputs.data(), centres.sourceUnits).unit;
-        const int cls = ClassNumber(set.Value(c, column));
-        if (winner >= 0 && cls >= 1 && cls <= classes) ++counts[static_cast<std::size_t>(winner) * classes + cls - 1];
+        double* point = points.data() + static_cast<std::size_t>(count) * inputUnits;
+        CaseEncodeInputs(caseVector.data(), point, io);
+        pointRows[count] = point;
+        blockCases[count] = c;
+        if (++count == size) countWinners();
     }
+    if (count > 0) countWinners();
     std::vector<double>& labels = net.layers[1].classLabels;
     for (int u = 0; u < units; ++u) {
         const int* perClass = counts.data() + static_cast<std::size_t>(u) * classes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/case_batches.h"
 #include "engine/forward_pass.h"
 #include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
@@ -57,6 +58,19 @@ bool VerificationUsed(const PatternSet& set) { return gCrossVerification && set.
 double VerifySubset(Network* net, PatternSet* set, int subset)
 {
     double sum = 0.0;
+    if (const BlockVerifyFn verify = BlockVerifyOf(gCaseVerifyHook)) {
+        ForEachCaseBlock(&net->io, set, subset, [&](const int* cases, double* const* rows, int count, double* errors) {
+            verify(net, rows, count, errors);
+            for (int b = 0; b < count; ++b) {
+                gCurrentCase = cases[b];
+                if (!ErrorIsFinite(errors[b])) return false;
+                gRunAllCaseErrors[cases[b]] = std::sqrt(errors[b]);
+                sum += errors[b];
+            }
+            return true;
+        });
+        return sum;
+    }
     for (int c = 0; c < set->cases; ++c) {
         if (set->subsetCodes[c] != subset) continue;
         gCurrentCase = c;
@@ -257,8 +271,23 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     const CaseRowAccessor row = gCaseRowAccessor;
     const CaseTrainFn train = gCaseTrainHook;
     double* errors = gRunAllCaseErrors.data();
+    // In index order the cases may go in blocks; a shuffled order goes
+    // case by case.
+    const BlockTrainFn block = Shuffled() ? nullptr : BlockTrainOf(train);
+    if (block) {
+        ForEachCaseBlock(io, set, kSubsetTraining, [&](const int* cases, double* const* rows, int count, double* e) {
+            const int done = block(net, rows, count, e);
+            for (int b = 0; b < done; ++b) {
+                gCurrentCase = cases[b];
+                if ((b == done - 1 && gTrainingAborted) || !ErrorIsFinite(e[b])) return false;
+                errors[cases[b]] = std::sqrt(e[b]);
+                gErrorSum += e[b];
+            }
+            return done == count;
+        });
+    }
     int c = -1;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; !block && k < n; ++k) {
         c = NextTrainingCase(*set, c);
         if (c < 0) break;
         gCurrentCase = c;

@@ -13,6 +13,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
 #include "design/design_services.h"
+#include "engine/case_block.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/analysis/run_all_fixture.h"
@@ -306,3 +307,68 @@ TEST_F(RunAll, ResetDiscardsTheWholeStore)
 }
 
 } // namespace
+
+// The pass runs its cases in blocks: on a real network, every result kind,
+// the case errors and every statistic as the case-by-case pass gives them,
+// for case counts around the block, with missing values, every subset and
+// ignored cases.
+TEST_F(RunAll, TheBlockedPassGivesWhatTheCaseByCasePassGives)
+{
+    const int oldSize = gCaseBlockSize;
+    const auto agree = [](double blocked, double reference) {
+        return blocked == reference || std::fabs(blocked - reference) <= 1e-12 * std::max(1.0, std::fabs(reference));
+    };
+    for (int cases : {1, 3, 4, 5, 11}) {
+        std::vector<std::vector<double>> rows;
+        std::vector<int> subsets;
+        for (int c = 0; c < cases; ++c) {
+            rows.push_back({std::sin(0.7 * c), c % 4 == 2 ? M : std::cos(1.1 * c), 0.5 + 0.4 * std::sin(2.0 * c),
+                            c % 5 == 3 ? M : 0.5 + 0.3 * std::cos(c + 0.5)});
+            subsets.push_back(c == 0 ? kSubsetTraining : c % 4);
+        }
+        for (int kind = 0; kind < 4; ++kind) {
+            std::vector<double> results[2], caseErrors[2], figures[2];
+            for (int run = 0; run < 2; ++run) {
+                gCaseBlockSize = run == 0 ? 0 : 4;
+                gCurrentNetwork = passthrough::MakeNet({0, 0}, 1);
+                // Hidden logistic units between the inputs and the two outputs.
+                Network& net = *gCurrentNetwork;
+                ASSERT_EQ(net.LayerCount(), 2);
+                const Layer out = net.layers[1];
+                net.layers.resize(3);
+                LayerSetUnits(net.layers[1], 3, 1, 3);
+                LayerSetUnits(net.layers[2], out.units, 1, 3);
+                net.layers[0].connections.resize(3);
+                net.layers[1].activation = &gActivationTable[kActLogistic];
+                net.layers[2].activation = &gActivationTable[kActLogistic];
+                ConnSetBlock(net.layers[1].connections[0], net.layers[0].units, 3);
+                ConnSetBlock(net.layers[2].connections[1], 3, out.units);
+                for (int l = 1; l < 3; ++l) {
+                    double x = 0.3 * l;
+                    for (double& w : net.layers[l].connections[l - 1].weights) w = std::sin(x += 0.9);
+                    for (double& t : net.layers[l].thresholds) t = std::cos(x += 0.4) * 0.5;
+                }
+                gCurrentPatternSet = passthrough::MakeSet(net, {0, 0}, rows, subsets, true);
+                gOutputsShown.value = kind;
+                ASSERT_EQ(RunAllStatistics(), 1);
+                results[run] = gRunResults;
+                caseErrors[run] = gRunAllCaseErrors;
+                figures[run] = {gTrainRmsError, gVerifyRmsError, gTestRmsError};
+                for (int row = 0; row < kRegressionRows; ++row)
+                    for (int s = 0; s < 3; ++s)
+                        for (double v : RegressionStatistic(row, s)) figures[run].push_back(v);
+            }
+            const std::string what = std::to_string(cases) + " cases, kind " + std::to_string(kind);
+            ASSERT_EQ(results[1].size(), results[0].size()) << what;
+            for (std::size_t k = 0; k < results[0].size(); ++k)
+                EXPECT_TRUE(agree(results[1][k], results[0][k])) << what << ": result " << k;
+            ASSERT_EQ(caseErrors[1].size(), caseErrors[0].size()) << what;
+            for (std::size_t c = 0; c < caseErrors[0].size(); ++c)
+                EXPECT_TRUE(agree(caseErrors[1][c], caseErrors[0][c])) << what << ": case " << c;
+            ASSERT_EQ(figures[1].size(), figures[0].size()) << what;
+            for (std::size_t k = 0; k < figures[0].size(); ++k)
+                EXPECT_TRUE(agree(figures[1][k], figures[0][k])) << what << ": figure " << k;
+        }
+    }
+    gCaseBlockSize = oldSize;
+}
