@@ -1,8 +1,10 @@
 // Principal components of 10,000 cases of 50 inputs: the whole command
 // (scatter matrix, eigen-decomposition, sorting) and the eigen-decomposition
-// of the 50 x 50 scatter alone; in the same run numpy (Debian's
-// python3-numpy, one thread) computes the covariance of the same data and
-// its eigh, and the ratios of the times are printed.
+// of the 50 x 50 scatter alone (with the copy of its input, as numpy's eigh
+// makes one); in the same run numpy (Debian's python3-numpy, one thread)
+// computes the covariance of the same data and its eigh, and the ratios of
+// the times are printed. Both sides are timed as the best processor time of
+// many runs.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/linear_algebra.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -86,7 +89,7 @@ void BM_PrincipalComponents(benchmark::State& state)
     gCurrentNetwork = MakeNetwork();
     for (auto _ : state) benchmark::DoNotOptimize(OnPcaTrain(nullptr));
 }
-BENCHMARK(BM_PrincipalComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrincipalComponents)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The scatter of the same data, made once; each iteration decomposes a copy.
 std::vector<double> gScatter;
@@ -105,27 +108,14 @@ void BM_EigenDecompose(benchmark::State& state)
     std::vector<double*> rows(kInputs);
     for (int i = 0; i < kInputs; ++i) rows[i] = a.data() + i * kInputs;
     for (auto _ : state) {
-        state.PauseTiming();
-        a = gScatter;
-        state.ResumeTiming();
+        std::copy(gScatter.begin(), gScatter.end(), a.begin());
         benchmark::DoNotOptimize(SymmetricEigenDecompose(rows.data(), kInputs, values.data()));
     }
 }
-BENCHMARK(BM_EigenDecompose)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EigenDecompose)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-// Best of many runs, as the benchmarks above report their mean of many.
+// The best of five repetitions of many runs, each timed in processor time
+// as a whole, as the reporter keeps ours.
 const char* const kNumpyScript = R"(
 import sys, time
 import numpy as np
@@ -140,12 +130,14 @@ except ImportError:
 x = np.fromfile(sys.argv[1], dtype='<f8').reshape(-1, int(sys.argv[2]))
 def best(f, n):
     t = []
-    for _ in range(n):
-        s = time.perf_counter(); f(); t.append(time.perf_counter() - s)
+    for _ in range(5):
+        s = time.process_time()
+        for _ in range(n): f()
+        t.append((time.process_time() - s) / n)
     return min(t)
-both = best(lambda: np.linalg.eigh(np.cov(x, rowvar=False)), 50)
+both = best(lambda: np.linalg.eigh(np.cov(x, rowvar=False)), 200)
 c = np.cov(x, rowvar=False) * (x.shape[0] - 1)
-alone = best(lambda: np.linalg.eigh(c), 500)
+alone = best(lambda: np.linalg.eigh(c), 2000)
 w = np.linalg.eigvalsh(c)[::-1]
 with open(sys.argv[3], 'w') as f:
     f.write('%r %r\n' % (both, alone))
@@ -209,7 +201,7 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // gPcaValues holds the components of the last command run.
     gCurrentPatternSet = MakeCases();

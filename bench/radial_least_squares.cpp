@@ -138,7 +138,7 @@ void BM_KMeansCentres(benchmark::State& state)
     for (auto _ : state) gKMeansIterations = RunKMeans(p, centres);
     state.counters["iterations"] = gKMeansIterations;
 }
-BENCHMARK(BM_KMeansCentres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KMeansCentres)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_PseudoInverseSolve(benchmark::State& state)
 {

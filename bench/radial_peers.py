@@ -42,7 +42,7 @@ def main():
         return KMeans(n_clusters=units, init=data[:units], n_init=1, algorithm="lloyd",
                       max_iter=15000, tol=0.0).fit(data)
 
-    seconds, model = best_of(3, kmeans)
+    seconds, model = best_of(10, kmeans)
     print(f"kmeans_seconds {seconds:.9f}")
     print(f"kmeans_iterations {model.n_iter_}")
     print(f"kmeans_inertia {model.inertia_:.12g}")

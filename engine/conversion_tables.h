@@ -102,6 +102,11 @@ void VecNormStep(double* v, int n);
 // Missing-value substitutes. They count only training cases whose value is
 // present, and allocate nothing.
 void MissNumericMean(double* d, const PatternSet& set, int column);
+// The means of up to kMeansAtOnce numeric columns in one pass over the rows,
+// each the same as MissNumericMean gives it (a pass per column would read
+// every row once for each column): the mean of columns[k] into *targets[k].
+inline constexpr int kMeansAtOnce = 64;
+void MissNumericMeans(const PatternSet& set, const int* columns, double* const* targets, int count);
 void MissNumericMedian(double* d, const PatternSet& set, int column);
 void MissNumericZero(double* d, const PatternSet& set, int column);
 void MissNumericMin(double* d, const PatternSet& set, int column);

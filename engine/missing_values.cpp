@@ -15,16 +15,26 @@ const MissingPolicyEntry gMissingPolicyTable[kMissingPolicyCount] = {
     {"Max", MissNumericMax, MissNominalMax, MissTwoStateMax},
 };
 
-void MissNumericMean(double* d, const PatternSet& set, int column)
+void MissNumericMeans(const PatternSet& set, const int* columns, double* const* targets, int count)
 {
-    double sum = 0.0;
-    int n = 0;
-    PatForEachTrainingValue(set, column, [&](double x) {
-        sum += x;
-        ++n;
-    });
-    *d = n ? sum / n : 0.0;
+    double sums[kMeansAtOnce] = {};
+    int present[kMeansAtOnce] = {};
+    count = std::min(count, kMeansAtOnce);
+    for (int c = 0; c < set.cases; ++c) {
+        if (set.subsetCodes[c] != kSubsetTraining) continue;
+        const double* row = set.rows[c].data();
+        for (int k = 0; k < count; ++k) {
+            const double x = row[columns[k]];
+            if (x != kMissingValue) {
+                sums[k] += x;
+                ++present[k];
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) *targets[k] = present[k] ? sums[k] / present[k] : 0.0;
 }
+
+void MissNumericMean(double* d, const PatternSet& set, int column) { MissNumericMeans(set, &column, &d, 1); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/conversion_tables.h"
 #include "engine/hooks.h"
 #include "engine/network.h"
 #include "engine/report.h"
@@ -42,6 +43,15 @@ void SetUpConversions(IoRecord& io, const PatternSet& set, const std::vector<int
 int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
                     int firstVariable, int u)
 {
+    // Numeric means are gathered and taken together, one pass over the rows
+    // for many columns.
+    int meanColumns[kMeansAtOnce];
+    double* meanTargets[kMeansAtOnce];
+    int means = 0;
+    const auto takeMeans = [&] {
+        MissNumericMeans(set, meanColumns, meanTargets, means);
+        means = 0;
+    };
     ForEachPair(flags, count, firstVariable, [&](int v, int c) {
         const MissingPolicyEntry* policy = TableEntryAt(gMissingPolicyTable, static_cast<int>(io.missingPolicy[v]));
         const int conversion = io.ConversionOf(v);
@@ -60,10 +70,18 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
         // A column with more values than the network's variable (a mismatch
         // the callers refuse first) would spill into the next variable's
         // substitutes or past the array.
-        if (fill && written <= k && u + k <= static_cast<int>(io.substitutes.size()))
-            fill(io.substitutes.data() + u, set, c);
+        if (fill && written <= k && u + k <= static_cast<int>(io.substitutes.size())) {
+            if (fill == &MissNumericMean) {
+                meanColumns[means] = c;
+                meanTargets[means] = io.substitutes.data() + u;
+                if (++means == kMeansAtOnce) takeMeans();
+            } else {
+                fill(io.substitutes.data() + u, set, c);
+            }
+        }
         u += k;
     });
+    if (means > 0) takeMeans();
     return u;
 }
 

@@ -31,8 +31,10 @@ bool NoMissingInFirst(const PatternSet& set, int r)
     for (int c = 0; c < set.cases; ++c) {
         const std::vector<double>& row = set.rows[c];
         if (static_cast<int>(row.size()) < r) return false;
-        for (int v = 0; v < r; ++v)
-            if (row[v] == kMissingValue) return false;
+        // No early exit within a row: the comparisons then run in vector lanes.
+        bool missing = false;
+        for (int v = 0; v < r; ++v) missing |= row[v] == kMissingValue;
+        if (missing) return false;
     }
     return true;
 }

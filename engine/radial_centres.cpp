@@ -7,6 +7,7 @@
 
 #include "engine/display_names.h"
 #include "engine/hooks.h"
+#include "engine/kmeans_distances.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -163,33 +164,20 @@ int KMeansCluster(const double* const* rows, int cases, int n, double* centres, 
                   int maxIterations, void (*progress)(int iteration))
 {
     std::vector<int> members(static_cast<std::size_t>(count), 0);
+    // Without room for the blocks the exact sums alone serve.
+    BlockedDistances blocked;
+    const bool inBlocks = blocked.Prepare(rows, cases, n, count);
     int iteration = 0;
     while (iteration < maxIterations) {
         bool changed = false;
-        for (int c = 0; c < cases; ++c) {
-            // The centre of the last assignment first: its distance is a
-            // tight bound that cuts most other sums short. The tie rule
-            // (lowest index) still decides, as in a search from centre 0.
-            const int previous = assignment[c];
-            int best;
-            if (previous < 0) {
-                best = NearestCentre(rows[c], centres, count, n);
-            } else {
-                best = previous;
-                double bestDistance = SquaredDistanceBelow(rows[c], centres + static_cast<std::size_t>(previous) * n,
-                                                           n, INFINITY);
-                for (int u = 0; u < count; ++u) {
-                    if (u == previous) continue;
-                    const double d =
-                        SquaredDistanceBelow(rows[c], centres + static_cast<std::size_t>(u) * n, n, bestDistance);
-                    if (d < bestDistance || (d == bestDistance && u < best)) {
-                        bestDistance = d;
-                        best = u;
-                    }
-                }
+        if (inBlocks) {
+            changed = blocked.AssignAll(rows, cases, n, centres, count, assignment);
+        } else {
+            for (int c = 0; c < cases; ++c) {
+                const int best = NearestByExactSums(rows[c], centres, count, n, assignment[c]);
+                if (best != assignment[c]) changed = true;
+                assignment[c] = best;
             }
-            if (best != previous) changed = true;
-            assignment[c] = best;
         }
         if (!changed) break;
         std::fill(centres, centres + static_cast<std::size_t>(count) * n, 0.0);

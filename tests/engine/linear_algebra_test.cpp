@@ -182,6 +182,27 @@ struct EigenCase {
 
 class Eigen : public testing::TestWithParam<EigenCase> {};
 
+// The second-difference matrix of order n: eigenvalues 2 - 2 cos(k pi / (n + 1)).
+EigenCase SecondDifference(const char* name, int n)
+{
+    EigenCase c{name, std::vector<std::vector<double>>(n, std::vector<double>(n, 0.0)), {}};
+    for (int i = 0; i < n; ++i) {
+        c.a[i][i] = 2.0;
+        if (i > 0) c.a[i][i - 1] = c.a[i - 1][i] = -1.0;
+        c.values.push_back(2.0 - 2.0 * std::cos((i + 1) * M_PI / (n + 1)));
+    }
+    return c;
+}
+
+// 3 I minus the all-ones matrix of order n: 3 - n once, 3 n - 1 times.
+EigenCase ThreeLessOnes(const char* name, int n)
+{
+    EigenCase c{name, std::vector<std::vector<double>>(n, std::vector<double>(n, -1.0)), {3.0 - n}};
+    for (int i = 0; i < n; ++i) c.a[i][i] = 2.0;
+    c.values.resize(n, 3.0);
+    return c;
+}
+
 TEST_P(Eigen, VectorsAreOrthonormalAndSatisfyTheEquation)
 {
     const EigenCase& c = GetParam();
@@ -215,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EigenCase{"tridiagonal", {{2, -1, 0, 0}, {-1, 2, -1, 0}, {0, -1, 2, -1}, {0, 0, -1, 2}},
                               // 2 - 2 cos(k pi / 5)
                               {2 - 2 * std::cos(M_PI / 5), 2 - 2 * std::cos(2 * M_PI / 5),
-                               2 - 2 * std::cos(3 * M_PI / 5), 2 - 2 * std::cos(4 * M_PI / 5)}}),
+                               2 - 2 * std::cos(3 * M_PI / 5), 2 - 2 * std::cos(4 * M_PI / 5)}},
+                    // Orders past the one where the decomposition changes library.
+                    SecondDifference("tridiagonal_large", 90), ThreeLessOnes("repeated_large", 70)),
     [](const testing::TestParamInfo<EigenCase>& info) { return info.param.name; });
 
 TEST(LuSolve, SolvesSystemsAndRefusesAZeroRow)

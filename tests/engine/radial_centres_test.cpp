@@ -92,36 +92,14 @@ TEST(KMeans, TiesGoToTheLowerCentreAndAnEmptyCentreBecomesZero)
     EXPECT_DOUBLE_EQ(far[3], 0.0);
 }
 
-// The searches that cut their distance sums short give what the full sums give.
-TEST(KMeans, EarlyStoppingSearchesAgreeWithFullDistances)
+// K-means as plainly written: every distance summed in full, the first
+// smallest wins, centres the means of their cases (0 without any). The
+// iterations made.
+int PlainKMeans(const std::vector<const double*>& rows, int n, std::vector<double>& centres, int count,
+                std::vector<int>& assignment)
 {
-    std::mt19937 gen(5);
-    std::uniform_int_distribution<int> coarse(0, 4);  // coarse values make ties common
-    const int n = 7, count = 12, cases = 300;
-    std::vector<double> centres(count * n), data(cases * n);
-    for (double& x : centres) x = coarse(gen);
-    for (double& x : data) x = coarse(gen);
-    for (int c = 0; c < cases; ++c) {
-        const double* x = &data[c * n];
-        int best = 0;
-        double bestD = INFINITY;
-        for (int u = 0; u < count; ++u) {
-            double s = 0.0;
-            for (int i = 0; i < n; ++i) s += (x[i] - centres[u * n + i]) * (x[i] - centres[u * n + i]);
-            if (s < bestD) bestD = s, best = u;
-        }
-        double d = -1.0;
-        ASSERT_EQ(NearestCentre(x, centres.data(), count, n, &d), best) << c;
-        EXPECT_EQ(d, bestD);
-    }
-
-    // K-means against a plain transcription of the same iteration.
-    std::vector<const double*> rows(cases);
-    for (int c = 0; c < cases; ++c) rows[c] = &data[c * n];
-    std::vector<double> fast(centres), plain(centres);
-    std::vector<int> fa(cases, -1), pa(cases, -1);
-    const int iterations = KMeansCluster(rows.data(), cases, n, fast.data(), count, fa.data(), 1000, nullptr);
-    int plainIterations = 0;
+    const int cases = static_cast<int>(rows.size());
+    int iterations = 0;
     for (;;) {
         bool changed = false;
         for (int c = 0; c < cases; ++c) {
@@ -129,27 +107,83 @@ TEST(KMeans, EarlyStoppingSearchesAgreeWithFullDistances)
             double bestD = INFINITY;
             for (int u = 0; u < count; ++u) {
                 double s = 0.0;
-                for (int i = 0; i < n; ++i) s += (rows[c][i] - plain[u * n + i]) * (rows[c][i] - plain[u * n + i]);
+                for (int i = 0; i < n; ++i) s += (rows[c][i] - centres[u * n + i]) * (rows[c][i] - centres[u * n + i]);
                 if (s < bestD) bestD = s, best = u;
             }
-            if (best != pa[c]) changed = true;
-            pa[c] = best;
+            if (best != assignment[c]) changed = true;
+            assignment[c] = best;
         }
-        if (!changed) break;
+        if (!changed) return iterations;
         std::vector<double> sum(count * n, 0.0);
         std::vector<int> k(count, 0);
         for (int c = 0; c < cases; ++c) {
-            for (int i = 0; i < n; ++i) sum[pa[c] * n + i] += rows[c][i];
-            ++k[pa[c]];
+            for (int i = 0; i < n; ++i) sum[assignment[c] * n + i] += rows[c][i];
+            ++k[assignment[c]];
         }
         for (int u = 0; u < count; ++u)
-            for (int i = 0; i < n; ++i) plain[u * n + i] = k[u] ? sum[u * n + i] / k[u] : 0.0;
-        ++plainIterations;
+            for (int i = 0; i < n; ++i) centres[u * n + i] = k[u] ? sum[u * n + i] / k[u] : 0.0;
+        ++iterations;
     }
+}
+
+struct KMeansData {
+    const char* name;
+    int n, count, cases;
+    double offset;  // added to every value
+    bool coarse;    // few values (steps of 0.1), so that equal distances are common
+};
+
+class KMeansAgainstPlain : public testing::TestWithParam<KMeansData> {};
+
+// The searches that cut their distance sums short, and the distances taken
+// by matrix products in blocks of cases, give what the full sums give: the
+// same nearest centres, ties included, the same iterations and centres.
+TEST_P(KMeansAgainstPlain, SameAssignmentsIterationsAndCentres)
+{
+    const KMeansData& t = GetParam();
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<int> coarse(0, 4);
+    std::uniform_real_distribution<double> fine(0.0, 1.0);
+    const auto value = [&] { return t.offset + (t.coarse ? 0.1 * coarse(gen) : fine(gen)); };
+    std::vector<double> centres(t.count * t.n), data(t.cases * t.n);
+    for (double& x : centres) x = value();
+    for (double& x : data) x = value();
+    std::vector<const double*> rows(t.cases);
+    for (int c = 0; c < t.cases; ++c) rows[c] = &data[c * t.n];
+
+    for (int c = 0; c < t.cases; ++c) {
+        int best = 0;
+        double bestD = INFINITY;
+        for (int u = 0; u < t.count; ++u) {
+            double s = 0.0;
+            for (int i = 0; i < t.n; ++i) s += (rows[c][i] - centres[u * t.n + i]) * (rows[c][i] - centres[u * t.n + i]);
+            if (s < bestD) bestD = s, best = u;
+        }
+        double d = -1.0;
+        ASSERT_EQ(NearestCentre(rows[c], centres.data(), t.count, t.n, &d), best) << c;
+        EXPECT_EQ(d, bestD);
+    }
+
+    std::vector<double> fast(centres), plain(centres);
+    std::vector<int> fa(t.cases, -1), pa(t.cases, -1);
+    const int iterations = KMeansCluster(rows.data(), t.cases, t.n, fast.data(), t.count, fa.data(), 1000, nullptr);
+    const int plainIterations = PlainKMeans(rows, t.n, plain, t.count, pa);
+    EXPECT_GT(plainIterations, 1);
     EXPECT_EQ(iterations, plainIterations);
     EXPECT_EQ(fa, pa);
     EXPECT_EQ(fast, plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, KMeansAgainstPlain,
+    testing::Values(KMeansData{"coarse_ties", 7, 12, 300, 0.0, true},
+                    // Lengths far above the distances: the products alone cannot tell the centres apart.
+                    KMeansData{"far_from_the_origin", 3, 8, 400, 1e6, true},
+                    KMeansData{"ties_far_from_the_origin", 3, 8, 400, 1e3, true},
+                    // More cases than one block, more centres than the plain block size takes.
+                    KMeansData{"several_blocks", 5, 300, 2500, 0.0, false},
+                    KMeansData{"one_input", 1, 5, 1500, 0.5, false}),
+    [](const testing::TestParamInfo<KMeansData>& info) { return info.param.name; });
 
 class Deviations : public TrainingTest {};
 

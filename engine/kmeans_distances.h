@@ -1,0 +1,39 @@
+#pragma once
+// The distance pass of K-means: each case to its nearest centre, by the sums
+// of squared differences as they are added up term by term (the lowest
+// index among equal sums).
+#include <algorithm>
+#include <vector>
+
+// The nearest centre of x (count rows of n values); previous (or -1) is the
+// case's last centre, whose distance, taken first, cuts most other sums
+// short.
+int NearestByExactSums(const double* x, const double* centres, int count, int n, int previous);
+
+// Cases whose distances to every centre are taken by one matrix product:
+// enough that the library's set-up per call does not count, and a block of
+// products of at most 2 MB.
+inline int DistanceBlockCases(int centres) { return centres > 256 ? std::max(16, 262144 / centres) : 1024; }
+
+// The pass in blocks of cases: |x|^2 - 2 x.c + |c|^2 for every centre from
+// one product of the block with the centres, each within a bound of the
+// exact sum. Where only one centre can be nearest within the bounds it is
+// the nearest; otherwise the exact sums of all centres decide, so the
+// assignment is exactly the one of the sums.
+class BlockedDistances {
+public:
+    // False when the work arrays do not fit in memory (or there is nothing
+    // to multiply): the exact sums alone must then serve.
+    bool Prepare(const double* const* rows, int cases, int n, int count);
+    // Assigns every case to its nearest centre, a block at a time; true when
+    // any case changed its centre.
+    bool AssignAll(const double* const* rows, int cases, int n, const double* centres, int count, int* assignment);
+
+private:
+    bool AssignBlock(const double* const* rows, int c0, int cases, int n, const double* centres, int count,
+                     int* assignment);
+
+    std::vector<double> block_, products_, caseNorms_, centreNorms_;
+    double tolerance_ = 0.0, largestCentre_ = 0.0;
+    int blockCases_ = 0;
+};
