@@ -119,13 +119,20 @@ namespace {
 
 // What a resized window asks of each kind of view: its new place, then its
 // own layout over the new size.
+// Moves a view's frame to its new place and keeps the size it now has.
+template <class View>
+void MoveViewFrame(View* v, const KagViewPlace& p)
+{
+    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    v->width = p.width;
+    v->height = p.height;
+}
+
 void PlaceGraph(KagParameter* r, const KagViewPlace& p)
 {
     GraphView* v = GraphViewOf(r);
     if (!v) return;
-    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
-    v->width = p.width;
-    v->height = p.height;
+    MoveViewFrame(v, p);
     GraphDrawAxes(r);
     GraphLayout(v);
     GraphSetScrollRanges(r);
@@ -136,9 +143,7 @@ void PlaceScatter(KagParameter* r, const KagViewPlace& p)
 {
     ScatterView* v = ScatterViewOf(r);
     if (!v) return;
-    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
-    v->width = p.width;
-    v->height = p.height;
+    MoveViewFrame(v, p);
     ScatterRefresh(r);
 }
 
@@ -146,10 +151,8 @@ void PlaceBarChart(KagParameter* r, const KagViewPlace& p)
 {
     BarChartView* v = BarChartViewOf(r);
     if (!v) return;
-    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    MoveViewFrame(v, p);
     v->x = p.x;
-    v->width = p.width;
-    v->height = p.height;
     BarChartLayout(r);
     plat::invalidate(v->frame, true);
 }
