@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/column_kernels.h"
 #include "engine/conversion_tables.h"
 #include "engine/pattern_set.h"
 
@@ -15,23 +16,38 @@ const MissingPolicyEntry gMissingPolicyTable[kMissingPolicyCount] = {
     {"Max", MissNumericMax, MissNominalMax, MissTwoStateMax},
 };
 
+namespace {
+
+bool Neighbouring(const int* columns, int count)
+{
+    for (int k = 1; k < count; ++k)
+        if (columns[k] != columns[0] + k) return false;
+    return true;
+}
+
+} // namespace
+
 void MissNumericMeans(const PatternSet& set, const int* columns, double* const* targets, int count)
 {
     double sums[kMeansAtOnce] = {};
-    int present[kMeansAtOnce] = {};
+    double present[kMeansAtOnce] = {};
+    double gathered[kMeansAtOnce];
     count = std::min(count, kMeansAtOnce);
+    if (count <= 0) return;
+    // The columns of a set's inputs usually stand side by side: then each
+    // row is read in place.
+    const bool neighbouring = Neighbouring(columns, count);
     for (int c = 0; c < set.cases; ++c) {
         if (set.subsetCodes[c] != kSubsetTraining) continue;
         const double* row = set.rows[c].data();
-        for (int k = 0; k < count; ++k) {
-            const double x = row[columns[k]];
-            if (x != kMissingValue) {
-                sums[k] += x;
-                ++present[k];
-            }
+        if (neighbouring) {
+            KernelAddPresent(row + columns[0], sums, present, count, kMissingValue);
+        } else {
+            for (int k = 0; k < count; ++k) gathered[k] = row[columns[k]];
+            KernelAddPresent(gathered, sums, present, count, kMissingValue);
         }
     }
-    for (int k = 0; k < count; ++k) *targets[k] = present[k] ? sums[k] / present[k] : 0.0;
+    for (int k = 0; k < count; ++k) *targets[k] = present[k] > 0.0 ? sums[k] / present[k] : 0.0;
 }
 
 void MissNumericMean(double* d, const PatternSet& set, int column) { MissNumericMeans(set, &column, &d, 1); }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/case_pipeline.h"
+#include "engine/column_kernels.h"
 #include "engine/report.h"
 #include "engine/train_arrays.h"
 #include "engine/training_params.h"
@@ -31,10 +32,7 @@ bool NoMissingInFirst(const PatternSet& set, int r)
     for (int c = 0; c < set.cases; ++c) {
         const std::vector<double>& row = set.rows[c];
         if (static_cast<int>(row.size()) < r) return false;
-        // No early exit within a row: the comparisons then run in vector lanes.
-        bool missing = false;
-        for (int v = 0; v < r; ++v) missing |= row[v] == kMissingValue;
-        if (missing) return false;
+        if (KernelRowHolds(row.data(), r, kMissingValue)) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/column_kernels.h"
 #include "engine/dense_library.h"
 #include "engine/forward_pass.h"
 #include "engine/hooks.h"
@@ -97,7 +98,7 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
         if (set.subsetCodes[c] != kSubsetTraining) continue;
         const double* x = gCaseRowAccessor(&io, &set, c);
         if (!x) continue;
-        for (int i = 0; i < d; ++i) mean[i] += x[i];
+        KernelAddRow(mean.data(), x, d);
         ++t;
     }
     if (t == 0) return;
@@ -122,7 +123,7 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
         const double* x = gCaseRowAccessor(&io, &set, c);
         if (!x) continue;
         double* to = centred.data() + static_cast<std::size_t>(filled) * d;
-        for (int i = 0; i < d; ++i) to[i] = x[i] - mean[i];
+        KernelSubtractRow(to, x, mean.data(), d);
         if (++filled == block) {
             flush();
             ProgressUpdate(static_cast<int>(25LL * r / t));

@@ -29,15 +29,21 @@ constexpr int kBlock = 4;
 // one over, and not a multiple of it.
 const int kCaseCounts[] = {1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 3};
 
-// Equal within `tolerance` relative to the larger magnitude (values near 0
-// compared absolutely at that tolerance); equal special values match.
+// The difference relative to the larger magnitude (values near 0 compared
+// absolutely); equal special values differ by 0.
+double Relative(double blocked, double reference)
+{
+    if (blocked == reference || (std::isnan(blocked) && std::isnan(reference))) return 0.0;
+    const double scale = std::max({std::fabs(blocked), std::fabs(reference), 1e-3});
+    return std::fabs(blocked - reference) / scale;
+}
+
+// Equal within `tolerance` relative to the larger magnitude.
 ::testing::AssertionResult Agree(double blocked, double reference, double tolerance = 1e-12)
 {
-    if (blocked == reference || (std::isnan(blocked) && std::isnan(reference))) return ::testing::AssertionSuccess();
-    const double scale = std::max({std::fabs(blocked), std::fabs(reference), 1e-3});
-    if (std::fabs(blocked - reference) <= tolerance * scale) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << blocked << " against " << reference << " (relative "
-                                         << std::fabs(blocked - reference) / scale << ")";
+    const double relative = Relative(blocked, reference);
+    if (relative <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << blocked << " against " << reference << " (relative " << relative << ")";
 }
 
 class BlockSize {
@@ -219,13 +225,14 @@ std::vector<NetworkCase> NetworkCases()
 
 // Rows of three inputs (one missing now and then) and `outputs` targets;
 // subsets cycling through training, verification and test, the first case
-// always a training case.
-std::unique_ptr<PatternSet> TrainerSet(int cases, int outputs, bool oneOfN)
+// always a training case; or, when `reversed`, the same cases last first.
+std::unique_ptr<PatternSet> TrainerSet(int cases, int outputs, bool oneOfN, bool reversed = false)
 {
     std::vector<std::vector<double>> rows;
     std::vector<int> codes;
     const int cycle[] = {kSubsetTraining, kSubsetTraining, kSubsetVerification, kSubsetTraining, kSubsetTest};
-    for (int c = 0; c < cases; ++c) {
+    for (int k = 0; k < cases; ++k) {
+        const int c = reversed ? cases - 1 - k : k;
         std::vector<double> row = {0.5 + 0.45 * std::sin(1.3 * c), 0.5 + 0.45 * std::cos(0.7 * c + 1.0),
                                    c % 7 == 5 ? kMissingValue : (c % 3) / 2.0};
         for (int k = 0; k < outputs; ++k)
@@ -239,24 +246,24 @@ std::unique_ptr<PatternSet> TrainerSet(int cases, int outputs, bool oneOfN)
 struct Trainer {
     const char* name;
     int (*run)(KaParameter*);
-    // The agreement of the errors at the weights of the first update.
-    double firstUpdateTolerance = 1e-12;
-    // Levenberg-Marquardt: one output only, and the weights move at the
-    // start of an epoch, not at its end.
+    // Levenberg-Marquardt: one output only, the weights move at the start
+    // of an epoch, not at its end, and the errors at the first update are
+    // held to the per-case pass's own spread (see LevenbergTolerance).
     bool levenberg = false;
 };
 
-// Levenberg-Marquardt's first move solves (J^T J + lambda I) x = J^T r with
-// lambda 1e-4, which makes any rounding of J, the per-case one as much as
-// the blocked one, 1e4 to 1e5 times larger in the step.
 const Trainer kTrainers[] = {
     {"quick propagation", &OnQuickpropTrain},
     {"delta-bar-delta", &OnDbdTrain},
     {"model trust", &OnModeltrustTrain},
     {"conjugate gradient", &OnConjugateTrain},
     {"quasi-Newton", &OnNewtonTrain},
-    {"Levenberg-Marquardt", &OnLevenbergTrain, 1e-10, true},
+    {"Levenberg-Marquardt", &OnLevenbergTrain, true},
 };
+
+// The agreement of the errors at the weights of the first update, for every
+// trainer but Levenberg-Marquardt.
+constexpr double kFirstUpdateTolerance = 1e-12;
 
 // What a run leaves: every reported error, the case errors, the weights,
 // the messages.
@@ -273,11 +280,12 @@ std::vector<EpochReport>& Reports()
 
 class BlockedTrainers : public TrainingTest {
 protected:
-    RunRecord Run(const Trainer& t, const Network& start, int cases, int outputs, bool oneOfN, int blockSize)
+    RunRecord Run(const Trainer& t, const Network& start, int cases, int outputs, bool oneOfN, int blockSize,
+                  bool reversed = false)
     {
         BlockSize size(blockSize);
         gCurrentNetwork = std::make_unique<Network>(start);
-        gCurrentPatternSet = TrainerSet(cases, outputs, oneOfN);
+        gCurrentPatternSet = TrainerSet(cases, outputs, oneOfN, reversed);
         gEpochCount = 0;
         gEpochs = 2;
         SeedRandomFrom(99);
@@ -305,12 +313,62 @@ protected:
         return record;
     }
 
-    // The errors before any update and at the first update's weights (the
-    // epoch-2 training error, the verification error after the update:
-    // Levenberg-Marquardt moves at the start of its second epoch) within
-    // firstUpdate; what follows a second update (the last verification
-    // error, the case errors and the weights at the end) within later, for
-    // the line searches make more of rounding there.
+    // The errors at the first update's weights: the epoch-2 training error
+    // and the verification error after the update (Levenberg-Marquardt
+    // moves at the start of its second epoch).
+    static bool AtFirstUpdate(bool isTrain, std::size_t k, bool movesAtStart)
+    {
+        return isTrain ? k == 2 : k == (movesAtStart ? 2u : 1u);
+    }
+
+    // The largest relative difference between two runs' errors at the first
+    // update.
+    static double FirstUpdateDifference(const RunRecord& a, const RunRecord& b, bool movesAtStart)
+    {
+        double largest = 0.0;
+        for (std::size_t k = 0; k < std::min(a.train.size(), b.train.size()); ++k)
+            if (AtFirstUpdate(true, k, movesAtStart)) largest = std::max(largest, Relative(a.train[k], b.train[k]));
+        for (std::size_t k = 0; k < std::min(a.verify.size(), b.verify.size()); ++k)
+            if (AtFirstUpdate(false, k, movesAtStart)) largest = std::max(largest, Relative(a.verify[k], b.verify[k]));
+        return largest;
+    }
+
+    // Levenberg-Marquardt's first move solves (J^T J + lambda I) x = J^T r
+    // with lambda 1e-4. The system's condition, up to 1.5e5 in these
+    // fixtures, magnifies a difference of one rounding unit anywhere in J^T J
+    // to as much as 1.3e-11 in the errors after the move, in the per-case
+    // pass alone: when only the order of the cases changes (the sums of
+    // J^T J round otherwise), or when every weight moves by one unit (J's
+    // rounding changes). The blocked pass's J (matrix products) and J^T J (one rank-k
+    // update per block) round otherwise too, and land within 1.8 times the
+    // larger of those moves in every fixture measured. So the blocked errors
+    // at the first update are held to four times the per-case pass's own
+    // spread, measured here for the fixture; a lost case, a case's row
+    // paired with another's residual or a wrong sign moves them by far more.
+    double LevenbergTolerance(const Trainer& t, const Network& start, int cases, int outputs,
+                              const RunRecord& reference, const std::string& what)
+    {
+        double spread = FirstUpdateDifference(Run(t, start, cases, outputs, false, 0, true), reference, true);
+        for (const bool up : {true, false}) {
+            Network nudged = start;
+            int k = 0;
+            const auto nudge = [&](double& w) { w = std::nextafter(w, (k++ % 2 == 0) == up ? 1e300 : -1e300); };
+            for (int l = 1; l < nudged.LayerCount(); ++l) {
+                for (double& w : nudged.layers[l].connections[l - 1].weights) nudge(w);
+                for (double& w : nudged.layers[l].thresholds) nudge(w);
+            }
+            spread = std::max(spread, FirstUpdateDifference(Run(t, nudged, cases, outputs, false, 0), reference, true));
+        }
+        const double tolerance = std::max(kFirstUpdateTolerance, 4.0 * spread);
+        // Never looser than the fixed allowance this spread replaces.
+        EXPECT_LE(tolerance, 1e-10) << what << ": the per-case pass alone moves by " << spread;
+        return tolerance;
+    }
+
+    // The errors before any update within 1e-12, and at the first update's
+    // weights within firstUpdate; what follows a second update (the last
+    // verification error, the case errors and the weights at the end)
+    // within later, for the line searches make more of rounding there.
     static void ExpectSame(const RunRecord& blocked, const RunRecord& reference, const std::string& what,
                            double firstUpdate, bool movesAtStart, double later = 1e-9)
     {
@@ -347,7 +405,9 @@ TEST_F(BlockedTrainers, EveryBatchTrainerEndsItsEpochsWhereTheCaseByCasePassEnds
                 const RunRecord reference = Run(t, *net, cases, outputs, nc.oneOfN, 0);
                 const RunRecord blocked = Run(t, *net, cases, outputs, nc.oneOfN, kBlock);
                 ASSERT_GE(reference.train.size(), 2u) << what;  // the start and the first epoch at least
-                ExpectSame(blocked, reference, what, t.firstUpdateTolerance, t.levenberg);
+                const double firstUpdate =
+                    t.levenberg ? LevenbergTolerance(t, *net, cases, outputs, reference, what) : kFirstUpdateTolerance;
+                ExpectSame(blocked, reference, what, firstUpdate, t.levenberg);
             }
         }
 }
@@ -360,7 +420,7 @@ TEST_F(BlockedTrainers, TrainingNoiseIsDrawnCaseByCaseInTheSameOrder)
         if (t.levenberg) continue;
         const RunRecord reference = Run(t, *net, 2 * kBlock + 3, 2, false, 0);
         const RunRecord blocked = Run(t, *net, 2 * kBlock + 3, 2, false, kBlock);
-        ExpectSame(blocked, reference, t.name, t.firstUpdateTolerance, false);
+        ExpectSame(blocked, reference, t.name, kFirstUpdateTolerance, false);
     }
 }
 

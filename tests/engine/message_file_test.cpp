@@ -17,14 +17,20 @@ namespace {
 
 std::string Fixture(const char* name) { return std::string(SORVEX_FIXTURES) + "/messages/" + name; }
 
+// A message file of one test, removed when it goes.
+struct WrittenMessages {
+    std::string path;
+    ~WrittenMessages() { std::remove(path.c_str()); }
+};
+
 // Writes `count` message lines and then `tail` into a temporary file.
-std::string WriteMessages(int count, const std::string& tail)
+WrittenMessages WriteMessages(int count, const std::string& tail)
 {
     const std::string path = testing::TempDir() + "many_" + std::to_string(getpid()) + ".msg";
     std::ofstream out(path);
     for (int i = 1; i <= count; ++i) out << i << " \"text " << i << "\"\n";
     out << tail;
-    return path;
+    return {path};
 }
 
 TEST(MessageFile, HoldsAtMost1024Messages)
@@ -44,7 +50,7 @@ TEST(MessageFile, HoldsAtMost1024Messages)
     };
     for (const Case& c : cases) {
         rec.shown.clear();
-        EXPECT_EQ(MsgLoadFileFrom(WriteMessages(c.count, c.tail)), c.result) << c.count << " + [" << c.tail << "]";
+        EXPECT_EQ(MsgLoadFileFrom(WriteMessages(c.count, c.tail).path), c.result) << c.count << " + [" << c.tail << "]";
         if (c.result) {
             EXPECT_TRUE(rec.shown.empty());
             EXPECT_EQ(gMessageCount, 1024);
@@ -113,8 +119,9 @@ int OpenDescriptors()
 TEST(MessageFile, ClosedWhenMemoryRunsOut)
 {
     // Texts too long to be held inside a string object, so each takes memory.
-    const std::string path = WriteMessages(1, "2 \"a text long enough to need memory of its own\"\n"
-                                              "3 \"and another text long enough to need memory\"\n");
+    const WrittenMessages file = WriteMessages(1, "2 \"a text long enough to need memory of its own\"\n"
+                                                  "3 \"and another text long enough to need memory\"\n");
+    const std::string& path = file.path;
     SinkRecorder rec;
     rec.shown.reserve(64);  // the recorder itself must not run out
     const int before = OpenDescriptors();

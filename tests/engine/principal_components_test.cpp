@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
+#include "engine/pattern_cache.h"
 #include "engine/principal_components.h"
+#include "tridiagonal_ql_reference.h"
 #include "training_fixture.h"
 
 namespace {
@@ -134,6 +139,109 @@ TEST_F(PrincipalComponents, RefusalsAndAFailedDecompositionLeaveTheLayerAsItWas)
         if (gCurrentNetwork->LayerCount() > 1) {
             EXPECT_EQ(gCurrentNetwork->layers[1].connections[0].weights, before.layers[1].connections[0].weights);
             EXPECT_EQ(gCurrentNetwork->layers[1].thresholds, before.layers[1].thresholds);
+        }
+    }
+}
+
+// Inputs mixed from three shared factors, each with noise of its own: three
+// large components and a cluster of d - 3 nearly equal small ones.
+std::unique_ptr<PatternSet> FactorCases(int d, int cases)
+{
+    std::vector<std::vector<double>> rows(cases, std::vector<double>(d + 1, 0.0));
+    SeedRandomFrom(2468);
+    for (auto& row : rows) {
+        double f[3];
+        for (double& x : f) x = RandomUniformBetween(-1.0, 1.0);
+        for (int v = 0; v < d; ++v)
+            row[v] = f[v % 3] * (v + 1) * 0.1 + f[(v + 1) % 3] * 0.5 + RandomUniformBetween(-0.2, 0.2);
+    }
+    return MakeSet(d, rows);
+}
+
+// Eigenvalues largest first, with their axes.
+struct SortedAxes {
+    std::vector<double> values;
+    std::vector<std::vector<double>> axes;
+};
+
+SortedAxes ReferenceAxes(std::vector<double> matrix, int d)
+{
+    std::vector<double*> rows(d);
+    for (int i = 0; i < d; ++i) rows[i] = matrix.data() + static_cast<std::size_t>(i) * d;
+    std::vector<double> values(d);
+    EXPECT_EQ(TridiagonalQlDecompose(rows.data(), d, values.data()), 1);
+    std::vector<int> order(d);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return values[x] > values[y]; });
+    SortedAxes sorted;
+    for (int j : order) {
+        sorted.values.push_back(values[j]);
+        std::vector<double> axis(d);
+        for (int k = 0; k < d; ++k) axis[k] = rows[k][j];
+        sorted.axes.push_back(axis);
+    }
+    return sorted;
+}
+
+// Every entry of the symmetric matrix one rounding unit up or down.
+std::vector<double> OneUnitOff(const std::vector<double>& matrix, int d)
+{
+    std::vector<double> moved = matrix;
+    SeedRandomFrom(5);
+    for (int i = 0; i < d; ++i)
+        for (int j = i; j < d; ++j) {
+            const std::size_t ij = static_cast<std::size_t>(i) * d + j, ji = static_cast<std::size_t>(j) * d + i;
+            moved[ij] = moved[ji] = std::nextafter(matrix[ij], RandomUniform() < 0.5 ? -1e300 : 1e300);
+        }
+    return moved;
+}
+
+// The largest difference of two axes' entries, up to the sign of the axis.
+double AxisDifference(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double sign = std::inner_product(x.begin(), x.end(), y.begin(), 0.0) < 0.0 ? -1.0 : 1.0;
+    double largest = 0.0;
+    for (std::size_t k = 0; k < x.size(); ++k) largest = std::max(largest, std::fabs(x[k] - sign * y[k]));
+    return largest;
+}
+
+// An axis is only as well defined as the gap to the nearest other
+// eigenvalue allows: one rounding unit of the matrix may turn it by about
+// eps ||A|| / gap. Here the noise components crowd together: at 100 inputs
+// ||A|| is 4.5e6 and their gaps go down to 0.05. There the decomposition
+// the engine computed before it moved to the libraries turns its axes by
+// up to 2.7e-10 when every entry of the scatter moves by one unit, as much
+// as it differs from the library's (3.0e-10, at a gap of 0.12, where the
+// library's axes lie 2.1e-11 from the exact ones). So each axis of the
+// command is held to twice that bound (either decomposition rounds on its
+// own), and the reference's own move is checked to stay within it. The
+// differences measured stay below a third of the bound, and below 3 % of
+// it in the cluster; a swapped, unsorted or untransposed axis, or one
+// carried at single precision, is far outside it.
+TEST_F(PrincipalComponents, AxesAgreeWithTheEarlierDecompositionWithinWhatOneRoundingUnitMoves)
+{
+    const double eps = std::numeric_limits<double>::epsilon();
+    for (int d : {50, 100}) {
+        SCOPED_TRACE(d);
+        gCurrentNetwork = MakePcaNetwork(d, d);
+        gCurrentPatternSet = FactorCases(d, 10000);
+        ASSERT_EQ(OnPcaTrain(nullptr), 1);
+        // The scatter as the command builds it, 256 cases to a block.
+        std::vector<double> scatter(static_cast<std::size_t>(d) * d), mean(d), work(static_cast<std::size_t>(256) * d);
+        ASSERT_EQ(PatInputCacheBuild(&gCurrentNetwork->io, gCurrentPatternSet.get()), 1);
+        PcaScatterMatrix(gCurrentNetwork->io, *gCurrentPatternSet, d, scatter, mean, work);
+        PatCacheFree();
+        const SortedAxes reference = ReferenceAxes(scatter, d), moved = ReferenceAxes(OneUnitOff(scatter, d), d);
+        const double norm = reference.values[0];  // the scatter is positive semi-definite
+        ASSERT_EQ(gPcaValues.size(), static_cast<std::size_t>(d));
+        for (int j = 0; j < d; ++j) {
+            double gap = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < d; ++k)
+                if (k != j) gap = std::min(gap, std::fabs(reference.values[j] - reference.values[k]));
+            const double tolerance = 2.0 * eps * norm / gap;
+            EXPECT_LE(AxisDifference(moved.axes[j], reference.axes[j]), tolerance) << "reference axis " << j;
+            EXPECT_LE(AxisDifference(Axis(*gCurrentNetwork, j), reference.axes[j]), tolerance) << "axis " << j;
+            EXPECT_NEAR(gPcaValues[j], reference.values[j], 1e-12 * norm) << "value " << j;
         }
     }
 }

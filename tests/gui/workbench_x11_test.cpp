@@ -14,11 +14,12 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "gui/registry_settings.h"
+#include "tests/support/test_workbench.h"
 
 namespace {
 
@@ -109,10 +110,11 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
         Stop(server);
         GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
     }
-    // The workbench's settings: it is not to ask for a pattern file at start.
-    const std::string registry = "/tmp/sorvex-x11-test-registry-" + std::to_string(getpid());
-    setenv("SORVEX_REGISTRY", registry.c_str(), 1);
-    RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
+    // The workbench starts from a program folder and with settings of its
+    // own, not asking for a pattern file: what it stores at exit (its window
+    // places) must not reach the build's program folder, which `make run` starts from.
+    std::filesystem::path folder;
+    PrepareTestProgramFolder("sorvex-x11-test-", folder);
     // The screen as it is before the workbench opens: whatever differs later is its window.
     const int screenWidth = 1024, screenHeight = 768;
     const std::vector<std::uint32_t> empty = Grab(x, d, 0, 0, screenWidth, screenHeight);
@@ -158,7 +160,8 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     Stop(workbench);
     x.close(d);
     Stop(server);
-    std::remove(registry.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+# The home and temporary folder of one ctest run. prepare: made anew, empty.
+# check: fails, naming them, when any file is left in them, then removes them.
+if(NOT RUN_DIR OR NOT RUN_DIR MATCHES "/sorvex-ctest-[0-9a-f]+$")
+  message(FATAL_ERROR "not a run folder: '${RUN_DIR}'")
+endif()
+if(STEP STREQUAL "prepare")
+  file(REMOVE_RECURSE "${RUN_DIR}")
+  file(MAKE_DIRECTORY "${RUN_DIR}/home" "${RUN_DIR}/tmp")
+elseif(STEP STREQUAL "check")
+  file(GLOB_RECURSE _left LIST_DIRECTORIES true RELATIVE "${RUN_DIR}" "${RUN_DIR}/home/*" "${RUN_DIR}/tmp/*")
+  file(REMOVE_RECURSE "${RUN_DIR}")
+  if(_left)
+    list(JOIN _left "\n  " _names)
+    message(FATAL_ERROR "the tests left files outside their scratch folders:\n  ${_names}")
+  endif()
+else()
+  message(FATAL_ERROR "unknown step '${STEP}'")
+endif()
