@@ -335,16 +335,19 @@ protected:
 
     // Levenberg-Marquardt's first move solves (J^T J + lambda I) x = J^T r
     // with lambda 1e-4. The system's condition, up to 1.5e5 in these
-    // fixtures, magnifies a difference of one rounding unit anywhere in J^T J
-    // to as much as 1.3e-11 in the errors after the move, in the per-case
-    // pass alone: when only the order of the cases changes (the sums of
-    // J^T J round otherwise), or when every weight moves by one unit (J's
-    // rounding changes). The blocked pass's J (matrix products) and J^T J (one rank-k
-    // update per block) round otherwise too, and land within 1.8 times the
-    // larger of those moves in every fixture measured. So the blocked errors
-    // at the first update are held to four times the per-case pass's own
-    // spread, measured here for the fixture; a lost case, a case's row
-    // paired with another's residual or a wrong sign moves them by far more.
+    // fixtures, magnifies the rounding of J^T J, J^T r and the solve to as
+    // much as 1.3e-11 in the errors after the move, in the per-case pass
+    // alone: when only the order of the cases changes (the sums round
+    // otherwise) or every weight moves by one unit (J rounds otherwise). The
+    // blocked pass rounds otherwise too (J from matrix products, one rank-k
+    // update of J^T J per block) and lands within 1.8 times the larger of
+    // those moves in every fixture measured. With the system and its solve
+    // carried in extended precision the two passes agree within 3e-15, but
+    // both then lie up to 9e-12 from the per-case pass in doubles. So the
+    // blocked errors at the first update are held to four times the
+    // per-case pass's own spread, measured here for the fixture; a lost
+    // case, a case's row paired with another's residual or a wrong sign
+    // moves them by 6e-3 and more.
     double LevenbergTolerance(const Trainer& t, const Network& start, int cases, int outputs,
                               const RunRecord& reference, const std::string& what)
     {
