@@ -81,26 +81,7 @@ std::unique_ptr<PatternSet> MakeProblem()
 
 std::unique_ptr<Network> MakeNetwork()
 {
-    auto net = std::make_unique<Network>();
-    const int units[3] = {kInputs, kHidden, 1};
-    net->layers.resize(3);
-    for (int l = 0; l < 3; ++l) {
-        LayerSetUnits(net->layers[l], units[l], 1, 3);
-        if (l == 0) continue;
-        net->layers[l].activation = &gActivationTable[kActLogistic];
-        ConnSetBlock(net->layers[l].connections[l - 1], units[l - 1], units[l]);
-    }
-    IoRecord& io = net->io;
-    io.inputs = io.inputUnits = kInputs;
-    io.outputs = io.outputUnits = 1;
-    NetIoAllocArrays(io);
-    for (int v = 0; v <= kInputs; ++v) io.scale[v] = 1.0;  // identity: the raw rows serve
-    SeedRandomFrom(777);
-    for (int l = 1; l < 3; ++l) {
-        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-0.3, 0.3);
-        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-0.3, 0.3);
-    }
-    return net;
+    return bench::LogisticNetwork(kInputs, kHidden, 1, [](int) { return 0.3; });
 }
 
 std::unique_ptr<Network> gOriginal;
@@ -117,8 +98,7 @@ void BM_BackpropEpoch(benchmark::State& state)
     }
     state.counters["rms"] = gTrainRmsError;
     state.SetItemsProcessed(state.iterations() * kCases);
-    PatCacheFree();
-    TrnFreeBackprop(gCurrentNetwork.get());
+    bench::EndEpochs(*gCurrentNetwork);
 }
 BENCHMARK(BM_BackpropEpoch)->Unit(benchmark::kMillisecond);
 
@@ -156,8 +136,7 @@ void BM_BackpropEpochWithGraph(benchmark::State& state)
     gInteractive = 0;
     gTrainSeries = nullptr;
     GraphClearModelSeries(&gTrainingGraph);
-    PatCacheFree();
-    TrnFreeBackprop(gCurrentNetwork.get());
+    bench::EndEpochs(*gCurrentNetwork);
     KagFreeAllParameters();
     plat::close_screen();
 }
@@ -192,20 +171,14 @@ void BM_QuickpropEpoch(benchmark::State& state)
 {
     gCurrentPatternSet = MakeProblem();
     gCurrentNetwork = MakeNetwork();
-    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
-    TrnFreeBackprop(gCurrentNetwork.get());
-    TrnSetupQuickprop(gCurrentNetwork.get());
-    gCaseTrainHook = &TrnGradientCaseStep;
-    gEpochEndHook = &TrnQuickpropEpochEnd;
+    bench::PrepareQuickpropEpochs(*gCurrentNetwork, *gCurrentPatternSet);
     gStartEta = gEndEta = 0.7;  // FANN's default learning rate for its quickprop
     for (auto _ : state) {
         TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
         benchmark::DoNotOptimize(gTrainRmsError);
     }
     state.counters["rms"] = gTrainRmsError;
-    PatCacheFree();
-    TrnFreeQuickprop(gCurrentNetwork.get());
-    gEpochEndHook = nullptr;
+    bench::EndQuickpropEpochs(*gCurrentNetwork);
 }
 BENCHMARK(BM_QuickpropEpoch)->Unit(benchmark::kMillisecond);
 

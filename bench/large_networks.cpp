@@ -68,27 +68,8 @@ std::unique_ptr<PatternSet> MakeProblem(const Shape& s)
 
 std::unique_ptr<Network> MakeNetwork(const Shape& s)
 {
-    auto net = std::make_unique<Network>();
-    const int units[3] = {s.inputs, s.hidden, s.outputs};
-    net->layers.resize(3);
-    for (int l = 0; l < 3; ++l) {
-        LayerSetUnits(net->layers[l], units[l], 1, 3);
-        if (l == 0) continue;
-        net->layers[l].activation = &gActivationTable[kActLogistic];
-        ConnSetBlock(net->layers[l].connections[l - 1], units[l - 1], units[l]);
-    }
-    IoRecord& io = net->io;
-    io.inputs = io.inputUnits = s.inputs;
-    io.outputs = io.outputUnits = s.outputs;
-    NetIoAllocArrays(io);
-    for (int v = 0; v < s.inputs + s.outputs; ++v) io.scale[v] = 1.0;  // identity: the raw rows serve
-    SeedRandomFrom(777);
-    for (int l = 1; l < 3; ++l) {
-        const double r = 1.0 / std::sqrt(static_cast<double>(units[l - 1]));
-        for (double& w : net->layers[l].connections[l - 1].weights) w = RandomUniformBetween(-r, r);
-        for (double& t : net->layers[l].thresholds) t = RandomUniformBetween(-r, r);
-    }
-    return net;
+    return bench::LogisticNetwork(s.inputs, s.hidden, s.outputs,
+                                  [](int below) { return 1.0 / std::sqrt(static_cast<double>(below)); });
 }
 
 // Run all's work: every case's inputs through the network, in the blocks
@@ -110,24 +91,24 @@ void BM_RunAll784(benchmark::State& state)
 }
 BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);
 
+// As the peer times its passes: the best of kPeerRuns, each after the
+// set-up and one untimed epoch (the gradient block and arrays are then
+// allocated and touched, as the peer's tensors are made before its timing).
+constexpr int kPeerRuns = 5;
+
 void BM_QuickpropEpoch784(benchmark::State& state)
 {
     gCurrentPatternSet = MakeProblem(kMnist);
     gCurrentNetwork = MakeNetwork(kMnist);
-    bench::PrepareEpochs(*gCurrentNetwork, *gCurrentPatternSet);
-    TrnFreeBackprop(gCurrentNetwork.get());
-    TrnSetupQuickprop(gCurrentNetwork.get());
-    gCaseTrainHook = &TrnGradientCaseStep;
-    gEpochEndHook = &TrnQuickpropEpochEnd;
+    bench::PrepareQuickpropEpochs(*gCurrentNetwork, *gCurrentPatternSet);
+    TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
     for (auto _ : state) {
         TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
         benchmark::DoNotOptimize(gTrainRmsError);
     }
-    PatCacheFree();
-    TrnFreeQuickprop(gCurrentNetwork.get());
-    gEpochEndHook = nullptr;
+    bench::EndQuickpropEpochs(*gCurrentNetwork);
 }
-BENCHMARK(BM_QuickpropEpoch784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_QuickpropEpoch784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kPeerRuns);
 
 void OnlineEpoch(benchmark::State& state, const Shape& s)
 {
@@ -138,8 +119,7 @@ void OnlineEpoch(benchmark::State& state, const Shape& s)
         TrnEpoch(gCurrentNetwork.get(), gCurrentPatternSet.get(), gEpochCount);
         benchmark::DoNotOptimize(gTrainRmsError);
     }
-    PatCacheFree();
-    TrnFreeBackprop(gCurrentNetwork.get());
+    bench::EndEpochs(*gCurrentNetwork);
 }
 void BM_BackpropEpoch100(benchmark::State& state) { OnlineEpoch(state, kOnline[0]); }
 void BM_BackpropEpoch784(benchmark::State& state) { OnlineEpoch(state, kOnline[1]); }
@@ -232,7 +212,7 @@ int main(int argc, char** argv)
     };
     const std::map<std::string, double> peer = bench::RunPythonPeer(
         "torch_peer.py", {std::to_string(kMnist.cases), std::to_string(kMnist.inputs), std::to_string(kMnist.hidden),
-                          std::to_string(kMnist.outputs)});
+                          std::to_string(kMnist.outputs), std::to_string(kPeerRuns)});
     for (const auto& [name, value] : peer) std::printf("peer %s %.9g\n", name.c_str(), value);
     if (peer.empty()) std::printf("python3-torch did not run: no PyTorch comparison\n");
     const auto of = [&](const char* name) {

@@ -2,10 +2,11 @@
 """The peer of bench_large_networks: PyTorch (Debian's python3-torch, one
 thread) on a logistic network of the benchmark's sizes over the same number
 of random cases: one batched forward call, and one batched forward and
-backward pass with the summed squared error, each the best of several runs
-in processor time. Prints "<name> <seconds>" lines.
+backward pass with the summed squared error, each the best of <runs> runs
+in processor time after one untimed run (as the benchmark times its
+epoch). Prints "<name> <seconds>" lines.
 
-Usage: torch_peer.py <cases> <inputs> <hidden> <outputs>
+Usage: torch_peer.py <cases> <inputs> <hidden> <outputs> [<runs>]
 """
 import sys
 import time
@@ -16,6 +17,7 @@ import torch  # noqa: E402
 
 
 def best_of(runs, f):
+    f()  # untimed: the first run allocates what the later ones reuse
     best = float("inf")
     for _ in range(runs):
         start = time.process_time()
@@ -26,6 +28,7 @@ def best_of(runs, f):
 
 def main():
     cases, inputs, hidden, outputs = (int(a) for a in sys.argv[1:5])
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 5
     torch.set_num_threads(1)
     torch.manual_seed(1)
     report_blas("PyTorch %s" % torch.__version__)
@@ -43,8 +46,8 @@ def main():
         model.zero_grad()
         ((model(x) - t) ** 2).sum().backward()
 
-    print("forward_seconds %.9f" % best_of(5, forward))
-    print("forward_backward_seconds %.9f" % best_of(5, forward_backward))
+    print("forward_seconds %.9f" % best_of(runs, forward))
+    print("forward_backward_seconds %.9f" % best_of(runs, forward_backward))
 
 
 if __name__ == "__main__":

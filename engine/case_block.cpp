@@ -24,16 +24,18 @@ using unit_dispatch::RadialFourRows;
 // `out` (units values each).
 using BlockPspFn = void (*)(const Layer& layer, const LayerConnection& conn, const double* in, int count, double* out);
 
+// The rows start as the negated thresholds and the product is added to
+// them: one pass over the block's PSPs fewer than clearing them, multiplying
+// and subtracting.
 void LinearPsps(const Layer& layer, const LayerConnection& conn, const double* in, int count, double* out)
 {
     const int n = conn.sourceUnits, units = layer.units;
-    if (n > 0) DenseMultiply(false, true, count, units, n, 1.0, in, n, conn.weights.data(), n, 0.0, out, units);
-    else std::fill(out, out + static_cast<std::size_t>(count) * units, 0.0);
     const double* threshold = layer.thresholds.data();
     for (int b = 0; b < count; ++b) {
         double* y = out + static_cast<std::size_t>(b) * units;
-        for (int j = 0; j < units; ++j) y[j] -= threshold[j];
+        for (int j = 0; j < units; ++j) y[j] = -threshold[j];
     }
+    if (n > 0) DenseMultiply(false, true, count, units, n, 1.0, in, n, conn.weights.data(), n, 1.0, out, units);
 }
 
 // Four centres at a time against every case of the block, each distance
@@ -168,7 +170,8 @@ int CaseBlockFit(CaseBlock& block, const Network& net, bool withDeltas)
             const std::size_t size = static_cast<std::size_t>(net.layers[l].units) * capacity;
             block.units[l] = net.layers[l].units;
             block.outputs[l].assign(size, 0.0);
-            if (withDeltas) block.deltas[l].assign(size, 0.0);
+            // Layer 0 has no weights below it: no deltas.
+            if (withDeltas && l > 0) block.deltas[l].assign(size, 0.0);
         }
         block.finite.assign(capacity, 1);
     } catch (const std::bad_alloc&) {
@@ -178,6 +181,15 @@ int CaseBlockFit(CaseBlock& block, const Network& net, bool withDeltas)
     return 1;
 }
 
+void NetForwardBlockLayers(const Network& net, CaseBlock& block)
+{
+    for (int l = 1; l < net.LayerCount(); ++l) {
+        const Layer& layer = net.layers[l];
+        RunBlockLayer(layer, layer.connections[l - 1], block.outputs[l - 1].data(), block.count,
+                      block.outputs[l].data());
+    }
+}
+
 void NetForwardBlock(Network& net, CaseBlock& block)
 {
     if (net.layers.empty() || block.count <= 0) return;
@@ -185,11 +197,7 @@ void NetForwardBlock(Network& net, CaseBlock& block)
         ForwardCaseByCase(net, block);
         return;
     }
-    for (int l = 1; l < net.LayerCount(); ++l) {
-        const Layer& layer = net.layers[l];
-        RunBlockLayer(layer, layer.connections[l - 1], block.outputs[l - 1].data(), block.count,
-                      block.outputs[l].data());
-    }
+    NetForwardBlockLayers(net, block);
     for (int b = 0; b < block.count; ++b) {
         double mark = 0.0;
         for (int l = 0; l < net.LayerCount(); ++l) mark += NonFiniteMark(block.Row(l, b), block.units[l]);

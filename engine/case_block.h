@@ -21,7 +21,7 @@ struct CaseBlock {
     int count = 0;     // rows in use
     std::vector<int> units;                    // per layer
     std::vector<std::vector<double>> outputs;  // per layer: row b holds case b's unit outputs
-    std::vector<std::vector<double>> deltas;   // per layer, for the backward passes (empty otherwise)
+    std::vector<std::vector<double>> deltas;   // per layer from 1, for the backward passes (empty otherwise)
     std::vector<unsigned char> finite;         // per case: every unit output finite
 
     double* Row(int l, int b) { return outputs[l].data() + static_cast<std::size_t>(b) * units[l]; }
@@ -45,6 +45,10 @@ int CaseBlockFit(CaseBlock& block, const Network& net, bool withDeltas);
 // whose cases are not independent runs them one by one in row order through
 // NetForward (the network then holds the last case's outputs).
 void NetForwardBlock(Network& net, CaseBlock& block);
+
+// The layers from 1 of the block.count cases, without the verdicts, for a
+// network whose cases run in blocks (BlockForwardApplies, CaseBlocksOn).
+void NetForwardBlockLayers(const Network& net, CaseBlock& block);
 
 // Case b's outputs into the network's output layer (and the map layer,
 // which the Kohonen error and decoders read), for the error functions.

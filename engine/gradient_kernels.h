@@ -9,6 +9,7 @@
 #include "engine/network.h"
 #include "engine/random.h"
 #include "engine/unit_functions.h"
+#include "engine/vector_kernels.h"
 
 namespace grad {
 
@@ -18,11 +19,14 @@ constexpr double kDeltaLimit = 1e12;
 inline bool Diverged(double delta) { return !((delta <= kDeltaLimit) & (delta >= -kDeltaLimit)); }
 
 // Without a branch per unit: a diverging case is rare, and a whole layer is
-// checked in the time of a few mispredicted branches.
-inline bool AnyDiverged(const double* delta, int n)
+// checked in the time of a few mispredicted branches. The deltas of a block
+// of cases go through the vector kernel; a short layer's loop costs less
+// than the call.
+inline bool AnyDiverged(const double* delta, std::size_t n)
 {
+    if (n >= 64) return KernelAnyBeyond(delta, n, kDeltaLimit);
     bool diverged = false;
-    for (int j = 0; j < n; ++j) diverged |= Diverged(delta[j]);
+    for (std::size_t j = 0; j < n; ++j) diverged |= Diverged(delta[j]);
     return diverged;
 }
 

@@ -89,7 +89,9 @@ bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors
         if (gTrainingNoise != 0.0)
             for (int i = 0; i < inputs; ++i) x[i] += (2.0 * RandomUniform() - 1.0) * gTrainingNoise;
     }
-    NetForwardBlock(net, block);
+    // The cases are judged by their deltas and errors below, not by the
+    // forward pass's verdicts.
+    NetForwardBlockLayers(net, block);
     bool sound = true;
     const int lowest = LowestTrainable(net);
     if (lowest <= last) {

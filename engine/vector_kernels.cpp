@@ -1,8 +1,11 @@
 #include "engine/vector_kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/kernel_versions.h"
 #include "engine/unit_functions.h"
@@ -60,6 +63,21 @@ inline void SquaredDifferencesLoop(double* __restrict acc, const double* __restr
         const double d = x - column[k];
         acc[k] += d * d;
     }
+}
+
+// A positive double's bits order as integers do, and the bits of infinity
+// and of every NaN lie above those of any finite value: one integer compare
+// of the magnitude's bits per value, which vectorises.
+inline bool AnyBeyondLoop(const double* v, std::size_t n, double limit)
+{
+    const std::int64_t bound = std::bit_cast<std::int64_t>(limit);
+    std::int64_t beyond = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::int64_t bits;
+        std::memcpy(&bits, v + k, sizeof bits);
+        beyond |= (bits & INT64_MAX) > bound;
+    }
+    return beyond != 0;
 }
 
 inline void UpperOuterLoop(double* __restrict a, const double* __restrict v, int d)
@@ -128,6 +146,8 @@ SORVEX_VERSIONS(void, SquaredDifferences, (double* acc, const double* column, do
 
 SORVEX_VERSIONS(void, ScaledNegExp, (double* y, int n, double scale), (y, n, scale))
 
+SORVEX_VERSIONS(bool, AnyBeyond, (const double* v, std::size_t n, double limit), (v, n, limit))
+
 } // namespace kernel_versions
 
 using namespace kernel_versions;
@@ -142,6 +162,8 @@ void KernelGradientLayer(double* g, const double* x, const double* delta, int n,
 void KernelLogisticLayer(double* y, int n) { Logistic(y, n); }
 
 void KernelScaledNegExp(double* y, int n, double scale) { ScaledNegExp(y, n, scale); }
+
+bool KernelAnyBeyond(const double* v, std::size_t n, double limit) { return AnyBeyond(v, n, limit); }
 
 void KernelAddSquaredDifferences(double* acc, const double* column, double x, int n)
 {

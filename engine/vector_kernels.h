@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 // The innermost loops of training and of the forward pass, each over a whole
 // layer. They are compiled for several instruction sets in one binary (the
 // best for the machine is chosen at start-up); every variant does the same
@@ -25,6 +27,9 @@ void KernelMomentumLayer(double* w, double* p, double* threshold, const double* 
 void KernelGradientLayer(double* g, const double* x, const double* delta, int n, int units);
 // a (d x d, row after row) += v v^T on and above the diagonal only.
 void KernelUpperOuterProduct(double* a, const double* v, int d);
+// True when some of the n values is beyond limit in magnitude or not a
+// number (limit positive and finite).
+bool KernelAnyBeyond(const double* v, std::size_t n, double limit);
 // The sum of w[i] x[i] over n, in index order.
 double KernelDot(const double* w, const double* x, int n);
 // The Linear PSPs of a layer: out[j] = (row j of w) . x - threshold[j], each

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/forward_pass.h"
+#include "engine/gradient_kernels.h"
 #include "engine/unit_functions.h"
 #include "engine/vector_kernels.h"
 #include "net_builder.h"
@@ -41,6 +42,43 @@ TEST(VectorKernels, LogisticLayerMatchesThePlainFormula)
     EXPECT_TRUE(std::isnan(odd[0]));
     EXPECT_EQ(odd[1], 1.0);
     EXPECT_EQ(odd[2], 0.0);
+}
+
+// The divergence test of a block's deltas: a value beyond the bound, an
+// infinity or a NaN of either sign anywhere in a run (its vector part or
+// its tail), and nothing else, makes the verdict; as one case's check says.
+TEST(VectorKernels, AnyBeyondFindsEveryDivergedValueAndNothingElse)
+{
+    const double limit = grad::kDeltaLimit;
+    const struct {
+        double value;
+        bool beyond;
+    } kValues[] = {
+        {0.0, false},
+        {-0.0, false},
+        {limit, false},
+        {-limit, false},
+        {std::nextafter(limit, INFINITY), true},
+        {-std::nextafter(limit, INFINITY), true},
+        {1e300, true},
+        {INFINITY, true},
+        {-INFINITY, true},
+        {NAN, true},
+        {-NAN, true},
+        {4.9e-324, false},
+    };
+    for (std::size_t n : {64, 67, 100, 1001})
+        for (const auto& v : kValues)
+            for (std::size_t at : {std::size_t(0), n / 2, n - 2, n - 1}) {
+                std::vector<double> run(n, 0.5);
+                run[at] = v.value;
+                EXPECT_EQ(KernelAnyBeyond(run.data(), n, limit), v.beyond) << v.value << " at " << at << " of " << n;
+                EXPECT_EQ(grad::AnyDiverged(run.data(), n), v.beyond) << v.value << " at " << at << " of " << n;
+                EXPECT_EQ(grad::AnyDiverged(run.data() + n - 8, 8), grad::Diverged(v.value) && at >= n - 8);
+            }
+    std::vector<double> within(500, -limit);
+    EXPECT_FALSE(KernelAnyBeyond(within.data(), within.size(), limit));
+    EXPECT_FALSE(KernelAnyBeyond(within.data(), 0, limit));
 }
 
 TEST(VectorKernels, MomentumAndGradientLayersMatchThePlainFormulas)
