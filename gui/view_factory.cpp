@@ -117,22 +117,23 @@ int KagCreateViewControl(KagParameter* r, plat::Window parent)
 
 namespace {
 
-// What a resized window asks of each kind of view: its new place, then its
-// own layout over the new size.
-// Moves a view's frame to its new place and keeps the size it now has.
+// Moves a view's frame to its new place and keeps the size it now has in
+// the view's state (the canvas calls its frame window, the charts frame).
 template <class View>
-void MoveViewFrame(View* v, const KagViewPlace& p)
+void MoveViewFrame(View* v, plat::Window frame, const KagViewPlace& p)
 {
-    plat::move_window(v->frame, p.x, p.y, p.width, p.height, true);
+    plat::move_window(frame, p.x, p.y, p.width, p.height, true);
     v->width = p.width;
     v->height = p.height;
 }
 
+// What a resized window asks of each kind of view: its new place, then its
+// own layout over the new size.
 void PlaceGraph(KagParameter* r, const KagViewPlace& p)
 {
     GraphView* v = GraphViewOf(r);
     if (!v) return;
-    MoveViewFrame(v, p);
+    MoveViewFrame(v, v->frame, p);
     GraphDrawAxes(r);
     GraphLayout(v);
     GraphSetScrollRanges(r);
@@ -143,7 +144,7 @@ void PlaceScatter(KagParameter* r, const KagViewPlace& p)
 {
     ScatterView* v = ScatterViewOf(r);
     if (!v) return;
-    MoveViewFrame(v, p);
+    MoveViewFrame(v, v->frame, p);
     ScatterRefresh(r);
 }
 
@@ -151,7 +152,7 @@ void PlaceBarChart(KagParameter* r, const KagViewPlace& p)
 {
     BarChartView* v = BarChartViewOf(r);
     if (!v) return;
-    MoveViewFrame(v, p);
+    MoveViewFrame(v, v->frame, p);
     v->x = p.x;
     BarChartLayout(r);
     plat::invalidate(v->frame, true);
@@ -161,10 +162,8 @@ void PlaceCanvas(KagParameter* r, const KagViewPlace& p)
 {
     CanvasState* s = CanvasStateOf(r);
     if (!s) return;
-    plat::move_window(s->window, p.x, p.y, p.width, p.height, true);
+    MoveViewFrame(s, s->window, p);
     s->top = p.y;
-    s->width = p.width;
-    s->height = p.height;
     const CanvasView* table = CanvasViewOf(r);
     const KagCanvasButtonsX at = KagCanvasButtonPositions(p.width, table && table->xExtent != 0);
     if (s->statButton) plat::move_window(s->statButton, at.stat, 2, 20, 20, true);

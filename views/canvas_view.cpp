@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/hooks.h"
 #include "engine/report.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -294,7 +295,7 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
         if (view && view->click) {
             const plat::Point p = plat::param_point(lparam);
             view->click(record, p.x, p.y);
-            gViewHost.refreshControls();
+            gEngineHooks.refreshControls();
         }
         return 0;
     }

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/hooks.h"
 #include "engine/report.h"
 #include "platform/services/clipboard.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/view_frame.h"
-#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace matrix_clip {
@@ -176,7 +176,7 @@ void AfterCellsChanged(KagParameter* control)
 {
     if (gMatrixEditCell >= 0) MatrixBeginEdit(control, gMatrixEditCell);
     MatrixRefresh(control);
-    gViewHost.refreshControls();
+    gEngineHooks.refreshControls();
 }
 
 int CutWithCopy(KagParameter* control)
@@ -261,13 +261,13 @@ void MatrixCut(KagParameter* control)
 void MatrixCutRows(KagParameter* control)
 {
     if (CutWithCopy(control)) MatrixDeleteSelectedRows(control);
-    gViewHost.refreshControls();
+    gEngineHooks.refreshControls();
 }
 
 void MatrixCutColumns(KagParameter* control)
 {
     if (CutWithCopy(control)) MatrixDeleteSelectedColumns(control);
-    gViewHost.refreshControls();
+    gEngineHooks.refreshControls();
 }
 
 bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message)

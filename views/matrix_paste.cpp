@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "engine/hooks.h"
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "files/delimited_text.h"
@@ -12,7 +13,6 @@
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
-#include "views/view_host.h"
 #include "views/view_settings.h"
 
 using namespace matrix_clip;
@@ -273,5 +273,5 @@ void MatrixPaste(KagParameter* control)
     if (!pasted) return;
     if (gMatrixEditCell >= 0) MatrixBeginEdit(control, gMatrixEditCell);
     MatrixRefresh(control);
-    gViewHost.refreshControls();
+    gEngineHooks.refreshControls();
 }

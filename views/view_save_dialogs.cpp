@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "files/document_dialog.h"
@@ -22,7 +23,6 @@
 #include "views/scatter_view.h"
 #include "views/shell_window.h"
 #include "views/view_export.h"
-#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOf
     // a save names a new file as readily as an old one
     d.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(d);
-    gViewHost.refreshControls();
+    gEngineHooks.refreshControls();
     if (!chosen || d.file_name.empty()) {
         ShowInfoMsg(cancelMessage);
         return false;

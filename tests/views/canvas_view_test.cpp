@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "gui/anchored_layout.h"
+#include "gui/view_factory.h"
 #include "platform/scrollbar.h"
 #include "tests/views/view_fixture.h"
 #include "views/canvas_view.h"
@@ -149,6 +151,36 @@ TEST_F(Canvas, ClickCallsTheOwnerAndPlainCanvasOnlyPaints)
     plat::destroy_window(s->window);
     EXPECT_EQ(CanvasStateOf(plain), nullptr);
     CanvasRedraw(plain);
+}
+
+// A resized window places its canvas through the placer the workbench
+// installs: the frame goes to its new place, the state keeps its top and
+// size, and the buttons follow the right edge.
+TEST_F(Canvas, TheWindowsPlacerMovesTheFrameAndItsButtonsAndKeepsTheNewSize)
+{
+    const int kinds[] = {kKaGraph, kKaBarChart, kKaScatter, kKaCanvas, kKaMatrix};
+    std::vector<KagViewPlacer> saved;
+    for (int kind : kinds) saved.push_back(KagViewPlacerOf(kind));
+    KagInstallViewPlacers();
+    KagParameter* r = Open(&gSurfaceRow);
+    CanvasState* s = CanvasStateOf(r);
+    KagViewPlace place;
+    place.x = 30, place.y = 40, place.width = 360, place.height = 180;
+    KagViewPlacerOf(kKaCanvas)(r, place);
+    pt::run_until_idle();
+    const plat::Rect frame = plat::get_window_rect(s->window);
+    EXPECT_EQ(plat::screen_to_client(parent, {frame.left, frame.top}), (plat::Point{30, 40}));
+    EXPECT_EQ(frame.width(), 360);
+    EXPECT_EQ(frame.height(), 180);
+    EXPECT_EQ(s->top, 40);
+    EXPECT_EQ(s->width, 360);
+    EXPECT_EQ(s->height, 180);
+    const KagCanvasButtonsX at = KagCanvasButtonPositions(360, 1);
+    auto left = [&](plat::Window b) { return plat::get_window_rect(b).left - frame.left - 1; };
+    EXPECT_EQ(left(s->statButton), at.stat);
+    EXPECT_EQ(left(s->clipButton), at.clip);
+    EXPECT_EQ(left(s->fileButton), at.file);
+    for (std::size_t i = 0; i < saved.size(); ++i) KagSetViewPlacer(kinds[i], saved[i]);
 }
 
 } // namespace

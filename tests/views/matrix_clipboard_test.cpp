@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/text_lines.h"
 #include "gui/frame_commands.h"
@@ -407,8 +408,14 @@ TEST_F(MatrixClipboard, OneLineIntoWholeRowsKeepsItsColumns)
     EXPECT_EQ(s.columnNames, (std::vector<std::string>{"C1", "C2", "C3"}));
 }
 
+int gControlRefreshes = 0;
+
+// Each tells the owner its cells changed and shows the controls' values
+// again through the engine's hook, which the workbench fills.
 TEST_F(MatrixClipboard, ClearCutUndoAndPasteTellTheOwner)
 {
+    const EngineHooks saved = gEngineHooks;
+    gEngineHooks.refreshControls = [] { ++gControlRefreshes; };
     struct Case {
         const char* what;
         void (*act)(KagParameter* k);
@@ -431,9 +438,12 @@ TEST_F(MatrixClipboard, ClearCutUndoAndPasteTellTheOwner)
         Sheet s(2, 2);
         KagParameter* k = Bind(s);
         SelectCells(0, 0, 1, 0);
+        gControlRefreshes = 0;
         c.act(k);
         EXPECT_EQ(s.contents, 1) << c.what;
+        EXPECT_EQ(gControlRefreshes, 1) << c.what;
     }
+    gEngineHooks = saved;
 }
 
 TEST_F(MatrixClipboard, CutTakesNothingAwayUnlessTheTextIsOnTheClipboard)
