@@ -26,14 +26,15 @@ using BlockPspFn = void (*)(const Layer& layer, const LayerConnection& conn, con
 
 // The rows start as the negated thresholds and the product is added to
 // them: one pass over the block's PSPs fewer than clearing them, multiplying
-// and subtracting.
+// and subtracting. (0 - t, not -t: a threshold of 0 then gives +0 with no
+// inputs, as the per-case sum does.)
 void LinearPsps(const Layer& layer, const LayerConnection& conn, const double* in, int count, double* out)
 {
     const int n = conn.sourceUnits, units = layer.units;
     const double* threshold = layer.thresholds.data();
     for (int b = 0; b < count; ++b) {
         double* y = out + static_cast<std::size_t>(b) * units;
-        for (int j = 0; j < units; ++j) y[j] = -threshold[j];
+        for (int j = 0; j < units; ++j) y[j] = 0.0 - threshold[j];
     }
     if (n > 0) DenseMultiply(false, true, count, units, n, 1.0, in, n, conn.weights.data(), n, 1.0, out, units);
 }

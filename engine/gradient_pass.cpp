@@ -1,5 +1,6 @@
 #include "engine/gradient_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -71,6 +72,23 @@ int LowestTrainable(const Network& net)
     return l + 1;
 }
 
+// to[j x stride] += the sum over the rows of column j of d (rows of
+// `units`), a few columns at a time so that the sums stay in registers and
+// each runs down the rows in case order.
+void AddColumnSums(const double* d, int rows, int units, double* to, int stride)
+{
+    constexpr int kColumns = 16;
+    for (int j0 = 0; j0 < units; j0 += kColumns) {
+        const int width = std::min(kColumns, units - j0);
+        double sum[kColumns] = {};
+        for (int b = 0; b < rows; ++b) {
+            const double* db = d + std::size_t(b) * units + j0;
+            for (int j = 0; j < width; ++j) sum[j] += db[j];
+        }
+        for (int j = 0; j < width; ++j) to[std::size_t(j0 + j) * stride] += sum[j];
+    }
+}
+
 } // namespace
 
 CaseBlock& TrnGradientBlock() { return gGradientBlock; }
@@ -131,10 +149,7 @@ void TrnBlockAddGradient(Network& net)
         // -delta_j x_i for the weights, +delta_j for the threshold (the PSP
         // subtracts it), summed over the cases.
         DenseMultiply(true, false, units, n, count, -1.0, d, units, block.outputs[l - 1].data(), n, 1.0, g, n + 1);
-        for (int b = 0; b < count; ++b) {
-            const double* db = d + std::size_t(b) * units;
-            for (int j = 0; j < units; ++j) g[std::size_t(j) * (n + 1) + n] += db[j];
-        }
+        AddColumnSums(d, count, units, g + n, n + 1);
     }
 }
 

@@ -207,6 +207,9 @@ std::vector<NetworkCase> NetworkCases()
 {
     return {
         {"logistic", [](int k) { return Chain({{3}, {5, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}}); }},
+        // Wider than the column runs of the threshold sums, with a run left
+        // over; a block's deltas long enough for the vector check.
+        {"wide logistic", [](int k) { return Chain({{3}, {37, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}}); }},
         {"tanh, linear out, four layers",
          [](int k) {
              return Chain({{3}, {4, kPspLinear, kActHyperbolic}, {3, kPspLinear, kActLogistic}, {k, kPspLinear, kActLinear}});
