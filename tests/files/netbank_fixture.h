@@ -31,6 +31,8 @@ struct NetbankFixture : ::testing::Test {
         gNetworkFromNetbank = 0;
         gNetbankModified = 0;
         gTrainingHistory.clear();
+        // The errors a network is kept with, whatever an earlier run left.
+        gTrainingError = gVerificationError = gTestError = 0.0;
     }
     void TearDown() override
     {
