@@ -219,6 +219,8 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     LayerConnection& c = gCurrentNetwork->layers[1].connections[0];
     c.Row(0)[1] = 3.0, c.Row(0)[0] = 2.0;
     gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0}, {{0, 0, 0, 0}, {1, 1, 0, 0}}, {0, 0});
+    // P1 across and P2 up, whatever axes a network of one input left before.
+    gResponseX = 1, gResponseY = 2;
     RefreshRunMatrices();
     Choose("&Run/&Response Surface...");
     KagParameter* surface = KagFindParameter("response_surface");

@@ -57,6 +57,11 @@ protected:
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         gNetLayer = 1;
+        // Later tests of the program meet the settings of a first run.
+        gClusterX = 1;
+        gClusterY = 2;
+        gClusterXtype.value = gClusterYtype.value = gClusterGrouptype.value = 0;
+        gClusterGroupby = 0;
     }
     // Three score inputs and a nominal output of three values A, B, C.
     void Classes(const std::vector<std::vector<double>>& rows, const std::vector<int>& subsets)

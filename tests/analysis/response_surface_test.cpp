@@ -39,12 +39,7 @@ protected:
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         LoadOptionLists();
         gInteractive = 1;  // a workbench run before may have left it off
-        gResponseType.value = 0;
-        gResponseLayer = gResponseOutput = gResponseX = 1;
-        gResponseY = 2;
-        gResponseXmin = gResponseYmin = 0.0;
-        gResponseXmax = gResponseYmax = 1.0;
-        gResponseXsteps = gResponseYsteps = 10;
+        FirstRunSettings();
     }
     void TearDown() override
     {
@@ -54,6 +49,16 @@ protected:
         gCurrentPatternSet.reset();
         RefreshRunMatrices();
         gClipboardColumnExport.value = 0;
+        FirstRunSettings();  // as later tests of the program expect them
+    }
+    static void FirstRunSettings()
+    {
+        gResponseType.value = 0;
+        gResponseLayer = gResponseOutput = gResponseX = 1;
+        gResponseY = 2;
+        gResponseXmin = gResponseYmin = 0.0;
+        gResponseXmax = gResponseYmax = 1.0;
+        gResponseXsteps = gResponseYsteps = 10;
     }
     // Two numeric inputs P1 and P2; output Y1 = 2 P1 + 3 P2, output Y2 = P2.
     void UseLinear(int steps = 1)

@@ -18,12 +18,19 @@ const double M = kMissingValue;
 
 class RunOne : public ::testing::Test {
 protected:
+    // Each test starts at the first case, as a first run does, whatever
+    // case an earlier test of the program ran.
+    void SetUp() override { FirstRunSettings(); }
     void TearDown() override
     {
         ResetRunResults();
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         RefreshRunMatrices();
+        FirstRunSettings();
+    }
+    static void FirstRunSettings()
+    {
         gRunonePattern = 1;
         gRunoneOutputsShown.value = 0;
         gOneoffOutputsShown.value = 0;
