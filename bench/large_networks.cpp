@@ -40,6 +40,11 @@ struct Shape {
     int inputs, hidden, outputs, cases;
 };
 constexpr Shape kMnist{784, 300, 10, 10000};
+// The comparisons with the peer are the best of this many runs on both
+// sides, each after its set-up and an untimed run (the peer's tensors and
+// our blocks and arrays are then allocated and touched); more runs than a
+// few, for on a shared machine either side may meet a busy spell.
+constexpr int kPeerRuns = 10;
 // On-line training per case; fewer cases where an epoch is long.
 constexpr Shape kOnline[2] = {{100, 200, 10, 4000}, {784, 300, 10, 1000}};
 
@@ -80,7 +85,7 @@ void BM_RunAll784(benchmark::State& state)
     const auto net = MakeNetwork(kMnist);
     CaseBlock block;
     CaseBlockFit(block, *net, false);
-    for (auto _ : state)
+    const auto pass = [&] {
         for (int first = 0; first < kMnist.cases; first += block.capacity) {
             block.count = std::min(block.capacity, kMnist.cases - first);
             for (int b = 0; b < block.count; ++b)
@@ -88,13 +93,11 @@ void BM_RunAll784(benchmark::State& state)
             NetForwardBlock(*net, block);
             benchmark::DoNotOptimize(block.outputs.back().data());
         }
+    };
+    pass();
+    for (auto _ : state) pass();
 }
-BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);
-
-// As the peer times its passes: the best of kPeerRuns, each after the
-// set-up and one untimed epoch (the gradient block and arrays are then
-// allocated and touched, as the peer's tensors are made before its timing).
-constexpr int kPeerRuns = 5;
+BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kPeerRuns);
 
 void BM_QuickpropEpoch784(benchmark::State& state)
 {
