@@ -29,6 +29,8 @@ protected:
         LoadOptionLists();
     }
     static void TearDownTestSuite() { MsgFreeFile(); }
+    // No results of an earlier test's network stand in for the pass these run.
+    void SetUp() override { ResetRunResults(); }
     void TearDown() override
     {
         ResetRunResults();

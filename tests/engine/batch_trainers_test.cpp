@@ -166,6 +166,7 @@ TEST_F(BatchTrainers, ModelTrustAcceptsBetterEpochsAndRollsBackWorseOnes)
     auto net = SingleWeight(1.0);
     gStartEta = 0.5;
     gModelTrustDamping = 0.0;  // worn out by an earlier run: the set-up renews it
+    gTrainingAborted = 0;      // nor may an earlier test's stopped run count here
     ASSERT_EQ(TrnSetupModelTrust(net.get()), 1);
     EXPECT_EQ(gModelTrustDamping, 1.0);
     double& w = net->layers[1].connections[0].weights[0];
