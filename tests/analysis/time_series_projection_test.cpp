@@ -59,6 +59,10 @@ public:
         gCurrentPatternSet.reset();
         gOneoffInputs.clear();
         gRunonePattern = 1;
+        // Later tests of the program meet the settings of a first run.
+        gTimeSeriesStart.value = 0;
+        gTimeSeriesVariable = 1;
+        gTimeSeriesLength = 10;
     }
 };
 
