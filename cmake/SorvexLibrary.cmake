@@ -1,7 +1,11 @@
 # Each subsystem folder is one static library made of every .cpp in it
-# (sub-folders included), so adding a source file needs no CMake edit.
+# (sub-folders included), so adding a source file needs no CMake edit. An
+# optional second argument is a pattern of paths built elsewhere.
 function(sorvex_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARGC GREATER 1)
+    list(FILTER _sources EXCLUDE REGEX "${ARGV1}")
+  endif()
   if(NOT _sources)
     # A subsystem not written yet is still a static library, so the links
     # between subsystems stay the same as it grows.

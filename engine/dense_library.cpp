@@ -1,5 +1,26 @@
 #include "engine/dense_library.h"
 
+#if SORVEX_WIDE_PRODUCTS
+#include "engine/wide/wide_products.h"
+#endif
+
+namespace {
+
+// Whether the products run on the AVX-512 kernels: built with them, and the
+// processor (and its system) has the instructions.
+bool WideProducts()
+{
+#if SORVEX_WIDE_PRODUCTS
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 void DenseLibraryReady()
 {
     // The library starts one thread per processor; more than one would let
@@ -15,6 +36,11 @@ void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, 
                    const double* b, int ldb, double beta, double* c, int ldc)
 {
     if (m <= 0 || n <= 0) return;
+#if SORVEX_WIDE_PRODUCTS
+    if (WideProducts() && (beta == 0.0 || beta == 1.0) &&
+        WideMultiply(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc))
+        return;
+#endif
     DenseLibraryReady();
     // Row-major C = op(A) op(B) is column-major C^T = op(B)^T op(A)^T: the
     // same buffers with the operands swapped.

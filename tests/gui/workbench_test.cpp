@@ -310,6 +310,10 @@ TEST(Program, WithoutItsMessageFileEndsWithANonZeroCode)
     const fs::path folder = fs::temp_directory_path() / "sorvex-no-messages";
     fs::create_directories(folder);
     fs::copy_file(SORVEX_PROGRAM_DIR "/sorvex", folder / "sorvex", fs::copy_options::overwrite_existing);
+    // The program's shared objects are part of it; only its data is left out.
+    for (const auto& entry : fs::directory_iterator(SORVEX_PROGRAM_DIR))
+        if (entry.path().extension() == ".so")
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
     EXPECT_EQ(RunProgram(folder.string(), ""), kExitNoMessageFile);
     fs::remove_all(folder);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The matrix product on AVX-512 kernels, in a shared object of its own (see
+// engine/CMakeLists.txt). Call it only where the processor has AVX-512F and
+// AVX-512DQ.
+
+// Row-major C (m x n) = alpha op(A) op(B) + beta C, as DenseMultiply takes
+// it, for beta 0 or 1. Returns 1 when done; 0 when the kernels' work space
+// cannot be had, having changed C at most to beta C, so that the product
+// can still be made another way with the same beta.
+extern "C" __attribute__((visibility("default"))) int WideMultiply(bool transA, bool transB, int m, int n, int k,
+                                                                    double alpha, const double* a, int lda,
+                                                                    const double* b, int ldb, double beta, double* c,
+                                                                    int ldc);
