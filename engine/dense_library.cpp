@@ -2,24 +2,20 @@
 
 #if SORVEX_WIDE_PRODUCTS
 #include "engine/wide/wide_products.h"
-#endif
 
 namespace {
 
-// Whether the products run on the AVX-512 kernels: built with them, and the
-// processor (and its system) has the instructions.
+// Whether the products run on the AVX-512 kernels: the processor (and its
+// system) has the instructions.
 bool WideProducts()
 {
-#if SORVEX_WIDE_PRODUCTS
     static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl");
     return wide;
-#else
-    return false;
-#endif
 }
 
 } // namespace
+#endif
 
 void DenseLibraryReady()
 {
