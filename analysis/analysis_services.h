@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "documents/network_commands.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/bind_patterns.h"
 #include "engine/run_results.h"
-#include "files/network_commands.h"
-#include "views/pattern_matrix_model.h"
 #include "views/surface_grid.h"
 
 struct KaParameter;

@@ -4,8 +4,8 @@
 #include "analysis/analysis_views.h"
 #include "analysis/topo_map.h"
 #include "engine/hooks.h"
-#include "engine/parameter_records.h"
 #include "engine/principal_components.h"
+#include "views/control_records.h"
 #include "views/matrix_model.h"
 
 namespace {

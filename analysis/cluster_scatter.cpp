@@ -6,21 +6,21 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/view_titles.h"
+#include "documents/netbank_manage.h"
 #include "engine/case_pipeline.h"
-#include "engine/net_pattern_match.h"
-#include "engine/network.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
+#include "engine/net_pattern_match.h"
+#include "engine/network.h"
 #include "engine/pattern_set.h"
+#include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "files/netbank_manage.h"
 #include "gui/kag_parameter.h"
-#include "engine/progress.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"
-#include "analysis/view_titles.h"
 
 int gClusterX = 1;
 int gClusterY = 2;

@@ -14,12 +14,12 @@
 #include "analysis/run_results.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
+#include "documents/network_commands.h"
 #include "engine/conversion_tables.h"
 #include "engine/network.h"
 #include "engine/principal_components.h"
 #include "engine/report.h"
 #include "engine/unit_names.h"
-#include "files/network_commands.h"
 #include "gui/kag_parameter.h"
 #include "views/canvas_view.h"
 

@@ -6,12 +6,12 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
+#include "documents/pattern_commands.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
-#include "files/pattern_commands.h"
 
 double gClassAccept = 0.95;
 double gClassReject = 0.05;

@@ -2,9 +2,9 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/newnet_dialog.h"
+#include "documents/document_views.h"
 #include "engine/net_design.h"
 #include "files/document_texts.h"
-#include "views/document_views.h"
 
 // One numeric input and one numeric output converted Minimax, and a layer
 // table of three one-unit layers.

@@ -8,13 +8,13 @@
 #include "analysis/analysis_views.h"
 #include "analysis/memory_guard.h"
 #include "analysis/view_refresh.h"
+#include "documents/document_views.h"
 #include "engine/conversion_tables.h"
 #include "engine/net_design.h"
 #include "engine/pattern_set.h"
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "files/document_texts.h"
-#include "views/document_views.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};
 // The design type indices in order; the simple recurrent type, which the

@@ -12,6 +12,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
+#include "documents/nominal_editor.h"
 #include "engine/display_names.h"
 #include "engine/hooks.h"
 #include "engine/net_design.h"
@@ -22,7 +23,6 @@
 #include "engine/string_helpers.h"
 #include "engine/training_driver.h"
 #include "gui/kag_parameter.h"
-#include "views/nominal_editor.h"
 
 int gNormInputs = 0;
 int gNormOutputs = 0;

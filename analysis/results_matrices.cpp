@@ -9,12 +9,12 @@
 #include "analysis/computed_cells.h"
 #include "analysis/run_one_matrices.h"
 #include "analysis/run_results.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_set.h"
 #include "engine/principal_components.h"
 #include "engine/string_helpers.h"
 #include "engine/unit_names.h"
-#include "views/pattern_matrix_model.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "analysis/analysis_views.h"
 #include "analysis/results_to_data.h"
 #include "analysis/run_results.h"
+#include "documents/pattern_commands.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/lead_marks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_ops.h"
@@ -15,8 +17,6 @@
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "engine/unit_names.h"
-#include "files/pattern_commands.h"
-#include "views/pattern_matrix_model.h"
 
 namespace {
 

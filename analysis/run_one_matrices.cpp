@@ -11,10 +11,10 @@
 #include "analysis/computed_cells.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/net_pattern_match.h"
 #include "engine/string_helpers.h"
 #include "engine/unit_names.h"
-#include "views/pattern_matrix_model.h"
 
 namespace {
 

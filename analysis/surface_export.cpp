@@ -3,12 +3,12 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
-#include "engine/parameter_records.h"
 #include "engine/report.h"
-#include "views/qva_send_views.h"
-#include "views/qva_view_files.h"
 #include "platform/window.h"
 #include "views/canvas_view.h"
+#include "views/control_records.h"
+#include "views/qva_send_views.h"
+#include "views/qva_view_files.h"
 #include "views/shell_window.h"
 #include "views/view_export.h"
 

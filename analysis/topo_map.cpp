@@ -9,6 +9,8 @@
 #include "analysis/class_tables.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/view_refresh.h"
+#include "documents/nominal_editor.h"
+#include "documents/pattern_commands.h"
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
@@ -17,12 +19,10 @@
 #include "engine/training_driver.h"
 #include "engine/weight_init.h"
 #include "files/document_texts.h"
-#include "files/pattern_commands.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
-#include "views/nominal_editor.h"
 
 int gTopoUnitNo = 1;
 std::string gTopoUnitName;

@@ -11,9 +11,9 @@
 #include "engine/case_pipeline.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
-#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
+#include "views/control_records.h"
 #include "views/matrix_model.h"
 
 std::vector<double> gWinFrequencyData;

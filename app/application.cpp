@@ -9,7 +9,12 @@
 #include "app/option_lists.h"
 #include "design/change_subscriptions.h"
 #include "design/kry_wizard.h"
+#include "documents/change_subscriptions.h"
+#include "documents/network_commands.h"
+#include "documents/pattern_commands.h"
+#include "documents/pattern_edit_commands.h"
 #include "gui/engine_hooks.h"
+#include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "gui/view_host_install.h"
 #include "gui/window_open_actions.h"
@@ -27,6 +32,20 @@ void LoadTexts()
     KryLoadOptionTexts();
 }
 
+void InstallUpperMenus()
+{
+    PatternEditMenusInstall();
+    PrepostMenusInstall();
+}
+
+// The session's first documents: the new-network design, then the data set
+// the settings ask to open at start.
+void StartSession()
+{
+    NewnetSpecInit();
+    if (gStartupOpenDataset) FileOpenPattern(nullptr);
+}
+
 void FreeUpperLayers()
 {
     KryFreeWizard();
@@ -40,6 +59,7 @@ void SorvexInstallApplication()
     // The GUI's hooks are in before the first window, so every test of a
     // window sees what the program shows.
     KagInstallEngineHooks();
+    DocumentsSubscribeChanges();
     AnalysisSubscribeChanges();
     DesignSubscribeChanges();
     KagInstallViewHost();
@@ -47,7 +67,8 @@ void SorvexInstallApplication()
     InstallChartTitles();
     gWindowOpenActions = kWindowOpenActions;
     gStartupSteps.loadTexts = LoadTexts;
-    gStartupSteps.installMenus = PrepostMenusInstall;
-    gStartupSteps.sessionStart = NewnetSpecInit;
+    gStartupSteps.installMenus = InstallUpperMenus;
+    gStartupSteps.sessionStart = StartSession;
     gStartupSteps.freeAll = FreeUpperLayers;
+    gStartupSteps.confirmExit = ConfirmExitSaves;
 }

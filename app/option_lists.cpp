@@ -4,12 +4,12 @@
 
 #include "analysis/analysis_views.h"
 #include "design/design_services.h"
+#include "documents/document_views.h"
 #include "engine/messages.h"
 #include "files/document_texts.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
 #include "views/chart_models.h"
-#include "views/document_views.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 

@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "analysis/analysis_services.h"
+#include "documents/netbank_manage.h"
 #include "engine/bin_file.h"
 #include "engine/random.h"
 #include "engine/training_stop.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
-#include "files/netbank_manage.h"
 #include "tests/files/binary_samples.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
+#include "documents/new_network_commit.h"
+#include "documents/pattern_commands.h"
 #include "engine/net_design.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
-#include "files/new_network_commit.h"
-#include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "gui/event_road.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "design/design_services.h"
-#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
+#include "views/control_records.h"
 #include "views/matrix_model.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_services.h"
 #include "design/input_selection_search.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/io_record.h"
 #include "engine/lead_marks.h"
 #include "engine/messages.h"
@@ -25,8 +26,6 @@
 #include "engine/training_params.h"
 #include "gui/kag_parameter.h"
 #include "views/matrix_model.h"
-#include "views/pattern_matrix_model.h"
-#include "views/pattern_matrix_model.h"
 
 int gGaElitism = 1;
 int gGaExistingTv = 0;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "documents/netbank_manage.h"
 #include "engine/report.h"
 #include "engine/temp_files.h"
 #include "files/netbank_file.h"
-#include "files/netbank_manage.h"
 
 ChoiceStorage gKryTs;
 int gKryTsSteps = 0;

@@ -33,11 +33,6 @@ void DrawNothing() {}
 void DrawNothingAt(int) {}
 void DrawNoReadout(const std::string&, bool) {}
 void NoReport(const EpochReport&) {}
-void NoWindow(const char*) {}
-int NoCommandWindow() { return 0; }
-void NoRecordWindow(KagParameter*) {}
-int NoWindowTitle(KagParameter*, const char*) { return 0; }
-const char* NoAppTitle() { return ""; }
 
 std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)>& Observers()
 {
@@ -49,7 +44,6 @@ std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::C
 constexpr EngineHooks kDefaultHooks{
     SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
     DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
-    DrawNothing, NoWindow, NoCommandWindow, NoRecordWindow, NoWindowTitle, NoAppTitle, NoWindow,
 };
 
 } // namespace

@@ -14,8 +14,6 @@
 
 #include "engine/message_sink.h"
 
-struct KagParameter;
-
 // What changed, for the views that show it. Each notice names one thing
 // the engine has just altered; a subscriber redraws what it shows of it.
 enum class EngineChange : int {
@@ -86,19 +84,6 @@ struct EngineHooks {
     void (*waitCursor)(int on);
     // One report of the training driver.
     void (*epochReport)(const EpochReport& report);
-    // The windows the document commands open, close and title: every
-    // control's stored value shown again; a window opened or raised by its
-    // location (":" and its name, or a menu path); the window of the
-    // control clicked last closed (0); a record's window closed, or titled
-    // (what the title call answers, 0 without a window); the main window's
-    // title read and set.
-    void (*refreshControls)();
-    void (*openWindow)(const char* location);
-    int (*closeCommand)();
-    void (*closeWindow)(KagParameter* record);
-    int (*setWindowTitle)(KagParameter* record, const char* text);
-    const char* (*appTitle)();
-    void (*setAppTitle)(const char* text);
 };
 
 // Storage of the switch "badnom_display": 1 = the statistics-package import

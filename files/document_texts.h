@@ -1,6 +1,6 @@
 #pragma once
 // Texts and choices of the document commands and the network set window
-// (the views' models are in views/document_views.h).
+// (the document windows' models are in documents/document_views.h).
 #include <string>
 #include <vector>
 

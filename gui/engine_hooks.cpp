@@ -25,12 +25,5 @@ void KagInstallEngineHooks()
     hooks.readoutDraw = StatusBarDrawReadout;
     hooks.waitCursor = SetWaitCursor;
     hooks.epochReport = TrainingGraphReport;
-    hooks.refreshControls = KagRefreshAllControls;
-    hooks.openWindow = KagOpenWindowByName;
-    hooks.closeCommand = KagCloseCommand;
-    hooks.closeWindow = KagCloseRecordWindow;
-    hooks.setWindowTitle = SetNamedWindowTitle;
-    hooks.appTitle = GetAppTitle;
-    hooks.setAppTitle = SetMainWindowTitle;
     ViewsSubscribeChanges();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the GUI does with the records of controls, views and commands: shows
 // their values, opens, closes and titles their windows, runs menu commands.
-#include "engine/parameter_records.h"
+#include "views/control_records.h"
 
 // Shows every control's stored value again; nothing while no window exists.
 void KagRefreshAllControls();

@@ -13,10 +13,8 @@
 #include "engine/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
-#include "files/document_dialog.h"
+#include "files/document_folders.h"
 #include "files/netbank_index.h"
-#include "files/network_commands.h"
-#include "files/pattern_commands.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
@@ -42,7 +40,6 @@
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
-#include "views/pattern_edit_commands.h"
 #include "views/shell_window.h"
 #include "views/text_viewer.h"
 #include "views/view_classes.h"
@@ -223,7 +220,6 @@ int KagStartUp(const std::string& commandLine)
         gStartupSteps.loadTexts();
     else
         LoadEngineOptionLists();
-    PatternEditMenusInstall();
     if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
@@ -281,7 +277,6 @@ int KagStartUp(const std::string& commandLine)
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
     SeedRandom();
     if (gStartupSteps.sessionStart) gStartupSteps.sessionStart();
-    if (gStartupOpenDataset) FileOpenPattern(nullptr);
     KagRefreshAllControls();
     return 0;
 }
@@ -294,7 +289,7 @@ int KagRun(const std::string& commandLine)
     return gExitCode;
 }
 
-int KagAskSaveChanges() { return ConfirmExitSaves(); }
+int KagAskSaveChanges() { return gStartupSteps.confirmExit ? gStartupSteps.confirmExit() : 1; }
 
 int ExitCommand()
 {

@@ -24,9 +24,10 @@ extern std::string gKryTempNetbankFile;
 // left null is skipped).
 struct KagStartupSteps {
     void (*loadTexts)() = nullptr;     // the option lists of every layer, after the message file
-    void (*installMenus)() = nullptr;  // after the pattern editor's menus
-    void (*sessionStart)() = nullptr;  // after the random seed, before a data set opens
+    void (*installMenus)() = nullptr;  // the upper layers' menus, after the option lists
+    void (*sessionStart)() = nullptr;  // after the random seed: the first documents
     void (*freeAll)() = nullptr;       // at shutdown, before the records go
+    int (*confirmExit)() = nullptr;    // the documents' save questions; 1 to go on ending
 };
 extern KagStartupSteps gStartupSteps;
 

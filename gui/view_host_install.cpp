@@ -22,4 +22,4 @@ void EnableEditItem(ViewEditItem item, int enabled)
 
 }  // namespace
 
-void KagInstallViewHost() { gViewHost = {KagCheckBusy, ClearStatusLine, EnableEditItem}; }
+void KagInstallViewHost() { gViewHost = {KagRefreshAllControls, KagCheckBusy, ClearStatusLine, EnableEditItem}; }

@@ -2,9 +2,9 @@
 // The bar chart control: one value per index as a vertical bar, value axes
 // on both sides, index labels under the bars and a horizontal scroll bar
 // when not all bars fit.
-#include "engine/parameter_records.h"
 #include "platform/message.h"
 #include "views/chart_models.h"
+#include "views/control_records.h"
 
 struct BarChartView {
     plat::Window frame, plot, clipButton, fileButton, statButton;

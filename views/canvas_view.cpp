@@ -295,7 +295,7 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
         if (view && view->click) {
             const plat::Point p = plat::param_point(lparam);
             view->click(record, p.x, p.y);
-            gEngineHooks.refreshControls();
+            gViewHost.refreshControls();
         }
         return 0;
     }

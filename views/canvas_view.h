@@ -2,8 +2,8 @@
 // The canvas: a child window whose content is drawn by the painter of the
 // subsystem that owns the data (the binding row's handler), with optional
 // scrolling, a pop-up menu, click handling and the tool buttons.
-#include "engine/parameter_records.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 #include "views/view_frame.h"
 
 // The binding row's storage, written by the owner; every slot may be empty.

@@ -3,15 +3,11 @@
 #include <vector>
 
 #include "engine/hooks.h"
-#include "engine/parameter_records.h"
-#include "engine/pattern_set.h"
 #include "engine/run_results.h"
-#include "files/netbank_manage.h"
 #include "views/chart_models.h"
-#include "views/document_views.h"
+#include "views/control_records.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_model.h"
-#include "views/pattern_matrix_model.h"
 
 namespace {
 
@@ -19,24 +15,6 @@ void RefreshMatrix(const char* name) { MatrixRefresh(KagFindParameter(name)); }
 
 void RedrawNetwork() { CanvasRedraw(KagFindParameter("net_display")); }
 void RefreshWeights() { RefreshMatrix("net_weights_matrix"); }
-void RefreshPatterns() { PatRefreshPatternMatrix(-1); }
-
-void ShapePatternMatrix()
-{
-    const PatternSet* set = gCurrentPatternSet.get();
-    gPatternMatrixModel.columns = set ? set->variables : 0;
-    gPatternMatrixModel.rows = set ? set->cases : 0;
-    gPatternMatrixModel.rowLabels = gPatternMatrixModel.columnLabels = nullptr;
-    // Another set: an undo copy of the old one's cells must not land in it.
-    MatrixLayoutChanged(&gPatternMatrixModel);
-}
-
-void RefreshNetworkSet()
-{
-    gNetbankMatrixModel.rows = gNetbankNoNetworks;
-    RefreshMatrix("netbank_matrix");
-}
-void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
 void RefreshScalingFactors() { RefreshMatrix("norm_factors_matrix"); }
 void RedrawCaseErrors() { BarChartRedrawPlot(KagFindParameter("pattern_bar")); }
 
@@ -72,15 +50,11 @@ void EmptyPatternBar()
 constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::NetworkShown, RedrawNetwork},
     {EngineChange::Weights, RefreshWeights},
-    {EngineChange::Patterns, RefreshPatterns},
-    {EngineChange::PatternVariables, RefreshPatternVariables},
     {EngineChange::CaseErrors, PointPatternBarAtCaseErrors},
     {EngineChange::CaseErrorsLost, EmptyPatternBar},
     {EngineChange::PatternErrors, RedrawCaseErrors},
     {EngineChange::ScalingFactors, RefreshScalingFactors},
     {EngineChange::ClassLabels, RedrawClassLabels},
-    {EngineChange::PatternShape, ShapePatternMatrix},
-    {EngineChange::NetworkSet, RefreshNetworkSet},
 };
 
 } // namespace

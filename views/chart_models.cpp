@@ -1,7 +1,7 @@
 #include "views/chart_models.h"
 
-#include "engine/parameter_records.h"
 #include "views/bar_chart.h"
+#include "views/control_records.h"
 
 ScatterModel gPatternScatter;
 BarChartModel gNetActivationsBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, nullptr, {}, {}, {}, nullptr};

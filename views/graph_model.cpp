@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "engine/parameter_records.h"
 #include "engine/report.h"
+#include "views/control_records.h"
 #include "views/graph_view.h"
 #include "views/view_frame.h"
 

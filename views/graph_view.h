@@ -2,8 +2,8 @@
 // The line graph control: a frame with title, plot, key, x and y axes, four
 // zoom buttons, an autoscale box and the three tool buttons, with scroll
 // bars that pan over the data that does not fit.
-#include "engine/parameter_records.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 #include "views/graph_model.h"
 
 namespace plat {

@@ -11,6 +11,7 @@
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/view_frame.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace matrix_clip {
@@ -176,7 +177,7 @@ void AfterCellsChanged(KagParameter* control)
 {
     if (gMatrixEditCell >= 0) MatrixBeginEdit(control, gMatrixEditCell);
     MatrixRefresh(control);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
 }
 
 int CutWithCopy(KagParameter* control)
@@ -261,13 +262,13 @@ void MatrixCut(KagParameter* control)
 void MatrixCutRows(KagParameter* control)
 {
     if (CutWithCopy(control)) MatrixDeleteSelectedRows(control);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
 }
 
 void MatrixCutColumns(KagParameter* control)
 {
     if (CutWithCopy(control)) MatrixDeleteSelectedColumns(control);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
 }
 
 bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message)

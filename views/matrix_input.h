@@ -5,8 +5,8 @@
 // header frame, and the editing of row and column names in their headers.
 #include <string>
 
-#include "engine/parameter_records.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 

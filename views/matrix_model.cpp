@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/parameter_records.h"
 #include "engine/string_helpers.h"
 #include "engine/text_lines.h"
+#include "views/control_records.h"
 
 std::vector<std::string> gMatrixMenuTexts;
 int gMatrixRowSelAnchor = -1;

@@ -13,6 +13,7 @@
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 using namespace matrix_clip;
@@ -273,5 +274,5 @@ void MatrixPaste(KagParameter* control)
     if (!pasted) return;
     if (gMatrixEditCell >= 0) MatrixBeginEdit(control, gMatrixEditCell);
     MatrixRefresh(control);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
 }

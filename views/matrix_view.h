@@ -3,8 +3,8 @@
 // headers and holds the tool buttons in its corner box, and a grid inside it
 // that paints the cells and owns both scroll bars. Cells are laid out in
 // whole cell units and only the visible ones are drawn.
-#include "engine/parameter_records.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 #include "views/matrix_model.h"
 
 struct MatrixView {

@@ -9,18 +9,19 @@
 
 #include "engine/hooks.h"
 #include "engine/messages.h"
-#include "engine/parameter_records.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
-#include "files/document_dialog.h"
+#include "files/document_folders.h"
 #include "files/document_texts.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
 #include "views/chart_models.h"
+#include "views/control_records.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
 #include "views/surface_grid.h"
+#include "views/view_host.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ std::string QvaAskDataFileName(const char* prefix)
     dialog.initial_folder = DocumentStartFolder(kDocViews);
     dialog.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(dialog);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
     if (!chosen) return {};
     RememberDocumentFolder(kDocViews, dialog.file_name);
     return dialog.file_name;

@@ -3,9 +3,9 @@
 // frame built like the line graph's (title, plot, key, axes, zoom buttons,
 // autoscale box, scroll bars and tool buttons). Every axis is fitted to the
 // data with a 10-pixel margin at both ends.
-#include "engine/parameter_records.h"
 #include "platform/message.h"
 #include "views/chart_models.h"
+#include "views/control_records.h"
 #include "views/graph_view.h"
 #include "views/scatter_model.h"
 

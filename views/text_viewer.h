@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/parameter_records.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 
 struct KagTextViewer {
     int topLine = 0;        // first visible line

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/display_names.h"
-#include "engine/parameter_records.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
+#include "views/control_records.h"
 #include "views/graph_model.h"
 
 GraphSeries* gTrainSeries = nullptr;

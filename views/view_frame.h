@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/parameter_records.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
 #include "platform/message.h"
+#include "views/control_records.h"
 
 // Pixel width of one matrix cell unit and height of one matrix row.
 extern int gMatrixCellWidth;

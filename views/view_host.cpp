@@ -8,6 +8,6 @@ void NoEditItems(ViewEditItem, int) {}
 
 }  // namespace
 
-constinit ViewHost gViewHost{NeverBusy, Nothing, NoEditItems};
+constinit ViewHost gViewHost{Nothing, NeverBusy, Nothing, NoEditItems};
 
-ViewHost DefaultViewHost() { return {NeverBusy, Nothing, NoEditItems}; }
+ViewHost DefaultViewHost() { return {Nothing, NeverBusy, Nothing, NoEditItems}; }

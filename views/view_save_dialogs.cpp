@@ -9,7 +9,7 @@
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "files/document_dialog.h"
+#include "files/document_folders.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
@@ -23,6 +23,7 @@
 #include "views/scatter_view.h"
 #include "views/shell_window.h"
 #include "views/view_export.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOf
     // a save names a new file as readily as an old one
     d.flags = plat::file_path_must_exist;
     const bool chosen = plat::save_file_dialog(d);
-    gEngineHooks.refreshControls();
+    gViewHost.refreshControls();
     if (!chosen || d.file_name.empty()) {
         ShowInfoMsg(cancelMessage);
         return false;

@@ -12,18 +12,18 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
+#include "documents/pattern_commands.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_file_path.h"
-#include "files/pattern_commands.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
-#include "views/shell_window.h"
 #include "platform/services/clipboard.h"
 #include "tests/support/metafile_readers.h"
 #include "tests/support/test_workbench.h"
-#include "views/view_export.h"
 #include "tests/views/view_fixture.h"
 #include "views/scatter_view.h"
+#include "views/shell_window.h"
+#include "views/view_export.h"
 
 namespace {
 

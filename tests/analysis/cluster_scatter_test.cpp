@@ -10,12 +10,12 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
+#include "documents/case_var_editors.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/support/sink_recorder.h"
-#include "views/case_var_editors.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"
 

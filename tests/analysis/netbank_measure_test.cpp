@@ -4,7 +4,7 @@
 
 #include "analysis/run_results.h"
 #include "tests/analysis/pass_through.h"
-#include "tests/files/netbank_fixture.h"
+#include "tests/support/netbank_fixture.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 
 #include "analysis/net_display.h"
 #include "analysis/newnet_dialog.h"
+#include "documents/pattern_commands.h"
 #include "engine/function_tables.h"
 #include "engine/net_design.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "engine/training_driver.h"
-#include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "gui/parameter_values.h"

@@ -10,6 +10,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/newnet_dialog.h"
+#include "documents/document_views.h"
 #include "engine/conversion_tables.h"
 #include "engine/messages.h"
 #include "engine/net_design.h"
@@ -18,7 +19,6 @@
 #include "files/document_texts.h"
 #include "tests/engine/alloc_probe.h"
 #include "tests/support/sink_recorder.h"
-#include "views/document_views.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "analysis/prepost_editor.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "documents/nominal_editor.h"
 #include "engine/display_names.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/engine/design_support.h"
 #include "tests/support/sink_recorder.h"
-#include "views/nominal_editor.h"
 
 namespace {
 

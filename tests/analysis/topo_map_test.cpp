@@ -7,16 +7,15 @@
 
 #include "analysis/analysis_views.h"
 #include "analysis/topo_map.h"
-#include "analysis/topo_map.h"
+#include "documents/nominal_editor.h"
+#include "documents/pattern_commands.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
-#include "files/pattern_commands.h"
 #include "tests/engine/training_fixture.h"
 #include "tests/support/sink_recorder.h"
-#include "views/nominal_editor.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "analysis/run_results.h"
 #include "analysis/time_series_projection.h"
 #include "design/kry_wizard.h"
+#include "documents/netbank_manage.h"
+#include "documents/network_commands.h"
 #include "engine/net_types.h"
-#include "files/netbank_file.h"
-#include "files/netbank_manage.h"
 #include "engine/pattern_count_fields.h"
-#include "files/network_commands.h"
+#include "files/netbank_file.h"
 #include "tests/design/design_fixture.h"
 
 namespace {

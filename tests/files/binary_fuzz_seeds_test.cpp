@@ -8,7 +8,7 @@
 #include "files/binary_network_record.h"
 #include "files/binary_pattern_file.h"
 #include "files/netbank_file.h"
-#include "tests/files/netbank_fixture.h"
+#include "tests/support/netbank_fixture.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
+#include "documents/new_network_commit.h"
+#include "documents/pattern_commands.h"
 #include "engine/net_design.h"
 #include "engine/pattern_set.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
-#include "files/new_network_commit.h"
-#include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "platform/clock.h"
 #include "platform/services/clipboard.h"
-#include "views/view_export.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
+#include "views/view_export.h"
 
 namespace {
 

@@ -13,17 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "documents/netbank_manage.h"
+#include "documents/pattern_commands.h"
 #include "engine/training_driver.h"
 #include "files/netbank_index.h"
-#include "files/netbank_manage.h"
-#include "files/pattern_commands.h"
 #include "gui/binding_table.h"
 #include "gui/custom_controls.h"
 #include "gui/kag_parameter.h"
 #include "gui/label_lines.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_texts.h"
-#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
@@ -31,6 +30,7 @@
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "views/matrix_view.h"
+#include "views/shell_window.h"
 #include "views/view_frame.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "analysis/analysis_views.h"
 #include "app/option_lists.h"
 #include "design/design_services.h"
+#include "documents/document_views.h"
 #include "engine/display_names.h"
 #include "engine/messages.h"
 #include "files/document_texts.h"
@@ -14,7 +15,6 @@
 #include "gui/shell_texts.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
-#include "views/document_views.h"
 #include "views/graph_model.h"
 #include "views/view_settings.h"
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "documents/network_commands.h"
 #include "engine/conversion_tables.h"
 #include "engine/messages.h"
 #include "engine/network.h"
 #include "files/netbank_index.h"
-#include "files/network_commands.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
 #include "gui/pumps.h"

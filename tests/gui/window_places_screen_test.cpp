@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "design/kry_settings.h"
+#include "documents/pattern_commands.h"
 #include "engine/pattern_set.h"
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "files/netbank_index.h"
-#include "files/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"

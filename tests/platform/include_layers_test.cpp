@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lowest first: each folder may include itself and those before it.
-const std::vector<std::string> kLayers = {"platform", "engine", "files", "views", "gui", "analysis", "design", "app"};
+const std::vector<std::string> kLayers = {"platform", "engine", "files", "views", "gui", "documents", "analysis", "design", "app"};
 
 int Rank(const std::string& folder)
 {

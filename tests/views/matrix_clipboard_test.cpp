@@ -21,6 +21,7 @@
 #include "views/matrix_input.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
+#include "views/view_host.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -411,11 +412,11 @@ TEST_F(MatrixClipboard, OneLineIntoWholeRowsKeepsItsColumns)
 int gControlRefreshes = 0;
 
 // Each tells the owner its cells changed and shows the controls' values
-// again through the engine's hook, which the workbench fills.
+// again through the views' host, which the workbench fills.
 TEST_F(MatrixClipboard, ClearCutUndoAndPasteTellTheOwner)
 {
-    const EngineHooks saved = gEngineHooks;
-    gEngineHooks.refreshControls = [] { ++gControlRefreshes; };
+    const ViewHost saved = gViewHost;
+    gViewHost.refreshControls = [] { ++gControlRefreshes; };
     struct Case {
         const char* what;
         void (*act)(KagParameter* k);
@@ -443,7 +444,7 @@ TEST_F(MatrixClipboard, ClearCutUndoAndPasteTellTheOwner)
         EXPECT_EQ(s.contents, 1) << c.what;
         EXPECT_EQ(gControlRefreshes, 1) << c.what;
     }
-    gEngineHooks = saved;
+    gViewHost = saved;
 }
 
 TEST_F(MatrixClipboard, CutTakesNothingAwayUnlessTheTextIsOnTheClipboard)

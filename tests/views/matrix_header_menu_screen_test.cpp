@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "documents/netbank_manage.h"
+#include "documents/pattern_commands.h"
 #include "engine/pattern_set.h"
 #include "files/netbank_index.h"
-#include "files/netbank_manage.h"
-#include "files/pattern_commands.h"
-#include "gui/menu_tree.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
+#include "gui/menu_tree.h"
 #include "platform/menus/menu.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"

@@ -1,0 +1,42 @@
+#include "documents/change_subscriptions.h"
+
+#include "documents/document_views.h"
+#include "documents/netbank_manage.h"
+#include "documents/pattern_matrix_model.h"
+#include "engine/hooks.h"
+#include "engine/pattern_set.h"
+#include "views/control_records.h"
+#include "views/matrix_clipboard.h"
+#include "views/matrix_model.h"
+
+namespace {
+
+void RefreshPatterns() { PatRefreshPatternMatrix(-1); }
+
+void ShapePatternMatrix()
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    gPatternMatrixModel.columns = set ? set->variables : 0;
+    gPatternMatrixModel.rows = set ? set->cases : 0;
+    gPatternMatrixModel.rowLabels = gPatternMatrixModel.columnLabels = nullptr;
+    // Another set: an undo copy of the old one's cells must not land in it.
+    MatrixLayoutChanged(&gPatternMatrixModel);
+}
+
+void RefreshNetworkSet()
+{
+    gNetbankMatrixModel.rows = gNetbankNoNetworks;
+    MatrixRefresh(KagFindParameter("netbank_matrix"));
+}
+void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
+
+constexpr ChangeSubscription kSubscriptions[] = {
+    {EngineChange::Patterns, RefreshPatterns},
+    {EngineChange::PatternVariables, RefreshPatternVariables},
+    {EngineChange::PatternShape, ShapePatternMatrix},
+    {EngineChange::NetworkSet, RefreshNetworkSet},
+};
+
+}  // namespace
+
+void DocumentsSubscribeChanges() { SubscribeChanges(kSubscriptions); }

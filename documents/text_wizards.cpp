@@ -1,0 +1,105 @@
+#include "documents/text_wizards.h"
+
+#include <cstdio>
+
+#include "documents/pattern_commands.h"
+#include "engine/report.h"
+#include "engine/search_path.h"
+#include "files/delimited_text.h"
+#include "files/document_texts.h"
+#include "files/pattern_file_path.h"
+#include "gui/kag_parameter.h"
+#include "views/control_records.h"
+
+namespace {
+
+// The preview has no numbers of its own: every cell's text comes from the
+// format callback, so the cells share one placeholder.
+double gPreviewPlaceholder = 0.0;
+std::string gPreviewColumnNames[2];
+std::string gPreviewRowNames[2];
+
+double* PreviewCell(MatrixModel*, int) { return &gPreviewPlaceholder; }
+
+const char* PreviewColumnName(MatrixModel*, int column)
+{
+    std::string& name = gPreviewColumnNames[column & 1];
+    name = ImportPreviewColumnName(gImportPreviewCells, column);
+    return name.c_str();
+}
+
+const char* PreviewRowName(MatrixModel*, int row)
+{
+    std::string& name = gPreviewRowNames[row & 1];
+    name = ImportPreviewRowName(gImportPreviewCells, row);
+    return name.c_str();
+}
+
+void PreviewFormat(MatrixModel*, int index, std::string& text) { text = ImportPreviewCellText(gImportPreviewCells, index); }
+
+double PreviewParse(MatrixModel*, int, const char*) { return 0.0; }
+
+constexpr char kSeparators[] = {'\t', ',', ' ', ';'};
+
+void RedrawPreview()
+{
+    MatrixRefresh(KagFindParameter("import_wiz_matrix"));
+}
+
+// A file removed while the wizard was open leaves the wizard up with its
+// message.
+bool PatternFileReadable()
+{
+    std::FILE* file = OpenSearchedFile(gPatternFilePath);
+    if (!file) {
+        ShowErrorMsg(143);
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+MatrixModel ImportWizMatrixModel()
+{
+    MatrixModel model;
+    model.columns = 2;
+    model.rows = 2;
+    model.cell = PreviewCell;
+    model.columnName = PreviewColumnName;
+    model.rowName = PreviewRowName;
+    model.formatCell = PreviewFormat;
+    model.parseCell = PreviewParse;
+    return model;
+}
+
+MatrixModel gImportWizMatrixModel = ImportWizMatrixModel();
+
+int OnImportWizDelim(KaParameter* parameter)
+{
+    const int choice = gImportWizDelim.value;
+    gTextSeparator = kSeparators[choice >= 0 && choice < 4 ? choice : 0];
+    return OnImportWizOptions(parameter);
+}
+
+int OnImportWizOptions(KaParameter*)
+{
+    if (ImportWizBuildPreview()) RedrawPreview();
+    return 0;
+}
+
+int OnImportWizRun(KaParameter*)
+{
+    if (!PatternFileReadable()) return 0;
+    PatLoadByExtension();
+    KagCloseCommand();
+    return 0;
+}
+
+int OnExportWizRun(KaParameter*)
+{
+    PatSaveByExtension(gPatternFilePath);
+    KagCloseCommand();
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "documents/pattern_commands.h"
+#include "documents/text_wizards.h"
+#include "engine/pattern_set.h"
+#include "files/delimited_text.h"
+#include "files/document_texts.h"
+#include "files/pattern_file_path.h"
+#include "platform/controls/controls.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/input.h"
+#include "tests/support/test_workbench.h"
+#include "tests/views/view_fixture.h"
+#include "views/matrix_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace view_test;
+
+class TextWizardScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(StartTestWorkbench("sorvex-text-wizard-", folder), 0);
+        gTextImportChoices = TextImportChoices();
+        gTextExportChoices = TextExportChoices();
+    }
+    void TearDown() override
+    {
+        gCurrentPatternSet.reset();
+        gPatternsModified = 0;
+        gPatternFileName.clear();
+        gTextImportChoices = TextImportChoices();
+        gTextExportChoices = TextExportChoices();
+        StopTestWorkbench(folder);
+    }
+    static KagParameter* Shown(const char* name)
+    {
+        KagParameter* record = KagFindParameter(name);
+        if (!record || !plat::is_window(record->control)) return nullptr;
+        return record;
+    }
+    static std::string ColumnName(int c) { return gImportWizMatrixModel.columnName(&gImportWizMatrixModel, c); }
+    static std::string CellText(int i)
+    {
+        std::string text;
+        gImportWizMatrixModel.formatCell(&gImportWizMatrixModel, i, text);
+        return text;
+    }
+    // The question whether to keep the import as a data file is declined.
+    static void DeclineDataFile()
+    {
+        pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_cancel), {5, 5}); });
+    }
+    fs::path folder;
+};
+
+TEST_F(TextWizardScreen, TheImportWindowPreviewsTheChoicesAndItsOkReadsTheFile)
+{
+    const fs::path file = folder / "people.csv";
+    std::ofstream(file) << "name;x;y\nc1;1;2\nc2;3;4\n";
+    gPatternFilePath = file.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    EXPECT_FALSE(gCurrentPatternSet) << "nothing is read before OK";
+    KagParameter* delim = Shown("import_wiz_delim");
+    KagParameter* rows = Shown("import_wiz_rows");
+    KagParameter* run = Shown("import_wiz_run");
+    ASSERT_TRUE(delim && rows && run && Shown("import_wiz_missing") && Shown("import_wiz_cols"));
+    ASSERT_NE(MatrixViewOf(KagFindParameter("import_wiz_matrix")), nullptr);
+    EXPECT_EQ(gImportWizDelim.value, 3) << "the semicolon is guessed";
+    EXPECT_EQ(plat::combo::current(delim->control), 3);
+    EXPECT_EQ(ColumnName(0), "name");
+    EXPECT_EQ(CellText(0), "c1");
+
+    pt::click(rows->control, {5, 5});
+    DriveWorkbench();
+    EXPECT_EQ(gTextImportChoices.caseNames, 1);
+    EXPECT_EQ(ColumnName(0), "x");
+    EXPECT_EQ(CellText(0), "1");
+    EXPECT_EQ(CellText(3), "4");
+
+    // With the tab each line is one cell, so the preview has no data.
+    plat::set_focus(delim->control);
+    for (int i = 0; i < 3; ++i) pt::key(delim->control, plat::key::up);
+    DriveWorkbench();
+    EXPECT_EQ(gTextSeparator, '\t');
+    EXPECT_EQ(ColumnName(0), "VAR01");
+    EXPECT_EQ(CellText(0), "?");
+    for (int i = 0; i < 3; ++i) pt::key(delim->control, plat::key::down);
+    DriveWorkbench();
+    EXPECT_EQ(gTextSeparator, ';');
+
+    DeclineDataFile();
+    pt::click(run->control, {5, 5});
+    DriveWorkbench();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    ASSERT_TRUE(gCurrentPatternSet);
+    const PatternSet& set = *gCurrentPatternSet;
+    ASSERT_EQ(set.variables, 2);
+    EXPECT_EQ(set.names[0], "X");
+    EXPECT_EQ(set.names[1], "Y");
+    ASSERT_EQ(set.cases, 2);
+    EXPECT_EQ(set.caseNames[0], "c1");
+    EXPECT_EQ(set.caseNames[1], "c2");
+    EXPECT_EQ(Shown("import_wiz_run"), nullptr) << "OK closes the wizard";
+    EXPECT_EQ(gTextExportChoices.caseNames, 1) << "the export takes the layout read";
+}
+
+TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
+{
+    const fs::path file = folder / "people.csv";
+    std::ofstream(file) << "x,y\n1,2\n3,4\n";
+    gPatternFilePath = file.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    DeclineDataFile();
+    pt::click(Shown("import_wiz_run")->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentPatternSet);
+
+    // Saved as another delimited name: the export window chooses the layout.
+    const fs::path out = folder / "out.csv";
+    gPatternFilePath = out.string();
+    // The set's network set is empty: it is not saved with it.
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
+    ASSERT_EQ(SavePatternAsCommand(), 1);
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    DriveWorkbench();
+    EXPECT_FALSE(fs::exists(out)) << "nothing is written before OK";
+    KagParameter* names = Shown("export_wiz_cols");
+    KagParameter* subset = Shown("export_wiz_type");
+    KagParameter* run = Shown("export_wiz_run");
+    ASSERT_TRUE(names && subset && run && Shown("export_wiz_rows"));
+    EXPECT_EQ(gTextExportChoices.caseNames, 0) << "the file read had no case names";
+    pt::click(subset->control, {5, 5});
+    pt::click(run->control, {5, 5});
+    DriveWorkbench();
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    EXPECT_EQ(written.substr(0, written.find_first_of("\r\n")), "NNTYPE,X,Y");
+    EXPECT_NE(written.find("TRAIN,1,2"), std::string::npos) << written;
+    EXPECT_EQ(gPatternFileName, out.string());
+    EXPECT_EQ(Shown("export_wiz_run"), nullptr) << "OK closes the wizard";
+}
+
+} // namespace
