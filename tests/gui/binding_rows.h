@@ -1,8 +1,12 @@
 #pragma once
-// The binding table as the program is written from it, for the tests that
-// check the program's table and its menus and tool buttons against it: the
-// parameter names of each type code, and the rows each enable predicate
-// serves (every other row is always enabled).
+// What the binding table must hold, for the tests that check the program's
+// table, menus and tool buttons against it: the parameter names of each type
+// code, and the rows each enable predicate serves (every other row is always
+// enabled).
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "gui/enable_predicates.h"
 #include "gui/kag_parameter.h"
 
@@ -169,3 +173,21 @@ inline const RowsOfPredicate kEnablePredicateRows[] = {
     {QvaPackageInstalled,
      "tool_module"},
 };
+
+// The names of a list, in order.
+inline std::vector<std::string> BindingRowNames(const char* names)
+{
+    std::istringstream in(names);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The predicate that enables a row, or none.
+inline KaEnablePredicate PredicateOfRow(const std::string& name)
+{
+    for (const auto& group : kEnablePredicateRows)
+        for (const std::string& n : BindingRowNames(group.names))
+            if (n == name) return group.predicate;
+    return nullptr;
+}

@@ -1,10 +1,9 @@
-// The program's binding table against the table it is written from: every
-// parameter with its type code and the predicate that enables its menu item
-// or tool button, and nothing else.
+// The program's binding table row by row: every parameter with its type code
+// and the predicate that enables its menu item or tool button, and no row
+// beyond them.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,12 @@
 
 namespace {
 
-std::vector<std::string> Words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 TEST(BindingRows, EveryParameterHasItsRowOfItsTypeAndNoOtherRowIsThere)
 {
     // The names by type, each row once ("shuffle" twice); the marker aside.
     std::multimap<std::string, int> expected;
     for (const auto& group : kBindingRowsByType)
-        for (const std::string& name : Words(group.names)) expected.emplace(name, group.type);
+        for (const std::string& name : BindingRowNames(group.names)) expected.emplace(name, group.type);
     std::multimap<std::string, int> actual;
     int markers = 0;
     for (KaParameter* row = gKaParameterTable; row->name; ++row) {
@@ -59,7 +50,7 @@ TEST(BindingRows, EachRowCarriesThePredicateItsCommandIsEnabledBy)
 {
     std::map<std::string, KaEnablePredicate> expected;
     for (const auto& group : kEnablePredicateRows)
-        for (const std::string& name : Words(group.names)) {
+        for (const std::string& name : BindingRowNames(group.names)) {
             EXPECT_EQ(expected.count(name), 0u) << name << " named by two predicates";
             expected[name] = group.predicate;
         }

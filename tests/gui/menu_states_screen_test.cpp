@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/conversion_tables.h"
@@ -43,17 +42,6 @@ std::unique_ptr<Network> NumericPerceptron()
     return net;
 }
 
-// The predicate a row is enabled by, or none.
-KaEnablePredicate PredicateOf(const std::string& name)
-{
-    for (const auto& group : kEnablePredicateRows) {
-        std::istringstream in(group.names);
-        for (std::string w; in >> w;)
-            if (w == name) return group.predicate;
-    }
-    return nullptr;
-}
-
 // What each menu item should show: the refresh applies the predicates of the
 // records placed at an item in record order, so the last one decides; an item
 // none of whose records has a predicate keeps the state start-up gave it.
@@ -64,7 +52,7 @@ std::map<const KagMenuNode*, bool> ExpectedMenuStates()
     for (const auto& r : gKagParameters) {
         if (!r->binding || !r->binding->name || r->binding->type == kKaToolButton) continue;
         const KagMenuNode* node = KagMenuFind(r->location);
-        const KaEnablePredicate p = PredicateOf(r->binding->name);
+        const KaEnablePredicate p = PredicateOfRow(r->binding->name);
         if (node && p) states[node] = p() != 0;
     }
     return states;
@@ -138,7 +126,7 @@ TEST_F(MenuStates, EveryMenuItemAndToolButtonFollowsThePredicateOfItsRows)
             if (!r->binding || r->binding->type != kKaToolButton || !r->location.empty()) continue;
             SCOPED_TRACE(r->binding->name);
             ASSERT_TRUE(plat::is_window(r->control));
-            const KaEnablePredicate p = PredicateOf(r->binding->name);
+            const KaEnablePredicate p = PredicateOfRow(r->binding->name);
             if (p == QvaPackageInstalled) {
                 // No statistics package here: its button is gone, not greyed.
                 EXPECT_FALSE(plat::is_visible(r->control));
