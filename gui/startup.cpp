@@ -206,7 +206,7 @@ int StartUpSteps(const std::string& commandLine)
     gStatusBar = gStatusText = gMdiClient = {};
     KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
-    RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
+    gProgramDir = RegistryProgramDir();
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
 
     // What killed sessions left in the temporary folder goes before this one adds its own.

@@ -30,11 +30,13 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether a new file can take the place of `name` in the folder.
+// Whether a new file can take the place of `name` in the folder. Only a
+// regular file is ever replaced: a save through a link to a device, a pipe
+// or a socket would otherwise put a file in its place (root may write /dev).
 bool can_replace(int folder, const std::string& name) {
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, 0) == 0 &&
-        (S_ISDIR(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, 0) != 0))
+        (!S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, 0) != 0))
         return false;
     return ::faccessat(folder, ".", W_OK | X_OK, 0) == 0;
 }

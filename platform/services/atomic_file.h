@@ -30,7 +30,8 @@ public:
     // Starts a new content for `path`. An existing file keeps its
     // permissions; a new one gets new_file_mode. Returns false for an empty
     // path, a stream already open, or a destination that cannot be replaced
-    // (missing or read-only folder, a folder of that name, a read-only file),
+    // (missing or read-only folder, a read-only file, or anything there that
+    // is not a regular file: a folder, a device, a pipe, a socket),
     // so that a save that cannot succeed is refused before anything is written.
     bool open(const std::string& path, mode_t new_file_mode = kUmaskFileMode);
     bool is_open() const { return file_ != nullptr; }

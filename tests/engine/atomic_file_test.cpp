@@ -64,6 +64,26 @@ TEST(AtomicFileStream, RefusesDestinationsThatCannotBeReplaced)
     EXPECT_EQ(stream.open(""), 0);
 }
 
+// A save never puts a file in the place of a device, pipe or socket, named
+// outright or through a link (as root it could replace a device in /dev). A
+// pipe stands for them all here: a test must never risk a real device.
+TEST(AtomicFileStream, RefusesToReplaceWhatIsNoRegularFile)
+{
+    iotest::ScratchFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), (folder / "link-to-pipe").c_str()), 0);
+    for (const char* name : {"pipe", "link-to-pipe"}) {
+        EXPECT_FALSE(plat::write_file_atomically(folder / name, "text")) << name;
+        plat::AtomicFileStream stream;
+        EXPECT_FALSE(stream.open(folder / name)) << name;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(EntriesIn(folder.Path()), 2);
+}
+
 TEST(AtomicFileStream, PermissionsOfTheReplacedFileAndOfANewOne)
 {
     iotest::ScratchFolder folder;

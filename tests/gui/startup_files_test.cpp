@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/program_folder.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/startup.h"
@@ -168,12 +169,14 @@ TEST(StartupFiles, AnOwnFileThatIsNoFileToReadIsRefusedByName)
             // A refused store gives the defaults: the program folder is then the
             // program's own, which this test must not write into.
             gPositionFile = (folder / "QNN.POS").string();
-            EXPECT_EQ(code, own.code);
+            EXPECT_EQ(code, own.code) << "program folder " << gProgramDir;
             bool named = false;
             for (const std::string& text : shown)
                 named = named || (text.find((folder / own.name).string()) != std::string::npos &&
                                   text.find(own.effect) != std::string::npos);
-            EXPECT_TRUE(named) << (shown.empty() ? std::string("no box") : shown.front());
+            std::string all;
+            for (const std::string& text : shown) all += "[" + text + "] ";
+            EXPECT_TRUE(named) << (shown.empty() ? std::string("no box") : all);
             if (own.code == 0) {
                 EXPECT_TRUE(plat::is_window(gMainWindow));
                 EXPECT_GT(gMainWindowRect.width, 0) << "the default positions hold";
@@ -181,6 +184,8 @@ TEST(StartupFiles, AnOwnFileThatIsNoFileToReadIsRefusedByName)
             if (store) {
                 EXPECT_EQ(fs::symlink_status(folder / own.name).type(), put) << "the store is not replaced";
             }
+            // What the program writes at exit must never go through a link to a device.
+            fs::remove(folder / own.name);
             StopTestWorkbench(folder);
         }
     }
