@@ -197,7 +197,7 @@ TEST_F(LayoutFile, AFileFullOfFaultsShowsTheFirstFewAndOneBoxForTheRest)
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(shown[i].number, 406) << i;
     EXPECT_EQ(shown[10].number, 4200);
     EXPECT_NE(shown[10].text.find("15 more"), std::string::npos) << shown[10].text;
-    EXPECT_NE(shown[10].text.find(path), std::string::npos) << shown[10].text;
+    EXPECT_NE(shown[10].text.find("layout file"), std::string::npos) << shown[10].text;  // the box cuts a long name
     EXPECT_EQ(gEpochs, 260) << "the good lines after the faults are still read";
 
     EXPECT_EQ(Load(std::string(kHeader) + "width 1\nwidth 2\n"), 1);
