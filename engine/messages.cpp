@@ -1,13 +1,16 @@
 #include "engine/messages.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/program_folder.h"
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
+#include "platform/services/regular_file.h"
 
 std::vector<MessageEntry> gMessages;
 int gMessageCount = 0;
@@ -20,7 +23,28 @@ const char kNoMemoryText[] =
 const char kNoFileText[] = "Cannot find Message file, program aborting. Please reinstall.";
 const char kTooManyText[] = "Internal error: too many messages in Message file. Reinstall or contact vendor.";
 
+// Far above any real message file: a larger one, or one that is no regular
+// file at all (a device would never end, a pipe could block for ever), is
+// refused before a byte is read.
+constexpr int kMessageFileMegabytes = 16;
+constexpr std::uint64_t kMessageFileBytes = std::uint64_t(kMessageFileMegabytes) << 20;
+
 std::string gPlaceholder;
+
+// The message file itself, or null after a box (the messages are not there to give its text).
+std::FILE* OpenMessageFile(const std::string& path)
+{
+    const plat::RegularFile opened = plat::open_regular_file(path, kMessageFileBytes);
+    if (opened.file) return opened.file;
+    if (opened.status == plat::RegularFileStatus::not_regular || opened.status == plat::RegularFileStatus::too_large) {
+        const std::string text = "The message file " + path + " is not a regular file, or it is larger than " +
+                                 std::to_string(kMessageFileMegabytes) + " MB; program aborting.";
+        ShowErrorMessage(text.c_str());
+    } else {
+        ShowErrorMessage(kNoFileText);
+    }
+    return nullptr;
+}
 
 // A number word that does not start with digits counts as 0.
 int NumberOfWord(const std::string& word)
@@ -53,11 +77,8 @@ int MsgLoadFileFrom(const std::string& path)
         gMessageCount = 0;
         gMessagesLoaded = false;
 
-        file = std::fopen(path.c_str(), "r");
-        if (!file) {
-            ShowErrorMessage(kNoFileText);
-            return 0;
-        }
+        file = OpenMessageFile(path);
+        if (!file) return 0;
         gInputFile = file;
         int result = 1;
         std::string name, value;

@@ -9,3 +9,7 @@
 // A new temporary file with the prefix "nnt"; the extension is not used.
 // 1 with its path in `name`; 0 with `name` emptied when none can be made.
 [[nodiscard]] int MakeTempFileName(std::string& name, const char* extension);
+
+// Removes the temporary files of this prefix that a killed session left
+// (older than a day and held by no running session).
+void RemoveStaleTempFiles();

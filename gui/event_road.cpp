@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "engine/progress.h"
 #include "engine/report.h"
@@ -231,7 +232,11 @@ void OnMdiClientClick(plat::Point at)
 
 }  // namespace
 
-int KagProcessMessage(const plat::Message& m)
+namespace {
+
+constexpr int kMsgOutOfMemory = 20;
+
+int ProcessMessage(const plat::Message& m)
 {
     const plat::Window focus = plat::get_focus();
     if (focus && focus != gMainWindow) {
@@ -273,6 +278,20 @@ int KagProcessMessage(const plat::Message& m)
     }
     plat::dispatch_message(m);
     return 1;
+}
+
+}  // namespace
+
+int KagProcessMessage(const plat::Message& m)
+{
+    // The one boundary of every command, whichever loop runs it: memory that
+    // cannot be had ends the command with message 20, never the program.
+    try {
+        return ProcessMessage(m);
+    } catch (const std::bad_alloc&) {
+        ShowErrorMsg(kMsgOutOfMemory);
+        return 1;
+    }
 }
 
 int KagMessageLoop()

@@ -4,14 +4,20 @@
 #include <string>
 
 #include "engine/messages.h"
+#include "engine/report.h"
 #include "gui/control_factory.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_globals.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/services/help_file.h"
 
 std::string gHelpFile = "qnn.hlp";
+
+namespace {
+constexpr int kMsgHelpFileRefused = 4204;
+}
 
 void KagSetHelpFileName(const std::string& programDir)
 {
@@ -25,7 +31,9 @@ void ShowHelp(plat::HelpCommand command, long data)
     if (!gProgramDir.empty()) std::filesystem::current_path(gProgramDir, ec);
     const bool shown = plat::help_call(gHelpFile, command, data);
     if (!before.empty()) std::filesystem::current_path(before, ec);
-    if (!shown) plat::message_box(gMainWindow, MsgText(160), GetAppTitle(), 0);
+    if (shown) return;
+    if (plat::help_file_refused(gHelpFile)) ShowErrorMsg(kMsgHelpFileRefused, {gHelpFile, plat::kHelpFileMegabytes});
+    else plat::message_box(gMainWindow, MsgText(160), GetAppTitle(), 0);
 }
 
 int KagContextHelp(plat::Window window, const plat::HelpInfo& info, bool frameProcedure)

@@ -1,6 +1,8 @@
 #include "gui/layout_reader.h"
 
 #include <climits>
+#include <cstdint>
+#include <sys/stat.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "gui/prompt_text.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
+#include "platform/services/regular_file.h"
 
 std::string gLayoutFileName = "qnn.lay";
 int gSectionLineNumber = 0;
@@ -27,6 +30,51 @@ bool gBlockSkipped = false;
 KagParameter* gBlockRecord = nullptr;
 // The values of the file's "value" lines, set when the whole file is read.
 std::vector<std::pair<KaParameter*, std::string>> gPendingValues;
+
+// A damaged file would otherwise show a box for every line: the first few
+// faults of one file are shown, the rest are counted and told in one box.
+constexpr int kFaultBoxesPerFile = 10;
+constexpr int kMsgLayoutFaultsSkipped = 4200;
+constexpr int kMsgLayoutRefused = 4201;
+
+// Far above any real GUI definition.
+constexpr int kLayoutFileMegabytes = 16;
+constexpr std::uint64_t kLayoutFileBytes = std::uint64_t(kLayoutFileMegabytes) << 20;
+
+bool TooLarge(std::FILE* file)
+{
+    struct stat info {};
+    return ::fstat(::fileno(file), &info) != 0 || std::uint64_t(info.st_size) > kLayoutFileBytes;
+}
+
+// The file at path, else the one the search path finds; null when there is
+// none to read, with refused set when the one there was refused.
+std::FILE* OpenLayoutFile(const std::string& path, bool& refused)
+{
+    const plat::RegularFile opened = plat::open_regular_file(path, kLayoutFileBytes);
+    refused = opened.status == plat::RegularFileStatus::not_regular ||
+              opened.status == plat::RegularFileStatus::too_large;
+    if (opened.file || opened.status != plat::RegularFileStatus::missing) return opened.file;
+    std::FILE* file = OpenSearchedFile(path);
+    if (file && TooLarge(file)) {
+        std::fclose(file);
+        refused = true;
+        return nullptr;
+    }
+    return file;
+}
+int gFaultsShown = 0;
+int gFaultsSkipped = 0;
+
+void ShowLineFault(int number, std::initializer_list<MsgArg> args)
+{
+    if (gFaultsShown < kFaultBoxesPerFile) {
+        ++gFaultsShown;
+        ShowInfoMsg(number, args);
+    } else {
+        ++gFaultsSkipped;
+    }
+}
 
 int HeaderKind(const std::string& line)
 {
@@ -169,7 +217,7 @@ void KagParseLayoutKey(const std::string& name, const std::string& value)
 {
     if (!gBlockOpen) {
         if (name != "define") {
-            ShowInfoMsg(406, {gSectionLineNumber, name});
+            ShowLineFault(406, {gSectionLineNumber, name});
             return;
         }
         gBlockOpen = true;
@@ -181,7 +229,7 @@ void KagParseLayoutKey(const std::string& name, const std::string& value)
         }
         KaParameter* row = KagBindingByName(value.c_str());
         if (!row) {
-            ShowInfoMsg(405, {gSectionLineNumber, value});
+            ShowLineFault(405, {gSectionLineNumber, value});
             gBlockSkipped = true;
             return;
         }
@@ -198,14 +246,14 @@ void KagParseLayoutKey(const std::string& name, const std::string& value)
     if (name == "value") {
         // A value line sets a parameter; a command or view has none, and
         // running its handler here would act (even exit) during start-up.
-        if (!record.binding) ShowInfoMsg(402, {gSectionLineNumber});
-        else if (!record.binding->storage) ShowInfoMsg(404, {gSectionLineNumber, value, record.binding->name});
+        if (!record.binding) ShowLineFault(402, {gSectionLineNumber});
+        else if (!record.binding->storage) ShowLineFault(404, {gSectionLineNumber, value, record.binding->name});
         else gPendingValues.push_back({record.binding, value});
         return;
     }
     if (SetRecordField(record, name, value)) return;
-    if (record.binding) ShowInfoMsg(404, {gSectionLineNumber, value, record.binding->name});
-    else ShowInfoMsg(403, {gSectionLineNumber, name});
+    if (record.binding) ShowLineFault(404, {gSectionLineNumber, value, record.binding->name});
+    else ShowLineFault(403, {gSectionLineNumber, name});
 }
 
 int KagLoadLayout()
@@ -218,15 +266,19 @@ int KagLoadLayoutFrom(const std::string& path)
 {
     KagFreeAllParameters();
     ResetParser();
-    std::FILE* file = OpenSearchedFile(path);
+    bool refused = false;
+    std::FILE* file = OpenLayoutFile(path, refused);
     if (!file) {
+        if (refused) ShowErrorMsg(kMsgLayoutRefused, {path, kLayoutFileMegabytes});
         KagAppendBuiltinRecords();
-        return 0;
+        return refused ? -1 : 0;
     }
     gPendingValues.clear();
+    gFaultsShown = gFaultsSkipped = 0;
     ReadLayoutSections(file);
     std::fclose(file);
     ResetParser();  // a block left open ends with the file
+    if (gFaultsSkipped > 0) ShowInfoMsg(kMsgLayoutFaultsSkipped, {gFaultsSkipped, path});
     KagAppendBuiltinRecords();
     // The values run their parameters' handlers only once the records are
     // complete: a handler may look records up or change them.

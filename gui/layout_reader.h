@@ -13,7 +13,9 @@ extern int gSectionLineNumber;
 
 // Reads the GUI-definition file from the program folder (along the search
 // path) into fresh records, then appends the built-in records. 1 when the
-// file was read, 0 when it cannot be opened (nothing is reported).
+// file was read, 0 when it cannot be opened (nothing is reported) and -1
+// when what is there is no file to read (a folder, device or pipe) or is far
+// larger than any GUI definition: that is reported, and nothing is read.
 int KagLoadLayout();
 // The same from a given path, for tools and tests.
 int KagLoadLayoutFrom(const std::string& path);

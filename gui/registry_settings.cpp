@@ -76,8 +76,15 @@ void LoadRegistrySettings()
     gOpenLaunchWizard = ReadSwitch(kLaunchWizardKey);
     gKryDetailShown = ReadSwitch(kDetailKey);
     gColorUnits = ReadSwitch(kColorUnitsKey);
-    RegReadString(kProgramDirKey, value, RegistryRoot::ClassesRoot);
+    value = RegistryProgramDir();
     if (!value.empty()) gProgramDir = value;
+}
+
+std::string RegistryProgramDir()
+{
+    std::string dir;
+    RegReadString(kProgramDirKey, dir, RegistryRoot::ClassesRoot);
+    return dir;
 }
 
 void RestoreStartupDirectory()

@@ -28,6 +28,8 @@ void QvaForgetPackageAnswer();
 // Start-up: every setting into its global; the program folder only when the
 // registry names one (otherwise the folder found beside the program stays).
 void LoadRegistrySettings();
+// The program folder the registry names ("IniDir4"); empty when it names none.
+std::string RegistryProgramDir();
 // Start-up: makes the folder saved at the last shutdown current, when it
 // still exists. Shutdown: saves the current folder.
 void RestoreStartupDirectory();

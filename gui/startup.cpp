@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 #include "engine/random.h"
 #include "engine/report.h"
+#include "engine/temp_files.h"
 #include "files/document_folders.h"
 #include "files/netbank_index.h"
 #include "gui/anchored_layout.h"
@@ -37,6 +39,8 @@
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/services/registry.h"
+#include "platform/services/temp_files.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
@@ -50,6 +54,8 @@ KagStartupSteps gStartupSteps;
 namespace {
 
 constexpr int kMdiClientId = 3244;
+constexpr int kMsgOutOfMemory = 20;
+constexpr int kMsgSettingsStoreRefused = 4203;
 int gShuttingDown = 0;
 int gExitCode = kExitNormal;
 
@@ -73,16 +79,13 @@ extern "C" void OnFaultSignal(int signal)
     _exit(memory ? 129 : 128);
 }
 
-// A unique empty file "BNT..." in the folder; empty when it cannot be made.
-std::string MakeTempFile(const std::filesystem::path& folder)
+constexpr const char* kWorkFilePrefix = "BNT";
+
+// A unique empty work file of the session in the temporary folder; empty when it cannot be made.
+std::string MakeWorkFile()
 {
-    std::string name = (folder / "BNTXXXXXX").string();
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = mkstemp(buffer.data());
-    if (fd < 0) return {};
-    close(fd);
-    return buffer.data();
+    std::string path;
+    return plat::make_temp_file(kWorkFilePrefix, path) ? path : std::string();
 }
 
 void RemoveTempFiles()
@@ -184,7 +187,9 @@ void KagLayoutFrame()
     KagLayoutWindow(gMainWindow, client.width(), client.height());
 }
 
-int KagStartUp(const std::string& commandLine)
+namespace {
+
+int StartUpSteps(const std::string& commandLine)
 {
     gShuttingDown = 0;
     gExitCode = kExitNormal;
@@ -199,14 +204,15 @@ int KagStartUp(const std::string& commandLine)
     gStatusBar = gStatusText = gMdiClient = {};
     KagInstallEngineHooks();
     // Step order matters: texts before option lists, records before menus.
-    RegReadString("IniDir4", gProgramDir, plat::RegistryRoot::ClassesRoot);
+    gProgramDir = RegistryProgramDir();
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
 
-    std::error_code ec;
-    const auto temp = std::filesystem::temp_directory_path(ec);
-    if (!ec) gNetbankWorkFile = MakeTempFile(temp);
-    if (!ec && !gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeTempFile(temp);
-    if (ec || gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
+    // What killed sessions left in the temporary folder goes before this one adds its own.
+    plat::remove_stale_temp_files(kWorkFilePrefix);
+    RemoveStaleTempFiles();
+    gNetbankWorkFile = MakeWorkFile();
+    if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile();
+    if (gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
         StartupError("Cannot create the temporary files, program aborting.");
         RemoveTempFiles();
         return kExitNoTempFiles;
@@ -224,7 +230,12 @@ int KagStartUp(const std::string& commandLine)
     if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
-    KagLoadLayout();
+    if (plat::registry_store_refused())
+        ShowWarningMsg(kMsgSettingsStoreRefused, {plat::registry_store_path(), plat::kRegistryStoreMegabytes});
+    if (KagLoadLayout() < 0) {
+        FreeEverything();
+        return kExitNoLayoutFile;
+    }
     KagSetPositionFileNames(gProgramDir);
     gWinposRestore = gWinposClear = 0;  // what the commands ask for holds for one run
     KagSetHelpFileName(gProgramDir);
@@ -282,6 +293,23 @@ int KagStartUp(const std::string& commandLine)
     if (gStartupSteps.sessionStart) gStartupSteps.sessionStart();
     KagRefreshAllControls();
     return 0;
+}
+
+}  // namespace
+
+int KagStartUp(const std::string& commandLine)
+{
+    // Memory that cannot be had at start-up ends the start with message 20
+    // (its number alone before the message file is read), never with an abort.
+    try {
+        return StartUpSteps(commandLine);
+    } catch (const std::bad_alloc&) {
+        ShowErrorMsg(kMsgOutOfMemory);
+        if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
+        gMainWindow = gFrameWindow = gMdiClient = {};
+        FreeEverything();
+        return kExitFatal;
+    }
 }
 
 int KagRun(const std::string& commandLine)

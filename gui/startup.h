@@ -13,6 +13,7 @@ enum KagExitCode : int {
     kExitNoTempFiles = 3,
     kExitNoFrame = 4,
     kExitNoScreen = 5,
+    kExitNoLayoutFile = 6,   // a GUI-definition file that cannot be read
 };
 
 // The two work files made at start-up ("BNT" in the temporary folder).

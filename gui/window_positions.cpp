@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "engine/report.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
+#include "platform/services/regular_file.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
 
@@ -28,6 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMsgNoPositionFile = 204;
+constexpr int kMsgPositionFileRefused = 4202;
+// Far above any real position file; a larger one, or one that is no regular
+// file, is not read.
+constexpr int kPositionFileMegabytes = 4;
+constexpr std::uint64_t kPositionFileBytes = std::uint64_t(kPositionFileMegabytes) << 20;
 constexpr int kMsgPositionsNotWritten = 205;
 constexpr int kMsgPositionsSaved = 206;
 
@@ -210,8 +217,10 @@ const KagWindowPlace* KagFindWindowPlace(const std::string& name)
 int ReadWindowPositions(const std::string& path)
 {
     std::string text;
-    bool missing = false;
-    if (!plat::read_whole_file(path, text, missing)) return 0;
+    const plat::RegularFileStatus status = plat::read_regular_file(path, kPositionFileBytes, text);
+    if (status == plat::RegularFileStatus::not_regular || status == plat::RegularFileStatus::too_large)
+        ShowWarningMsg(kMsgPositionFileRefused, {path, kPositionFileMegabytes});
+    if (status != plat::RegularFileStatus::opened) return 0;
     ParsedPositions parsed;
     if (!Parse(text, parsed)) return 0;
     gWinposAutostore = parsed.autostore;

@@ -1,10 +1,14 @@
 #include "platform/services/atomic_file.h"
 
+#include "platform/services/stale_files.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,30 +23,51 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Whether a new file can take the place of `path`.
-bool can_replace(const std::string& path) {
+constexpr const char* kSavePrefix = ".sorvex-save-";
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether a new file can take the place of `name` in the folder. Only a
+// regular file is ever replaced: a save through a link to a device, a pipe
+// or a socket would otherwise put a file in its place (root may write /dev).
+bool can_replace(int folder, const std::string& name) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || ::access(path.c_str(), W_OK) != 0))
+    if (::fstatat(folder, name.c_str(), &info, 0) == 0 &&
+        (!S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, 0) != 0))
         return false;
-    return ::access(folder_of(path).c_str(), W_OK | X_OK) == 0;
+    return ::faccessat(folder, ".", W_OK | X_OK, 0) == 0;
 }
 
 // The permissions of the file being replaced, or those a new file gets.
-mode_t mode_for(const std::string& path, mode_t new_file_mode) {
+mode_t mode_for(int folder, const std::string& name, mode_t new_file_mode) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    if (::fstatat(folder, name.c_str(), &info, 0) == 0) return info.st_mode & 07777;
     if (new_file_mode != kUmaskFileMode) return new_file_mode;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-// Makes the rename itself durable; the data is safe whatever this gives.
-void sync_folder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// A new file of a made name in the folder, private to the user and locked
+// for as long as it is open; its name into name. -1 when none can be made.
+int make_unique_file(int folder, std::string& name) {
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kUniqueNameLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        name = kSavePrefix;
+        for (const unsigned char r : random) name += kCharacters[r % (sizeof kCharacters - 1)];
+        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);  // new, so nobody else can hold it
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -71,18 +96,25 @@ bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode
     ignore_file_size_signal();
     // A save through a symbolic link replaces the file it leads to.
     const std::string path = save_target(destination);
-    if (!can_replace(path)) return false;
-    std::string pattern = folder_of(path) + "/.sorvex-save-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    file_ = ::fdopen(fd, "w+b");
+    folder_fd_ = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) return false;
+    name_ = name_of(path);
+    if (!can_replace(folder_fd_, name_)) {
+        close_folder();
+        return false;
+    }
+    remove_stale_files(folder_fd_, kSavePrefix);
+    const int fd = make_unique_file(folder_fd_, temp_name_);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
     if (!file_) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+        }
+        close_folder();
         return false;
     }
     path_ = path;
-    temp_path_ = pattern;
     new_file_mode_ = new_file_mode;
     failed_ = false;
     return true;
@@ -92,25 +124,33 @@ bool AtomicFileStream::commit() {
     if (!file_) return false;
     const int fd = ::fileno(file_);
     bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
-    if (ok) static_cast<void>(::fchmod(fd, mode_for(path_, new_file_mode_)));
+    if (ok) static_cast<void>(::fchmod(fd, mode_for(folder_fd_, name_, new_file_mode_)));
     ok = ok && ::fsync(fd) == 0;
+    // Closed before the rename, as the close may report a failed write. The
+    // file is then no longer held, but it was changed just now: no sweep takes it.
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    ok = ok && ::rename(temp_path_.c_str(), path_.c_str()) == 0;
-    if (ok) sync_folder(folder_of(path_));
-    else ::unlink(temp_path_.c_str());
-    temp_path_.clear();
+    ok = ok && ::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) == 0;
+    if (ok) ::fsync(folder_fd_);  // makes the rename durable; the data is safe whatever this gives
+    else ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    close_folder();
     failed_ = false;
     return ok;
 }
 
 void AtomicFileStream::discard() {
     if (!file_) return;
+    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
     std::fclose(file_);
     file_ = nullptr;
-    ::unlink(temp_path_.c_str());
-    temp_path_.clear();
+    close_folder();
     failed_ = false;
+}
+
+void AtomicFileStream::close_folder() {
+    if (folder_fd_ >= 0) ::close(folder_fd_);
+    folder_fd_ = -1;
+    temp_name_.clear();
 }
 
 bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode) {

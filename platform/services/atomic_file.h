@@ -4,7 +4,11 @@
 // goes to a temporary file in the destination's folder, and only when every
 // write, the flush to disk and the close succeeded does it replace the
 // destination (rename). Until then, and whenever anything failed, the old
-// file stays as it was and the temporary file is removed.
+// file stays as it was and the temporary file is removed. The temporary file
+// is made and renamed relative to its folder, so that any destination whose
+// own path the system takes can be saved, however close to the path limit.
+// It is held open with a lock while it exists, and a save sweeps from its
+// folder the partial files that killed saves left there (see stale_files.h).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,7 +30,8 @@ public:
     // Starts a new content for `path`. An existing file keeps its
     // permissions; a new one gets new_file_mode. Returns false for an empty
     // path, a stream already open, or a destination that cannot be replaced
-    // (missing or read-only folder, a folder of that name, a read-only file),
+    // (missing or read-only folder, a read-only file, or anything there that
+    // is not a regular file: a folder, a device, a pipe, a socket),
     // so that a save that cannot succeed is refused before anything is written.
     bool open(const std::string& path, mode_t new_file_mode = kUmaskFileMode);
     bool is_open() const { return file_ != nullptr; }
@@ -46,9 +51,12 @@ public:
     void discard();
 
 private:
+    void close_folder();
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string temp_path_;
+    int folder_fd_ = -1;
+    std::string name_;       // the destination's name in its folder
+    std::string temp_name_;  // the temporary file's
     mode_t new_file_mode_ = kUmaskFileMode;
     bool failed_ = false;
 };

@@ -1,7 +1,9 @@
 #include "platform/services/help_file.h"
 
-#include "platform/services/atomic_file.h"
+#include "platform/services/regular_file.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace plat {
@@ -96,14 +98,23 @@ bool help_parse(const std::string& text, HelpFile& file) {
     return true;
 }
 
+namespace {
+constexpr std::uint64_t kHelpFileBytes = std::uint64_t(kHelpFileMegabytes) << 20;
+}  // namespace
+
 bool help_read_file(const std::string& path, HelpFile& file) {
     std::string text;
-    bool missing = false;
-    if (!read_whole_file(path, text, missing)) {
+    if (read_regular_file(path, kHelpFileBytes, text) != RegularFileStatus::opened) {
         file = HelpFile{};
         return false;
     }
     return help_parse(text, file);
+}
+
+bool help_file_refused(const std::string& path) {
+    const RegularFile opened = open_regular_file(path, kHelpFileBytes);
+    if (opened.file) std::fclose(opened.file);
+    return opened.status == RegularFileStatus::not_regular || opened.status == RegularFileStatus::too_large;
 }
 
 const HelpTopic* help_find_topic(const HelpFile& file, long number) {

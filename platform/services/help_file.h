@@ -40,6 +40,12 @@ struct HelpFile {
 // the rules above or has no topic.
 bool help_parse(const std::string& text, HelpFile& file);
 
+// A help file that is no regular file (a folder, device or pipe) or is
+// larger than this is refused before a byte of it is read.
+inline constexpr int kHelpFileMegabytes = 16;
+// Whether the file at path is one that help_read_file refuses so.
+bool help_file_refused(const std::string& path);
+
 // Reads and parses a help file. False when it cannot be read or parsed.
 bool help_read_file(const std::string& path, HelpFile& file);
 

@@ -4,9 +4,13 @@
 #include "platform/services/environment.h"
 #include "platform/services/paths.h"
 #include "platform/services/registry_format.h"
+#include "platform/services/regular_file.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,16 +49,111 @@ bool ensure_store_folder() {
     return make_folder(parent) && make_folder(folder);
 }
 
-bool load_store(RegistryLines& lines) {
+long gStoreLoads = 0;
+bool gStoreRefused = false;
+
+bool read_store(const std::string& path, RegistryLines& lines) {
     lines.clear();
-    const std::string path = registry_store_path();
-    if (path.empty()) return false;
     std::string text;
-    bool missing = false;
-    if (!read_whole_file(path, text, missing)) return missing;
+    ++gStoreLoads;
+    const RegularFileStatus status =
+        read_regular_file(path, std::uint64_t(kRegistryStoreMegabytes) << 20, text);
+    gStoreRefused = status == RegularFileStatus::not_regular || status == RegularFileStatus::too_large;
+    if (status != RegularFileStatus::opened) return status == RegularFileStatus::missing;
     lines = registry_parse(text);
     return true;
 }
+
+// What the store's name led to when it was last read: a file is taken as
+// unchanged while it is the same file, of the same size and change times
+// (a replaced store is a new file).
+struct StoreIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    bool operator==(const StoreIdentity& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// False when the name cannot be looked at for another reason than its absence.
+bool identify(const std::string& path, StoreIdentity& id) {
+    id = StoreIdentity{};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    id.exists = true;
+    id.device = info.st_dev;
+    id.inode = info.st_ino;
+    id.size = info.st_size;
+    id.modified = info.st_mtim;
+    id.changed = info.st_ctim;
+    return true;
+}
+
+struct StoreCache {
+    bool valid = false;
+    std::string path;
+    StoreIdentity identity;
+    RegistryLines lines;
+};
+StoreCache gCache;
+
+// The store as it is now, read again only when its file changed.
+const RegistryLines* current_store() {
+    const std::string path = registry_store_path();
+    StoreIdentity now;
+    if (path.empty() || !identify(path, now)) return nullptr;
+    if (gCache.valid && gCache.path == path && gCache.identity == now) return &gCache.lines;
+    gCache.valid = false;
+    // Identified before reading: a change meanwhile is seen at the next read.
+    if (!read_store(path, gCache.lines)) return nullptr;
+    gCache.path = path;
+    gCache.identity = now;
+    gCache.valid = true;
+    return &gCache.lines;
+}
+
+// The store's advisory lock, held on the file that is the store while a
+// write reads, changes and replaces it. The file is made (empty, as no
+// store) when there is none, so that there is something to lock; a writer
+// that got the lock on a store replaced meanwhile tries again on the new one.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& path) {
+        for (int attempt = 0; attempt < 1000 && fd_ < 0; ++attempt) {
+            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return;
+            struct stat locked {}, named {};
+            if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+                ::close(fd);
+                return;
+            }
+            int held = -1;
+            do held = ::flock(fd, LOCK_EX);
+            while (held != 0 && errno == EINTR);
+            if (held == 0 && ::stat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
+                named.st_ino == locked.st_ino)
+                fd_ = fd;
+            else
+                ::close(fd);
+        }
+    }
+    ~StoreLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 bool is_below(std::string_view inner, std::string_view key) {
     return inner.size() > key.size() && inner[key.size()] == '\\' &&
@@ -95,9 +194,18 @@ void drop_later_copies(RegistryLines& lines, std::size_t keep) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-bool save_store(const RegistryLines& lines) {
-    return ensure_store_folder() &&
-           write_file_atomically(registry_store_path(), registry_format(lines));
+// One read-change-replace of the store under its lock. change edits the
+// lines and answers whether they are to be written.
+template <typename Change>
+bool change_store(Change change) {
+    const std::string path = registry_store_path();
+    if (path.empty() || !ensure_store_folder()) return false;
+    StoreLock lock(path);
+    RegistryLines lines;
+    if (!lock.held() || !read_store(path, lines)) return false;
+    if (!change(lines)) return true;
+    gCache.valid = false;  // read afresh after every write
+    return write_file_atomically(path, registry_format(lines));
 }
 
 }  // namespace
@@ -122,11 +230,10 @@ std::string registry_store_path() {
 
 bool registry_read_default(RegistryRoot root, std::string_view key, std::string& value) {
     value.clear();
-    RegistryLines lines;
-    if (!registry_valid_key(key) || !load_store(lines) || !key_exists(lines, root, key))
-        return false;
-    const std::size_t i = find_key(lines, root, key);
-    if (i < lines.size() && lines[i].has_value) value = lines[i].value;
+    const RegistryLines* lines = registry_valid_key(key) ? current_store() : nullptr;
+    if (!lines || !key_exists(*lines, root, key)) return false;
+    const std::size_t i = find_key(*lines, root, key);
+    if (i < lines->size() && (*lines)[i].has_value) value = (*lines)[i].value;
     return true;
 }
 
@@ -137,22 +244,28 @@ std::string registry_read_string(RegistryRoot root, std::string_view key) {
 }
 
 bool registry_create_key(RegistryRoot root, std::string_view key) {
-    RegistryLines lines;
-    if (!registry_valid_key(key) || !load_store(lines)) return false;
-    if (key_exists(lines, root, key)) return true;
-    append_key(lines, root, key);
-    return save_store(lines);
+    if (!registry_valid_key(key)) return false;
+    return change_store([&](RegistryLines& lines) {
+        if (key_exists(lines, root, key)) return false;
+        append_key(lines, root, key);
+        return true;
+    });
 }
 
 bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value) {
-    RegistryLines lines;
-    if (!registry_valid_key(key) || !load_store(lines)) return false;
-    const std::size_t i = find_key(lines, root, key);
-    if (i == lines.size()) append_key(lines, root, key);
-    lines[i].has_value = true;
-    lines[i].value.assign(value);
-    drop_later_copies(lines, i);
-    return save_store(lines);
+    if (!registry_valid_key(key)) return false;
+    return change_store([&](RegistryLines& lines) {
+        const std::size_t i = find_key(lines, root, key);
+        if (i == lines.size()) append_key(lines, root, key);
+        lines[i].has_value = true;
+        lines[i].value.assign(value);
+        drop_later_copies(lines, i);
+        return true;
+    });
 }
+
+long registry_store_loads() { return gStoreLoads; }
+
+bool registry_store_refused() { return gStoreRefused; }
 
 }  // namespace plat

@@ -33,4 +33,17 @@ bool registry_create_key(RegistryRoot root, std::string_view key);
 // written.
 bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value);
 
+// Reading settings reads the store only when it is not known yet or its file
+// changed since (a write of this program or of another); every write reads,
+// changes and replaces it under an advisory lock on the store, so programs
+// writing at once take turns and lose no setting. How often the store was
+// read so far, for tests of the above.
+long registry_store_loads();
+
+// A store that is no regular file (a folder, device or pipe) or is larger
+// than this is never read nor replaced: every setting then reads as missing.
+inline constexpr int kRegistryStoreMegabytes = 4;
+// Whether the last reading of the store refused it so.
+bool registry_store_refused();
+
 }  // namespace plat

@@ -2,13 +2,41 @@
 
 #include "platform/services/environment.h"
 #include "platform/services/paths.h"
+#include "platform/services/stale_files.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace plat {
+namespace {
+
+// The files this session made and still has, each open with a shared lock.
+struct HeldFile {
+    std::string path;
+    int fd;
+};
+std::vector<HeldFile> gHeld;
+
+bool same_file(const std::string& path, int fd) {
+    struct stat named {}, open {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// Lets go of the files their users removed since (they delete them by name).
+void release_removed_files() {
+    std::erase_if(gHeld, [](const HeldFile& held) {
+        if (same_file(held.path, held.fd)) return false;
+        ::close(held.fd);
+        return true;
+    });
+}
+
+}  // namespace
 
 bool temp_folder(std::string& folder) {
     folder = env_value("TMPDIR");
@@ -38,14 +66,22 @@ bool make_temp_file(std::string_view prefix, std::string& path) {
     name += "XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
+    release_removed_files();
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    if (::close(fd) != 0) {
-        ::unlink(buffer.data());
-        return false;
-    }
     path.assign(buffer.data());
+    ::flock(fd, LOCK_SH | LOCK_NB);
+    gHeld.push_back({path, fd});
     return true;
+}
+
+void remove_stale_temp_files(std::string_view prefix) {
+    std::string folder;
+    if (!temp_folder(folder)) return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    remove_stale_files(fd, prefix);
+    ::close(fd);
 }
 
 }  // namespace plat

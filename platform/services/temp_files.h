@@ -11,9 +11,14 @@ bool temp_folder(std::string& folder);
 
 // Creates a new, empty file of a unique name beginning with prefix in the
 // temporary folder (readable and writable by the user only) and gives its
-// full name. The file stays for the caller to use and delete. False, with
-// path empty and nothing created, when the folder or the file cannot be had
-// or the prefix holds a "/".
+// full name. The file stays for the caller to use and delete; while it is
+// there, this session holds it (see stale_files.h), so that another session
+// never takes it for a leftover. False, with path empty and nothing created,
+// when the folder or the file cannot be had or the prefix holds a "/".
 bool make_temp_file(std::string_view prefix, std::string& path);
+
+// Removes from the temporary folder the files of prefix that a killed
+// session left there (older than a day, held by no session).
+void remove_stale_temp_files(std::string_view prefix);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,26 @@ TEST(AtomicFileStream, RefusesDestinationsThatCannotBeReplaced)
     EXPECT_EQ(stream.open(""), 0);
 }
 
+// A save never puts a file in the place of a device, pipe or socket, named
+// outright or through a link (as root it could replace a device in /dev). A
+// pipe stands for them all here: a test must never risk a real device.
+TEST(AtomicFileStream, RefusesToReplaceWhatIsNoRegularFile)
+{
+    iotest::ScratchFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), (folder / "link-to-pipe").c_str()), 0);
+    for (const char* name : {"pipe", "link-to-pipe"}) {
+        EXPECT_FALSE(plat::write_file_atomically(folder / name, "text")) << name;
+        plat::AtomicFileStream stream;
+        EXPECT_FALSE(stream.open(folder / name)) << name;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(EntriesIn(folder.Path()), 2);
+}
+
 TEST(AtomicFileStream, PermissionsOfTheReplacedFileAndOfANewOne)
 {
     iotest::ScratchFolder folder;
@@ -112,6 +133,46 @@ TEST(AtomicFileStream, WholeContentWritesFollowTheSamePolicy)
         plat::AtomicFileStream stream;
         EXPECT_FALSE(stream.open(path));
         EXPECT_EQ(ReadFile(path), "new");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A folder deep enough that a file of `name` in it has a path of `length`
+// characters (made of folders of 200 characters and one to make up the rest).
+std::string DeepFolderFor(const std::string& root, std::size_t length, const std::string& name)
+{
+    std::string folder = root;
+    const std::size_t want = length - name.size() - 1;
+    while (folder.size() + 1 + 200 < want - 10) folder += "/" + std::string(200, 'd');
+    folder += "/" + std::string(want - folder.size() - 1, 'e');
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A target just inside the system's path limit is saved, though a temporary
+// name beside it would pass the limit.
+TEST(AtomicFileStream, SavesATargetWhosePathIsWithinAFewCharactersOfTheLimit)
+{
+    iotest::ScratchFolder folder;
+    const long limit = ::pathconf(folder.Path().c_str(), _PC_PATH_MAX);  // counts the closing NUL
+    ASSERT_GT(limit, 256);
+    for (const char* name : {"n.net", "a"}) {
+        const std::string path = DeepFolderFor(folder.Path(), static_cast<std::size_t>(limit) - 3, name) + "/" + name;
+        ASSERT_EQ(path.size(), static_cast<std::size_t>(limit) - 3);
+        WriteFile(path, "old");
+        ASSERT_EQ(ReadFile(path), "old") << "the test's own path is valid";
+        EXPECT_TRUE(plat::write_file_atomically(path, "new")) << name;
+        EXPECT_EQ(ReadFile(path), "new") << name;
+        const std::string folderOfPath = path.substr(0, path.rfind('/'));
+        EXPECT_EQ(EntriesIn(folderOfPath), 1) << "no temporary file left beside " << name;
+        plat::AtomicFileStream stream;
+        ASSERT_TRUE(stream.open(path));
+        std::fputs("newer", stream.file());
+        EXPECT_TRUE(stream.commit());
+        EXPECT_EQ(ReadFile(path), "newer");
     }
 }
 

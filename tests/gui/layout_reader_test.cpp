@@ -185,6 +185,25 @@ TEST_F(LayoutFile, UnknownNamesAndKeywordsAreReportedWithTheirLine)
     EXPECT_EQ(KagFindParameter("epochs"), gKagParameters[1].get());
 }
 
+// A damaged file shows its first few faults one by one and the rest in one
+// box; the next file starts counting afresh.
+TEST_F(LayoutFile, AFileFullOfFaultsShowsTheFirstFewAndOneBoxForTheRest)
+{
+    std::string text(kHeader);
+    for (int i = 0; i < 25; ++i) text += "width 10\n";
+    text += "define epochs\n value 260\nenddefine\n";
+    EXPECT_EQ(Load(text), 1);
+    ASSERT_EQ(shown.size(), 11u);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(shown[i].number, 406) << i;
+    EXPECT_EQ(shown[10].number, 4200);
+    EXPECT_NE(shown[10].text.find("15 more"), std::string::npos) << shown[10].text;
+    EXPECT_NE(shown[10].text.find("layout file"), std::string::npos) << shown[10].text;  // the box cuts a long name
+    EXPECT_EQ(gEpochs, 260) << "the good lines after the faults are still read";
+
+    EXPECT_EQ(Load(std::string(kHeader) + "width 1\nwidth 2\n"), 1);
+    EXPECT_EQ(Numbers(), (std::vector<int>{406, 406}));
+}
+
 TEST_F(LayoutFile, CrLfLinesReadAsLfAndLongLinesStayWhole)
 {
     const std::string tip(300, 't');

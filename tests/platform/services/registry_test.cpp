@@ -5,6 +5,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using plat::RegistryRoot;
 using plat_test::ScopedEnv;
@@ -160,6 +162,56 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {
     EXPECT_FALSE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "");
     EXPECT_TRUE(std::filesystem::is_directory(store));
+}
+
+// Settings are read far more often than written: the store is read once
+// and again only when a write (of this program or another) changed it.
+TEST_F(RegistryTest, ReadingSettingsReadsTheStoreOnlyAfterItChanged) {
+    ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
+    const long before = plat::registry_store_loads();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "on");
+        EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\Missing"), "");
+    }
+    EXPECT_LE(plat::registry_store_loads() - before, 1);
+
+    // Another instance replaces the store: the next read sees its settings.
+    plat_test::write_file(folder / "other", "# Sorvex v1.0 registry\nclasses\tSoftware\\Sorvex\\ColorUnits\toff\n");
+    ASSERT_EQ(std::rename((folder / "other").c_str(), store.c_str()), 0);
+    EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "off");
+    ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\DetailShown", "on"));
+    EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\DetailShown"), "on");
+    EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "off");
+}
+
+// Two programs writing at once each read, change and replace the store in
+// turn: no setting of either is lost.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting) {
+    constexpr int kEach = 300;
+    pid_t writers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            for (int i = 0; i < kEach; ++i)
+                failed += !plat::registry_write_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i),
+                                                       std::to_string(i));
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write reported success";
+    }
+    int found = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kEach; ++i)
+            found += plat::registry_read_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i)) ==
+                     std::to_string(i);
+    EXPECT_EQ(found, 2 * kEach);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
 }
 
 TEST(RegistryPath, DefaultsToTheUsersConfigurationFolder) {

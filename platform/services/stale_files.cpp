@@ -1,0 +1,70 @@
+#include "platform/services/stale_files.h"
+
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr time_t kStaleAfterSeconds = 24 * 60 * 60;
+
+bool is_letter_or_digit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::vector<std::string> names_in(int folder_fd) {
+    std::vector<std::string> names;
+    const int fd = ::dup(folder_fd);
+    if (fd < 0) return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+bool is_stale(const struct stat& info, time_t now) {
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime + kStaleAfterSeconds < now;
+}
+
+// Removes the file when it is still the one looked at and no session holds it.
+void remove_if_unheld(int folder_fd, const std::string& name, const struct stat& seen) {
+    const int fd = ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(folder_fd, name.c_str(), 0);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool is_made_name(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kUniqueNameLength || name.substr(0, prefix.size()) != prefix) return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!is_letter_or_digit(c)) return false;
+    return true;
+}
+
+void remove_stale_files(int folder_fd, std::string_view prefix) {
+    const time_t now = std::time(nullptr);
+    for (const std::string& name : names_in(folder_fd)) {
+        if (!is_made_name(name, prefix)) continue;
+        struct stat info {};
+        if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && is_stale(info, now))
+            remove_if_unheld(folder_fd, name, info);
+    }
+}
+
+}  // namespace plat

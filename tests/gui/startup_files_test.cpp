@@ -1,0 +1,228 @@
+// Start-up meets what earlier sessions and the user left in the program's
+// own places: the program starts, or ends with a clear message, and never
+// hangs or runs out of memory over a file it did not expect.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/program_folder.h"
+#include "gui/event_road.h"
+#include "gui/help_calls.h"
+#include "gui/startup.h"
+#include "gui/window_positions.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/message.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "tests/support/test_workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+namespace pt = plat::testing;
+
+constexpr const char* kOutOfMemory = "Out of memory.";
+
+// Answers every box with OK and keeps its text.
+void AnswerBoxes(std::vector<std::string>& texts)
+{
+    pt::answer_modal([&texts](plat::Window box) {
+        texts.push_back(pt::message_box_text(box));
+        pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+    });
+}
+
+void Age(const fs::path& file, std::chrono::hours by)
+{
+    fs::last_write_time(file, fs::file_time_type::clock::now() - by);
+}
+
+TEST(StartupFiles, StartingRemovesTheWorkingFilesAKilledSessionLeftInTheTemporaryFolder)
+{
+    const fs::path temp = std::getenv("TMPDIR");
+    const fs::path stale[] = {temp / "BNTk1lLed", temp / "nntk1lLed"};
+    const fs::path young = temp / "BNTy0ung1";
+    for (const fs::path& f : stale) {
+        std::FILE* out = std::fopen(f.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fclose(out);
+        Age(f, std::chrono::hours(49));
+    }
+    std::fclose(std::fopen(young.c_str(), "w"));
+    Age(young, std::chrono::hours(2));
+
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-startup-leftovers-", folder), 0);
+    for (const fs::path& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(young)) << "a session may still be using it";
+    EXPECT_TRUE(fs::exists(gNetbankWorkFile));
+    StopTestWorkbench(folder);
+    fs::remove(young);
+}
+
+TEST(StartupFiles, MemoryThatCannotBeHadAtStartUpEndsTheStartWithMessage20)
+{
+    fs::path folder;
+    PrepareTestProgramFolder("sorvex-startup-memory-", folder);
+    pt::reset({1024, 768});
+    const KagStartupSteps saved = gStartupSteps;
+    gStartupSteps.installMenus = [] { throw std::bad_alloc(); };
+    std::vector<std::string> shown;
+    AnswerBoxes(shown);
+    const int code = KagStartUp("");
+    gStartupSteps = saved;
+    EXPECT_EQ(code, kExitFatal);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(kOutOfMemory, 0), 0u) << shown[0];
+    EXPECT_TRUE(gNetbankWorkFile.empty()) << "the working files are removed";
+    StopTestWorkbench(folder);
+}
+
+// A window whose every user message needs more memory than there is.
+plat::Result Greedy(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    if (message == plat::msg::user) throw std::bad_alloc();
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
+
+TEST(StartupFiles, ACommandThatRunsOutOfMemoryEndsWithMessage20AndTheProgramGoesOn)
+{
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-startup-command-memory-", folder), 0);
+    plat::WindowClass greedy;
+    greedy.name = "GreedyTestWindow";
+    greedy.procedure = Greedy;
+    ASSERT_TRUE(plat::register_class(greedy));
+    plat::WindowSpec spec;
+    spec.class_name = greedy.name;
+    spec.style = plat::style_overlapped_window;
+    const plat::Window w = plat::create_window(spec);
+    ASSERT_TRUE(w);
+    std::vector<std::string> shown;
+    AnswerBoxes(shown);
+    plat::post_message(w, plat::msg::user, 0, 0);
+    DriveWorkbench();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind(kOutOfMemory, 0), 0u) << shown[0];
+    EXPECT_TRUE(plat::is_window(gMainWindow));
+    plat::destroy_window(w);
+    plat::unregister_class(greedy.name);
+    StopTestWorkbench(folder);
+}
+
+// What may stand where the program expects one of its own files.
+enum class Stand { fifo, folder, too_large, endless_device };
+
+void PutInPlace(const fs::path& file, Stand stand)
+{
+    fs::remove_all(file);
+    switch (stand) {
+    case Stand::fifo: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+    case Stand::folder: fs::create_directory(file); break;
+    case Stand::endless_device: fs::create_symlink("/dev/zero", file); break;
+    case Stand::too_large:
+        // Far beyond any real file of its kind (a sparse file: nothing is written).
+        std::fclose(std::fopen(file.c_str(), "w"));
+        fs::resize_file(file, 40u << 20);
+        break;
+    }
+}
+
+struct OwnFile {
+    const char* name;    // in the program folder, or the settings store
+    int code;            // what start-up answers
+    const char* effect;  // what the box says comes of it
+};
+
+// Every file the program reads at start-up, as something that is no file to
+// read or far too large: start-up never hangs or reads without end, the box
+// names the file, and the program starts with its defaults where it can.
+TEST(StartupFiles, AnOwnFileThatIsNoFileToReadIsRefusedByName)
+{
+    const OwnFile files[] = {
+        {"qnn.lay", kExitNoLayoutFile, "cannot start"},
+        {"qnn.msg", kExitNoMessageFile, "aborting"},
+        {"QNN.POS", 0, "default positions"},
+        {"registry", 0, "default settings"},
+    };
+    const Stand stands[] = {Stand::fifo, Stand::folder, Stand::too_large, Stand::endless_device};
+    for (const OwnFile& own : files) {
+        for (const Stand stand : stands) {
+            SCOPED_TRACE(std::string(own.name) + " as kind " + std::to_string(int(stand)));
+            fs::path folder;
+            PrepareTestProgramFolder("sorvex-startup-own-files-", folder);
+            const bool store = std::string(own.name) == "registry";
+            PutInPlace(folder / own.name, stand);
+            const fs::file_type put = fs::symlink_status(folder / own.name).type();
+            pt::reset({1024, 768});
+            std::vector<std::string> shown;
+            for (int i = 0; i < 3; ++i) AnswerBoxes(shown);
+            const int code = KagStartUp("");
+            DriveWorkbench();
+            // A refused store gives the defaults: the program folder is then the
+            // program's own, which this test must not write into.
+            gPositionFile = (folder / "QNN.POS").string();
+            EXPECT_EQ(code, own.code) << "program folder " << gProgramDir;
+            bool named = false;
+            for (const std::string& text : shown)
+                named = named || (text.find((folder / own.name).string()) != std::string::npos &&
+                                  text.find(own.effect) != std::string::npos);
+            std::string all;
+            for (const std::string& text : shown) all += "[" + text + "] ";
+            EXPECT_TRUE(named) << (shown.empty() ? std::string("no box") : all);
+            if (own.code == 0) {
+                EXPECT_TRUE(plat::is_window(gMainWindow));
+                EXPECT_GT(gMainWindowRect.width, 0) << "the default positions hold";
+            }
+            if (store) {
+                EXPECT_EQ(fs::symlink_status(folder / own.name).type(), put) << "the store is not replaced";
+            }
+            // What the program writes at exit must never go through a link to a device.
+            fs::remove(folder / own.name);
+            StopTestWorkbench(folder);
+        }
+    }
+}
+
+TEST(StartupFiles, TheRealProgramEndsWithANonZeroCodeWhenItsGuiDefinitionIsAPipe)
+{
+    const fs::path folder = fs::temp_directory_path() / "sorvex-layout-pipe";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(SORVEX_PROGRAM_DIR))
+        if (entry.path().extension() == ".so" || entry.path().filename() == "sorvex" ||
+            entry.path().filename() == "qnn.msg" || entry.path().filename() == "QNNDEF.POS")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    PutInPlace(folder / "qnn.lay", Stand::fifo);
+    // Without a reader the pipe would hold the program for ever; the timeout
+    // turns a hang into a failure.
+    const std::string command = "cd '" + folder.string() +
+                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout 60 ./sorvex >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitNoLayoutFile);
+    fs::remove_all(folder);
+}
+
+TEST(StartupFiles, AHelpFileThatIsAPipeIsRefusedByName)
+{
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-startup-help-pipe-", folder), 0);
+    PutInPlace(folder / "qnn.hlp", Stand::fifo);
+    std::vector<std::string> shown;
+    AnswerBoxes(shown);
+    ShowHelp(plat::HelpCommand::Contents);
+    DriveWorkbench();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find((folder / "qnn.hlp").string()), std::string::npos) << shown[0];
+    StopTestWorkbench(folder);
+}
+
+}  // namespace
