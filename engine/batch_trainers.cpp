@@ -145,8 +145,7 @@ int TrnModelTrustBlock(Network* net, double* const* rows, int count, double* err
 int TrnModelTrustUpdate(Network* net)
 {
     if (gModelTrustDamping == 0.0) {
-        ShowErrorMsg(86);
-        gConvergedFlag = 1;
+        TrainingConverged();
         return 0;
     }
     if (gModelTrustFirstEpoch || gModelTrustErrorSum < gModelTrustBestError) {

@@ -16,6 +16,7 @@ void SinkError(const char* text) { SinkBox(MessageKind::Error, text); }
 void SinkWarning(const char* text) { SinkBox(MessageKind::Warning, text); }
 void SinkStop(const char* text) { SinkBox(MessageKind::Stop, text); }
 void SinkFatal(const char* text) { SinkBox(MessageKind::Fatal, text); }
+void SinkInformation(const char* text) { DeliverToSink(MessageKind::Information, gEngineHooks.appTitle(), text ? text : ""); }
 // No panel: one OK/Cancel question with the four lines, captioned like the
 // panel.
 int SinkAskLongNames(int first)
@@ -49,7 +50,7 @@ std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::C
 constexpr EngineHooks kDefaultHooks{
     SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
     DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
-    DrawNothing, NoWindow, NoCommandWindow, NoRecordWindow, NoWindowTitle, NoAppTitle, NoWindow,
+    DrawNothing, NoWindow, NoCommandWindow, NoRecordWindow, NoWindowTitle, NoAppTitle, NoWindow, SinkInformation,
 };
 
 } // namespace

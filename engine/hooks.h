@@ -99,6 +99,8 @@ struct EngineHooks {
     int (*setWindowTitle)(KagParameter* record, const char* text);
     const char* (*appTitle)();
     void (*setAppTitle)(const char* text);
+    // An information box: news that is not a failure.
+    void (*informationBox)(const char* text);
 };
 
 // Storage of the switch "badnom_display": 1 = the statistics-package import
