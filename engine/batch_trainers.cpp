@@ -151,8 +151,7 @@ const GroupTrainer gModelTrustTrainer = {nullptr, nullptr, true, 0, &ModelTrustA
 int TrnModelTrustUpdate(Network* net)
 {
     if (gModelTrustDamping == 0.0) {
-        ShowErrorMsg(86);
-        gConvergedFlag = 1;
+        TrainingConverged();
         return 0;
     }
     if (gModelTrustFirstEpoch || gModelTrustErrorSum < gModelTrustBestError) {

@@ -16,6 +16,8 @@ void SinkError(const char* text) { SinkBox(MessageKind::Error, text); }
 void SinkWarning(const char* text) { SinkBox(MessageKind::Warning, text); }
 void SinkStop(const char* text) { SinkBox(MessageKind::Stop, text); }
 void SinkFatal(const char* text) { SinkBox(MessageKind::Fatal, text); }
+// Without a window there is no program title to caption the box with.
+void SinkInformation(const char* text) { DeliverToSink(MessageKind::Information, "", text ? text : ""); }
 // No panel: one OK/Cancel question with the four lines, captioned like the
 // panel.
 int SinkAskLongNames(int first)
@@ -44,6 +46,7 @@ std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::C
 constexpr EngineHooks kDefaultHooks{
     SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
     DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
+    SinkInformation,
 };
 
 } // namespace

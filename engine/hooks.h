@@ -84,6 +84,8 @@ struct EngineHooks {
     void (*waitCursor)(int on);
     // One report of the training driver.
     void (*epochReport)(const EpochReport& report);
+    // An information box: news that is not a failure.
+    void (*informationBox)(const char* text);
 };
 
 // Storage of the switch "badnom_display": 1 = the statistics-package import

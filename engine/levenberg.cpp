@@ -254,8 +254,7 @@ int TrnLevenbergAccept(Network* net)
 {
     if (LambdaAtLimit()) {
         if (gMoved) RestoreSaved(*net);
-        ShowErrorMsg(86);
-        gConvergedFlag = 1;
+        TrainingConverged();
         return 0;
     }
     if (!gLevenbergFirstEpoch && (gLevenbergErrorSum >= gLevenbergAcceptedError || !gLevenbergSolved)) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-enum class MessageKind { Status, Error, Warning, Stop, Fatal, YesNoCancel, OkCancel, Plain };
+// Information: a box for news that is no failure (a run that can go no
+// further), captioned with the program's title.
+enum class MessageKind { Status, Error, Warning, Stop, Fatal, YesNoCancel, OkCancel, Plain, Information };
 
 struct ShownMessage {
     MessageKind kind;

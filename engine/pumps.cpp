@@ -5,6 +5,7 @@
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/training_params.h"
+#include "platform/dialogs/modal.h"
 #include "platform/menus/menu.h"
 #include "platform/message.h"
 #include "platform/screen.h"
@@ -108,11 +109,35 @@ void PumpShowScreen()
     if (plat::screen_is_open()) plat::present_screen_at_most_every(kPictureIntervalMs);
 }
 
+int gStoppedByEsc = 0;
+bool (*gOperationTurn)() = nullptr;
+
+namespace {
+
+// The operation's turn as a menu's loop gives it: a step, then the screen
+// as a pump shows it.
+bool TurnWithinAMenu()
+{
+    const bool took = gOperationTurn && gOperationTurn();
+    PumpShowScreen();
+    return took;
+}
+
+// The turn offered while the pump dispatches, and only then.
+struct OfferTurns {
+    plat::OperationTurn was = plat::set_operation_turn(gOperationTurn ? TurnWithinAMenu : nullptr);
+    ~OfferTurns() { plat::set_operation_turn(was); }
+};
+
+} // namespace
+
 int PumpMessages()
 {
     if (gStopFlag) return 1;
     gOperationBusy = 1;
     gStopRequest = 0;
+    gStoppedByEsc = 0;
+    const OfferTurns turns;
     while (!gStopRequest) {
         const int taken = TakeOne(nullptr);
         if (taken == 0) {
@@ -121,6 +146,7 @@ int PumpMessages()
         }
         if (taken == 2 || taken == 3) {
             if (taken == 2) ShowInfoMsg(73);
+            gStoppedByEsc = taken == 2;
             gStopFlag = 1;
             gOperationBusy = 0;
             gStopRequest = 0;

@@ -17,6 +17,14 @@ extern int gStopRequest;
 // sets gStopFlag to 1 and returns 1; a stop request seen during the dispatch
 // sets gStopFlag to 1 and returns 1.
 int PumpMessages();
+// One step of the long operation now running (an epoch), for the loops that
+// hold its pump up (a menu opened from its input): false when the operation
+// has nothing more to do. Null while none offers steps.
+extern bool (*gOperationTurn)();
+
+// Whether the last stop PumpMessages answered came from the Esc key (message
+// 73 said so), not from the "stop" control or the program's end.
+extern int gStoppedByEsc;
 
 // The automatic designer's pump: 1 = stop. Stops without dispatching when
 // the first key waiting is Esc (which stays waiting, so later calls stop as

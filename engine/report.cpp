@@ -33,6 +33,11 @@ void ShowFatalMessage(const char* text)
     if (gInteractive) gEngineHooks.stopBox(text);
 }
 
+void ShowInformationBox(const char* text)
+{
+    if (gInteractive) gEngineHooks.informationBox(text);
+}
+
 void ShowMessageAlways(const char* text)
 {
     gEngineHooks.fatalBox(text);
@@ -61,6 +66,10 @@ void ShowInfoMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(
 void ShowErrorMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowErrorMessage, number, args); }
 void ShowWarningMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowWarningMessage, number, args); }
 void ShowFatalMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowFatalMessage, number, args); }
+void ShowInformationBoxMsg(int number, std::initializer_list<MsgArg> args)
+{
+    ShowNumbered(ShowInformationBox, number, args);
+}
 
 void ReportOutOfMemory() { ShowFatalMsg(20); }
 

@@ -22,6 +22,9 @@ void ShowInfoMessage(const char* text);
 void ShowErrorMessage(const char* text);
 void ShowWarningMessage(const char* text);
 void ShowFatalMessage(const char* text);
+// A box, not the status line, for news the user must see that is not a
+// failure (the running command has not failed: gErrorOccurred stays).
+void ShowInformationBox(const char* text);
 // A fatal box whatever gInteractive says; the process then ends with code 1.
 [[noreturn]] void ShowMessageAlways(const char* text);
 void ReportError(const char* text);
@@ -33,6 +36,7 @@ void ShowInfoMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowErrorMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowWarningMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowFatalMsg(int number, std::initializer_list<MsgArg> args = {});
+void ShowInformationBoxMsg(int number, std::initializer_list<MsgArg> args = {});
 
 // Shows message 20 as a fatal box: the report of running out of memory.
 void ReportOutOfMemory();

@@ -30,8 +30,7 @@ std::vector<double> gFlatG, gFlatStep, gFlatGamma, gFlatHGamma, gFlatU;
 
 int Converged()
 {
-    ShowErrorMsg(86);
-    gConvergedFlag = 1;
+    TrainingConverged();
     return 0;
 }
 

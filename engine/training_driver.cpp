@@ -35,6 +35,12 @@ double gTrainRmsError = 0.0, gVerifyRmsError = 0.0, gTestRmsError = 0.0;
 double gErrorSum = 0.0;
 int gTrainingAborted = 0;
 int gConvergedFlag = 0;
+
+void TrainingConverged()
+{
+    ShowInformationBoxMsg(86);
+    gConvergedFlag = 1;
+}
 int gNetworkModified = 0;
 int gCurrentCase = 0;
 
@@ -251,22 +257,62 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
     return TrainUntilStop(net, set);
 }
 
+namespace {
+
+// The run the epoch loop drives: the epochs a menu's loop takes while the
+// pump is held up (gOperationTurn) are the loop's own.
+struct EpochRun {
+    Network* net = nullptr;
+    PatternSet* set = nullptr;
+    int start = 0;
+    bool ended = false;  // the stop tests said stop: for good
+    int turns = 0;       // epochs taken as turns
+};
+EpochRun gEpochRun;
+
+bool RunGoesOn()
+{
+    if (!gEpochRun.ended && TrnShouldStop()) gEpochRun.ended = true;
+    return !gEpochRun.ended;
+}
+
+bool EpochAsATurn()
+{
+    if (!RunGoesOn()) return false;
+    TrnEpoch(gEpochRun.net, gEpochRun.set, gEpochRun.start);
+    ++gEpochCount;
+    ++gEpochRun.turns;
+    return true;
+}
+
+} // namespace
+
 int TrainUntilStop(Network* net, PatternSet* set)
 {
     const int runStart = gEpochCount;
     gRunStartEpoch = runStart;
     gStopFlag = 0;
     ProgressStart(0);
-    for (;;) {
-        if (TrnShouldStop()) break;
+    const EpochRun outerRun = gEpochRun;
+    const auto outerTurn = gOperationTurn;
+    gEpochRun = {net, set, runStart, false, 0};
+    gOperationTurn = EpochAsATurn;
+    bool userStopped = false;
+    while (RunGoesOn()) {
+        const int turns = gEpochRun.turns;
         if (PumpMessages()) {
+            userStopped = true;
             gAndBudgetStop = 0;
             break;
         }
+        // epochs ran while a menu was open: the stop tests come first again
+        if (gEpochRun.turns != turns) continue;
         TrnEpoch(net, set, runStart);
         ++gEpochCount;
     }
-    TrnFinish();
+    gEpochRun = outerRun;
+    gOperationTurn = outerTurn;
+    TrnFinish(userStopped);
     return 1;
 }
 
@@ -348,7 +394,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     TrnBestUpdateAt(epoch);
 }
 
-void TrnFinish()
+void TrnFinish(bool userStopped)
 {
     ProgressEnd();
     PatCacheFree();
@@ -361,7 +407,8 @@ void TrnFinish()
     if (gTrainEndHook) gTrainEndHook();
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
     if (gInteractive && !gSuppressRedraw) NotifyChanged(EngineChange::PatternErrors);
-    ShowInfoMsg(14);
+    if (!userStopped) ShowInfoMsg(14);
+    else if (!gStoppedByEsc) ShowInfoMsg(4140);
 }
 
 void TrnEndAlgorithm(Network* net)

@@ -49,6 +49,9 @@ extern double gErrorSum;
 
 extern int gTrainingAborted;  // a callback ends the run at once (divergence)
 extern int gConvergedFlag;    // the algorithm has converged
+// Ends a run the algorithm can take no further: message 86 in an information
+// box (a normal end, not a failure) and gConvergedFlag set.
+void TrainingConverged();
 extern int gNetworkModified;  // the network changed since it was saved
 // The case being trained or verified.
 extern int gCurrentCase;
@@ -60,7 +63,9 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
 // The epoch loop; returns 1.
 int TrainUntilStop(Network* net, PatternSet* set);
 void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch);
-void TrnFinish();
+// The end of a run: "Training finished.", or for a run the user stopped
+// (userStopped) that it was stopped, by the Esc key's message or message 4140.
+void TrnFinish(bool userStopped = false);
 // Frees the work arrays of the current algorithm and the remembered best
 // network: before the network goes away or changes shape.
 void TrnEndAlgorithm(Network* net);

@@ -16,6 +16,7 @@ void KagInstallEngineHooks()
     hooks.errorBox = KagErrorBox;
     hooks.warningBox = KagWarningBox;
     hooks.stopBox = KagStopBox;
+    hooks.informationBox = KagInformationBox;
     hooks.fatalBox = KagFatalBox;
     hooks.askYesNoCancel = AskYesNoCancel;
     hooks.askOkCancel = AskOkCancel;

@@ -1,5 +1,6 @@
 #include "gui/event_road.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -145,7 +146,10 @@ plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::
             KagAcceleratorCommand(w, id);
             return 0;
         }
-        if (id >= 1000) return plat::default_frame_proc(gMainWindow, gMdiClient, message, wp, lp);
+        if (id >= 1000) {
+            ShowInfoMessage("");  // a Window menu item is a command like any other
+            return plat::default_frame_proc(gMainWindow, gMdiClient, message, wp, lp);
+        }
         if (gOperationBusy && KagCheckBusy()) return 0;
         if (KagMenuNode* node = KagMenuNodeById(id)) KagRunMenuNode(node);
         return 0;
@@ -230,6 +234,28 @@ void OnMdiClientClick(plat::Point at)
     if (KaParameter* row = KagBindingByName("tool_module"); row && row->handler) row->handler(row);
 }
 
+// Esc closes the pop-up window that holds the focus, as it closes boxes and
+// dialogs, when the focus is on the window or on a plain control of it; a
+// control that takes the key itself keeps it (an open drop-down list; a
+// matrix or another view, where Esc ends an edit).
+bool EscClosesPopup(const plat::Message& m, plat::Window focus)
+{
+    if (m.message != plat::msg::key_down || m.wparam != plat::key::escape || !focus) return false;
+    const plat::Window top = AcceleratorTarget(focus);
+    const KagWindowEntry* entry = top ? KagWindowEntryByHandle(top) : nullptr;
+    if (!entry || entry->kind == kWindowMdiChild) return false;
+    if (focus != top && !plat::is_child(top, focus)) return false;
+    static const char* const kPlainClasses[] = {
+        plat::button_class, plat::edit_class,  plat::list_class,    plat::static_class, kStaticClass,      kCheckBoxClass,
+        kRadioButtonClass,  kMicroScrollClass, kToolButtonClass,    kRadioGroupClass,   kWhatifClass};
+    const std::string cls = plat::get_class_name(focus);
+    bool plain = std::find(std::begin(kPlainClasses), std::end(kPlainClasses), cls) != std::end(kPlainClasses) ||
+                 (cls == plat::combo_class && !plat::combo::list_shown(focus));
+    if (focus != top && !plain) return false;
+    KagCloseWindow(top);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -252,6 +278,7 @@ int ProcessMessage(const plat::Message& m)
             }
         }
     }
+    if (EscClosesPopup(m, focus)) return 1;
     plat::translate_message(m);
     if (m.message == plat::msg::character && m.wparam == plat::key::enter && HandleEnter(m)) return 1;
     if (m.message == plat::msg::key_down || m.message == plat::msg::system_key_down || m.message == plat::msg::key_up ||
@@ -322,6 +349,7 @@ int KagRunUntilIdle()
 void KagCtrlKeyCommand(int which)
 {
     if (which == 4) {
+        ShowInfoMessage("");
         KagCloseDataWindows();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
@@ -72,6 +73,16 @@ void KagWarningBox(const char* text)
 void KagStopBox(const char* text)
 {
     BoxOrStatus(MessageKind::Stop, 2, text, plat::box_icon_stop | plat::box_system_modal);
+}
+
+void KagInformationBox(const char* text)
+{
+    if (gFieldValidation) {
+        KagStatusMessage("", text);
+        return;
+    }
+    Show(MessageKind::Information, Frame(), GetAppTitle(), Text(text),
+         plat::box_ok | plat::box_icon_information | plat::box_task_modal);
 }
 
 void KagFatalBox(const char* text)

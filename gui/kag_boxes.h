@@ -16,6 +16,8 @@ void KagStatusMessage(const char* prefix, const char* text);
 void KagErrorBox(const char* text);
 void KagWarningBox(const char* text);
 void KagStopBox(const char* text);
+// Captioned with the program's title, with the information icon.
+void KagInformationBox(const char* text);
 // A system-modal stop box; the process then ends with exit code 1.
 [[noreturn]] void KagFatalBox(const char* text);
 // 3 yes, 2 no, 1 cancel. A null caption gives the default title.

@@ -214,6 +214,8 @@ void MenuItemSetEnabled(KagMenuNode* node, int flag)
 
 void KagRunMenuNode(KagMenuNode* node)
 {
+    // What the last command said goes with the next one.
+    ShowInfoMessage("");
     if (node->handler) {
         node->handler(nullptr);
         ProgressClearAfterCommand();

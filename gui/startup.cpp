@@ -41,6 +41,7 @@
 #include "platform/screen.h"
 #include "platform/services/registry.h"
 #include "platform/services/temp_files.h"
+#include "platform/services/session_end.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
@@ -162,6 +163,23 @@ void KagPrepareFaultTexts()
         fault.length = n + 1;
     }
 }
+
+namespace {
+
+void EndWithTheSession()
+{
+    // Nobody is there to answer a box: what would be one goes to the status line.
+    gSuppressErrorBoxes = 1;
+    ShutdownApplication(kExitNormal);
+    // The end comes from within whatever loop was running (a question, a
+    // run's pump): nothing of it is returned to.
+    std::fflush(nullptr);
+    _exit(kExitNormal);
+}
+
+}  // namespace
+
+void KagWatchSessionEnd() { plat::on_session_end(EndWithTheSession); }
 
 void KagInstallFaultHandlers()
 {
@@ -315,6 +333,7 @@ int KagStartUp(const std::string& commandLine)
 int KagRun(const std::string& commandLine)
 {
     KagInstallFaultHandlers();
+    KagWatchSessionEnd();
     if (const int failed = KagStartUp(commandLine)) return failed;
     KagMessageLoop();
     return gExitCode;

@@ -51,6 +51,11 @@ void ShutdownApplication(int code = kExitNormal);
 void KagOnFrameDestroy();
 // Installs the fault handlers (they end the program with 128 or 129).
 void KagInstallFaultHandlers();
+// From now on the session's end (SIGTERM) ends the program within the next
+// pass of whichever loop takes input: no question is asked (unsaved documents
+// stay unsaved), and what a normal exit keeps (window places, the start-up
+// folder, the settings) is kept; the process ends with kExitNormal.
+void KagWatchSessionEnd();
 // Copies the texts of the fault messages (128, 129) for the fault handlers
 // to write; called once the message file is read.
 void KagPrepareFaultTexts();

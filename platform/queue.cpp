@@ -8,6 +8,7 @@
 #include "platform/detail/state.h"
 #include "platform/input.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/session_end.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -347,8 +348,10 @@ void handle(const InputEvent& e)
 void pump_input(std::uint32_t timeout_ms)
 {
     auto& st = state();
-    // other programs asking for what was copied are answered as input is taken
+    // other programs asking for what was copied are answered as input is taken,
+    // and the end of the session is met wherever input is being taken
     clipboard_serve_desktop();
+    serve_session_end();
     if (st.screen) {
         InputEvent e;
         bool first = true;

@@ -89,6 +89,9 @@ public:
         // The picture is composed in memory: the window's own surface shows it
         // without a GPU renderer, so that no GL library is loaded for it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SIGTERM is the program's (the session ending, platform/services/
+        // session_end.h), not a close of the window that would ask questions
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -230,10 +233,17 @@ public:
         }
     }
     void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    // Mapped once, the first time there is something to show. Afterwards the
+    // window manager alone hides it (iconified, on another desktop): mapping
+    // it again would take it back from the icon, and SDL waits for the map,
+    // which a window on another desktop does not get, so that meanwhile
+    // nothing (the window manager's ping included) would be answered.
     void show() override
     {
-        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)
-            SDL_ShowWindow(window_);
+        if (mapped_once_)
+            return;
+        mapped_once_ = true;
+        SDL_ShowWindow(window_);
     }
     void minimise() override { SDL_MinimizeWindow(window_); }
     void maximise() override { SDL_MaximizeWindow(window_); }
@@ -340,6 +350,7 @@ private:
     SDL_Cursor* custom_ = nullptr;
     bool clipboard_connected_ = false;
     bool minimised_ = false;  // as last told to the layer
+    bool mapped_once_ = false;
     static constexpr Uint32 pump_interval_ms = 5;
     Uint32 last_pump_ = 0;  // when the X server was last asked for events
     int presents_ = 0;

@@ -114,7 +114,7 @@ void draw_box_icon(Dc dc, unsigned icon, Point at)
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_colour(dc, rgb(0, 0, 255));
     set_text_align(dc, align_centre | align_top);
-    text_out(dc, {r.left + icon_side / 2, r.top + 4}, "?");
+    text_out(dc, {r.left + icon_side / 2, r.top + 4}, icon == box_icon_information ? "i" : "?");
     select_font(dc, old);
     delete_object(f);
 }

@@ -17,6 +17,7 @@ enum : unsigned {
     box_icon_exclamation = 0x10,
     box_icon_stop = 0x20,
     box_icon_question = 0x30,
+    box_icon_information = 0x40,
     box_task_modal = 0x100,   // every window of the program waits, not only the owner
     box_system_modal = 0x200  // the same, the box kept above every other window
 };

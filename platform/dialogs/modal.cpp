@@ -24,6 +24,20 @@ Scripts& scripts()
 
 bool on_desktop() { return std::strcmp(screen_name(), "sdl") == 0; }
 
+OperationTurn operation_turn = nullptr;
+bool in_turn = false;
+
+// The operation's turn, never within itself (a box it opens waits as any box).
+bool give_turn()
+{
+    if (!operation_turn || in_turn)
+        return false;
+    in_turn = true;
+    const bool took = operation_turn();
+    in_turn = false;
+    return took;
+}
+
 // Handles one message; false when it was the quit message (posted again for the outer loop).
 bool handle(const Message& m, const std::function<bool(const Message&)>& filter)
 {
@@ -42,7 +56,15 @@ bool handle(const Message& m, const std::function<bool(const Message&)>& filter)
 
 }  // namespace
 
-bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::function<bool(const Message&)>& filter)
+OperationTurn set_operation_turn(OperationTurn turn)
+{
+    const OperationTurn was = operation_turn;
+    operation_turn = turn;
+    return was;
+}
+
+bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::function<bool(const Message&)>& filter,
+                    bool gives_turns)
 {
     auto& s = scripts();
     while (!done() && is_window(modal)) {
@@ -52,12 +74,15 @@ bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::
                 return false;
             continue;
         }
+        const bool turned = gives_turns && give_turn();
         if (!s.answers.empty()) {
             auto answer = std::move(s.answers.front());
             s.answers.pop_front();
             answer(modal);
             continue;
         }
+        if (turned)
+            continue;
         if (!on_desktop()) {
             ++s.abandoned;
             return false;

@@ -14,8 +14,17 @@ namespace plat {
 // Takes, translates and dispatches messages until done() or the window is gone.
 // A filter answering true has handled the message itself. Answers false when the
 // loop gave up (a quit message came, or the headless screen has no answer queued).
+// With gives_turns (the menus' loop) the running operation's turn (below) is
+// called whenever no input waits, instead of waiting for input.
 bool run_modal_loop(Window modal, const std::function<bool()>& done,
-                    const std::function<bool(const Message&)>& filter = {});
+                    const std::function<bool(const Message&)>& filter = {}, bool gives_turns = false);
+
+// One step of a long operation that takes its input through a pump: while a
+// menu opened from that pump's input is open, the menu's loop takes the turns
+// so that the operation goes on. Answers false when it has nothing more to do.
+// Set by the pump while it dispatches (none outside); answers the one before.
+using OperationTurn = bool (*)();
+OperationTurn set_operation_turn(OperationTurn turn);
 
 // Disables the windows a modal window keeps from input: the owner's top-level
 // window, or every top-level window when the whole program is to wait (or when

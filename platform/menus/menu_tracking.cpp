@@ -442,7 +442,8 @@ int run_tracking()
     // an Alt held while the menu ran does not enter the bar when it is released
     detail::reset_menu_bar_keys();
     set_capture(owner);
-    run_modal_loop(owner, [] { return tracker().done || !tracker().active; }, filter);
+    // a run whose pump opened the menu goes on while the menu is open
+    run_modal_loop(owner, [] { return tracker().done || !tracker().active; }, filter, true);
     int chosen = tracker().done ? tracker().chosen : 0;
     close_levels_from(0);
     Window bar_window = tracker().bar_window;

@@ -197,6 +197,7 @@ TEST_F(BatchTrainers, ModelTrustAcceptsBetterEpochsAndRollsBackWorseOnes)
     EXPECT_EQ(gTrainingAborted, 1);
     EXPECT_EQ(gConvergedFlag, 1);
     EXPECT_EQ(Messages().back(), 86);
+    EXPECT_EQ(sink.shown.back().kind, MessageKind::Information);
     gTrainingAborted = gConvergedFlag = 0;
 }
 

@@ -94,6 +94,7 @@ TEST_F(Levenberg, ARejectedMoveRestoresTheWeightsAndReSolvesTheAcceptedSystem)
     gLevenbergLambda = 1e12;
     Epoch();
     EXPECT_EQ(Messages().back(), 86);
+    EXPECT_EQ(sink.shown.back().kind, MessageKind::Information);
     EXPECT_EQ(gConvergedFlag, 1);
     EXPECT_EQ(gTrainingAborted, 1);
     gConvergedFlag = gTrainingAborted = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/forward_pass.h"
@@ -5,6 +6,7 @@
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
 #include "engine/pseudo_inverse.h"
+#include "engine/report.h"
 #include "engine/second_order_trainers.h"
 #include "engine/train_arrays.h"
 #include "training_fixture.h"
@@ -58,6 +60,23 @@ TEST_F(SecondOrder, ConjugateGradientReachesTheLeastSquaresWeights)
     EXPECT_EQ(gConvergedFlag, 1);
     EXPECT_EQ(gTrainingHistory.back(), 'c');
     EXPECT_EQ(gTrainingHistory.substr(0, 2), "CG");
+}
+
+// Reaching the end is no failure: the user is told in an information box,
+// and the run does not count as failed.
+TEST_F(SecondOrder, AConvergedRunEndsWithAnInformationBoxNotAnError)
+{
+    LeastSquaresThenFresh();
+    gEpochs = 60;
+    gErrorOccurred = 0;
+    ASSERT_EQ(OnConjugateTrain(nullptr), 1);
+    ASSERT_EQ(gConvergedFlag, 1);
+    const auto converged = std::find_if(sink.shown.begin(), sink.shown.end(),
+                                        [](const ShownMessage& m) { return m.number == 86; });
+    ASSERT_NE(converged, sink.shown.end());
+    EXPECT_EQ(converged->kind, MessageKind::Information);
+    for (const ShownMessage& m : sink.shown) EXPECT_NE(m.kind, MessageKind::Error) << m.text;
+    EXPECT_EQ(gErrorOccurred, 0);
 }
 
 TEST_F(SecondOrder, QuasiNewtonReachesTheLeastSquaresWeights)

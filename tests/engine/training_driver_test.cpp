@@ -167,14 +167,14 @@ TEST_F(TrainingTest, EveryStopRuleEndsTheRunWithItsMessage)
              EXPECT_EQ(gEpochCount, 4);  // 3 training cases an epoch: the key arrives in the fourth
              EXPECT_EQ(gAndBudgetStop, 0);
          },
-         {73, 14}},
+         {73}},  // a run the user stopped is not reported finished
         {"stop control", [] {},
          [] { return RunWithAction(4, [] { PumpQueueInput({PumpInputKind::StopControl, {}}); }); },
          [] {
              EXPECT_EQ(gEpochCount, 2);
              EXPECT_EQ(gAndBudgetStop, 0);
          },
-         {14}},
+         {4140}},
     };
     for (const StopCase& t : table) {
         SCOPED_TRACE(t.what);

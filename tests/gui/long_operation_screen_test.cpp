@@ -1,5 +1,6 @@
 // A long operation on the headless screen: the screen follows the run at a
-// bounded rate, and a menu opened while it runs holds it up only while open.
+// bounded rate, a menu opened while it runs lets it go on, and the status
+// line tells how it ended.
 // Each epoch here takes 20 ms of the layer's clock (the tick source moves it),
 // so that what the pumps do with time is seen without waiting for it.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <string>
 
 #include "analysis/analysis_services.h"
@@ -14,9 +16,12 @@
 #include "documents/pattern_commands.h"
 #include "engine/net_design.h"
 #include "engine/network.h"
+#include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/progress.h"
 #include "engine/tick_clock.h"
+#include "engine/pumps.h"
+#include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "files/pattern_file_path.h"
@@ -25,6 +30,8 @@
 #include "gui/pumps.h"
 #include "gui/status_bar.h"
 #include "platform/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
@@ -152,6 +159,132 @@ INSTANTIATE_TEST_SUITE_P(
                     LeavingTheMenu{"AClickElsewhere", [](plat::Window) { pt::click(gMdiClient, {300, 300}); }},
                     LeavingTheMenu{"Alt", [](plat::Window) { PressAndRelease(plat::key::alt); }}),
     [](const testing::TestParamInfo<LeavingTheMenu>& info) { return std::string(info.param.name); });
+
+// While the menu is open the run goes on, the menu's loop giving it its
+// epochs, and it ends where it would have ended without the menu: at its
+// last epoch, however many of them ran with the menu open.
+struct MenuHeldOpen {
+    const char* name;
+    int epochs;
+};
+
+class MenuOverARun : public LongOperationScreen, public testing::WithParamInterface<MenuHeldOpen> {};
+
+TEST_P(MenuOverARun, TheRunGoesOnWhileTheMenuIsOpen)
+{
+    const plat::Point title = Centre(pt::menu_bar_item_rect(gMainWindow, 1));
+    int atOpen = -1, atClose = -1, looks = 0;
+    bool stayedOpen = true;
+    // the user looks at the open menu a while, then leaves it with Esc
+    std::function<void(plat::Window)> look = [&](plat::Window) {
+        stayedOpen = stayedOpen && pt::open_menu_windows().size() == 1;
+        if (atOpen < 0) atOpen = gEpochCount;
+        if (gEpochCount - atOpen < 20 && ++looks < 200) {
+            pt::answer_modal(look);
+            return;
+        }
+        atClose = gEpochCount;
+        PressAndRelease(plat::key::escape);
+    };
+    pt::answer_modal(look);
+    during = [&](int call) {
+        if (call == 10) pt::click(gMainWindow, plat::screen_to_client(gMainWindow, title));
+    };
+    const int before = gEpochCount;
+    Train(GetParam().epochs);
+    ASSERT_GE(atOpen, 0) << "the menu did not open";
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(atClose - atOpen, std::min(20, before + GetParam().epochs - atOpen)) << "epochs while the menu was open";
+    EXPECT_EQ(trained, GetParam().epochs);
+    EXPECT_EQ(gStopFlag, 0);
+    EXPECT_EQ(status.rfind(MsgText(14), 0), 0u) << status;
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongAndShortRuns, MenuOverARun,
+    testing::Values(MenuHeldOpen{"EndsAfterTheMenu", 60}, MenuHeldOpen{"EndsWhileTheMenuIsOpen", 15}),
+    [](const testing::TestParamInfo<MenuHeldOpen>& info) { return std::string(info.param.name); });
+
+// A tool's tip shown while the run goes on holds nothing up.
+TEST_F(LongOperationScreen, AToolTipShownDuringTheRunHoldsNothingUp)
+{
+    KagParameter* tool = KagFindParameter("tool_newpat");
+    ASSERT_TRUE(tool && !tool->tip.empty());
+    int tipShownAt = -1;
+    during = [&](int call) {
+        if (call == 10) pt::move_pointer(tool->control, {5, 5});
+        if (tipShownAt < 0)
+            for (plat::Window w : plat::top_level_windows())
+                if (plat::get_class_name(w) == plat::tooltip_class && plat::is_visible(w)) tipShownAt = gEpochCount;
+    };
+    const int before = gEpochCount;
+    Train(100);
+    ASSERT_GE(tipShownAt, 0) << "no tip was shown";
+    EXPECT_LT(tipShownAt, before + 100);
+    EXPECT_EQ(trained, 100);
+    EXPECT_EQ(status.rfind(MsgText(14), 0), 0u) << status;
+}
+
+// The status line after a run says how it ended: finished, or stopped by
+// the user (the Esc key's own message, or that the user ended it).
+struct RunEnd {
+    const char* name;
+    std::function<void(LongOperationScreen&)> midway;  // at about the tenth epoch
+    int message;
+};
+
+class HowARunEnded : public LongOperationScreen, public testing::WithParamInterface<RunEnd> {};
+
+TEST_P(HowARunEnded, TheStatusLineSaysSo)
+{
+    during = [&](int call) {
+        if (call == 10 && GetParam().midway) GetParam().midway(*this);
+    };
+    Train(60);
+    EXPECT_EQ(trained < 60, GetParam().message != 14) << trained;
+    EXPECT_EQ(status.rfind(MsgText(GetParam().message), 0), 0u) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEnd, HowARunEnded,
+    testing::Values(RunEnd{"Finished", nullptr, 14},
+                    RunEnd{"EscKey", [](LongOperationScreen&) { PressAndRelease(plat::key::escape); }, 73},
+                    RunEnd{"StopButton",
+                           [](LongOperationScreen&) {
+                               KagParameter* stop = FindRecordIn("stop", "&Train/&Back Propagation...");
+                               ASSERT_NE(stop, nullptr);
+                               pt::click(stop->control, {5, 5});
+                           },
+                           4140}),
+    [](const testing::TestParamInfo<RunEnd>& info) { return std::string(info.param.name); });
+
+// A command's status text goes with the next command, whichever way it comes.
+TEST_F(LongOperationScreen, ACommandsStatusTextGoesWithTheNextCommand)
+{
+    const struct {
+        const char* name;
+        std::function<void()> command;
+    } next[] = {
+        {"a menu item", [] { ASSERT_TRUE(ChooseMenuItem("&Window/&Cascade")); }},
+        {"a Ctrl key", [] {
+             plat::set_focus(gMainWindow);
+             pt::key_down(plat::key::control);
+             PressAndRelease('L');
+             pt::key_up(plat::key::control);
+             DriveWorkbench();
+         }},
+    };
+    for (const auto& n : next) {
+        SCOPED_TRACE(n.name);
+        ShowInfoMsg(14);
+        DriveWorkbench();
+        ASSERT_EQ(plat::get_window_text(gStatusText).rfind(MsgText(14), 0), 0u);
+        n.command();
+        EXPECT_EQ(plat::get_window_text(gStatusText).find_first_not_of(' '), std::string::npos)
+            << plat::get_window_text(gStatusText);
+    }
+}
 
 // Opening a text pattern file shows its progress without starting the clock
 // first: the readout gives the time of the reading, not the machine's.

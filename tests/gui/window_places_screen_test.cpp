@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "gui/tool_strip.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
+#include "platform/controls/controls.h"
 #include "platform/input.h"
+#include "platform/menus/menu.h"
 #include "platform/metrics.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -132,6 +135,57 @@ TEST_F(WindowPlaces, AltWithAMenusLetterOpensTheFramesMenuFromAPopUp)
         KagCloseWindow(w);
         DriveWorkbench();
     }
+}
+
+// A pop-up goes with Esc, pressed in any of its plain controls, and
+// with Window > Close All chosen from the frame's menu bar, as a user does.
+TEST_F(WindowPlaces, EscAndCloseAllClosePopUps)
+{
+    // where the window put the focus (its first control), and in its last button
+    const auto escWhereTheFocusIs = [](plat::Window w) {
+        ASSERT_TRUE(plat::is_child(w, plat::get_focus()));
+        pt::key(plat::Window{}, plat::key::escape);
+    };
+    const auto escOnAButton = [](plat::Window w) {
+        plat::Window button;
+        for (plat::Window c : plat::child_windows(w))
+            if (plat::get_class_name(c) == plat::button_class) button = c;
+        ASSERT_TRUE(button) << "no button";
+        pt::key(button, plat::key::escape);
+    };
+    const auto closeAll = [](plat::Window) {
+        // the menu bar's Window menu, its Close All item by its letter
+        const plat::Menu bar = plat::get_menu(gMainWindow);
+        int window = -1;
+        plat::MenuItem item;
+        for (int i = 0; i < plat::menu_item_count(bar); ++i)
+            if (plat::get_menu_item(bar, i, item) && item.text == "&Window") window = i;
+        ASSERT_GE(window, 0);
+        pt::answer_modal([](plat::Window) { pt::key(plat::Window{}, 'L'); });
+        const plat::Rect title = pt::menu_bar_item_rect(gMainWindow, window);
+        pt::click(gMainWindow, plat::screen_to_client(gMainWindow, {title.left + 3, title.top + 3}));
+    };
+    const struct {
+        const char* how;
+        std::function<void(plat::Window)> close;
+    } ways[] = {{"Esc where the focus is", escWhereTheFocusIs}, {"Esc on a button", escOnAButton}, {"Close All", closeAll}};
+    for (const char* path : {kNewPatternSet, kSettings})
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(path) + ", " + way.how);
+            ASSERT_TRUE(ChooseMenuItem(path));
+            const plat::Window w = KagWindowHandleByName(path);
+            ASSERT_TRUE(plat::is_window(w));
+            plat::set_focus(w);
+            DriveWorkbench();
+            way.close(w);
+            DriveWorkbench();
+            EXPECT_FALSE(plat::is_window(w));
+            EXPECT_FALSE(plat::is_window(KagWindowHandleByName(path)));
+            EXPECT_TRUE(plat::is_enabled(gMainWindow));
+            EXPECT_EQ(pt::modal_answers_left(), 0);
+            if (plat::is_window(w)) KagCloseWindow(w);
+            DriveWorkbench();
+        }
 }
 
 // Next and Back never move the wizard, whether a page opens for the first

@@ -1,17 +1,26 @@
-// The workbench's frame under a real window manager (Openbox on Xvfb, with the
-// SDL screen): iconified and brought back, maximised and restored, resized, it
-// comes back whole and lays itself out again. The window manager is driven as
-// a user's desktop would drive it, through its own protocol (xdotool, wmctrl).
-// Skipped, saying why, where Xvfb, the window manager or the tools are missing.
+// The workbench's frame under a real window manager (Openbox or twm on Xvfb,
+// with the SDL screen): iconified it stays an icon until the user brings it
+// back, and then comes back whole; maximised and restored, resized, it lays
+// itself out again; the window manager's ping is answered whether the window
+// is seen or not. The window manager is driven as a user's desktop would drive
+// it, through its own protocol (xdotool, wmctrl). Skipped, saying why, where
+// Xvfb, the window manager or the tools are missing.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
@@ -63,16 +72,44 @@ std::string Output(const std::string& command)
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-pid_t StartWindowManager()
+// Starts the window manager by name (openbox or twm) and answers its process,
+// or 0. Openbox answers the desktop's protocol once it manages the screen;
+// twm knows none of it, and takes the windows already mapped when it starts
+// (the tests wait for the window's WM_STATE). twm places new windows at once,
+// as a desktop does, instead of asking for a click.
+pid_t StartWindowManager(const std::string& name)
 {
+    const std::string twmrc = (fs::temp_directory_path() / ("sorvex-twmrc-" + std::to_string(getpid()))).string();
+    // and with fonts every X server has (without them twm gives up)
+    if (name == "twm")
+        std::ofstream(twmrc) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
+                             << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                             << "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
     const pid_t pid = fork();
     if (pid == 0) {
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        if (name == "twm")
+            execlp("twm", "twm", "-f", twmrc.c_str(), static_cast<char*>(nullptr));
+        else
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    return pid;
+    bool managed = name == "twm" && pid > 0;
+    for (int i = 0; i < 100 && !managed && pid > 0; ++i, usleep(50000)) managed = Run("wmctrl -m");
+    if (!managed && pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    return managed ? pid : 0;
+}
+
+void StopWindowManager(pid_t wm)
+{
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+    std::error_code ec;
+    fs::remove(fs::temp_directory_path() / ("sorvex-twmrc-" + std::to_string(getpid())), ec);
 }
 
 // The share of the screen's picture in the colour of the empty desktop: all
@@ -116,20 +153,37 @@ void ExpectLaidOut(const char* when, const Layout& atStart)
     EXPECT_LT(EmptyShare(), 0.1);
 }
 
-void UnderTheWindowManager()
+// The frame's desktop window, once the workbench is up on the SDL screen; empty
+// when it was not found.
+std::string StartedFrameWindow(fs::path& folder)
 {
-    const pid_t wm = StartWindowManager();
-    ASSERT_GT(wm, 0);
-    bool managed = false;
-    for (int i = 0; i < 100 && !managed; ++i, usleep(50000)) managed = Run("wmctrl -m");
-    ASSERT_TRUE(managed) << "openbox did not start";
-
-    fs::path folder;
-    ASSERT_EQ(StartTestWorkbench("sorvex-wm-", folder, false), 0);
-    ASSERT_STREQ(plat::screen_name(), "sdl");
-    ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
+    if (StartTestWorkbench("sorvex-wm-", folder, false) != 0 || std::string(plat::screen_name()) != "sdl") return {};
+    if (!PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; })) return {};
     std::string id = Output("xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
+// The state the window manager gives the window (Normal, Iconic), from its
+// WM_STATE property, and whether the window is mapped, as xprop and xwininfo
+// read them.
+std::string WmState(const std::string& id)
+{
+    const std::string out = Output("xprop -id " + id + " WM_STATE");
+    const std::size_t at = out.find("window state: ");
+    if (at == std::string::npos) return "none";
+    std::string state = out.substr(at + 14);
+    return state.substr(0, state.find('\n'));
+}
+bool Mapped(const std::string& id) { return Output("xwininfo -id " + id).find("IsViewable") != std::string::npos; }
+
+void UnderTheWindowManager()
+{
+    const pid_t wm = StartWindowManager("openbox");
+    ASSERT_GT(wm, 0) << "openbox did not start";
+
+    fs::path folder;
+    const std::string id = StartedFrameWindow(folder);
     ASSERT_FALSE(id.empty()) << "the frame's window was not found";
     PumpFor(300);
     const Layout atStart = FrameLayout();
@@ -167,8 +221,166 @@ void UnderTheWindowManager()
     ExpectLaidOut("resized", atStart);
 
     StopTestWorkbench(folder);
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
+    StopWindowManager(wm);
+}
+
+// How each window manager is told to bring the window back from its icon:
+// Openbox through the desktop's activation, twm by a map request.
+std::string RestoreCommand(const std::string& wm, const std::string& id)
+{
+    return wm == "twm" ? "xdotool windowmap " + id : "wmctrl -i -a " + id;
+}
+
+void StaysIconifiedUntilRestored(const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const pid_t wm = StartWindowManager(name);
+    ASSERT_GT(wm, 0) << name << " did not start";
+    fs::path folder;
+    const std::string id = StartedFrameWindow(folder);
+    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    ASSERT_TRUE(PumpUntil([&] { return WmState(id) == "Normal"; })) << "not managed: " << WmState(id);
+    PumpFor(300);
+    const Layout atStart = FrameLayout();
+
+    ASSERT_TRUE(Run("xdotool windowminimize " + id));
+    EXPECT_TRUE(PumpUntil([] { return plat::is_minimised(gMainWindow); })) << "the iconify was not heard";
+    // The workbench goes on drawing while iconified (a run's graph, the
+    // status line); none of that maps the window again.
+    for (int i = 0; i < 10; ++i) {
+        plat::invalidate(gMainWindow, true);
+        PumpFor(100);
+    }
+    EXPECT_EQ(WmState(id), "Iconic");
+    EXPECT_FALSE(Mapped(id)) << "the window mapped itself back";
+    EXPECT_TRUE(plat::is_minimised(gMainWindow));
+
+    ASSERT_TRUE(Run(RestoreCommand(name, id)));
+    EXPECT_TRUE(PumpUntil([] { return !plat::is_minimised(gMainWindow); })) << "the frame stayed iconified";
+    PumpFor(300);
+    EXPECT_EQ(WmState(id), "Normal");
+    EXPECT_TRUE(Mapped(id));
+    ExpectLaidOut("restored from the icon", atStart);
+
+    StopTestWorkbench(folder);
+    StopWindowManager(wm);
+}
+
+// A ping of the window manager to the window, and its answer: the same
+// message sent back to the root window.
+class Ping {
+public:
+    Ping() : display_(XOpenDisplay(nullptr))
+    {
+        if (display_) XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    }
+    ~Ping()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool Protocols(Window w) const
+    {
+        Atom* atoms = nullptr;
+        int count = 0;
+        bool ping = false;
+        if (XGetWMProtocols(display_, w, &atoms, &count)) {
+            for (int i = 0; i < count; ++i) ping = ping || atoms[i] == XInternAtom(display_, "_NET_WM_PING", False);
+            XFree(atoms);
+        }
+        return ping;
+    }
+    void Send(Window w, long stamp)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(display_, "_NET_WM_PING", False));
+        e.xclient.data.l[1] = stamp;
+        e.xclient.data.l[2] = long(w);
+        XSendEvent(display_, w, False, NoEventMask, &e);
+        XFlush(display_);
+    }
+    bool Answered(long stamp)
+    {
+        XEvent e;
+        while (XCheckTypedEvent(display_, ClientMessage, &e))
+            if (e.xclient.window == DefaultRootWindow(display_) && e.xclient.data.l[1] == stamp) return true;
+        return false;
+    }
+    bool open() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+};
+
+// While hidden as the user hid it, the workbench goes on drawing and is pinged:
+// the answer comes while the window is still hidden. Should the loop wait on
+// the window instead, a watchdog shows the window again after a while so that
+// the test ends, and the late answer counts as none.
+void AnswersThePingWhileHidden(Ping& ping, const std::string& id, const std::string& hide, const std::string& show)
+{
+    SCOPED_TRACE(hide);
+    const Window window = std::stoul(id);
+    ASSERT_TRUE(Run(hide + " " + id));
+    EXPECT_TRUE(PumpUntil([&] { return !Mapped(id); })) << "not hidden";
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+            rescued = true;
+            Run(show + " " + id);
+        }
+    });
+    for (long stamp = 1; stamp <= 3; ++stamp) {
+        ping.Send(window, stamp);
+        plat::invalidate(gMainWindow, true);
+        EXPECT_TRUE(PumpUntil([&] { return ping.Answered(stamp); })) << "ping " << stamp << " not answered";
+    }
+    const bool hidden = !Mapped(id);
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the workbench answered only once shown again";
+    EXPECT_TRUE(hidden) << "the window showed itself";
+    Run(show + " " + id);
+    EXPECT_TRUE(PumpUntil([&] { return Mapped(id); })) << "not shown again";
+    PumpFor(300);
+}
+
+void AnswersThePingIconifiedOrOnAnotherDesktop()
+{
+    const pid_t wm = StartWindowManager("openbox");
+    ASSERT_GT(wm, 0) << "openbox did not start";
+    ASSERT_TRUE(Run("wmctrl -n 2"));
+    fs::path folder;
+    const std::string id = StartedFrameWindow(folder);
+    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    Ping ping;
+    ASSERT_TRUE(ping.open());
+    ASSERT_TRUE(ping.Protocols(std::stoul(id))) << "the window does not take the ping";
+    PumpFor(300);
+    AnswersThePingWhileHidden(ping, id, "xdotool windowminimize", "wmctrl -i -a");
+    AnswersThePingWhileHidden(ping, id, "wmctrl -i -t 1 -r", "wmctrl -i -t 0 -r");
+    StopTestWorkbench(folder);
+    StopWindowManager(wm);
+}
+
+// Runs the tests of filter under Xvfb, skipped where the tools are missing.
+void RunUnderXvfb(const char* filter, const char* log_name, std::initializer_list<const char*> tools)
+{
+    if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
+    for (const char* tool : tools)
+        if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed: no window manager to drive";
+    std::string log;
+    ASSERT_EQ(xvfb_child::run(kMarker, filter, log_name, log), 0) << "see " << log;
 }
 
 TEST(WorkbenchUnderAWindowManager, ComesBackWholeFromTheIconAndLaysItselfOutAfterEachChange)
@@ -177,12 +389,39 @@ TEST(WorkbenchUnderAWindowManager, ComesBackWholeFromTheIconAndLaysItselfOutAfte
         UnderTheWindowManager();
         return;
     }
-    if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
-    for (const char* tool : {"openbox", "xdotool", "wmctrl"})
-        if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed: no window manager to drive";
-    std::string log;
-    ASSERT_EQ(xvfb_child::run(kMarker, "WorkbenchUnderAWindowManager.*", "workbench_window_manager.log", log), 0)
-        << "see " << log;
+    RunUnderXvfb("WorkbenchUnderAWindowManager.ComesBackWhole*", "workbench_window_manager.log",
+                 {"openbox", "xdotool", "wmctrl"});
+}
+
+// The SDL screen opens once a process: each window manager has a run of its own.
+TEST(WorkbenchUnderAWindowManager, StaysIconifiedUnderOpenboxUntilTheUserRestoresIt)
+{
+    if (xvfb_child::inside(kMarker)) {
+        StaysIconifiedUntilRestored("openbox");
+        return;
+    }
+    RunUnderXvfb("WorkbenchUnderAWindowManager.StaysIconifiedUnderOpenbox*", "workbench_iconified_openbox.log",
+                 {"openbox", "xdotool", "wmctrl", "xprop", "xwininfo"});
+}
+
+TEST(WorkbenchUnderAWindowManager, StaysIconifiedUnderTwmUntilTheUserRestoresIt)
+{
+    if (xvfb_child::inside(kMarker)) {
+        StaysIconifiedUntilRestored("twm");
+        return;
+    }
+    RunUnderXvfb("WorkbenchUnderAWindowManager.StaysIconifiedUnderTwm*", "workbench_iconified_twm.log",
+                 {"twm", "xdotool", "xprop", "xwininfo"});
+}
+
+TEST(WorkbenchUnderAWindowManager, AnswersThePingIconifiedOrOnAnotherDesktop)
+{
+    if (xvfb_child::inside(kMarker)) {
+        AnswersThePingIconifiedOrOnAnotherDesktop();
+        return;
+    }
+    RunUnderXvfb("WorkbenchUnderAWindowManager.AnswersThePing*", "workbench_ping.log",
+                 {"openbox", "xdotool", "wmctrl", "xwininfo"});
 }
 
 }  // namespace
