@@ -297,7 +297,7 @@ protected:
     GraphView* OpenGraph()
     {
         AddLine(graph, "Training", {{0, 0.9}, {10, 0.5}, {20, 0.2}});
-        EXPECT_EQ(CreateGraphControlAt(graphRecord, parent, 10, 10, 420, 260), 1);
+        EXPECT_EQ(GraphCreateWindowsAt(graphRecord, parent, 10, 10, 420, 260), 1);
         GraphRefresh(graphRecord);
         pt::run_until_idle();
         return GraphViewOf(graphRecord);
