@@ -60,6 +60,10 @@ protected:
 
 TEST_F(LiveTraining, TheGraphsAxesTheErrorFieldsAndTheStatusLineFollowTheRun)
 {
+    // A fresh history on an autoscaling graph, whatever an earlier test left.
+    OnClearTrainingGraph(nullptr);
+    gTrainingGraph.autoscale = 1;
+    gTrainingGraph.xFromZero = gTrainingGraph.yFromZero = 1;
     OpenIrisWithPerceptron(folder, 4);
     ASSERT_TRUE(ChooseMenuItem("&Statistics/&Training Graph..."));
     ASSERT_TRUE(GraphViewOf(KagFindParameter("training_graph")));
