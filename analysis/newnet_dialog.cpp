@@ -9,6 +9,7 @@
 #include "analysis/memory_guard.h"
 #include "analysis/view_refresh.h"
 #include "engine/conversion_tables.h"
+#include "engine/lag_bounds.h"
 #include "engine/net_design.h"
 #include "engine/pattern_set.h"
 #include "engine/progress.h"
@@ -229,7 +230,7 @@ int OnNewnetNoLayers(KaParameter*)
 int OnNewnetSteps(KaParameter*)
 {
     RunReportingMemory([&] {
-        gNewnetSteps = std::max(gNewnetSteps, 1);
+        gNewnetSteps = std::clamp(gNewnetSteps, 1, MostSteps(gNewnetLookahead));
         NetDesignUnitCounts();
         RefreshLayerTable();
     });
@@ -238,7 +239,7 @@ int OnNewnetSteps(KaParameter*)
 
 int OnNewnetLookahead(KaParameter*)
 {
-    gNewnetLookahead = std::max(gNewnetLookahead, 0);
+    gNewnetLookahead = std::clamp(gNewnetLookahead, 0, MostLookahead(gNewnetSteps));
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "analysis/view_refresh.h"
 #include "engine/display_names.h"
 #include "engine/hooks.h"
+#include "engine/lag_bounds.h"
 #include "engine/net_design.h"
 #include "engine/net_editing.h"
 #include "engine/network.h"
@@ -543,7 +544,7 @@ int OnNormSteps(KaParameter*)
     }
     Network& net = *gCurrentNetwork;
     TrnEndAlgorithm(&net);
-    gNormSteps = std::max(gNormSteps, 1);
+    gNormSteps = std::clamp(gNormSteps, 1, MostSteps(net.io.lookahead));
     if (gNormSteps == net.io.steps) return 0;
     const long long difference = static_cast<long long>(net.io.inputUnits) * (gNormSteps - net.io.steps);
     if (difference > kMaxLayerUnits || difference < -static_cast<long long>(kMaxLayerUnits) ||
@@ -566,7 +567,7 @@ int OnNormLookahead(KaParameter*)
         ShowErrorMsg(1);
         return 0;
     }
-    gNormLookahead = std::max(gNormLookahead, 0);
+    gNormLookahead = std::clamp(gNormLookahead, 0, MostLookahead(gCurrentNetwork->io.steps));
     if (gNormLookahead == gCurrentNetwork->io.lookahead) return 0;
     gCurrentNetwork->io.lookahead = gNormLookahead;
     PatIgnoreTimeSeriesLead();

@@ -20,6 +20,7 @@
 #include "bench/view_host.h"
 #include "engine/backprop.h"
 #include "engine/batch_trainers.h"
+#include "engine/block_threads.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
 #include "engine/levenberg.h"
@@ -369,6 +370,8 @@ BENCHMARK(BM_FannRun);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Every comparison of this program is on one core.
+    SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto seconds = [&](const char* name) { return reporter.Seconds(name); };

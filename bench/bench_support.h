@@ -2,8 +2,11 @@
 // What the benchmark programs with peers share: a reporter that keeps each
 // benchmark's best processor time per iteration over its repetitions (on a
 // shared machine wall time and the slower repetitions measure the
-// neighbours, not the code; every program compared runs on one thread), and
-// the run of a Python peer script of this folder.
+// neighbours, not the code, for the programs compared on one thread) and
+// its best wall time (for those compared on every core); the run of a
+// Python peer script of this folder, on one thread or every core, on the
+// widest kernels the processor has; and the smoke run that `make test`
+// makes of every benchmark program.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,14 +24,17 @@ namespace bench {
 
 class BestTimeReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> seconds, wall;
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        const auto keep = [](std::map<std::string, double>& best, const std::string& name, double t) {
+            auto [it, fresh] = best.emplace(name, t);
+            if (!fresh && t < it->second) it->second = t;
+        };
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double t = run.cpu_accumulated_time / run.iterations;
-                auto [it, fresh] = seconds.emplace(run.run_name.function_name, t);
-                if (!fresh && t < it->second) it->second = t;
+                keep(seconds, run.run_name.function_name, run.cpu_accumulated_time / run.iterations);
+                keep(wall, run.run_name.function_name, run.real_accumulated_time / run.iterations);
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -37,7 +43,45 @@ public:
         const auto it = seconds.find(name);
         return it == seconds.end() ? 0.0 : it->second;
     }
+    double WallSeconds(const char* name) const
+    {
+        const auto it = wall.find(name);
+        return it == wall.end() ? 0.0 : it->second;
+    }
 };
+
+// Set by `make test` (SORVEX_BENCH_SMOKE): each benchmark program runs its
+// smallest size once, our side only, to show that it still works. It
+// times nothing worth reading and starts no peer.
+inline bool Smoke() { return std::getenv("SORVEX_BENCH_SMOKE") != nullptr; }
+// A count of repetitions or iterations fixed at registration: 1 in a smoke run.
+inline int Runs(int n) { return Smoke() ? 1 : n; }
+
+// The processor has the AVX-512 instructions of OpenBLAS's widest double
+// kernels. OpenBLAS 0.3.21 does not know every such processor and falls
+// back to its AVX2 kernels there; a peer told its kernel set runs at its
+// best.
+inline bool HasWideKernels()
+{
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl");
+#else
+    return false;
+#endif
+}
+
+// The environment of a peer process started after this: its OpenBLAS on
+// the widest kernels (unless OPENBLAS_CORETYPE is set already), and on one
+// thread or on every core.
+inline void PreparePeerEnvironment(bool allCores)
+{
+    if (HasWideKernels()) setenv("OPENBLAS_CORETYPE", "SkylakeX", 0);
+    setenv("SORVEX_PEER_THREADS", allCores ? "all" : "1", 1);
+}
+
+inline int MachineCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }
 
 inline bool WriteDoubles(const std::string& path, const double* v, std::size_t n)
 {
@@ -47,11 +91,15 @@ inline bool WriteDoubles(const std::string& path, const double* v, std::size_t n
 }
 
 // Runs bench/<script> with Debian's interpreter (where python3-numpy and
-// python3-sklearn install) and the arguments; the "<name> <value>" lines it
-// prints, by name; empty when it could not run.
-inline std::map<std::string, double> RunPythonPeer(const std::string& script, const std::vector<std::string>& args)
+// python3-sklearn install) and the arguments, on one thread or on every
+// core; the "<name> <value>" lines it prints, by name; empty when it could
+// not run, and in a smoke run.
+inline std::map<std::string, double> RunPythonPeer(const std::string& script, const std::vector<std::string>& args,
+                                                  bool allCores = false)
 {
     std::map<std::string, double> figures;
+    if (Smoke()) return figures;
+    PreparePeerEnvironment(allCores);
     char path[] = "/tmp/sorvex-peer-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return figures;

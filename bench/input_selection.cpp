@@ -26,6 +26,7 @@
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
+#include "engine/block_threads.h"
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/random.h"
@@ -76,9 +77,9 @@ void RunSearch(benchmark::State& state, int algorithm)
 void BM_GeneticSearch(benchmark::State& state) { RunSearch(state, 0); }
 void BM_StepwiseRemoval(benchmark::State& state) { RunSearch(state, 1); }
 void BM_StepwiseAddition(benchmark::State& state) { RunSearch(state, 2); }
-BENCHMARK(BM_GeneticSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StepwiseRemoval)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StepwiseAddition)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeneticSearch)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(BM_StepwiseRemoval)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(BM_StepwiseAddition)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 
 // The subset scorer alone on the same cases (half reference, half
 // evaluation, regression), against the same scorer written as a plain
@@ -154,7 +155,7 @@ void BM_SubsetScorer(benchmark::State& state)
     for (const auto& m : masks)
         gScorerDifference = std::max(gScorerDifference, std::fabs(InputSelMaskError(m.data()) - ScalarScore(m.data())));
 }
-BENCHMARK(BM_SubsetScorer)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_SubsetScorer)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(3));
 
 void BM_SubsetScorerScalarLoop(benchmark::State& state)
 {
@@ -163,7 +164,7 @@ void BM_SubsetScorerScalarLoop(benchmark::State& state)
     for (auto _ : state)
         for (const auto& m : masks) benchmark::DoNotOptimize(ScalarScore(m.data()));
 }
-BENCHMARK(BM_SubsetScorerScalarLoop)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_SubsetScorerScalarLoop)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(3));
 
 void CompareWithSklearn(const bench::BestTimeReporter& times)
 {
@@ -193,6 +194,8 @@ void CompareWithSklearn(const bench::BestTimeReporter& times)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Every comparison of this program is on one core.
+    SetBlockThreadCount(1);
     MsgLoadFileFrom(SORVEX_SOURCE_DIR "/resources/qnn.msg");
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,7 +2,10 @@
 // forward pass of every case) and one quick-propagation epoch at 784-300-10
 // over 10,000 cases, against one batched forward call and one batched
 // forward and backward pass of PyTorch on the same sizes (torch_peer.py,
-// Debian's python3-torch on one thread); and on-line back propagation and
+// Debian's python3-torch on one thread). The same two passes in wall time
+// on every core, against themselves on one core and against PyTorch at its
+// default thread count (the goals: at least 5 times faster than one core
+// on 8 cores, and at most PyTorch's time). And on-line back propagation and
 // the forward pass per case at 100-200-10 and 784-300-10 against FANN's
 // incremental training and fann_run, when its double library is installed.
 #include <benchmark/benchmark.h>
@@ -18,8 +21,10 @@
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
 #include "engine/backprop.h"
+#include "engine/block_threads.h"
 #include "engine/batch_trainers.h"
 #include "engine/case_block.h"
+#include "engine/case_run_blocks.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_pass.h"
 #include "engine/net_pattern_match.h"
@@ -97,7 +102,7 @@ void BM_RunAll784(benchmark::State& state)
     pass();
     for (auto _ : state) pass();
 }
-BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kPeerRuns);
+BENCHMARK(BM_RunAll784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns));
 
 void BM_QuickpropEpoch784(benchmark::State& state)
 {
@@ -111,7 +116,46 @@ void BM_QuickpropEpoch784(benchmark::State& state)
     }
     bench::EndQuickpropEpochs(*gCurrentNetwork);
 }
-BENCHMARK(BM_QuickpropEpoch784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kPeerRuns);
+BENCHMARK(BM_QuickpropEpoch784)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns));
+
+// Run all's pass as the command makes it (gathering and coding each case,
+// the blocks on the threads), and the quick-propagation epoch, on one
+// thread and on every core, in wall time.
+void RunAllPass(benchmark::State& state, int threads)
+{
+    const auto set = MakeProblem(kMnist);
+    const auto net = MakeNetwork(kMnist);
+    SetBlockThreadCount(threads);
+    const auto pass = [&] {
+        double sum = 0.0;
+        RunCaseBlocks(
+            *net, *set, 0, false, [](int) { return true; }, [](int) {},
+            [&](const CaseBlock& block, int b, int, const double*) {
+                sum += block.Row(net->LayerCount() - 1, b)[0];
+                return true;
+            });
+        benchmark::DoNotOptimize(sum);
+    };
+    pass();
+    for (auto _ : state) pass();
+    SetBlockThreadCount(1);
+}
+void BM_RunAll784OneCore(benchmark::State& state) { RunAllPass(state, 1); }
+void BM_RunAll784AllCores(benchmark::State& state) { RunAllPass(state, 0); }
+
+void QuickpropEpochOn(benchmark::State& state, int threads)
+{
+    SetBlockThreadCount(threads);
+    BM_QuickpropEpoch784(state);
+    SetBlockThreadCount(1);
+}
+void BM_QuickpropEpoch784OneCore(benchmark::State& state) { QuickpropEpochOn(state, 1); }
+void BM_QuickpropEpoch784AllCores(benchmark::State& state) { QuickpropEpochOn(state, 0); }
+
+BENCHMARK(BM_RunAll784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
+BENCHMARK(BM_RunAll784AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
 
 void OnlineEpoch(benchmark::State& state, const Shape& s)
 {
@@ -126,8 +170,8 @@ void OnlineEpoch(benchmark::State& state, const Shape& s)
 }
 void BM_BackpropEpoch100(benchmark::State& state) { OnlineEpoch(state, kOnline[0]); }
 void BM_BackpropEpoch784(benchmark::State& state) { OnlineEpoch(state, kOnline[1]); }
-BENCHMARK(BM_BackpropEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(2);
-BENCHMARK(BM_BackpropEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(2);
+BENCHMARK(BM_BackpropEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(2));
+BENCHMARK(BM_BackpropEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(2));
 
 void ForwardCase(benchmark::State& state, const Shape& s)
 {
@@ -142,8 +186,8 @@ void ForwardCase(benchmark::State& state, const Shape& s)
 }
 void BM_ForwardCase100(benchmark::State& state) { ForwardCase(state, kOnline[0]); }
 void BM_ForwardCase784(benchmark::State& state) { ForwardCase(state, kOnline[1]); }
-BENCHMARK(BM_ForwardCase100)->Repetitions(2);
-BENCHMARK(BM_ForwardCase784)->Repetitions(2);
+BENCHMARK(BM_ForwardCase100)->Repetitions(bench::Runs(2));
+BENCHMARK(BM_ForwardCase784)->Repetitions(bench::Runs(2));
 
 #ifdef SORVEX_HAVE_FANN
 struct fann* FannNetwork(const Shape& s)
@@ -183,8 +227,8 @@ void FannEpoch(benchmark::State& state, const Shape& s)
 }
 void BM_FannEpoch100(benchmark::State& state) { FannEpoch(state, kOnline[0]); }
 void BM_FannEpoch784(benchmark::State& state) { FannEpoch(state, kOnline[1]); }
-BENCHMARK(BM_FannEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(2);
-BENCHMARK(BM_FannEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(2);
+BENCHMARK(BM_FannEpoch100)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(2));
+BENCHMARK(BM_FannEpoch784)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(2));
 
 void FannRun(benchmark::State& state, const Shape& s)
 {
@@ -199,8 +243,8 @@ void FannRun(benchmark::State& state, const Shape& s)
 }
 void BM_FannRun100(benchmark::State& state) { FannRun(state, kOnline[0]); }
 void BM_FannRun784(benchmark::State& state) { FannRun(state, kOnline[1]); }
-BENCHMARK(BM_FannRun100)->Repetitions(2);
-BENCHMARK(BM_FannRun784)->Repetitions(2);
+BENCHMARK(BM_FannRun100)->Repetitions(bench::Runs(2));
+BENCHMARK(BM_FannRun784)->Repetitions(bench::Runs(2));
 #endif
 
 } // namespace
@@ -208,23 +252,37 @@ BENCHMARK(BM_FannRun784)->Repetitions(2);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The comparisons on one core run there; the all-cores benchmarks say so.
+    SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* name, double ours, double theirs) {
         if (ours > 0.0 && theirs > 0.0) std::printf("ratio %s %.3f\n", name, ours / theirs);
     };
-    const std::map<std::string, double> peer = bench::RunPythonPeer(
-        "torch_peer.py", {std::to_string(kMnist.cases), std::to_string(kMnist.inputs), std::to_string(kMnist.hidden),
-                          std::to_string(kMnist.outputs), std::to_string(kPeerRuns)});
+    const std::vector<std::string> shape = {std::to_string(kMnist.cases), std::to_string(kMnist.inputs),
+                                            std::to_string(kMnist.hidden), std::to_string(kMnist.outputs),
+                                            std::to_string(kPeerRuns)};
+    const std::map<std::string, double> peer = bench::RunPythonPeer("torch_peer.py", shape);
+    const std::map<std::string, double> peerAll = bench::RunPythonPeer("torch_peer.py", shape, true);
     for (const auto& [name, value] : peer) std::printf("peer %s %.9g\n", name.c_str(), value);
+    for (const auto& [name, value] : peerAll) std::printf("peer all_cores_%s %.9g\n", name.c_str(), value);
     if (peer.empty()) std::printf("python3-torch did not run: no PyTorch comparison\n");
-    const auto of = [&](const char* name) {
-        const auto it = peer.find(name);
-        return it == peer.end() ? 0.0 : it->second;
+    const auto of = [](const std::map<std::string, double>& figures, const char* name) {
+        const auto it = figures.find(name);
+        return it == figures.end() ? 0.0 : it->second;
     };
-    ratio("run_all_784_300_10_vs_torch_forward", reporter.Seconds("BM_RunAll784"), of("forward_seconds"));
+    ratio("run_all_784_300_10_vs_torch_forward", reporter.Seconds("BM_RunAll784"), of(peer, "forward_seconds"));
     ratio("quickprop_epoch_784_300_10_vs_torch_forward_backward", reporter.Seconds("BM_QuickpropEpoch784"),
-          of("forward_backward_seconds"));
+          of(peer, "forward_backward_seconds"));
+    std::printf("all cores: %d threads on %d cores\n", BlockThreadDefault(), bench::MachineCores());
+    ratio("run_all_784_300_10_all_cores_vs_one_core", reporter.WallSeconds("BM_RunAll784AllCores"),
+          reporter.WallSeconds("BM_RunAll784OneCore"));
+    ratio("quickprop_epoch_784_300_10_all_cores_vs_one_core", reporter.WallSeconds("BM_QuickpropEpoch784AllCores"),
+          reporter.WallSeconds("BM_QuickpropEpoch784OneCore"));
+    ratio("run_all_784_300_10_all_cores_vs_torch_forward_all_cores", reporter.WallSeconds("BM_RunAll784AllCores"),
+          of(peerAll, "forward_seconds"));
+    ratio("quickprop_epoch_784_300_10_all_cores_vs_torch_forward_backward_all_cores",
+          reporter.WallSeconds("BM_QuickpropEpoch784AllCores"), of(peerAll, "forward_backward_seconds"));
 #ifdef SORVEX_HAVE_FANN
     // Per case: the epochs hold the same cases on both sides.
     ratio("backprop_100_200_10_vs_fann", reporter.Seconds("BM_BackpropEpoch100"), reporter.Seconds("BM_FannEpoch100"));

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/block_threads.h"
 #include "engine/linear_algebra.h"
 #include "engine/network.h"
 #include "engine/pattern_cache.h"
@@ -89,7 +90,7 @@ void BM_PrincipalComponents(benchmark::State& state)
     gCurrentNetwork = MakeNetwork();
     for (auto _ : state) benchmark::DoNotOptimize(OnPcaTrain(nullptr));
 }
-BENCHMARK(BM_PrincipalComponents)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PrincipalComponents)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5));
 
 // The scatter of the same data, made once; each iteration decomposes a copy.
 std::vector<double> gScatter;
@@ -112,7 +113,7 @@ void BM_EigenDecompose(benchmark::State& state)
         benchmark::DoNotOptimize(SymmetricEigenDecompose(rows.data(), kInputs, values.data()));
     }
 }
-BENCHMARK(BM_EigenDecompose)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_EigenDecompose)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Runs(5));
 
 // The best of five repetitions of many runs, each timed in processor time
 // as a whole, as the reporter keeps ours.
@@ -150,6 +151,7 @@ bool RunNumpy(const std::string& data, const std::string& out)
     setenv("OPENBLAS_NUM_THREADS", "1", 1);
     setenv("OMP_NUM_THREADS", "1", 1);
     setenv("MKL_NUM_THREADS", "1", 1);
+    bench::PreparePeerEnvironment(false);
     const std::string columns = std::to_string(kInputs);
     char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>("-c"),
                     const_cast<char*>(kNumpyScript), const_cast<char*>(data.c_str()),
@@ -201,12 +203,14 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Every comparison of this program is on one core.
+    SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // gPcaValues holds the components of the last command run.
     gCurrentPatternSet = MakeCases();
     gCurrentNetwork = MakeNetwork();
     OnPcaTrain(nullptr);
-    CompareWithNumpy(reporter.seconds);
+    if (!bench::Smoke()) CompareWithNumpy(reporter.seconds);
     return 0;
 }

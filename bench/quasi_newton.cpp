@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/block_threads.h"
 #include "engine/forward_pass.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv)
 {
     gInteractive = 0;
     gSuppressErrorBoxes = 1;
+    // The comparisons of this program are on one core.
+    SetBlockThreadCount(1);
     gShuffle = 0;
     gCrossVerification = 0;
     const int epochs = argc > 1 ? std::atoi(argv[1]) : 200;

@@ -4,7 +4,9 @@
 // back-substitution of the 10,000 x 51 design matrix, on the optimised
 // LAPACK without forming U). In the same run,
 // numpy's lstsq and scikit-learn's KMeans on the same data (through
-// radial_peers.py, when python3 with both is installed), one thread each.
+// radial_peers.py, when python3 with both is installed), one thread each;
+// then both again in wall time on every core, the peers at their libraries'
+// default thread counts.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/block_threads.h"
 #include "engine/linear_algebra.h"
 #include "engine/memory.h"
 #include "engine/radial_centres.h"
@@ -138,7 +141,7 @@ void BM_KMeansCentres(benchmark::State& state)
     for (auto _ : state) gKMeansIterations = RunKMeans(p, centres);
     state.counters["iterations"] = gKMeansIterations;
 }
-BENCHMARK(BM_KMeansCentres)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_KMeansCentres)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5));
 
 void BM_PseudoInverseSolve(benchmark::State& state)
 {
@@ -150,8 +153,23 @@ void BM_PseudoInverseSolve(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoInverseSolve)->Unit(benchmark::kMillisecond);
 
-// Runs the peers' script on the problem's data files; their figures by name.
-std::map<std::string, double> RunPeers(const Problem& p)
+// The same on every core (and K-means on one, in wall time, to compare).
+void OnThreads(benchmark::State& state, int threads, void (*bench)(benchmark::State&))
+{
+    SetBlockThreadCount(threads);
+    bench(state);
+    SetBlockThreadCount(1);
+}
+void BM_KMeansCentresOneCore(benchmark::State& state) { OnThreads(state, 1, &BM_KMeansCentres); }
+void BM_KMeansCentresAllCores(benchmark::State& state) { OnThreads(state, 0, &BM_KMeansCentres); }
+void BM_PseudoInverseSolveAllCores(benchmark::State& state) { OnThreads(state, 0, &BM_PseudoInverseSolve); }
+BENCHMARK(BM_KMeansCentresOneCore)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_KMeansCentresAllCores)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_PseudoInverseSolveAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the peers' script on the problem's data files, on one thread or on
+// every core; their figures by name.
+std::map<std::string, double> RunPeers(const Problem& p, bool allCores)
 {
     std::map<std::string, double> figures;
     char folder[] = "/tmp/sorvex-radial-XXXXXX";
@@ -161,7 +179,8 @@ std::map<std::string, double> RunPeers(const Problem& p)
         bench::WriteDoubles(dir + "/target.f64", p.target.data(), p.target.size()) &&
         bench::WriteDoubles(dir + "/inputs.f64", p.inputs.data(), p.inputs.size()))
         figures = bench::RunPythonPeer("radial_peers.py", {dir, std::to_string(kCases), std::to_string(kInputs),
-                                                           std::to_string(kUnits)});
+                                                           std::to_string(kUnits)},
+                                         allCores);
     for (const char* f : {"/design.f64", "/target.f64", "/inputs.f64"}) std::remove((dir + f).c_str());
     rmdir(folder);
     return figures;
@@ -173,20 +192,32 @@ int main(int argc, char** argv)
 {
     gInteractive = 0;
     benchmark::Initialize(&argc, argv);
+    // The comparisons on one core run there; the all-cores benchmarks say so.
+    SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::map<std::string, double> peers = RunPeers(TheProblem());
+    const std::map<std::string, double> peers = RunPeers(TheProblem(), false);
+    const std::map<std::string, double> peersAll = RunPeers(TheProblem(), true);
     for (const auto& [name, value] : peers) std::printf("peer %s %.9g\n", name.c_str(), value);
-    const auto ratio = [&](const char* name, const char* ours, const char* theirs) {
-        const auto a = reporter.seconds.find(ours);
-        const auto b = peers.find(theirs);
-        if (a != reporter.seconds.end() && b != peers.end() && b->second > 0.0)
+    for (const auto& [name, value] : peersAll) std::printf("peer all_cores_%s %.9g\n", name.c_str(), value);
+    const auto ratio = [](const char* name, const std::map<std::string, double>& ours, const char* mine,
+                          const std::map<std::string, double>& theirs, const char* their) {
+        const auto a = ours.find(mine);
+        const auto b = theirs.find(their);
+        if (a != ours.end() && b != theirs.end() && b->second > 0.0)
             std::printf("ratio %s %.3f\n", name, a->second / b->second);
     };
     std::printf("ours kmeans_iterations %d\nours lstsq_residual %.12g\n", gKMeansIterations, gResidual);
     if (peers.empty()) std::printf("python3 with numpy and scikit-learn did not run: no peer comparison\n");
-    ratio("kmeans_vs_sklearn", "BM_KMeansCentres", "kmeans_seconds");
-    ratio("pseudo_inverse_vs_numpy_lstsq", "BM_PseudoInverseSolve", "lstsq_seconds");
+    ratio("kmeans_vs_sklearn", reporter.seconds, "BM_KMeansCentres", peers, "kmeans_seconds");
+    ratio("pseudo_inverse_vs_numpy_lstsq", reporter.seconds, "BM_PseudoInverseSolve", peers, "lstsq_seconds");
+    std::printf("all cores: %d threads on %d cores\n", BlockThreadDefault(), bench::MachineCores());
+    ratio("kmeans_all_cores_vs_one_core", reporter.wall, "BM_KMeansCentresAllCores", reporter.wall,
+          "BM_KMeansCentresOneCore");
+    ratio("kmeans_all_cores_vs_sklearn_all_cores", reporter.wall, "BM_KMeansCentresAllCores", peersAll,
+          "kmeans_seconds");
+    ratio("pseudo_inverse_all_cores_vs_numpy_lstsq_all_cores", reporter.wall, "BM_PseudoInverseSolveAllCores",
+          peersAll, "lstsq_seconds");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The peers of bench_radial_least_squares: numpy's least squares and
 scikit-learn's K-means on the data files the benchmark wrote, each timed as
-the best of several runs in processor time, one thread each like the engine.
+the best of several runs in processor time, one thread each like the engine
+(with SORVEX_PEER_THREADS=all on every core, in wall time).
 
 Usage: radial_peers.py <folder> <cases> <inputs> <units>
 """
 import os
 import sys
-import time
 
-from peer_blas import report_blas  # one thread for every library, before numpy loads
+from peer_blas import clock, report_blas  # the threads of every library, before numpy loads
 
 import numpy as np  # noqa: E402
 from sklearn.cluster import KMeans  # noqa: E402
@@ -19,9 +19,9 @@ def best_of(runs, f):
     best = float("inf")
     result = None
     for _ in range(runs):
-        start = time.process_time()
+        start = clock()
         result = f()
-        best = min(best, time.process_time() - start)
+        best = min(best, clock() - start)
     return best, result
 
 

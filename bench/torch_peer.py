@@ -4,14 +4,15 @@ thread) on a logistic network of the benchmark's sizes over the same number
 of random cases: one batched forward call, and one batched forward and
 backward pass with the summed squared error, each the best of <runs> runs
 in processor time after one untimed run (as the benchmark times its
-epoch). Prints "<name> <seconds>" lines.
+epoch); with SORVEX_PEER_THREADS=all at PyTorch's default thread count, in
+wall time. Prints "<name> <seconds>" lines.
 
 Usage: torch_peer.py <cases> <inputs> <hidden> <outputs> [<runs>]
 """
 import sys
 import time
 
-from peer_blas import report_blas  # one thread for every library, before torch loads
+from peer_blas import ALL_CORES, clock, report_blas  # the threads of every library, before torch loads
 
 import torch  # noqa: E402
 
@@ -20,16 +21,17 @@ def best_of(runs, f):
     f()  # untimed: the first run allocates what the later ones reuse
     best = float("inf")
     for _ in range(runs):
-        start = time.process_time()
+        start = clock()
         f()
-        best = min(best, time.process_time() - start)
+        best = min(best, clock() - start)
     return best
 
 
 def main():
     cases, inputs, hidden, outputs = (int(a) for a in sys.argv[1:5])
     runs = int(sys.argv[5]) if len(sys.argv) > 5 else 5
-    torch.set_num_threads(1)
+    if not ALL_CORES:
+        torch.set_num_threads(1)
     torch.manual_seed(1)
     report_blas("PyTorch %s" % torch.__version__)
     x = torch.rand(cases, inputs, dtype=torch.float64)

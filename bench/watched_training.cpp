@@ -4,8 +4,9 @@
 // best processor time of each over a few alternating runs (on a shared
 // machine wall time measures the neighbours), the wall times, the pictures
 // the SDL run showed, and "ratio watched_training_sdl_vs_headless" of the
-// processor times (the goal: at most 1.05). Without xvfb-run only the
-// headless run is timed and no ratio printed.
+// processor times (the goal: at most 1.05) with the ratio of the wall times
+// beside it. Without xvfb-run only the headless run is timed and no ratio
+// printed.
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
+#include "app/application.h"
 #include "engine/net_design.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -40,6 +42,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kEpochs = 10000;
+// A smoke run trains this many epochs, once, on the headless screen.
+constexpr int kSmokeEpochs = 20;
 constexpr int kRounds = 3;
 
 void Idle()
@@ -80,6 +84,8 @@ int TimeOneRun()
     RegWriteString("Software\\Sorvex\\IniDir4", folder.c_str(), plat::RegistryRoot::ClassesRoot);
     RegWriteString("Software\\Sorvex\\StartupOpen", "off", plat::RegistryRoot::ClassesRoot);
     RegWriteString("Software\\Sorvex\\OpenLaunchWizard", "off", plat::RegistryRoot::ClassesRoot);
+    // The application's tables and start-up steps, as the program installs them.
+    SorvexInstallApplication();
     if (KagStartUp("") != 0) return 1;
     Idle();
     gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/diabetes.pat";
@@ -92,7 +98,7 @@ int TimeOneRun()
     if (NewNetworkBuild() != 1) return 1;
     if (!Choose("&Train/&Back Propagation...") || !Choose("&Statistics/&Training Graph...")) return 1;
     Idle();
-    gEpochs = kEpochs;
+    gEpochs = std::getenv("SORVEX_BENCH_SMOKE") ? kSmokeEpochs : kEpochs;
     KaParameter* train = KagBindingByName("backprop_train");
     if (!train || !train->handler) return 1;
     const int before = plat::testing::desktop_window().presents;
@@ -145,6 +151,12 @@ bool RunChild(bool sdl, Figures& out)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child") return TimeOneRun();
+    if (std::getenv("SORVEX_BENCH_SMOKE")) {
+        Figures f;
+        if (RunChild(false, f)) return 0;
+        std::fprintf(stderr, "the headless run failed\n");
+        return 1;
+    }
     const bool desktop = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
     double best[2] = {1e30, 1e30}, wall[2] = {1e30, 1e30};
     int pictures = 0;
@@ -166,6 +178,9 @@ int main(int argc, char** argv)
     }
     std::printf("watched training, %d epochs: SDL under Xvfb %.3f s processor, %.3f s wall, %d pictures shown\n",
                 kEpochs, best[1], wall[1], pictures);
-    std::printf("ratio watched_training_sdl_vs_headless %.3f\n", best[1] / best[0]);
+    // The processor times measure the code; the wall times what a user
+    // watching the clock sees.
+    std::printf("ratio watched_training_sdl_vs_headless %.3f (wall times: %.3f)\n", best[1] / best[0],
+                wall[1] / wall[0]);
     return 0;
 }

@@ -48,6 +48,11 @@ double SecondsPerEntry(int entries)
 
 int main()
 {
+    // A smoke run (SORVEX_BENCH_SMOKE): one small file, nothing timed.
+    if (std::getenv("SORVEX_BENCH_SMOKE")) {
+        SecondsPerEntry(100);
+        return 0;
+    }
     const double small = SecondsPerEntry(10000), large = SecondsPerEntry(100000);
     std::printf("position file: %.1f ns per entry of 10,000, %.1f ns per entry of 100,000\n", small * 1e9, large * 1e9);
     std::printf("ratio position_file_entry_100k_vs_10k %.3f\n", large / small);

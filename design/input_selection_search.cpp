@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "design/design_services.h"
 #include "design/ga_generation.h"
 #include "design/ga_genome.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
+#include "engine/block_threads.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "engine/shuffled_order.h"
@@ -33,6 +35,81 @@ double WeightedSum(const double* w, const double* v, int n)
         for (int i = 0; i < 4; ++i) s[i] += v ? w[k + i] * v[k + i] : w[k + i];
     for (; k < n; ++k) s[0] += v ? w[k] * v[k] : w[k];
     return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+// Evaluation cases a run of the scorer holds.
+constexpr int kScoreRun = 16;
+
+// A worker's kernel weights (one per reference case) and accumulators.
+struct ScoreScratch {
+    std::vector<double> kernel, sums;
+};
+std::vector<ScoreScratch> gScoreScratch;
+std::vector<double> gRunErrors;
+
+bool FitScoreScratch(const InputSelProblem& p, int threads, int runs)
+{
+    try {
+        if (gScoreScratch.size() < static_cast<std::size_t>(threads)) gScoreScratch.resize(static_cast<std::size_t>(threads));
+        for (ScoreScratch& scratch : gScoreScratch) {
+            scratch.kernel.resize(p.kernel.size());
+            scratch.sums.resize(p.sums.size());
+        }
+        if (gRunErrors.size() < static_cast<std::size_t>(runs)) gRunErrors.resize(static_cast<std::size_t>(runs));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The squared error of the evaluation cases [first, last) over the s
+// selected inputs, summed in case order; -1 when no reference case reaches
+// one of them. Reads the problem only.
+double ScoreRun(const InputSelProblem& p, int s, int references, const double* targets, int first, int last,
+                ScoreScratch& scratch)
+{
+    double* kernel = scratch.kernel.data();
+    std::vector<double>& sums = scratch.sums;
+    double error = 0.0;
+    for (int at = first; at < last; ++at) {
+        const double* ey = RowOfPool(p, p.evaluation[static_cast<std::size_t>(at)]);
+        // The squared distances of e to every reference case over the
+        // selected units, then their kernel weights.
+        std::fill(kernel, kernel + references, 0.0);
+        for (int j = 0, unit = 0; j < s; ++j) {
+            const int input = p.selected[static_cast<std::size_t>(j)];
+            for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1];
+                 ++u, ++unit)
+                KernelAddSquaredDifferences(kernel, p.columns.data() + static_cast<std::size_t>(unit) * references, ey[u],
+                                            references);
+        }
+        KernelScaledNegExp(kernel, references, 0.3);
+        std::fill(sums.begin(), sums.end(), 0.0);
+        if (p.classCount > 0) {
+            for (int k = 0; k < references; ++k) {
+                const int c = p.referenceClass[static_cast<std::size_t>(k)];
+                if (c >= 0) sums[static_cast<std::size_t>(c)] += kernel[k];
+            }
+        } else {
+            for (int j = 0; j < p.targetUnits; ++j)
+                sums[static_cast<std::size_t>(j)] =
+                    WeightedSum(kernel, targets + static_cast<std::size_t>(j) * references, references);
+            sums[static_cast<std::size_t>(p.targetUnits)] = WeightedSum(kernel, nullptr, references);
+        }
+        const double* t = ey + p.targetStart;
+        const int k = p.classCount > 0 ? p.classCount : p.targetUnits;
+        double total = 0.0;
+        if (p.classCount > 0)
+            for (int j = 0; j < p.classCount; ++j) total += sums[static_cast<std::size_t>(j)];
+        else
+            total = sums[static_cast<std::size_t>(p.targetUnits)];
+        if (!(total > 0.0)) return -1.0;
+        for (int j = 0; j < k; ++j) {
+            const double diff = t[j] - sums[static_cast<std::size_t>(j)] / total;
+            error += diff * diff;
+        }
+    }
+    return error;
 }
 
 }  // namespace
@@ -147,55 +224,36 @@ double InputSelMaskError(const std::uint8_t* mask)
                 p.columns[static_cast<std::size_t>(units + j) * references + k] = RowOfPool(p, r)[p.targetStart + j];
         }
     }
-    double* kernel = p.kernel.data();
-    double error = 0.0;
+    // The evaluation cases in runs of a fixed length, each run's error
+    // summed in case order on whichever thread takes it, the runs' errors
+    // then added in run order: the same sum on any number of threads. The
+    // runs go in rounds, and between rounds this thread ticks the progress
+    // (a tick for each thousand pairs passed) and hears a stop.
+    const int evaluations = static_cast<int>(p.evaluation.size());
+    const int runs = (evaluations + kScoreRun - 1) / kScoreRun;
+    const int threads = BlockThreadCount();
+    const int perRound = threads * 4;
+    if (!FitScoreScratch(p, threads, runs)) return kInputSelWorstError;
     std::int64_t terms = 0;
-    for (int e : p.evaluation) {
-        const double* ey = RowOfPool(p, e);
-        // A tick every thousand pairs, as often as the pairs one by one.
-        if ((terms + references - 1) / 1000 != (terms - 1) / 1000 || terms == 0)
+    for (int first = 0; first < runs; first += perRound) {
+        const int last = std::min(runs, first + perRound);
+        const std::int64_t pairs =
+            static_cast<std::int64_t>(std::min(evaluations, last * kScoreRun) - first * kScoreRun) * references;
+        if ((terms + pairs - 1) / 1000 != (terms - 1) / 1000 || terms == 0)
             if (RunProgressTick(-1) != 0) return 0.0;
-        terms += references;
-        // The squared distances of e to every reference case over the
-        // selected units, then their kernel weights.
-        std::fill(kernel, kernel + references, 0.0);
-        for (int j = 0, unit = 0; j < s; ++j) {
-            const int input = p.selected[static_cast<std::size_t>(j)];
-            for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1];
-                 ++u, ++unit)
-                KernelAddSquaredDifferences(kernel, p.columns.data() + static_cast<std::size_t>(unit) * references, ey[u],
-                                            references);
-        }
-        KernelScaledNegExp(kernel, references, 0.3);
-        std::fill(p.sums.begin(), p.sums.end(), 0.0);
-        if (p.classCount > 0) {
-            for (int k = 0; k < references; ++k) {
-                const int c = p.referenceClass[static_cast<std::size_t>(k)];
-                if (c >= 0) p.sums[static_cast<std::size_t>(c)] += kernel[k];
-            }
-        } else {
-            for (int j = 0; j < p.targetUnits; ++j)
-                p.sums[static_cast<std::size_t>(j)] = WeightedSum(kernel, targets + static_cast<std::size_t>(j) * references,
-                                                                  references);
-            p.sums[static_cast<std::size_t>(p.targetUnits)] = WeightedSum(kernel, nullptr, references);
-        }
-        const double* t = ey + p.targetStart;
-        if (p.classCount > 0) {
-            double total = 0.0;
-            for (int j = 0; j < p.classCount; ++j) total += p.sums[static_cast<std::size_t>(j)];
-            if (!(total > 0.0)) return kInputSelWorstError;  // no reference case reached e
-            for (int j = 0; j < p.classCount; ++j) {
-                const double diff = t[j] - p.sums[static_cast<std::size_t>(j)] / total;
-                error += diff * diff;
-            }
-        } else {
-            const double total = p.sums[static_cast<std::size_t>(p.targetUnits)];
-            if (!(total > 0.0)) return kInputSelWorstError;
-            for (int j = 0; j < p.targetUnits; ++j) {
-                const double diff = t[j] - p.sums[static_cast<std::size_t>(j)] / total;
-                error += diff * diff;
-            }
-        }
+        terms += pairs;
+        RunBlockTasks(last - first, false, [&](int t, int worker) {
+            const int run = first + t;
+            gRunErrors[static_cast<std::size_t>(run)] =
+                ScoreRun(p, s, references, targets, run * kScoreRun, std::min(evaluations, (run + 1) * kScoreRun),
+                         gScoreScratch[static_cast<std::size_t>(worker)]);
+        });
+    }
+    double error = 0.0;
+    for (int run = 0; run < runs; ++run) {
+        const double e = gRunErrors[static_cast<std::size_t>(run)];
+        if (e < 0.0) return kInputSelWorstError;  // no reference case reached one of the run's cases
+        error += e;
     }
     return std::sqrt(error / (static_cast<double>(k) * static_cast<double>(p.evaluation.size()))) +
            static_cast<double>(s) * std::max(p.unitPenalty, 1e-5);

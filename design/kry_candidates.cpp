@@ -1,5 +1,6 @@
 #include "design/kry_candidates.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/analysis_services.h"
@@ -8,6 +9,7 @@
 #include "design/kry_settings.h"
 #include "engine/backprop.h"
 #include "engine/kernel_networks.h"
+#include "engine/lag_bounds.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/net_editing.h"
@@ -64,7 +66,7 @@ bool NoCaseAfterLead()
 // Steps 0 means no time window.
 void SetSteps(int steps)
 {
-    gNewnetSteps = steps >= 1 ? steps : 1;
+    gNewnetSteps = steps >= 1 ? std::min(steps, MostSteps(1)) : 1;
     gNewnetLookahead = steps >= 1 ? 1 : 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/block_threads.h"
+#include "engine/block_workers.h"
 #include "engine/case_block.h"
 #include "engine/display_names.h"
 #include "engine/forward_pass.h"
@@ -112,26 +114,32 @@ double TrnVerifyCase(Network* net, double* row)
 
 void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors, bool markNotFinite)
 {
-    static CaseBlock block;
     const int inputs = RowInputCount(*net);
-    if (!CaseBlocksOn() || !CaseBlockFit(block, *net, false)) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    if (!CaseBlocksOn() || !BlockForwardApplies(*net) || !BlockWorkersFit(*net, false)) {
         for (int b = 0; b < count; ++b) {
             grad::LoadInputs(*net, rows[b], 0.0);
             const bool finite = NetForward(*net);
-            errors[b] = markNotFinite && !finite ? std::numeric_limits<double>::quiet_NaN()
-                                                 : net->errorFunction->function(*net, rows[b] + inputs);
+            errors[b] = markNotFinite && !finite ? notANumber : net->errorFunction->function(*net, rows[b] + inputs);
         }
         return;
     }
+    // Each block on a worker's scratch: the network is only read.
+    const int size = gCaseBlockSize;
     const int n = std::min(inputs, net->layers[0].units);
-    block.count = count;
-    for (int b = 0; b < count; ++b) std::copy(rows[b], rows[b] + n, block.Row(0, b));
-    NetForwardBlock(*net, block);
-    for (int b = 0; b < count; ++b) {
-        CaseBlockToNetwork(block, b, *net);
-        errors[b] = markNotFinite && !block.finite[b] ? std::numeric_limits<double>::quiet_NaN()
-                                                      : net->errorFunction->function(*net, rows[b] + inputs);
-    }
+    const Network& shared = *net;
+    RunBlockTasks((count + size - 1) / size, false, [&](int k, int w) {
+        BlockWorker& worker = BlockWorkerAt(w);
+        CaseBlock& block = worker.block;
+        const int first = k * size;
+        block.count = std::min(size, count - first);
+        for (int b = 0; b < block.count; ++b) std::copy(rows[first + b], rows[first + b] + n, block.Row(0, b));
+        NetForwardBlockJudged(shared, block);
+        for (int b = 0; b < block.count; ++b)
+            errors[first + b] = markNotFinite && !block.finite[b]
+                                    ? notANumber
+                                    : BlockCaseError(shared, worker, b, rows[first + b] + inputs);
+    });
 }
 
 void TrnVerifyBlock(Network* net, double* const* rows, int count, double* errors)

@@ -4,6 +4,7 @@
 
 #include "engine/backprop.h"
 #include "engine/display_names.h"
+#include "engine/gradient_groups.h"
 #include "engine/gradient_pass.h"
 #include "engine/pattern_cache.h"
 #include "engine/report.h"
@@ -129,18 +130,23 @@ double TrnModelTrustCase(Network* net, double* row)
     return net->errorFunction->function(*net, target);
 }
 
-int TrnModelTrustBlock(Network* net, double* const* rows, int count, double* errors)
+namespace {
+
+void ModelTrustAdd(const Network& net, BlockWorker& worker, double* const* rows, int count, GroupSums& sums)
 {
-    if (!TrnBlockDeltas(*net, rows, count, errors)) return TrnCasesOneByOne(net, &TrnModelTrustCase, rows, count, errors);
-    TrnBlockAddGradient(*net);
-    const CaseBlock& block = TrnGradientBlock();
-    const int last = net->LayerCount() - 1, inputs = RowInputCount(*net);
+    const CaseBlock& block = worker.block;
+    const int last = net.LayerCount() - 1, inputs = RowInputCount(net);
     for (int b = 0; b < count; ++b) {
         const double r = block.Row(last, b)[0] - rows[b][inputs];
-        gModelTrustErrorSum += r * r;
+        sums.residuals += r * r;
     }
-    return count;
 }
+
+void ModelTrustCommit(const GroupSums& sums) { gModelTrustErrorSum += sums.residuals; }
+
+} // namespace
+
+const GroupTrainer gModelTrustTrainer = {nullptr, nullptr, true, 0, &ModelTrustAdd, &ModelTrustCommit};
 
 int TrnModelTrustUpdate(Network* net)
 {

@@ -30,8 +30,9 @@ void TrnDeltaBarDeltaUpdate(Network* net);
 // 0 when the damping has reached 0 (message 86, gConvergedFlag set).
 int TrnModelTrustUpdate(Network* net);
 double TrnModelTrustCase(Network* net, double* row);
-// Its block form (see BlockTrainFn).
-int TrnModelTrustBlock(Network* net, double* const* rows, int count, double* errors);
+// Its group form: the gradient, and the first output's squared residuals.
+struct GroupTrainer;
+extern const GroupTrainer gModelTrustTrainer;
 
 // Epoch ends: the update, then the gradient zeroed.
 void TrnQuickpropEpochEnd(Network* net);

@@ -7,6 +7,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "platform/services/little_endian.h"
+#include "platform/services/regular_file.h"
 #include "engine/report.h"
 
 std::FILE* gBinFile = nullptr;
@@ -20,10 +21,12 @@ plat::AtomicFileStream gBinWriter;
 constexpr std::size_t kCopyBlock = 1024;
 constexpr std::size_t kChunkBytes = 512;
 
-int OpenSlot(std::FILE*& slot, const std::string& name, const char* mode)
+// Only a regular file is read: a device or FIFO has no end and no size to
+// check a count against, and an open of a FIFO would block.
+int OpenSlot(std::FILE*& slot, const std::string& name, bool forUpdate)
 {
     if (slot || name.empty()) return 0;
-    slot = std::fopen(name.c_str(), mode);
+    slot = plat::open_regular_file(name, plat::kAnySize, forUpdate).file;
     return slot ? 1 : 0;
 }
 
@@ -99,9 +102,9 @@ int StringLength(const std::string& text, std::int32_t& length)
 
 } // namespace
 
-int BinOpenRead(const std::string& name) { return OpenSlot(gBinFile, name, "rb"); }
-int BinOpenUpdate(const std::string& name) { return OpenSlot(gBinFile, name, "r+b"); }
-int BinOpenSource(const std::string& name) { return OpenSlot(gBinSourceFile, name, "rb"); }
+int BinOpenRead(const std::string& name) { return OpenSlot(gBinFile, name, false); }
+int BinOpenUpdate(const std::string& name) { return OpenSlot(gBinFile, name, true); }
+int BinOpenSource(const std::string& name) { return OpenSlot(gBinSourceFile, name, false); }
 
 int BinOpenWrite(const std::string& name)
 {
@@ -249,7 +252,7 @@ int BinCopyRange(std::int64_t from, std::int64_t to)
 
 int BinCopyFile(const std::string& source, const std::string& destination)
 {
-    std::FILE* in = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
+    std::FILE* in = plat::open_regular_file(source).file;
     plat::AtomicFileStream out;
     int ok = in && out.open(destination);
     if (ok) {

@@ -9,7 +9,7 @@ namespace {
 
 struct BlockTrainRow {
     CaseTrainFn step;
-    BlockTrainFn block;
+    const GroupTrainer* groups;
 };
 
 struct BlockVerifyRow {
@@ -18,9 +18,9 @@ struct BlockVerifyRow {
 };
 
 const BlockTrainRow kBlockTrainSteps[] = {
-    {&TrnGradientCaseStep, &TrnGradientBlockStep},
-    {&TrnModelTrustCase, &TrnModelTrustBlock},
-    {&TrnLevenbergCase, &TrnLevenbergBlock},
+    {&TrnGradientCaseStep, &gGradientTrainer},
+    {&TrnModelTrustCase, &gModelTrustTrainer},
+    {&TrnLevenbergCase, &gLevenbergTrainer},
 };
 
 const BlockVerifyRow kBlockVerifySteps[] = {
@@ -29,10 +29,10 @@ const BlockVerifyRow kBlockVerifySteps[] = {
 
 } // namespace
 
-BlockTrainFn BlockTrainOf(CaseTrainFn step)
+const GroupTrainer* GroupTrainerOf(CaseTrainFn step)
 {
     for (const BlockTrainRow& row : kBlockTrainSteps)
-        if (row.step == step) return row.block;
+        if (row.step == step) return row.groups;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // blocks of at most gCaseBlockSize: the driver's epochs and verification
 // passes, the gradient pass and the line searches walk them this way.
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "engine/case_block.h"
@@ -41,4 +42,43 @@ void ForEachCaseBlock(const IoRecord* io, PatternSet* set, int subset, F&& pass)
         }
     }
     if (count > 0) pass(cases.data(), rows.data(), count, errors.data());
+}
+
+// The rows of one subset side by side, for the passes that hand their
+// blocks to several threads; kept by each pass so that its storage is made
+// once.
+struct CaseRows {
+    std::vector<int> cases;
+    std::vector<double*> rows;
+    std::vector<double> errors;  // one per case, for the pass
+    int count = 0;
+};
+
+// Every row of `subset` that can be had, in index order, into `out`: true;
+// false when the rows are made on demand (one buffer serves them all), the
+// passes run case by case, or memory ran out (the caller then goes block by
+// block as ForEachCaseBlock hands them).
+inline bool GatherCaseRows(const IoRecord* io, PatternSet* set, int subset, CaseRows& out)
+{
+    if (CaseBatchSize() <= 1) return false;
+    const std::size_t cases = static_cast<std::size_t>(set->cases);
+    try {
+        if (out.rows.size() < cases) {
+            out.cases.resize(cases);
+            out.rows.resize(cases);
+            out.errors.resize(cases);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int count = 0;
+    for (int c = 0; c < set->cases; ++c) {
+        if (set->subsetCodes[c] != subset) continue;
+        double* row = gCaseRowAccessor(io, set, c);
+        if (!row) continue;
+        out.cases[count] = c;
+        out.rows[count++] = row;
+    }
+    out.count = count;
+    return true;
 }

@@ -198,6 +198,11 @@ void NetForwardBlock(Network& net, CaseBlock& block)
         ForwardCaseByCase(net, block);
         return;
     }
+    NetForwardBlockJudged(net, block);
+}
+
+void NetForwardBlockJudged(const Network& net, CaseBlock& block)
+{
     NetForwardBlockLayers(net, block);
     for (int b = 0; b < block.count; ++b) {
         double mark = 0.0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/aligned_doubles.h"
 #include "engine/network.h"
 
 // Cases per block; below 1 every pass runs its cases one by one through
@@ -20,8 +21,8 @@ struct CaseBlock {
     int capacity = 0;  // rows each matrix holds
     int count = 0;     // rows in use
     std::vector<int> units;                    // per layer
-    std::vector<std::vector<double>> outputs;  // per layer: row b holds case b's unit outputs
-    std::vector<std::vector<double>> deltas;   // per layer from 1, for the backward passes (empty otherwise)
+    std::vector<AlignedDoubles> outputs;  // per layer: row b holds case b's unit outputs
+    std::vector<AlignedDoubles> deltas;     // per layer from 1, for the backward passes (empty otherwise)
     std::vector<unsigned char> finite;         // per case: every unit output finite
 
     double* Row(int l, int b) { return outputs[l].data() + static_cast<std::size_t>(b) * units[l]; }
@@ -49,6 +50,9 @@ void NetForwardBlock(Network& net, CaseBlock& block);
 // The layers from 1 of the block.count cases, without the verdicts, for a
 // network whose cases run in blocks (BlockForwardApplies, CaseBlocksOn).
 void NetForwardBlockLayers(const Network& net, CaseBlock& block);
+// The same with block.finite set: the network is only read, so several
+// blocks may run at once.
+void NetForwardBlockJudged(const Network& net, CaseBlock& block);
 
 // Case b's outputs into the network's output layer (and the map layer,
 // which the Kohonen error and decoders read), for the error functions.

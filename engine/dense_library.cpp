@@ -47,6 +47,9 @@ void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, 
 void DenseAddUpperGram(int d, int k, const double* rows, double* a)
 {
     if (d <= 0 || k <= 0) return;
+#if SORVEX_WIDE_PRODUCTS
+    if (WideProducts() && WideAddUpperGram(d, k, rows, a)) return;
+#endif
     DenseLibraryReady();
     // The rows are the columns of a column-major d x k matrix V, and the
     // upper triangle of a row-major matrix is the lower one column-major:

@@ -6,7 +6,9 @@
 
 #include "engine/case_batches.h"
 #include "engine/dense_library.h"
+#include "engine/block_workers.h"
 #include "engine/forward_pass.h"
+#include "engine/gradient_groups.h"
 #include "engine/gradient_kernels.h"
 #include "engine/pattern_cache.h"
 #include "engine/random.h"
@@ -60,18 +62,6 @@ int CaseGradient(Network& net, const double* row)
     return 1;
 }
 
-CaseBlock gGradientBlock;
-
-// The trailing run of Linear-PSP layers, output layer first: the layers
-// whose deltas are taken. Returns the lowest such layer (last + 1 when the
-// output layer's PSP is not Linear).
-int LowestTrainable(const Network& net)
-{
-    int l = net.LayerCount() - 1;
-    while (l >= 1 && grad::LinearPsp(net.layers[l])) --l;
-    return l + 1;
-}
-
 // to[j x stride] += the sum over the rows of column j of d (rows of
 // `units`), a few columns at a time so that the sums stay in registers and
 // each runs down the rows in case order.
@@ -91,12 +81,16 @@ void AddColumnSums(const double* d, int rows, int units, double* to, int stride)
 
 } // namespace
 
-CaseBlock& TrnGradientBlock() { return gGradientBlock; }
-
-bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors)
+int TrnLowestTrainable(const Network& net)
 {
-    CaseBlock& block = gGradientBlock;
-    if (!CaseBlocksOn() || !BlockForwardApplies(net) || !CaseBlockFit(block, net, true)) return false;
+    int l = net.LayerCount() - 1;
+    while (l >= 1 && grad::LinearPsp(net.layers[l])) --l;
+    return l + 1;
+}
+
+bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors)
+{
+    CaseBlock& block = worker.block;
     const std::uint32_t randomState = gRandomState;
     const int inputs = RowInputCount(net);
     const int last = net.LayerCount() - 1;
@@ -111,7 +105,7 @@ bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors
     // forward pass's verdicts.
     NetForwardBlockLayers(net, block);
     bool sound = true;
-    const int lowest = LowestTrainable(net);
+    const int lowest = TrnLowestTrainable(net);
     if (lowest <= last) {
         const Layer& out = net.layers[last];
         double* delta = block.Deltas(last);
@@ -130,22 +124,20 @@ bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors
         }
     }
     for (int b = 0; sound && b < count; ++b) {
-        CaseBlockToNetwork(block, b, net);
-        errors[b] = net.errorFunction->function(net, rows[b] + inputs);
+        errors[b] = BlockCaseError(net, worker, b, rows[b] + inputs);
         sound = std::isfinite(errors[b]);
     }
-    if (!sound) gRandomState = randomState;
+    if (!sound && gTrainingNoise != 0.0) gRandomState = randomState;
     return sound;
 }
 
-void TrnBlockAddGradient(Network& net)
+void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums)
 {
-    CaseBlock& block = gGradientBlock;
     const int count = block.count;
-    for (int l = net.LayerCount() - 1; l >= LowestTrainable(net); --l) {
+    for (int l = net.LayerCount() - 1; l >= TrnLowestTrainable(net); --l) {
         const int n = net.layers[l].connections[l - 1].sourceUnits, units = net.layers[l].units;
-        double* g = gGradient.Row(l, 0);
-        const double* d = block.Deltas(l);
+        double* g = sums.gradient[static_cast<std::size_t>(l)].data();
+        const double* d = block.deltas[static_cast<std::size_t>(l)].data();
         // -delta_j x_i for the weights, +delta_j for the threshold (the PSP
         // subtracts it), summed over the cases.
         DenseMultiply(true, false, units, n, count, -1.0, d, units, block.outputs[l - 1].data(), n, 1.0, g, n + 1);
@@ -153,19 +145,14 @@ void TrnBlockAddGradient(Network& net)
     }
 }
 
+const GroupTrainer gGradientTrainer = {nullptr, nullptr, true, 0, nullptr, nullptr};
+
 int TrnCasesOneByOne(Network* net, CaseTrainFn step, double* const* rows, int count, double* errors)
 {
     for (int b = 0; b < count; ++b) {
         errors[b] = step(net, rows[b]);
         if (gTrainingAborted || !std::isfinite(errors[b])) return b + 1;
     }
-    return count;
-}
-
-int TrnGradientBlockStep(Network* net, double* const* rows, int count, double* errors)
-{
-    if (!TrnBlockDeltas(*net, rows, count, errors)) return TrnCasesOneByOne(net, &TrnGradientCaseStep, rows, count, errors);
-    TrnBlockAddGradient(*net);
     return count;
 }
 
@@ -190,23 +177,35 @@ double TrnGradientCaseStep(Network* net, double* row)
 
 int TrnGradientPass(Network* net, PatternSet* set, double* errorSum)
 {
-    double sum = 0.0;
     int sound = 1;
-    ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int*, double* const* rows, int count, double* errors) {
-        if (TrnBlockDeltas(*net, rows, count, errors)) {
-            TrnBlockAddGradient(*net);
-            for (int b = 0; b < count; ++b) sum += errors[b];
-            return true;
-        }
-        const int inputs = RowInputCount(*net);
+    double sum = 0.0;
+    const int inputs = RowInputCount(*net);
+    // The cases one by one: a diverging case ends the pass, without a message.
+    const auto oneByOne = [&](double* const* rows, int count, double* errors, bool& stop) {
         for (int b = 0; b < count; ++b) {
             if (!TrnAccumGradient(net, rows[b])) {
                 sound = 0;
-                return false;
+                stop = true;
+                return b;
             }
-            sum += net->errorFunction->function(*net, rows[b] + inputs);
+            errors[b] = net->errorFunction->function(*net, rows[b] + inputs);
         }
-        return true;
+        return count;
+    };
+    static CaseRows gathered;
+    if (GatherCaseRows(&net->io, set, kSubsetTraining, gathered)) {
+        double* const* rows = gathered.rows.data();
+        double* errors = gathered.errors.data();
+        const int done = TrnGroupPassWith(*net, gGradientTrainer, rows, gathered.count, errors, oneByOne);
+        for (int k = 0; k < done; ++k) sum += errors[k];
+        *errorSum = sum;
+        return sound;
+    }
+    ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int*, double* const* rows, int count, double* errors) {
+        bool stop = false;
+        const int done = oneByOne(rows, count, errors, stop);
+        for (int b = 0; b < done; ++b) sum += errors[b];
+        return !stop;
     });
     *errorSum = sum;
     return sound;

@@ -7,7 +7,9 @@
 // The trainable weights are those of the trailing run of layers with the
 // Linear PSP, from the output layer down (a radial layer ends the run):
 // each unit's weights from the layer before, and its threshold.
+#include "engine/block_workers.h"
 #include "engine/case_block.h"
+#include "engine/gradient_groups.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "engine/training_driver.h"
@@ -22,25 +24,29 @@ void TrnZeroGradient(Network* net);
 // The driver's case step of the batch trainers: TrnAccumGradient, then the
 // case error; on divergence gTrainingAborted, message 3 and 0.
 double TrnGradientCaseStep(Network* net, double* row);
-// The block form of TrnGradientCaseStep (see BlockTrainFn): the block's
-// gradient, the sum of its cases', is added once.
-int TrnGradientBlockStep(Network* net, double* const* rows, int count, double* errors);
+// Its block form: the blocks' gradients, each the sum of its cases', added
+// group by group (engine/gradient_groups.h).
+extern const GroupTrainer gGradientTrainer;
 
-// The steps the block forms share. TrnBlockDeltas loads the rows into the
-// gradient block (noise as case by case, drawn in case order), runs it
-// forward, takes every case's deltas of the trainable layers and its error:
-// true, or false when a case diverged or its error is not finite, when the
-// network's cases cannot run in blocks or memory ran out. After false
-// nothing was added and the random state is back where it was: the caller
-// runs the cases one by one instead (TrnCasesOneByOne), which ends where
-// the per-case step ends.
-bool TrnBlockDeltas(Network& net, double* const* rows, int count, double* errors);
-// Adds the block's gradient to gGradient.
-void TrnBlockAddGradient(Network& net);
-// The block TrnBlockDeltas filled.
-CaseBlock& TrnGradientBlock();
+// The lowest layer of the trailing run of Linear-PSP layers (the layer
+// count when the output layer's PSP is not Linear).
+int TrnLowestTrainable(const Network& net);
+
+// The steps the block forms share, on a worker's scratch. TrnBlockDeltas
+// loads the rows into the worker's block (noise as case by case, drawn in
+// case order), runs it forward, takes every case's deltas of the trainable
+// layers and its error: true, or false when a case diverged or its error is
+// not finite. After false nothing was added and the random state is back
+// where it was: the caller runs the cases one by one instead
+// (TrnCasesOneByOne), which ends where the per-case step ends. The network
+// is only read.
+bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors);
+// Adds the block's gradient to the group's.
+void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums);
 // The cases through the per-case step, in order, until one ends the run;
-// the number done (see BlockTrainFn).
+// the number done: count, or fewer when a case ended the run as it would
+// have case by case (the last one done, with gTrainingAborted set or its
+// error not finite).
 int TrnCasesOneByOne(Network* net, CaseTrainFn step, double* const* rows, int count, double* errors);
 
 // One pass over the training cases of the installed pattern cache, in

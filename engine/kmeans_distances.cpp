@@ -1,10 +1,12 @@
 #include "engine/kmeans_distances.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <new>
 
+#include "engine/block_threads.h"
 #include "engine/dense_library.h"
 #include "engine/radial_centres.h"
 
@@ -60,8 +62,11 @@ bool BlockedDistances::Prepare(const double* const* rows, int cases, int n, int 
     if (n <= 0 || count <= 0) return false;
     blockCases_ = std::min(DistanceBlockCases(count), std::max(cases, 1));
     try {
-        block_.resize(static_cast<std::size_t>(blockCases_) * n);
-        products_.resize(static_cast<std::size_t>(blockCases_) * count);
+        scratch_.resize(static_cast<std::size_t>(BlockThreadCount()));
+        for (Scratch& scratch : scratch_) {
+            scratch.block.resize(static_cast<std::size_t>(blockCases_) * n);
+            scratch.products.resize(static_cast<std::size_t>(blockCases_) * count);
+        }
         caseNorms_.resize(cases);
         centreNorms_.resize(count);
     } catch (const std::bad_alloc&) {
@@ -82,23 +87,29 @@ bool BlockedDistances::AssignAll(const double* const* rows, int cases, int n, co
         centreNorms_[u] = SquaredLength(centres + static_cast<std::size_t>(u) * n, n);
         largestCentre_ = std::max(largestCentre_, centreNorms_[u]);
     }
-    bool changed = false;
-    for (int c0 = 0; c0 < cases; c0 += blockCases_)
-        changed |= AssignBlock(rows, c0, std::min(blockCases_, cases - c0), n, centres, count, assignment);
-    return changed;
+    std::atomic<bool> changed{false};
+    const int blocks = (cases + blockCases_ - 1) / blockCases_;
+    RunBlockTasks(blocks, false, [&](int k, int worker) {
+        const int c0 = k * blockCases_;
+        Scratch& scratch = scratch_[static_cast<std::size_t>(worker)];
+        if (AssignBlock(scratch, rows, c0, std::min(blockCases_, cases - c0), n, centres, count, assignment))
+            changed.store(true);
+    });
+    return changed.load();
 }
 
-bool BlockedDistances::AssignBlock(const double* const* rows, int c0, int cases, int n, const double* centres,
-                                   int count, int* assignment)
+bool BlockedDistances::AssignBlock(Scratch& scratch, const double* const* rows, int c0, int cases, int n,
+                                   const double* centres, int count, int* assignment)
 {
     for (int i = 0; i < cases; ++i)
-        std::copy(rows[c0 + i], rows[c0 + i] + n, block_.data() + static_cast<std::size_t>(i) * n);
-    DenseMultiply(false, true, cases, count, n, 1.0, block_.data(), n, centres, n, 0.0, products_.data(), count);
+        std::copy(rows[c0 + i], rows[c0 + i] + n, scratch.block.data() + static_cast<std::size_t>(i) * n);
+    DenseMultiply(false, true, cases, count, n, 1.0, scratch.block.data(), n, centres, n, 0.0, scratch.products.data(),
+                  count);
     const double* norms = centreNorms_.data();
     bool changed = false;
     for (int i = 0; i < cases; ++i) {
         const int c = c0 + i;
-        double* d = products_.data() + static_cast<std::size_t>(i) * count;
+        double* d = scratch.products.data() + static_cast<std::size_t>(i) * count;
         const double xx = caseNorms_[c];
         for (int u = 0; u < count; ++u) d[u] = xx - 2.0 * d[u] + norms[u];
         const double reach = std::sqrt(xx) + std::sqrt(largestCentre_);

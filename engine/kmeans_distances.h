@@ -15,7 +15,8 @@ int NearestByExactSums(const double* x, const double* centres, int count, int n,
 // products of at most 2 MB.
 inline int DistanceBlockCases(int centres) { return centres > 256 ? std::max(16, 262144 / centres) : 1024; }
 
-// The pass in blocks of cases: |x|^2 - 2 x.c + |c|^2 for every centre from
+// The pass in blocks of cases, the blocks on every core (each case's
+// assignment is its own, the same on any number of threads): |x|^2 - 2 x.c + |c|^2 for every centre from
 // one product of the block with the centres, each within a bound of the
 // exact sum. Where only one centre can be nearest within the bounds it is
 // the nearest; otherwise the exact sums of all centres decide, so the
@@ -30,10 +31,15 @@ public:
     bool AssignAll(const double* const* rows, int cases, int n, const double* centres, int count, int* assignment);
 
 private:
-    bool AssignBlock(const double* const* rows, int c0, int cases, int n, const double* centres, int count,
-                     int* assignment);
+    // A worker's rows of the block and their products with the centres.
+    struct Scratch {
+        std::vector<double> block, products;
+    };
+    bool AssignBlock(Scratch& scratch, const double* const* rows, int c0, int cases, int n, const double* centres,
+                     int count, int* assignment);
 
-    std::vector<double> block_, products_, caseNorms_, centreNorms_;
+    std::vector<Scratch> scratch_;  // one per thread
+    std::vector<double> caseNorms_, centreNorms_;
     double tolerance_ = 0.0, largestCentre_ = 0.0;
     int blockCases_ = 0;
 };

@@ -7,6 +7,9 @@
 #include "engine/case_block.h"
 #include "engine/dense_library.h"
 #include "engine/display_names.h"
+#include "engine/block_threads.h"
+#include "engine/block_workers.h"
+#include "engine/gradient_groups.h"
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
 #include "engine/linear_algebra.h"
@@ -33,9 +36,6 @@ constexpr double kLambdaLimit = 1e12;
 int gDot = 0;
 std::vector<double> gBuildA, gBuildStep, gAcceptedA, gAcceptedStep, gJacobian, gSolveStep;
 std::vector<double> gSolveStorage;
-// The Jacobian rows of a block of cases (D values each) and their first
-// output's residuals; sized at a block's first use.
-std::vector<double> gJacobianBlock, gResidualBlock;
 std::vector<double*> gSolveRows;
 bool gMoved = false;  // the pre-epoch moved the weights away from gSavedWeights
 
@@ -61,8 +61,7 @@ void FreeAll()
     TrnFreeGradient();
     TrnFreeSavedWeights();
     TrnFreeDeltas();
-    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage,
-                    &gJacobianBlock, &gResidualBlock})
+    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage})
         std::vector<double>().swap(*v);
     std::vector<double*>().swap(gSolveRows);
     gDot = 0;
@@ -78,27 +77,15 @@ bool EveryDotEntryTrainable(Network& net)
     return trainable == gDot;
 }
 
-bool BlockStorageFits(int count)
-{
-    const std::size_t size = static_cast<std::size_t>(gDot) * count;
-    try {
-        if (gJacobianBlock.size() < size) gJacobianBlock.resize(size);
-        if (gResidualBlock.size() < static_cast<std::size_t>(count)) gResidualBlock.resize(count);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 // Case b's Jacobian row from the block's deltas: -delta_j x_i for each
 // weight, +delta_j for the threshold, layers ascending.
-void JacobianRow(Network& net, CaseBlock& block, int b, double* row)
+void JacobianRow(const Network& net, const CaseBlock& block, int b, double* row)
 {
     for (int l = 1; l < net.LayerCount(); ++l) {
         if (net.layers[l].psp != &gPspTable[kPspLinear]) continue;
         const int n = block.units[l - 1], units = block.units[l];
         const double* x = block.Row(l - 1, b);
-        const double* d = block.Deltas(l) + static_cast<std::size_t>(b) * units;
+        const double* d = block.deltas[static_cast<std::size_t>(l)].data() + static_cast<std::size_t>(b) * units;
         for (int j = 0; j < units; ++j) {
             for (int i = 0; i < n; ++i) *row++ = -d[j] * x[i];
             *row++ = d[j];
@@ -204,33 +191,64 @@ double TrnLevenbergCase(Network* net, double* row)
     return e;
 }
 
-int TrnLevenbergBlock(Network* net, double* const* rows, int count, double* errors)
-{
-    if (!EveryDotEntryTrainable(*net) || !BlockStorageFits(count))
-        return TrnCasesOneByOne(net, &TrnLevenbergCase, rows, count, errors);
-    // The Jacobian of the first output: its error derivative -1 for a moment.
-    const ErrorDerivFn derivative = net->errorDerivative;
-    const DeltaFn delta = net->outputDelta;
-    net->errorDerivative = &ErrConstMinusOne;
-    net->outputDelta = nullptr;
-    const bool sound = TrnBlockDeltas(*net, rows, count, errors);
-    net->errorDerivative = derivative;
-    net->outputDelta = delta;
-    if (!sound) return TrnCasesOneByOne(net, &TrnLevenbergCase, rows, count, errors);
+namespace {
 
-    CaseBlock& block = TrnGradientBlock();
-    const int d = gDot, last = net->LayerCount() - 1, inputs = RowInputCount(*net);
-    double* J = gJacobianBlock.data();
+// The Jacobian of the first output: its error derivative -1 while the
+// blocks run.
+ErrorDerivFn gSwappedDerivative = nullptr;
+DeltaFn gSwappedDelta = nullptr;
+
+bool LevenbergBegin(Network& net)
+{
+    if (!EveryDotEntryTrainable(net)) return false;
+    try {
+        const std::size_t size = static_cast<std::size_t>(gDot) * std::max(gCaseBlockSize, 1);
+        for (int w = 0; w < BlockThreadCount(); ++w) BlockWorkerAt(w).jacobian.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    gSwappedDerivative = net.errorDerivative;
+    gSwappedDelta = net.outputDelta;
+    net.errorDerivative = &ErrConstMinusOne;
+    net.outputDelta = nullptr;
+    return true;
+}
+
+void LevenbergEnd(Network& net)
+{
+    net.errorDerivative = gSwappedDerivative;
+    net.outputDelta = gSwappedDelta;
+}
+
+void LevenbergAdd(const Network& net, BlockWorker& worker, double* const* rows, int count, GroupSums& sums)
+{
+    const CaseBlock& block = worker.block;
+    const int d = gDot, last = net.LayerCount() - 1, inputs = RowInputCount(net);
+    double* J = worker.jacobian.data();
+    double* step = sums.step.data();
     for (int b = 0; b < count; ++b) {
         double* row = J + static_cast<std::size_t>(b) * d;
-        JacobianRow(*net, block, b, row);
+        JacobianRow(net, block, b, row);
         const double r = block.Row(last, b)[0] - rows[b][inputs];
-        for (int a = 0; a < d; ++a) gBuildStep[a] += r * row[a];
-        gLevenbergErrorSum += r * r;
+        for (int a = 0; a < d; ++a) step[a] += r * row[a];
+        sums.residuals += r * r;
     }
-    DenseAddUpperGram(d, count, J, gBuildA.data());
-    return count;
+    DenseAddUpperGram(d, count, J, sums.gram.data());
 }
+
+void LevenbergCommit(const GroupSums& sums)
+{
+    for (std::size_t k = 0; k < gBuildA.size(); ++k) gBuildA[k] += sums.gram[k];
+    for (std::size_t a = 0; a < gBuildStep.size(); ++a) gBuildStep[a] += sums.step[a];
+    gLevenbergErrorSum += sums.residuals;
+}
+
+int SystemOrder() { return gDot; }
+
+} // namespace
+
+const GroupTrainer gLevenbergTrainer = {&LevenbergBegin, &LevenbergEnd, false, &SystemOrder, &LevenbergAdd,
+                                        &LevenbergCommit};
 
 int TrnLevenbergAccept(Network* net)
 {

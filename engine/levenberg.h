@@ -23,9 +23,10 @@ int TrnSetupLevenberg(Network* net);
 void TrnFreeLevenberg(Network* net);
 void TrnLevenbergSolve(Network* net);
 double TrnLevenbergCase(Network* net, double* row);
-// Its block form (see BlockTrainFn): the block's Jacobian rows added to the
-// system at once.
-int TrnLevenbergBlock(Network* net, double* const* rows, int count, double* errors);
+// Its group form: each block's Jacobian rows added to the group's system at
+// once, the groups' systems to the epoch's in order.
+struct GroupTrainer;
+extern const GroupTrainer gLevenbergTrainer;
 void TrnLevenbergEpochEnd(Network* net);
 // 0 when lambda has reached its limits (message 86, converged).
 int TrnLevenbergAccept(Network* net);

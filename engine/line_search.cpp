@@ -68,6 +68,13 @@ double TrnLineSearchError(Network* net, double step)
     TrnStepAlongDirection(net, step);
     PatternSet* set = gCurrentPatternSet.get();
     double sum = 0.0;
+    static CaseRows gathered;
+    if (GatherCaseRows(&net->io, set, kSubsetTraining, gathered)) {
+        if (gathered.count > 0) gCurrentCase = gathered.cases[gathered.count - 1];
+        TrnBlockErrors(net, gathered.rows.data(), gathered.count, gathered.errors.data(), false);
+        for (int k = 0; k < gathered.count; ++k) sum += gathered.errors[k];
+        return sum + NetWeightDecayPenalty(net) * set->training;
+    }
     ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int* cases, double* const* rows, int count, double* e) {
         gCurrentCase = cases[count - 1];
         TrnBlockErrors(net, rows, count, e, false);

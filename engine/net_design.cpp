@@ -202,17 +202,20 @@ void NetDesignUnitCounts()
         return VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
     };
 
-    int inputUnits = 0;
-    for (int v = 0; v < gNewnetInputs && v < variables; ++v) inputUnits += units(v) * gNewnetSteps;
+    // Many steps of many inputs may pass what a layer holds: the count stops
+    // there, and the creators refuse such a row.
+    long long inputUnits = 0;
+    for (int v = 0; v < gNewnetInputs && v < variables; ++v)
+        inputUnits = std::min<long long>(inputUnits + static_cast<long long>(units(v)) * gNewnetSteps, kMaxLayerUnits);
     // The context units of a simple recurrent network follow the inputs,
     // one per hidden unit; counted as the hidden layer will be after the
     // repair below, so that the wiring finds every input in place.
     if (gNewnetType == kDesignRecurrent) {
         // A row beyond what a layer can hold is refused by the creators.
         const double hidden = gNewnetLayerUnits[1];
-        inputUnits += hidden >= 1.0 && hidden <= kMaxLayerUnits ? Whole(hidden) : 1;
+        inputUnits = std::min<long long>(inputUnits + (hidden >= 1.0 && hidden <= kMaxLayerUnits ? Whole(hidden) : 1), kMaxLayerUnits);
     }
-    gNewnetInputUnits = inputUnits;
+    gNewnetInputUnits = static_cast<int>(inputUnits);
     gNewnetLayerUnits[0] = inputUnits;
 
     if (gNewnetType != kDesignKohonen) {

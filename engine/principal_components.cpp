@@ -105,17 +105,13 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
     for (double& m : mean) m /= t;
 
     // Centred rows a block at a time, added to the scatter by one rank-k
-    // update of the library per block.
+    // update per block (on the widest kernels the processor has).
     std::vector<double>& centred = work;
     const int block = std::max(1, static_cast<int>(work.size() / std::max(d, 1)));
     int filled = 0, r = 0;
     const auto flush = [&] {
         if (filled == 0) return;
-        DenseLibraryReady();
-        // Row-major rows x d block = column-major d x rows: C = X X^T.
-        const char lower = 'L', plain = 'N';
-        const double one = 1.0;
-        dsyrk_(&lower, &plain, &d, &filled, &one, centred.data(), &d, &one, scatter.data(), &d);
+        DenseAddUpperGram(d, filled, centred.data(), scatter.data());
         filled = 0;
     };
     for (int c = 0; c < set.cases; ++c) {
@@ -131,8 +127,7 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
         ++r;
     }
     flush();
-    // The library filled the lower triangle of the column-major matrix, the
-    // upper one of the row-major scatter.
+    // The updates filled the upper triangle of the row-major scatter.
     for (int i = 0; i < d; ++i)
         for (int j = 0; j < i; ++j) scatter[static_cast<std::size_t>(i) * d + j] = scatter[static_cast<std::size_t>(j) * d + i];
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
-// The open file (text mode, for reading), or null when every try failed or
-// the name is null.
+// The open file (for reading), or null when every try failed or the name is
+// null or empty. Only a regular file (or a link to one) is opened, without
+// blocking; a name that is there but is no regular file (a folder, a device,
+// a FIFO) ends the search, as a file that cannot be read does.
 std::FILE* OpenSearchedFile(const char* name);
 inline std::FILE* OpenSearchedFile(const std::string& name) { return OpenSearchedFile(name.c_str()); }

@@ -1,8 +1,12 @@
 #include "engine/text_lines.h"
 
+#include <array>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/line_bound.h"
 
 std::string gTextBuffer;
 std::FILE* gInputFile = nullptr;
@@ -15,7 +19,9 @@ std::size_t gReadPos = 0;
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// Reads one physical line (any length) into gTextBuffer; false at end of file.
+// Reads one physical line into gTextBuffer; false at end of file. A line
+// past the bound (which the loaders check before they read) ends the
+// reading as the end of the file would.
 bool ReadPhysicalLine()
 {
     gTextBuffer.clear();
@@ -29,6 +35,10 @@ bool ReadPhysicalLine()
             gTextBuffer.push_back('\n');
             return true;
         }
+        if (gTextBuffer.size() >= kMostLineBytes) {
+            gTextBuffer.clear();
+            return false;
+        }
         gTextBuffer.push_back(static_cast<char>(c));
     }
     if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') gTextBuffer.pop_back();
@@ -36,6 +46,35 @@ bool ReadPhysicalLine()
 }
 
 } // namespace
+
+int LinesWithinBound(std::FILE* file)
+{
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    std::array<char, 1 << 16> block;
+    std::size_t line = 0;
+    std::size_t n = 0;
+    int within = 1;
+    while (within && (n = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        const char* at = block.data();
+        const char* const end = at + n;
+        while (at < end) {
+            const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            const char* stop = feed ? static_cast<const char*>(feed) : end;
+            line += static_cast<std::size_t>(stop - at);
+            if (line > kMostLineBytes) {
+                within = 0;
+                break;
+            }
+            if (!feed) break;
+            line = 0;
+            at = stop + 1;
+        }
+    }
+    if (std::ferror(file)) within = 0;
+    std::clearerr(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    return within;
+}
 
 int NetReadLine()
 {

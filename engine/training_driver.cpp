@@ -5,6 +5,8 @@
 
 #include "engine/case_batches.h"
 #include "engine/forward_pass.h"
+#include "engine/gradient_groups.h"
+#include "engine/gradient_pass.h"
 #include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
@@ -59,8 +61,7 @@ double VerifySubset(Network* net, PatternSet* set, int subset)
 {
     double sum = 0.0;
     if (const BlockVerifyFn verify = BlockVerifyOf(gCaseVerifyHook)) {
-        ForEachCaseBlock(&net->io, set, subset, [&](const int* cases, double* const* rows, int count, double* errors) {
-            verify(net, rows, count, errors);
+        const auto take = [&](const int* cases, int count, const double* errors) {
             for (int b = 0; b < count; ++b) {
                 gCurrentCase = cases[b];
                 if (!ErrorIsFinite(errors[b])) return false;
@@ -68,6 +69,16 @@ double VerifySubset(Network* net, PatternSet* set, int subset)
                 sum += errors[b];
             }
             return true;
+        };
+        static CaseRows gathered;
+        if (GatherCaseRows(&net->io, set, subset, gathered)) {
+            verify(net, gathered.rows.data(), gathered.count, gathered.errors.data());
+            take(gathered.cases.data(), gathered.count, gathered.errors.data());
+            return sum;
+        }
+        ForEachCaseBlock(&net->io, set, subset, [&](const int* cases, double* const* rows, int count, double* errors) {
+            verify(net, rows, count, errors);
+            return take(cases, count, errors);
         });
         return sum;
     }
@@ -271,20 +282,26 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     const CaseRowAccessor row = gCaseRowAccessor;
     const CaseTrainFn train = gCaseTrainHook;
     double* errors = gRunAllCaseErrors.data();
-    // In index order the cases may go in blocks; a shuffled order goes
-    // case by case.
-    const BlockTrainFn block = Shuffled() ? nullptr : BlockTrainOf(train);
+    // In index order the cases may go in blocks on every core; a shuffled
+    // order goes case by case.
+    const GroupTrainer* groups = Shuffled() ? nullptr : GroupTrainerOf(train);
+    static CaseRows gathered;
+    const bool block = groups && GatherCaseRows(io, set, kSubsetTraining, gathered);
     if (block) {
-        ForEachCaseBlock(io, set, kSubsetTraining, [&](const int* cases, double* const* rows, int count, double* e) {
-            const int done = block(net, rows, count, e);
-            for (int b = 0; b < done; ++b) {
-                gCurrentCase = cases[b];
-                if ((b == done - 1 && gTrainingAborted) || !ErrorIsFinite(e[b])) return false;
-                errors[cases[b]] = std::sqrt(e[b]);
-                gErrorSum += e[b];
-            }
-            return done == count;
-        });
+        const auto oneByOne = [&](double* const* rows, int count, double* e, bool& stop) {
+            const int done = TrnCasesOneByOne(net, train, rows, count, e);
+            stop = done < count || gTrainingAborted || !std::isfinite(e[done - 1]);
+            return done;
+        };
+        double* e = gathered.errors.data();
+        const int done = TrnGroupPassWith(*net, *groups, gathered.rows.data(), gathered.count, e, oneByOne);
+        for (int k = 0; k < done; ++k) {
+            const int c = gathered.cases[k];
+            gCurrentCase = c;
+            if ((k == done - 1 && gTrainingAborted) || !ErrorIsFinite(e[k])) break;
+            errors[c] = std::sqrt(e[k]);
+            gErrorSum += e[k];
+        }
     }
     int c = -1;
     for (int k = 0; !block && k < n; ++k) {

@@ -16,17 +16,14 @@ using TrainEndFn = void (*)();
 using SetUpFn = int (*)(Network* net);
 using TearDownFn = void (*)(Network* net);
 
-// The block forms of the case steps: `count` case rows at once, in case
-// order, each case's error into errors[b]. A training step returns the
-// cases done: count, or fewer when a case ended the run as it would have
-// case by case (the last one done, with gTrainingAborted set or its error
-// not finite).
-using BlockTrainFn = int (*)(Network* net, double* const* rows, int count, double* errors);
+// The block forms of the verification steps: `count` case rows at once, in
+// case order, each case's error into errors[b]. The block form of a case
+// step, or null when it has none (its cases then run one by one).
 using BlockVerifyFn = void (*)(Network* net, double* const* rows, int count, double* errors);
-// The block form of a case step, or null when it has none (its cases then
-// run one by one).
-BlockTrainFn BlockTrainOf(CaseTrainFn step);
 BlockVerifyFn BlockVerifyOf(CaseVerifyFn step);
+// The group form of a training step (engine/gradient_groups.h), or null.
+struct GroupTrainer;
+const GroupTrainer* GroupTrainerOf(CaseTrainFn step);
 
 // Epochs trained on the current network since it was built, loaded or
 // restructured; 0 marks an untrained network.

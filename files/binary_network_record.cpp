@@ -1,11 +1,13 @@
 #include "files/binary_network_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <vector>
 
 #include "engine/bin_file.h"
+#include "engine/lag_bounds.h"
 #include "engine/net_types.h"
 #include "engine/report.h"
 #include "files/binary_file_support.h"
@@ -135,7 +137,7 @@ void ReadConversionRecord(IoRecord& io)
     BinRequire(b[4] == 0 || b[4] == 1);
     io.classifyBy = b[4];
     io.steps = Count(b[5], 8, 1);
-    BinRequire(b[6] >= 0);
+    BinRequire(LagFits(io.steps, b[6]));
     io.lookahead = b[6];
     io.inputNormalisation = InputVecNormAt(b[7]);
     io.outputNormalisation = OutputVecNormAt(b[8]);
@@ -183,7 +185,8 @@ void ReadLayers(Network& net)
         BinRequire(layer.activation && layer.psp);
         // Two arrays of doubles and the name lengths follow.
         BinRequire(BinCanHold(static_cast<std::int64_t>(units) * 2 + units / 2, 8));
-        LayerSetUnits(layer, units, b[1], count);
+        // As in the text file: a grid row shows no more units than the layer has.
+        LayerSetUnits(layer, units, std::min(b[1], units), count);
         ReadDoubles(layer.thresholds, units);
         ReadDoubles(layer.classLabels, units);
         ReadStrings(layer.unitNames, units);

@@ -1,11 +1,13 @@
 #include "files/delimited_cell_reader.h"
 
+#include "engine/line_bound.h"
+
 void DelimitedCellReader::Rewind()
 {
     std::rewind(file_);
     pos_ = end_ = 0;
     consumed_ = 0;
-    eof_ = failed_ = false;
+    eof_ = failed_ = lineTooLong_ = tooManyCells_ = false;
     Fill();
     if (end_ >= 3 && static_cast<unsigned char>(buffer_[0]) == 0xEF &&
         static_cast<unsigned char>(buffer_[1]) == 0xBB && static_cast<unsigned char>(buffer_[2]) == 0xBF)
@@ -37,11 +39,18 @@ int DelimitedCellReader::Get()
     return c;
 }
 
+bool DelimitedCellReader::PastLineBound()
+{
+    if (Position() - lineStart_ > static_cast<long long>(kMostLineBytes)) lineTooLong_ = true;
+    return lineTooLong_;
+}
+
 // Inside quotes everything belongs to the cell, separators and line ends
 // included; a doubled quote is one quote, a single one ends the quoted part.
 void DelimitedCellReader::ReadQuoted(std::string& cell)
 {
     for (;;) {
+        if (cell.size() % 4096 == 0 && PastLineBound()) return;
         const int c = Get();
         if (c < 0) return;
         if (c == '"') {
@@ -55,8 +64,10 @@ void DelimitedCellReader::ReadQuoted(std::string& cell)
 bool DelimitedCellReader::ReadLine(std::vector<std::string>& cells, int& count)
 {
     const bool blanks = separator_ == ' ';
+    if (lineTooLong_ || tooManyCells_) return false;
     for (;;) {
         count = 0;
+        lineStart_ = Position();
         if (blanks)
             while (Peek() == ' ') Get();
         int c = Peek();
@@ -67,6 +78,10 @@ bool DelimitedCellReader::ReadLine(std::vector<std::string>& cells, int& count)
             continue;
         }
         for (;;) {
+            if (count == mostCells_) {
+                tooManyCells_ = true;
+                return false;
+            }
             if (static_cast<int>(cells.size()) <= count) cells.emplace_back();
             std::string& cell = cells[static_cast<std::size_t>(count++)];
             cell.clear();
@@ -87,7 +102,9 @@ bool DelimitedCellReader::ReadLine(std::vector<std::string>& cells, int& count)
                 cell.append(buffer_.data() + pos_, stop - pos_);
                 pos_ = stop;
                 if (stop < end_) break;
+                if (PastLineBound()) return false;
             }
+            if (PastLineBound()) return false;
             c = Get();
             if (c == separator_) {
                 if (blanks) {

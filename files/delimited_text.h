@@ -37,10 +37,29 @@ char GuessTextSeparator(const std::string& path);
 // and a quoted cell may hold separators and line ends); lines may end in
 // CR LF or LF, the last one may be unterminated; a UTF-8 byte-order mark is
 // skipped and lines with nothing on them are passed over. Returns 1, or 0
-// after a message (143 unreadable, 46 no data, 20 out of memory, 73 stopped
+// after a message (143 unreadable, 4180 a line past the text readers'
+// bound, 4181 too many columns, 46 no data, 20 out of memory, 73 stopped
 // with Esc); reports after a good import (464, 461, 214, 332) are errors
 // shown at the end.
 int PatImportTextFile(PatternSet& set, char separator);
+
+// The most variables an import makes: a variable costs far more than a
+// cell (its name, values, roles and lists), so a file of one line of
+// millions of cells is refused as having too many columns (message 4181)
+// before anything is sized from it.
+inline constexpr int kMostImportedVariables = 1 << 20;
+// Besides the variables, a line may hold a case name and a subset cell.
+inline constexpr int kMostImportedCellsPerLine = kMostImportedVariables + 2;
+
+// The names the import gives the header cells cells[first ...] of a line of
+// `count` cells, for `variables` columns: identifier characters in capitals,
+// leading underscores and digits dropped (`shortened` then set), at most 8
+// kept, empty where a cell is empty or missing; names the cut makes equal
+// are kept apart within the same 8 characters by a number at their end
+// (MEAN_CO1, MEAN_CO2). A first name "NNTYPE" marks the subset column
+// (`subsetColumn`), which has no name in the result.
+std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& cells, int count, int first,
+                                               int variables, bool& subsetColumn, bool& shortened);
 
 // Adds a nominal value to a variable (whole, as written); returns its index
 // from 0: the index of an equal value already there, else the new one's.

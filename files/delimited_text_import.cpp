@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/hooks.h"
+#include "engine/line_bound.h"
 #include "engine/progress.h"
 #include "engine/pumps.h"
 #include "engine/report.h"
@@ -33,6 +34,8 @@ constexpr int kLinesPerPump = 4096;
 // or this many cells in all, are read.
 constexpr double kMostCellsPerByte = 64;
 constexpr double kCellsAlwaysAllowed = 1 << 20;
+constexpr int kMsgTooManyColumns = 4181;
+constexpr int kMsgMakeThemNominal = 4182;
 
 struct FileCloser {
     std::FILE* file;
@@ -88,6 +91,44 @@ std::string NameFromCell(const std::string& cell, bool& dropped)
     return name;
 }
 
+std::string ShownName(const std::vector<std::string>& names, std::size_t k)
+{
+    return names[k].empty() ? "VAR" + std::to_string(k + 1) : names[k];
+}
+
+// The cut to 8 capitals may make names of one set equal ("mean concavity"
+// and "mean concave points" both MEAN_CON), and a variable is then known by
+// a name another has. Each of a group of equal names ends in a number within
+// the same 8 characters (MEAN_CO1, MEAN_CO2), one that no other variable
+// has; a name a header cell gave as it stands, or one made for an unnamed
+// variable, is the group's own and keeps it.
+void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::string>& cells)
+{
+    std::unordered_map<std::string, int> uses;
+    std::unordered_map<std::string, std::size_t> keeper;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string shown = ShownName(names, k);
+        ++uses[shown];
+        if (names[k].empty() || (k < cells.size() && cells[k] == names[k])) keeper.emplace(shown, k);
+    }
+    std::unordered_map<std::string, int> next;  // the next number to try per group
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k].empty() || uses[names[k]] < 2) continue;
+        const auto own = keeper.find(names[k]);
+        if (own != keeper.end() && own->second == k) continue;
+        const std::string base = names[k];
+        int& n = next.emplace(base, 1).first->second;
+        for (;; ++n) {
+            const std::string number = std::to_string(n);
+            std::string candidate = base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
+            if (uses.count(candidate)) continue;
+            uses.emplace(candidate, 1);
+            names[k] = std::move(candidate);
+            break;
+        }
+    }
+}
+
 int SubsetFromCell(const std::string& cell)
 {
     std::string word = cell.substr(0, 10);
@@ -125,37 +166,20 @@ struct ImportReports {
 
 // Offers small whole-number columns as nominal, completes one-value lists
 // and drops lists the values do not fit; `textCases` lists, per variable,
-// the cases whose cell was text.
+// the cases whose cell was text. The offer is one question for all the
+// columns it concerns: a wide file may hold thousands of them.
 void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCases, ImportReports& reports)
 {
-    bool ask = true;
-    // Columns with no value at all are asked about once (a file may hold
-    // thousands of them); the answer holds for every later one.
-    int emptyColumnAnswer = 0;
+    struct Offer {
+        int variable;
+        int largest;
+        bool hasZero;
+    };
+    std::vector<Offer> offers;
     for (int v = 0; v < set.variables; ++v) {
         if (!set.IsNominal(v)) {
-            int largest = 0;
-            bool hasZero = false;
-            if (!ask || !OfferedForConversion(set, v, largest, hasZero)) continue;
-            const bool empty = largest == 0 && !hasZero;
-            int answer = empty ? emptyColumnAnswer : 0;
-            if (answer == 0) {
-                const std::string name = set.names[v].empty() ? "VAR" + std::to_string(v + 1) : set.names[v];
-                const std::string text = MsgFormat(331, {name});
-                answer = gEngineHooks.askYesNoCancel(MsgText(408), text.c_str());
-                if (empty) emptyColumnAnswer = answer;
-            }
-            if (answer == 1) {
-                ask = false;
-            } else if (answer == 3) {
-                if (hasZero) {
-                    ++largest;
-                    for (int c = 0; c < set.cases; ++c)
-                        if (set.rows[c][v] != kMissingValue) set.rows[c][v] += 1;
-                }
-                for (int k = 1; k <= largest; ++k) PatAddNominalLabel(set, v, "v" + std::to_string(k));
-                reports.converted = true;
-            }
+            Offer offer{v, 0, false};
+            if (OfferedForConversion(set, v, offer.largest, offer.hasZero)) offers.push_back(offer);
             continue;
         }
         const int n = set.NominalCount(v);
@@ -173,6 +197,23 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
             PatAddNominalLabel(set, v, "v2");
         }
     }
+    if (offers.empty()) return;
+    const int v0 = offers.front().variable;
+    const std::string first = set.names[v0].empty() ? "VAR" + std::to_string(v0 + 1) : set.names[v0];
+    const std::string text = offers.size() == 1
+                                 ? MsgFormat(331, {first})
+                                 : MsgFormat(kMsgMakeThemNominal, {static_cast<int>(offers.size()), first});
+    if (gEngineHooks.askYesNoCancel(MsgText(408), text.c_str()) != 3) return;
+    for (const Offer& offer : offers) {
+        int largest = offer.largest;
+        if (offer.hasZero) {
+            ++largest;
+            for (int c = 0; c < set.cases; ++c)
+                if (set.rows[c][offer.variable] != kMissingValue) set.rows[c][offer.variable] += 1;
+        }
+        for (int k = 1; k <= largest; ++k) PatAddNominalLabel(set, offer.variable, "v" + std::to_string(k));
+    }
+    reports.converted = true;
 }
 
 void SetRoles(PatternSet& set, ImportReports& reports)
@@ -199,7 +240,7 @@ void ShowReports(const ImportReports& reports)
 int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileBytes)
 {
     const TextImportChoices& choices = gTextImportChoices;
-    DelimitedCellReader reader(file, separator);
+    DelimitedCellReader reader(file, separator, kMostImportedCellsPerLine);
     std::vector<std::string> cells;
     int count = 0;
 
@@ -216,9 +257,17 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
         ShowErrorMsg(143);
         return 0;
     }
-    if (ragged) ShowErrorMsg(330);
+    if (reader.LineTooLong()) {
+        ShowErrorMsg(kMsgLineTooLong, {kMostLineMegabytes});
+        return 0;
+    }
     const int skip = choices.caseNames ? 1 : 0;
     int variables = columns - skip;
+    if (reader.TooManyCells()) {
+        ShowErrorMsg(kMsgTooManyColumns, {kMostImportedVariables});
+        return 0;
+    }
+    if (ragged) ShowErrorMsg(330);
     const int cases = lines - (choices.variableNames ? 1 : 0);
     if (variables < 1 || cases < 1) {
         ShowErrorMsg(46);
@@ -239,21 +288,18 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
     bool subsetColumn = false;
     if (choices.variableNames) {
         reader.ReadLine(cells, count);
-        for (int k = 0; k < variables; ++k) {
-            const int cell = k + skip;
-            if (cell >= count) continue;
-            std::string name = NameFromCell(cells[cell], reports.namesShortened);
-            if (k == 0 && name == "NNTYPE") subsetColumn = true;
-            names[k] = std::move(name);
-        }
+        names = ImportedVariableNames(cells, count, skip, variables, subsetColumn, reports.namesShortened);
     }
     if (subsetColumn) {
         if (variables == 1) {
             ShowErrorMsg(46);
             return 0;
         }
-        names.erase(names.begin());
         --variables;
+    }
+    if (variables > kMostImportedVariables) {
+        ShowErrorMsg(kMsgTooManyColumns, {kMostImportedVariables});
+        return 0;
     }
     gTextExportChoices.subsetColumn = subsetColumn;
 
@@ -329,6 +375,27 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
 }
 
 } // namespace
+
+std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& cells, int count, int first,
+                                               int variables, bool& subsetColumn, bool& shortened)
+{
+    std::vector<std::string> names(static_cast<std::size_t>(std::max(variables, 0)));
+    std::vector<std::string> written(names.size());
+    subsetColumn = false;
+    for (int k = 0; k < variables; ++k) {
+        const int cell = k + first;
+        if (cell >= count || cell >= static_cast<int>(cells.size())) continue;
+        names[k] = NameFromCell(cells[cell], shortened);
+        written[k] = cells[cell];
+        if (k == 0 && names[k] == "NNTYPE") subsetColumn = true;
+    }
+    if (subsetColumn && !names.empty()) {
+        names.erase(names.begin());
+        written.erase(written.begin());
+    }
+    KeepNamesApart(names, written);
+    return names;
+}
 
 int PatAddNominalLabel(PatternSet& set, int variable, const std::string& text)
 {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ int BuildImportPreview(const std::string& path, char separator, std::vector<std:
         ShowErrorMsg(143);
         return 0;
     }
-    DelimitedCellReader reader(file, separator);
+    DelimitedCellReader reader(file, separator, kMostImportedCellsPerLine);
     reader.Rewind();
     std::vector<std::string> line;
     int count = 0;
@@ -57,9 +58,14 @@ int BuildImportPreview(const std::string& path, char separator, std::vector<std:
 
 std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int column)
 {
+    // The names as the import makes them: 8 capitals, kept apart.
     if (gTextImportChoices.variableNames) {
-        const std::string& name = Cell(cells, 0, FirstDataCell(cells) + column);
-        if (!name.empty()) return name;
+        const int first = FirstDataCell(cells);
+        const std::vector<std::string> header(cells.begin(), cells.begin() + std::min<std::size_t>(kPreviewCells, cells.size()));
+        bool subsetColumn = false, shortened = false;
+        const std::vector<std::string> names =
+            ImportedVariableNames(header, static_cast<int>(header.size()), first, kPreviewCells - first, subsetColumn, shortened);
+        if (column >= 0 && column < static_cast<int>(names.size()) && !names[column].empty()) return names[column];
     }
     return Numbered("VAR%02d", column + 1);
 }

@@ -14,6 +14,7 @@
 #include "engine/report.h"
 #include "engine/temp_files.h"
 #include "files/pattern_file_path.h"
+#include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
 
@@ -168,7 +169,9 @@ int OpenForImport(OpenDataFile& file)
     file.handle = QvaOpenFile(gPatternFilePath);
     if (file.handle) return 1;
     if (!QvaLastOpenUnreadable()) return ReadFailed(QvaLastError().c_str());
-    std::FILE* probe = std::fopen(gPatternFilePath.c_str(), "rb");
+    // Only a regular file is copied: a device would fill the temporary
+    // folder, and a FIFO would block the copy.
+    std::FILE* probe = plat::open_regular_file(gPatternFilePath).file;
     if (!probe) {
         ShowErrorMsg(143);
         return 0;

@@ -7,6 +7,7 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "engine/line_bound.h"
 #include "engine/report.h"
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
@@ -18,7 +19,9 @@ int ReadRawLine(std::size_t limit)
     if (!gInputFile) return 0;
     int c;
     bool any = false;
-    while ((limit == 0 || gTextBuffer.size() < limit) && (c = std::fgetc(gInputFile)) != EOF) {
+    // The loaders refuse a file with a line past the bound before reading.
+    const std::size_t most = limit == 0 ? kMostLineBytes : limit;
+    while (gTextBuffer.size() < most && (c = std::fgetc(gInputFile)) != EOF) {
         any = true;
         if (c == '\n') {
             if (!gTextBuffer.empty() && gTextBuffer.back() == '\r') gTextBuffer.pop_back();
@@ -39,7 +42,8 @@ int ReadRawLine(std::size_t limit)
 long long InputFileSize()
 {
     struct stat info {};
-    if (!gInputFile || ::fstat(::fileno(gInputFile), &info) != 0 || !S_ISREG(info.st_mode)) return LLONG_MAX;
+    // Only regular files are opened; anything else bounds no count at all.
+    if (!gInputFile || ::fstat(::fileno(gInputFile), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return static_cast<long long>(info.st_size);
 }
 

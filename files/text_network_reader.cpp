@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -5,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/lag_bounds.h"
+#include "engine/line_bound.h"
 #include "engine/net_types.h"
 #include "engine/report.h"
 #include "engine/search_path.h"
@@ -163,7 +166,10 @@ int ReadLayer(Network& net, int l)
     if (units < 1 || units > gFileSize) return RefuseLayer(118, l);
     line = NextKeywordLine();
     if (line.keyword != "width") return RefuseLayer(119, l);
-    const int width = ParseCount(line.value);
+    // A row of the layer's grid shows no more units than the layer has (a
+    // layer that lost units keeps its wider width), so a width beyond them
+    // is read as the units: sums of a width and the units stay in range.
+    const int width = std::min(ParseCount(line.value), units);
     if (width < 1) return RefuseLayer(120, l);
     line = NextKeywordLine();
     if (line.keyword != "act_fn") return RefuseLayer(121, l);
@@ -359,9 +365,9 @@ int NetReadNormalisationSection(Network& net)
 
     line = NextKeywordLine();
     if (line.keyword == "input_normalisation") return NetReadNormalisationOld(net);
-    if (line.keyword != "steps" || (io.steps = ParseCount(line.value)) < 1) return Refuse(165);
+    if (line.keyword != "steps" || !LagFits(io.steps = ParseCount(line.value), 0)) return Refuse(165);
     line = NextKeywordLine();
-    if (line.keyword != "lookahead" || (io.lookahead = ParseCount(line.value)) < 0) return Refuse(166);
+    if (line.keyword != "lookahead" || !LagFits(io.steps, io.lookahead = ParseCount(line.value))) return Refuse(166);
     line = NextKeywordLine();
     if (line.keyword != "input_normalisation") return Refuse(96);
     if (!(io.inputNormalisation = InputVecNormByName(line.value.c_str()))) return Refuse(97);
@@ -421,8 +427,8 @@ std::unique_ptr<Network> NetLoadText(const char* fileName)
         net = std::make_unique<Network>();
         gFileSize = InputFileSize();
         int major = 0, minor = 0;
-        ReadRawLine();
-        if (ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 1) Refuse(110);
+        if (!LinesWithinBound(gInputFile)) ShowErrorMsg(kMsgLineTooLong, {kMostLineMegabytes});
+        else if (!ReadRawLine() || ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 1) Refuse(110);
         else if (!SectionVersionAccepted(major, minor)) Refuse(111);
         else ok = ReadNetwork(*net);
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "engine/line_bound.h"
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/search_path.h"
@@ -298,8 +299,8 @@ int PatLoadTextFile(PatternSet& set)
     }
     try {
         int major = 0, minor = 0;
-        ReadRawLine(kHeaderReadLimit);
-        if (ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 2) ShowErrorMsg(44);
+        if (!LinesWithinBound(gInputFile)) ShowErrorMsg(kMsgLineTooLong, {kMostLineMegabytes});
+        else if (!ReadRawLine(kHeaderReadLimit) || ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 2) ShowErrorMsg(44);
         else if (!SectionVersionAccepted(major, minor)) ShowErrorMsg(45);
         else ok = PatReadText(set);
     } catch (const std::bad_alloc&) {

@@ -39,3 +39,19 @@ int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, co
     }
     return 1;
 }
+
+int WideAddUpperGram(int d, int k, const double* rows, double* a)
+{
+    // The rows are the columns of a column-major d x k matrix V, and the
+    // upper triangle of the row-major matrix is the lower one column-major.
+    using ColumnMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor>;
+    const Eigen::Map<const ColumnMajor> v(rows, d, k);
+    Eigen::Map<ColumnMajor> out(a, d, d);
+    // The work space is taken before any product is added to a.
+    try {
+        out.selfadjointView<Eigen::Lower>().rankUpdate(v);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}

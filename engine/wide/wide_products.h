@@ -11,3 +11,9 @@ extern "C" __attribute__((visibility("default"))) int WideMultiply(bool transA, 
                                                                     double alpha, const double* a, int lda,
                                                                     const double* b, int ldb, double beta, double* c,
                                                                     int ldc);
+
+// a (d x d, row after row) += the sum over the k rows v (d values each, one
+// after another) of v v^T, on and above the diagonal only, as
+// DenseAddUpperGram takes it. Returns 1 when done; 0 when the kernels' work
+// space cannot be had, with a unchanged.
+extern "C" __attribute__((visibility("default"))) int WideAddUpperGram(int d, int k, const double* rows, double* a);

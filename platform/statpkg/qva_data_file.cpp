@@ -8,6 +8,7 @@
 
 #include "platform/services/atomic_file.h"
 #include "platform/services/little_endian.h"
+#include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 
 namespace {
@@ -280,19 +281,21 @@ QvaHandle QvaOpenFile(const std::string& name)
 {
     gLastError.clear();
     gLastOpenUnreadable = 1;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
+    // Only a regular file is read: a device would be read until memory ran
+    // out, and the open of a FIFO would block.
+    const plat::RegularFile opened = plat::open_regular_file(name);
+    if (!opened.file) {
         gLastError = "the file cannot be opened";
         return 0;
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened.file, std::fclose);
     try {
         std::vector<unsigned char> bytes;
+        bytes.reserve(static_cast<std::size_t>(opened.size));
         unsigned char block[65536];
         std::size_t n = 0;
-        while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
-        const bool readError = std::ferror(f) != 0;
-        std::fclose(f);
-        if (readError) {
+        while ((n = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.insert(bytes.end(), block, block + n);
+        if (std::ferror(f.get())) {
             gLastError = "the file cannot be read";
             return 0;
         }
@@ -302,6 +305,8 @@ QvaHandle QvaOpenFile(const std::string& name)
         file->path = name;
         return Register(std::move(file));
     } catch (const std::bad_alloc&) {
+        // A copy of the file would not fit either.
+        gLastOpenUnreadable = 0;
         gLastError = "out of memory";
         return 0;
     }

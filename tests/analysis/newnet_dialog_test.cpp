@@ -13,6 +13,7 @@
 #include "engine/conversion_tables.h"
 #include "engine/messages.h"
 #include "engine/net_design.h"
+#include "engine/pattern_ops.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
 #include "files/document_texts.h"
@@ -293,3 +294,21 @@ TEST_F(NewnetDialog, TheCountsTheRulesSetAreGreyInTheLayerTable)
 }
 
 }  // namespace
+
+namespace {
+
+// A time window no pattern set can hold is brought back to the largest one
+// that leaves a case to run, so the sums of steps and lookahead stay in range.
+TEST_F(NewnetDialog, StepsAndLookaheadStayWithinWhatAPatternSetHolds)
+{
+    gNewnetSteps = 3;
+    gNewnetLookahead = 2147483647;
+    OnNewnetLookahead(nullptr);
+    EXPECT_EQ(gNewnetLookahead, kMaxPatternCases - 3);
+    gNewnetLookahead = 1;
+    gNewnetSteps = 2147483647;
+    OnNewnetSteps(nullptr);
+    EXPECT_EQ(gNewnetSteps, kMaxPatternCases - 1);
+}
+
+} // namespace

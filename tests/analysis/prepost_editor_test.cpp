@@ -12,6 +12,7 @@
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "engine/display_names.h"
+#include "engine/pattern_ops.h"
 #include "engine/training_driver.h"
 #include "tests/analysis/pass_through.h"
 #include "tests/engine/design_support.h"
@@ -149,6 +150,17 @@ TEST_F(Prepost, MoreStepsWidenTheInputLayerIgnoreTheLeadAndResizeTheOneOffInputs
     EXPECT_EQ(gCurrentNetwork->io.lookahead, 2);
     EXPECT_EQ(Ignored(), 4);
     EXPECT_EQ(gNetworkModified, 1);
+}
+
+// Typed steps or lookahead beyond what a pattern set can hold stop at the
+// largest window that leaves a case to run.
+TEST_F(Prepost, LookaheadStaysWithinWhatAPatternSetHolds)
+{
+    Use(3);
+    gNormLookahead = 2147483647;
+    OnNormLookahead(nullptr);
+    EXPECT_EQ(gCurrentNetwork->io.lookahead, kMaxPatternCases - 1);
+    EXPECT_EQ(gNormLookahead, kMaxPatternCases - 1);
 }
 
 TEST_F(Prepost, VariableCountsGrowAndShrinkAndKeepOneOfEach)

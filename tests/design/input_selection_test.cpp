@@ -12,6 +12,7 @@
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
 #include "views/matrix_model.h"
+#include "engine/block_threads.h"
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "engine/random.h"
@@ -165,6 +166,64 @@ TEST_F(InputSelection, ScoresEqualThePairByPairFormula)
     std::uint8_t none = 0;
     const double spread = std::sqrt((0.5 * 0.5 + 0.0 * 0.0) / 2.0);
     EXPECT_NEAR(InputSelMaskError(&none), spread, 1e-12);
+    gInputSelProblem = InputSelProblem{};
+}
+
+// Many evaluation cases (more runs of them than the threads take at once),
+// one of them unreachable in the second problem: the score on one thread,
+// bit for bit, on several, and the pair-by-pair formula's within rounding.
+TEST_F(InputSelection, TheScoreIsTheSameOnAnyNumberOfThreads)
+{
+    for (const double far : {0.4, 400.0}) {
+        InputSelProblem p;
+        p.inputs = 2;
+        p.unitStart = {0, 1, 2};
+        p.targetStart = 2;
+        p.targetUnits = 1;
+        p.rowLength = 3;
+        const int cases = 1500;
+        for (int c = 0; c < cases; ++c) {
+            const double x = c == 1207 ? far : 0.5 + 0.4 * std::sin(0.37 * c);
+            p.rows.insert(p.rows.end(), {x, 0.5 + 0.4 * std::cos(1.3 * c), 0.5 + 0.3 * std::sin(2.1 * c)});
+            p.poolCases.push_back(c);
+            p.poolTraining.push_back(c % 3 == 0 ? 1 : 0);
+        }
+        p.caseClass.assign(cases, -1);
+        gInputSelProblem = p;
+        ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
+        InputSelUseExistingSubsets();
+        ASSERT_GT(gInputSelProblem.evaluation.size(), 900u);
+        for (std::uint8_t mask : {0x80, 0xC0}) {
+            double scores[3];
+            const int threads[] = {1, 3, 8};
+            for (int k = 0; k < 3; ++k) {
+                SetBlockThreadCount(threads[k]);
+                scores[k] = InputSelMaskError(&mask);
+            }
+            SetBlockThreadCount(0);
+            EXPECT_EQ(scores[1], scores[0]) << int(mask) << ", far " << far;
+            EXPECT_EQ(scores[2], scores[0]) << int(mask) << ", far " << far;
+            if (far > 1.0 && (mask & 0x80)) {
+                EXPECT_EQ(scores[0], kInputSelWorstError);
+                continue;
+            }
+            const InputSelProblem& q = gInputSelProblem;
+            double error = 0.0;
+            for (int e : q.evaluation) {
+                double sum = 0.0, weights = 0.0;
+                for (int r : q.reference) {
+                    double d2 = 0.0;
+                    for (int i = 0; i < 2; ++i)
+                        if ((mask >> (7 - i)) & 1) d2 += std::pow(q.rows[e * 3 + i] - q.rows[r * 3 + i], 2);
+                    sum += std::exp(-0.3 * d2) * q.rows[r * 3 + 2];
+                    weights += std::exp(-0.3 * d2);
+                }
+                error += std::pow(q.rows[e * 3 + 2] - sum / weights, 2);
+            }
+            const int selected = ((mask >> 7) & 1) + ((mask >> 6) & 1);
+            EXPECT_NEAR(scores[0], std::sqrt(error / q.evaluation.size()) + selected * 1e-5, 1e-12) << int(mask);
+        }
+    }
     gInputSelProblem = InputSelProblem{};
 }
 

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/backprop.h"
+#include "engine/block_threads.h"
 #include "engine/batch_trainers.h"
 #include "engine/case_block.h"
 #include "engine/forward_pass.h"
@@ -45,6 +48,14 @@ double Relative(double blocked, double reference)
     if (relative <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << blocked << " against " << reference << " (relative " << relative << ")";
 }
+
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) { SetBlockThreadCount(threads); }
+    ~ThreadCount() { SetBlockThreadCount(0); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+};
 
 class BlockSize {
 public:
@@ -463,6 +474,85 @@ TEST_F(BlockedTrainers, ADivergingCaseInsideABlockEndsTheRunWhereTheCaseByCasePa
             EXPECT_TRUE(Agree(gradients[1][k], gradients[0][k])) << t.name << ": gradient entry " << k;
         for (std::size_t c = 0; c < records[0].caseErrors.size(); ++c)
             EXPECT_TRUE(Agree(records[1].caseErrors[c], records[0].caseErrors[c])) << t.name << ": case " << c;
+    }
+}
+
+// Every weight, every reported error and every case error of a run on one
+// thread, bit for bit, on several: the groups of blocks and the order their
+// sums are added in do not depend on the threads. Case counts from a single
+// block to more blocks than there are groups.
+TEST_F(BlockedTrainers, EveryBatchTrainerGivesTheSameBitsOnAnyNumberOfThreads)
+{
+    gCrossVerification = 1;
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b, const std::string& what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a[k]), std::bit_cast<std::uint64_t>(b[k]))
+                << what << ", value " << k << ": " << a[k] << " against " << b[k];
+    };
+    for (const Trainer& t : kTrainers)
+        for (const NetworkCase& nc : NetworkCases()) {
+            if (t.levenberg && nc.oneOfN) continue;
+            const int outputs = t.levenberg ? 1 : (nc.oneOfN ? 3 : 2);
+            const auto net = nc.make(outputs);
+            for (int cases : {kBlock + 1, 23 * kBlock + 2, 90 * kBlock + 3}) {
+                RunRecord runs[3];
+                const int threads[] = {1, 3, 8};
+                for (int k = 0; k < 3; ++k) {
+                    ThreadCount count(threads[k]);
+                    runs[k] = Run(t, *net, cases, outputs, nc.oneOfN, kBlock);
+                }
+                for (int k = 1; k < 3; ++k) {
+                    const std::string what = std::string(t.name) + ", " + nc.name + ", " + std::to_string(cases) +
+                                             " cases, " + std::to_string(threads[k]) + " threads";
+                    EXPECT_EQ(runs[k].messages, runs[0].messages) << what;
+                    same(runs[k].train, runs[0].train, what + ", training errors");
+                    same(runs[k].verify, runs[0].verify, what + ", verification errors");
+                    same(runs[k].caseErrors, runs[0].caseErrors, what + ", case errors");
+                    same(runs[k].weights, runs[0].weights, what + ", weights");
+                }
+            }
+        }
+}
+
+// A case that diverges in a later group ends the run as on one thread: the
+// groups before it are added, the cases after it are not.
+TEST_F(BlockedTrainers, ADivergingCaseInALaterGroupEndsTheRunAsOnOneThread)
+{
+    auto net = Chain({{3}, {2, kPspLinear, kActLinear}});
+    net->layers[1].connections[0].Row(0)[0] = 1e14;
+    const int cases = 40 * kBlock, diverging = 29 * kBlock + 2;
+    std::vector<std::vector<double>> rows;
+    for (int c = 0; c < cases; ++c) rows.push_back({c == diverging ? 1e7 : 0.1 * (c % 10), 0.3, 0.2, 0.5, 0.5});
+    for (const Trainer& t : {kTrainers[0], kTrainers[2]}) {
+        // On one thread, on six, and case by case.
+        std::vector<double> gradients[3], caseErrors[3];
+        std::vector<int> messages[3];
+        for (int k = 0; k < 3; ++k) {
+            BlockSize size(k == 2 ? 0 : kBlock);
+            ThreadCount count(k == 0 ? 1 : 6);
+            gCurrentNetwork = std::make_unique<Network>(*net);
+            gCurrentPatternSet = MakeSet(3, rows);
+            gEpochCount = 0;
+            gEpochs = 2;
+            sink.shown.clear();
+            t.run(nullptr);
+            messages[k] = sink.Numbers();
+            caseErrors[k] = gRunAllCaseErrors;
+            for (const auto& layer : gGradient.layers) gradients[k].insert(gradients[k].end(), layer.begin(), layer.end());
+            TrnEndAlgorithm(gCurrentNetwork.get());
+        }
+        EXPECT_NE(std::find(messages[0].begin(), messages[0].end(), 3), messages[0].end()) << t.name;
+        EXPECT_EQ(messages[1], messages[0]) << t.name;
+        EXPECT_EQ(gradients[1], gradients[0]) << t.name;
+        EXPECT_EQ(messages[2], messages[0]) << t.name;
+        ASSERT_EQ(gradients[2].size(), gradients[0].size());
+        for (std::size_t k = 0; k < gradients[0].size(); ++k)
+            EXPECT_TRUE(Agree(gradients[0][k], gradients[2][k])) << t.name << ": gradient entry " << k;
+        ASSERT_EQ(caseErrors[1].size(), caseErrors[0].size());
+        for (std::size_t c = 0; c < caseErrors[0].size(); ++c)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(caseErrors[1][c]), std::bit_cast<std::uint64_t>(caseErrors[0][c]))
+                << t.name << ": case " << c;
     }
 }
 

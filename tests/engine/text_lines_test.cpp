@@ -6,6 +6,8 @@
 
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
+#include "engine/line_bound.h"
+#include "tests/engine/io_test_support.h"
 
 namespace {
 
@@ -187,6 +189,40 @@ TEST(TextHelpers, FileExtensions)
     EXPECT_EQ(IdentifierChar('a'), 'A');
     EXPECT_EQ(IdentifierChar('-'), '_');
     EXPECT_EQ(IdentifierChar('7'), '7');
+}
+
+} // namespace
+
+namespace {
+
+// The scan that guards the text readers: a line of exactly the bound passes,
+// one byte more does not, wherever it lies; the file is left at its start.
+TEST(LinesWithinBound, RefusesOnlyALineLongerThanTheBound)
+{
+    struct Case {
+        std::string text;
+        int within;
+    };
+    const std::string most(kMostLineBytes, 'x');
+    const Case cases[] = {
+        {"", 1},
+        {"a\nb\n", 1},
+        {most + "\n", 1},
+        {"a\n" + most, 1},
+        {most + "x\n", 0},
+        {"a\nb\n" + most + "x", 0},
+        {std::string(70000, '\n') + most + "xy\n", 0},
+    };
+    iotest::ScratchFolder folder;
+    for (const Case& c : cases) {
+        std::FILE* file = std::fopen((folder / "lines").c_str(), "w+b");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(c.text.data(), 1, c.text.size(), file);
+        EXPECT_EQ(LinesWithinBound(file), c.within) << c.text.size();
+        EXPECT_EQ(std::ftell(file), 0);
+        std::fclose(file);
+    }
+    EXPECT_EQ(LinesWithinBound(nullptr), 0);
 }
 
 } // namespace

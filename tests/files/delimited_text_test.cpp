@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
@@ -138,7 +139,7 @@ TEST(DelimitedImport, SmallWholeNumbersAreOfferedAsNominal)
         EXPECT_EQ(yes.set.nominalLists[0], (std::vector<std::string>{"v1", "v2", "v3"}));
         EXPECT_EQ(yes.set.nominalLists[1], (std::vector<std::string>{"v1", "v2", "v3"}));
         EXPECT_EQ(Column(yes.set, 1), (std::vector<double>{1, 1, 3, 2}));
-        EXPECT_EQ(yes.messages, (std::vector<int>{0, 0, 332}));
+        EXPECT_EQ(yes.messages, (std::vector<int>{0, 332})) << "one question for both columns";
     }
     {
         const Import no = ImportBytes(bytes, ',', {}, 2);
@@ -146,7 +147,7 @@ TEST(DelimitedImport, SmallWholeNumbersAreOfferedAsNominal)
         EXPECT_FALSE(no.set.IsNominal(1));
     }
     {
-        // Cancel keeps the column and asks about no later one.
+        // Cancel keeps the columns as they are.
         const Import cancel = ImportBytes(bytes, ',', {}, 1);
         EXPECT_EQ(cancel.messages.size(), 1u);
         EXPECT_FALSE(cancel.set.IsNominal(0));
@@ -160,10 +161,10 @@ TEST(DelimitedImport, EmptyColumnsAreAskedAboutOnce)
     const std::string bytes = "a,b,c,d\n1,,,\n2,,,\n";
     const Import no = ImportBytes(bytes, ',', {}, 2);
     ASSERT_EQ(no.result, 1);
-    EXPECT_EQ(no.messages, (std::vector<int>{0, 0}));
+    EXPECT_EQ(no.messages, (std::vector<int>{0}));
     const Import yes = ImportBytes(bytes, ',', {}, 3);
     ASSERT_EQ(yes.result, 1);
-    EXPECT_EQ(yes.messages, (std::vector<int>{0, 0, 332}));
+    EXPECT_EQ(yes.messages, (std::vector<int>{0, 332}));
     EXPECT_EQ(yes.set.nominalLists[0], (std::vector<std::string>{"v1", "v2"}));
     EXPECT_EQ(Column(yes.set, 3), (std::vector<double>{M, M}));
 }
@@ -185,6 +186,63 @@ TEST(DelimitedImport, SetIsBoundedByWhatTheFileHolds)
     ASSERT_EQ(usual.result, 1);
     EXPECT_EQ(usual.set.variables, 8);
     EXPECT_EQ(usual.set.cases, 2000);
+}
+
+// A wide file of small codes asks one question for all its columns, naming
+// how many there are and the first.
+TEST(DelimitedImport, ManyCodedColumnsAreOfferedInOneQuestion)
+{
+    std::string bytes;
+    for (int line = 0; line < 3; ++line) {
+        for (int v = 0; v < 500; ++v) bytes += (v ? "," : "") + std::to_string((line + v) % 3);
+        bytes += "\n";
+    }
+    gTextImportChoices = {};
+    gTextImportChoices.variableNames = 0;
+    ScratchFolder folder;
+    WriteFile(folder / "wide.csv", bytes);
+    gPatternFilePath = folder / "wide.csv";
+    SinkRecorder sink;
+    sink.answer = 3;
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    PatternSet set;
+    const int result = PatImportTextFile(set, ',');
+    MsgFreeFile();
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_NE(sink.shown[0].text.find("500"), std::string::npos) << sink.shown[0].text;
+    EXPECT_NE(sink.shown[0].text.find("VAR1"), std::string::npos) << sink.shown[0].text;
+    EXPECT_EQ(sink.shown[1].number, 332);
+    EXPECT_EQ(set.nominalLists[499], (std::vector<std::string>{"v1", "v2", "v3"}));
+    gTextImportChoices = {};
+}
+
+// A line of more cells than an import makes variables is refused as having
+// too many columns, before anything is sized from it.
+TEST(DelimitedImport, AFileOfTooManyColumnsSaysSo)
+{
+    std::string line;
+    line.reserve(2u * kMostImportedVariables + 8);
+    for (int v = 0; v <= kMostImportedVariables; ++v) line += v ? ",1" : "1";
+    const Import wide = ImportBytes(line + "\n" + line + "\n", ',');
+    EXPECT_EQ(wide.result, 0);
+    EXPECT_EQ(wide.messages, (std::vector<int>{4181}));
+    // Past the case names and subset cells a line may also hold.
+    const Import longer = ImportBytes(line + ",1,1\n1\n", ',');
+    EXPECT_EQ(longer.messages, (std::vector<int>{4181}));
+}
+
+// Names the cut to 8 capitals makes equal are kept apart within the same 8
+// characters; a name that stood so in the file keeps it, and a number never
+// gives a name another variable has.
+TEST(DelimitedImport, NamesCutToTheSameEightCapitalsAreKeptApart)
+{
+    const Import in = ImportBytes("mean concavity,mean concave points,radius,ST_VALUE,1st value,mean_co1,x,X\n"
+                                  "1,2,3,4,5,6,7,8\n",
+                                  ',');
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(in.set.names, (std::vector<std::string>{"MEAN_CO2", "MEAN_CO3", "RADIUS", "ST_VALUE", "ST_VALU1",
+                                                      "MEAN_CO1", "X1", "X"}));
 }
 
 TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
@@ -378,7 +436,7 @@ TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
                                                "test", "4", ""}));
     gTextImportChoices = {};
     gTextImportChoices.caseNames = true;
-    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "a long head");
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "A_LONG_H") << "names as the import makes them";
     EXPECT_EQ(ImportPreviewColumnName(cells, 1), "VAR02");
     EXPECT_EQ(ImportPreviewRowName(cells, 1), "r2");
     EXPECT_EQ(ImportPreviewCellText(cells, 0), "1");

@@ -7,10 +7,13 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/pattern_set.h"
 #include "files/codegen_template.h"
+#include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
@@ -21,6 +24,7 @@ namespace {
 
 using iotest::ScratchFolder;
 using iotest::ShownNumbers;
+using iotest::ReadFile;
 using iotest::WriteFile;
 
 constexpr std::size_t kBudget = 64u << 20;
@@ -71,6 +75,86 @@ TEST(ReaderBounds, CodeTemplateCountBeyondItsFile)
     allocprobe::Probe probe(allocprobe::Budget{kBudget});
     EXPECT_EQ(CodegenLoadTemplates(folder / "t.bin"), 0);
     EXPECT_EQ(probe.Refused(), 0);
+}
+
+// One line of 17 MB: far beyond any line of a real file. Each text reader
+// refuses it with the message that says why, without holding the line.
+TEST(ReaderBounds, ALineLongerThanTheBoundIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    const std::string line(17u << 20, '7');
+    struct Case {
+        const char* name;
+        std::string head;
+        std::function<int(const std::string&)> read;
+    };
+    const Case cases[] = {
+        {"text network", "# Sorvex v1.0 Network\n\ntype ",
+         [](const std::string& p) { return NetLoadText(p) ? 1 : 0; }},
+        {"text patterns", "# Sorvex v1.0 Patterns\n\nno_attributes ",
+         [](const std::string& p) {
+             gPatternFilePath = p;
+             PatternSet set;
+             return PatLoadTextFile(set);
+         }},
+        {"delimited import", "a,b\n1,",
+         [](const std::string& p) {
+             gPatternFilePath = p;
+             gTextImportChoices = {};
+             PatternSet set;
+             return PatImportTextFile(set, ',');
+         }},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder / "long", c.head + line + "\n1\n");
+        ShownNumbers shown;
+        int result = -1;
+        long refused = -1;
+        {
+            // The delimited reader holds up to the bound of one cell before it refuses.
+            allocprobe::Probe probe(allocprobe::Budget{kBudget});
+            result = c.read(folder / "long");
+            refused = probe.Refused();
+        }
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(refused, 0) << c.name;
+        EXPECT_EQ(shown.numbers, std::vector<int>{4180}) << c.name;
+    }
+}
+
+// A time window or a grid width no pattern set or layer can hold: the
+// window is refused, a width beyond the layer's units is read as its units.
+TEST(ReaderBounds, LookaheadStepsAndWidthsBeyondWhatANetworkHolds)
+{
+    ScratchFolder folder;
+    const std::string sample = ReadFile(std::string(SORVEX_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_text_network_file/linear.net");
+    ASSERT_NE(sample.find("lookahead 0\n"), std::string::npos);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = sample;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {with("lookahead 0\n", "lookahead 2147483647\n"), {166}},
+        {with("lookahead 0\n", "lookahead 536870912\n"), {166}},
+        {with("steps 1\n", "steps 2147483647\n"), {165}},
+        {with("lookahead 0\n", "lookahead 536870911\n"), {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder / "n.net", c.text);
+        ShownNumbers shown;
+        const std::unique_ptr<Network> net = NetLoadText(folder / "n.net");
+        EXPECT_EQ(net != nullptr, c.shown.empty()) << c.text.substr(c.text.find("steps"), 40);
+        EXPECT_EQ(shown.numbers, c.shown);
+    }
+    WriteFile(folder / "wide.net", with("width 1\n", "width 2147483647\n"));
+    const std::unique_ptr<Network> wide = NetLoadText(folder / "wide.net");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->layers[0].width, 4);
 }
 
 } // namespace

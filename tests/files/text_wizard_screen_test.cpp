@@ -76,13 +76,13 @@ TEST_F(TextWizardScreen, TheImportWindowPreviewsTheChoicesAndItsOkReadsTheFile)
     ASSERT_NE(MatrixViewOf(KagFindParameter("import_wiz_matrix")), nullptr);
     EXPECT_EQ(gImportWizDelim.value, 3) << "the semicolon is guessed";
     EXPECT_EQ(plat::combo::current(delim->control), 3);
-    EXPECT_EQ(ColumnName(0), "name");
+    EXPECT_EQ(ColumnName(0), "NAME") << "the name the import will give";
     EXPECT_EQ(CellText(0), "c1");
 
     pt::click(rows->control, {5, 5});
     DriveWorkbench();
     EXPECT_EQ(gTextImportChoices.caseNames, 1);
-    EXPECT_EQ(ColumnName(0), "x");
+    EXPECT_EQ(ColumnName(0), "X");
     EXPECT_EQ(CellText(0), "1");
     EXPECT_EQ(CellText(3), "4");
 

@@ -1,0 +1,37 @@
+#pragma once
+// The passes over blocks of cases run their blocks on every core through
+// one small pool of worker threads, started once and kept. A pass hands the
+// pool a number of tasks whose results do not depend on which thread runs
+// them (each task writes only its own share, the pass adds the shares in a
+// fixed order afterwards), so any number of threads gives the same bits.
+// The calling thread takes part as worker 0 and returns when every task is
+// done; workers never call a hook, show a message or touch a window.
+//
+// SORVEX_THREADS (a whole number from 1) sets the number of threads, the
+// calling one included; without it, one per core.
+#include <cstddef>
+
+// The threads a pass uses: SORVEX_THREADS, else the cores of the machine.
+int BlockThreadCount();
+// The same without a count set by SetBlockThreadCount.
+int BlockThreadDefault();
+// Sets the count for the passes that follow (tests measure the same pass on
+// several counts); 0 goes back to the default.
+void SetBlockThreadCount(int threads);
+
+using BlockTaskFn = void (*)(void* context, int task, int worker);
+
+// Runs task(context, t, worker) for every t in [0, tasks) and returns when
+// all are done; worker is below BlockThreadCount(). With `inOrder`, or on
+// one thread, or when called from inside a task, the tasks run in order on
+// the calling thread (worker 0). An exception a task throws (out of
+// memory) is thrown again on the calling thread after every task ended.
+void RunBlockTasksWith(int tasks, bool inOrder, BlockTaskFn task, void* context);
+
+template <class F>
+void RunBlockTasks(int tasks, bool inOrder, F&& task)
+{
+    RunBlockTasksWith(tasks, inOrder,
+                      [](void* context, int t, int worker) { (*static_cast<F*>(context))(t, worker); },
+                      static_cast<void*>(&task));
+}
