@@ -43,10 +43,7 @@ int SurfaceSaveAs()
     const plat::Window frame = control ? CanvasWindow(control) : plat::Window{};
     if (!AskSaveName(frame ? plat::get_parent(frame) : gFrameWindow, 372, 373, kDataAndPictures, path, index)) return 0;
     gScatterTextFileName = path;
-    switch (index) {
-    case kDataFile: return QvaWriteSurfaceFile(path);
-    case kWindowsMetafile: return CanvasSaveMetafile(control, path, 0);
-    case kEnhancedMetafile: return CanvasSaveMetafile(control, path, 1);
-    default: return SurfaceWriteText(path.c_str());
-    }
+    if (index == kDataFile) return QvaWriteSurfaceFile(path);
+    if (PictureKindOf(index) >= 0) return CanvasSaveMetafile(control, path, PictureKindOf(index));
+    return SurfaceWriteText(path.c_str());
 }

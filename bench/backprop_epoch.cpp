@@ -110,7 +110,7 @@ KagParameter* OpenTrainingGraph()
     const plat::Window holder = bench::OpenViewHost(640, 400);
     KagParameter* record = KagiAllocKagParameter();
     record->binding = KagBindingByName("training_graph");
-    CreateGraphControlAt(record, holder, 0, 0, 620, 380);
+    GraphCreateWindowsAt(record, holder, 0, 0, 620, 380);
     return record;
 }
 

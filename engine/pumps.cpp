@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/picture_pace.h"
 #include "engine/progress.h"
 #include "engine/report.h"
 #include "engine/training_params.h"
@@ -18,7 +19,6 @@ namespace {
 
 // A tenth of a second between pictures: the graphs look live, and composing
 // the screen costs a long run little.
-constexpr std::uint32_t kPictureIntervalMs = 100;
 
 std::deque<PumpInput>& Queue()
 {

@@ -3,11 +3,11 @@
 #include "engine/hooks.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
+#include "gui/live_training.h"
 #include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "views/change_subscriptions.h"
-#include "views/training_graph.h"
 
 void KagInstallEngineHooks()
 {
@@ -25,6 +25,6 @@ void KagInstallEngineHooks()
     hooks.progressDraw = DrawProgressBlocks;
     hooks.readoutDraw = StatusBarDrawReadout;
     hooks.waitCursor = SetWaitCursor;
-    hooks.epochReport = TrainingGraphReport;
+    hooks.epochReport = KagEpochReport;
     ViewsSubscribeChanges();
 }

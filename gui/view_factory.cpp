@@ -79,7 +79,7 @@ int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* h
 
 int CreateGraphControl(KagParameter* r, plat::Window parent, int* width, int* height)
 {
-    return CreateAtRecordPlace(r, parent, width, height, CreateGraphControlAt);
+    return CreateAtRecordPlace(r, parent, width, height, GraphCreateWindowsAt);
 }
 
 int BarChartCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)

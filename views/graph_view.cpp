@@ -2,48 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-#include <new>
-#include <string>
 
-#include "platform/controls/controls.h"
-#include "platform/cursor.h"
 #include "platform/dc.h"
-#include "platform/gdi.h"
-#include "platform/input.h"
 #include "platform/scrollbar.h"
-#include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/shell_window.h"
-#include "views/view_frame.h"
 
 int gGraphShiftDown = 0;
 int gGraphCtrlDown = 0;
 
 namespace {
-
-ViewStore<GraphView> gGraphViews;
-
-constexpr int kPanSteps = 10000;
-
-GraphView* ViewOfWindow(plat::Window w)
-{
-    if (!w) return nullptr;
-    return gGraphViews.find([w](const GraphView& v) {
-        return v.frame == w || v.plot == w || v.key == w || v.xAxis == w || v.yAxis == w;
-    });
-}
-
-std::string Number(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
-// The tick limit of an axis: never more ticks than pixels.
-int TickLimit(int pixels) { return std::max(0, pixels) + 2; }
 
 bool Drawable(const GraphModel* m, const GraphView* v)
 {
@@ -56,259 +24,84 @@ double Excess(int fromZero, double min, double max, int pixels, double scale)
     return fromZero ? max - (pixels - 5) * scale : (max - min) - (pixels - 10) * scale;
 }
 
-void SetAxisBar(plat::Window frame, plat::Bar bar, int fromZero, double min, double max, int pixels, double scale,
-                double origin, bool upward)
-{
-    const double e = Excess(fromZero, min, max, pixels, scale);
-    if (!(e >= 1e-9) || !std::isfinite(e)) {
-        plat::set_scroll_range(frame, bar, 0, 0, true);
-        return;
-    }
-    const double at = fromZero ? origin / e : (origin - min + 5 * scale) / e;
-    int p = ClampPixel(at * kPanSteps);
-    if (upward) p = kPanSteps - p;
-    plat::set_scroll_range(frame, bar, 0, kPanSteps, true);
-    plat::set_scroll_position(frame, bar, std::clamp(p, 0, kPanSteps), true);
-}
+// One axis of the graph: its data range and how it is drawn.
+struct Axis {
+    int fromZero;
+    double min, max, scale, origin;
+    int pixels;
+};
 
-void Pan(KagParameter* control, bool horizontal, unsigned code, unsigned thumb)
+Axis AxisOf(const GraphModel* m, const GraphView* v, bool horizontal)
 {
-    GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
     double x0, x1, y0, y1;
     GraphGetDataRange(m, &x0, &x1, &y0, &y1);
-    const double min = horizontal ? x0 : y0, max = horizontal ? x1 : y1;
-    const int fromZero = horizontal ? m->xFromZero : m->yFromZero;
-    const double scale = horizontal ? m->xScale : m->yScale;
-    const int pixels = horizontal ? v->plotWidth : v->plotHeight;
-    const double e = max == min ? 0.0 : Excess(fromZero, min, max, pixels, scale);
-    const double base = fromZero ? 0.0 : min - 5 * scale;
-    const plat::Bar bar = horizontal ? plat::Bar::horizontal : plat::Bar::vertical;
-    int p = plat::get_scroll_position(v->frame, bar);
-    const bool page = pixels * scale > e;
-    const int pageStep = page || !(e > 0) ? kPanSteps : ClampPixel(pixels * scale / e * kPanSteps);
-    switch (code) {
-    case plat::scroll::line_up: p = std::max(0, p - 100); break;
-    case plat::scroll::line_down: p = std::min(kPanSteps, p + 100); break;
-    case plat::scroll::page_up: p = page ? 0 : std::max(0, p - pageStep); break;
-    case plat::scroll::page_down: p = page ? kPanSteps : std::min(kPanSteps, p + pageStep); break;
-    case plat::scroll::thumb_position: p = int(thumb); break;
-    case plat::scroll::top: p = 0; break;
-    case plat::scroll::bottom: p = kPanSteps; break;
-    default: return;
-    }
-    if (horizontal) v->xOrigin = p * 0.0001 * e + base;
-    else v->yOrigin = (kPanSteps - p) * 0.0001 * e + base;
-    GraphRedrawPlot(control);
-    if (horizontal) GraphRedrawXAxis(control);
-    else GraphRedrawYAxis(control);
+    if (horizontal) return {m->xFromZero, x0, x1, m->xScale, v->xOrigin, v->plotWidth};
+    return {m->yFromZero, y0, y1, m->yScale, v->yOrigin, v->plotHeight};
 }
 
-void Repaint(plat::Window w)
+void SetAxisBar(plat::Window frame, plat::Bar bar, const Axis& a, bool upward)
 {
-    if (!plat::is_window(w)) return;
-    plat::invalidate(w, true);
-    plat::update_window(w);
+    const double e = Excess(a.fromZero, a.min, a.max, a.pixels, a.scale);
+    // Less than this is rounding, not data out of sight.
+    const double excess = e >= 1e-9 ? e : 0.0;
+    PlotSetBar(frame, bar, excess, a.fromZero ? a.origin : a.origin - a.min + 5 * a.scale, upward);
 }
 
-void Zoom(KagParameter* control, double& scale, double factor)
+int* AutoscaleOf(KagParameter* control)
 {
     GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    scale *= factor;
-    m->autoscale = 0;
-    plat::set_property(v->autoBox, "state", 0);
-    plat::invalidate(v->autoBox, true);
-    GraphRefresh(control);
+    return m ? &m->autoscale : nullptr;
 }
 
-// Export commands: the record and model become the ones exported, then the
-// action runs when the graph has something to export.
-void Export(KagParameter* control, int tool)
+void Scales(const KagParameter* control, double* x, double* y)
 {
-    gExportGraphModel = GraphModelOf(control);
-    RunViewExport(gGraphExports, tool, control);
+    const GraphModel* m = GraphModelOf(control);
+    *x = m->xScale;
+    *y = m->yScale;
 }
 
-void OnCommand(KagParameter* control, plat::LParam lparam)
+PlotPanSpan PanSpan(KagParameter* control, bool horizontal)
+{
+    const GraphModel* m = GraphModelOf(control);
+    const GraphView* v = GraphViewOf(control);
+    const Axis a = AxisOf(m, v, horizontal);
+    const double e = a.max == a.min ? 0.0 : Excess(a.fromZero, a.min, a.max, a.pixels, a.scale);
+    return {true, e, a.pixels * a.scale, a.fromZero ? 0.0 : a.min - 5 * a.scale};
+}
+
+void ZoomScales(KagParameter* control, PlotZoom zoom)
 {
     GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
-    const plat::Window from = plat::param_window(std::uintptr_t(lparam));
-    if (from == v->upButton) Zoom(control, m->yScale, 0.5);
-    else if (from == v->downButton) Zoom(control, m->yScale, 2.0);
-    else if (from == v->leftButton) Zoom(control, m->xScale, 2.0);
-    else if (from == v->rightButton) Zoom(control, m->xScale, 0.5);
-    else if (from == v->autoBox) {
-        m->autoscale = plat::get_property(v->autoBox, "state") ? 1 : 0;
-        if (m->autoscale) GraphRefresh(control);
-    } else if (const int tool = ViewToolOfCommand({v->statButton, v->clipButton, v->fileButton}, lparam)) {
-        Export(control, tool);
+    switch (zoom) {
+    case PlotZoom::up: m->yScale *= 0.5; break;
+    case PlotZoom::down: m->yScale *= 2.0; break;
+    case PlotZoom::left: m->xScale *= 2.0; break;
+    case PlotZoom::right: m->xScale *= 0.5; break;
     }
 }
 
-void Press(plat::Window button)
-{
-    plat::send_message(button, plat::msg::left_down, plat::mouse_left, plat::point_param({2, 2}));
-    plat::send_message(button, plat::msg::left_up, 0, plat::point_param({2, 2}));
-}
-
-void OnKey(KagParameter* control, plat::Window frame, unsigned key)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    if (key == plat::key::shift) gGraphShiftDown = 1;
-    if (key == plat::key::control) gGraphCtrlDown = 1;
-    if (!gGraphCtrlDown) {
-        if (key == plat::key::left || key == plat::key::right) Pan(control, true, key == plat::key::left ? 0 : 1, 0);
-        if (key == plat::key::up || key == plat::key::down) Pan(control, false, key == plat::key::up ? 0 : 1, 0);
-        return;
-    }
-    plat::Window button;
-    switch (key) {
-    case 'A': button = v->autoBox; break;
-    case plat::key::left: button = v->leftButton; break;
-    case plat::key::up: button = v->upButton; break;
-    case plat::key::right: button = v->rightButton; break;
-    case plat::key::down: button = v->downButton; break;
-    case 'C': gGraphCtrlDown = 0; Export(control, kToolClip); return;
-    case 'Q': gGraphCtrlDown = 0; Export(control, kToolStat); return;
-    case 'S':
-        if (!gGraphShiftDown) return;
-        gGraphCtrlDown = 0;
-        Export(control, kToolFile);
-        return;
-    default: return;
-    }
-    Press(button);
-    plat::set_focus(frame);
-}
-
-void DrawZoomButton(const plat::DrawItem& item)
-{
-    const plat::Dc dc = item.dc;
-    plat::Brush grey = plat::create_solid_brush(plat::rgb(192, 192, 192));
-    plat::fill_rect(dc, {0, 0, 19, 16}, grey);
-    plat::delete_object(grey);
-    const plat::Pen old = plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
-    plat::move_to(dc, {14, 0});
-    plat::line_to(dc, {0, 0});
-    plat::line_to(dc, {0, 14});
-    plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::white : plat::StockObject::black));
-    plat::line_to(dc, {14, 14});
-    plat::line_to(dc, {14, 0});
-    plat::select_pen(dc, old);
-    DrawArrowTriangle(dc, item.rect.right - 15);
-}
-
-plat::Window Child(plat::Window parent, const char* cls, const char* text, int id, std::uint32_t style = 0)
-{
-    plat::WindowSpec spec;
-    spec.class_name = cls;
-    spec.text = text ? text : "";
-    spec.style = plat::style_child | plat::style_visible | style;
-    spec.x = spec.y = 0;
-    spec.width = spec.height = 1;
-    spec.parent = parent;
-    spec.control_id = id;
-    return plat::create_window(spec);
-}
-
-plat::Window ZoomButton(plat::Window parent, const char* text, int id)
-{
-    return Child(parent, plat::button_class, text, id, plat::style_bits(plat::button::Style::owner_draw));
-}
+// Export commands work on the graph's model.
+void ExportFrom(KagParameter* control) { gExportGraphModel = GraphModelOf(control); }
 
 } // namespace
 
-void GraphDrawZoomButton(const plat::DrawItem& item) { DrawZoomButton(item); }
+PlotKind gGraphPlot{kGraphFrameClass, kGraphPlotClass, kGraphKeyClass, kGraphAxisClass,
+                    &gFocusedGraph, &gGraphShiftDown, &gGraphCtrlDown, &gGraphExports, false,
+                    AutoscaleOf, Scales, GraphDrawAxes, GraphSetScrollRanges, PanSpan, ZoomScales, ExportFrom,
+                    PaintGraphPlot, PaintGraphKey, {}};
 
 GraphModel* GraphModelOf(const KagParameter* control)
 {
-    if (!control || !control->binding || control->binding->type != kKaGraph) return nullptr;
-    return static_cast<GraphModel*>(control->binding->storage);
+    return static_cast<GraphModel*>(BoundStorage(control, kKaGraph));
 }
 
-GraphView* GraphViewOf(const KagParameter* control)
-{
-    if (!control || !control->view || !gGraphViews.holds(control->view)) return nullptr;
-    return static_cast<GraphView*>(control->view);
-}
+GraphView* GraphViewOf(const KagParameter* control) { return PlotViewOf(gGraphPlot, control); }
 
-int GraphRegisterClasses()
-{
-    const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
-    const plat::Brush grey = plat::stock_brush(plat::StockObject::light_grey);
-    const plat::Brush white = plat::stock_brush(plat::StockObject::white);
-    plat::register_class({kGraphFrameClass, SorGraphFrameWndProc, plat::class_redraw_on_size, grey, arrow, {}});
-    plat::register_class({kGraphPlotClass, SorGraphWndProc, plat::class_redraw_on_size, white, arrow, {}});
-    plat::register_class({kGraphKeyClass, GraphKeyWndProc, plat::class_redraw_on_size, white, arrow, {}});
-    plat::register_class({kGraphAxisClass, GraphAxisWndProc, plat::class_redraw_on_size, grey, arrow, {}});
-    return 1;
-}
+int GraphRegisterClasses() { return PlotRegisterClasses<gGraphPlot>(); }
 
-int CreateGraphControlAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height)
+int GraphCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height)
 {
-    GraphModel* m = GraphModelOf(control);
-    if (!m) return 0;
-    if (gScrollBarSize <= 0 || gLineHeight <= 0) ViewMetricsInit();
-    GraphRegisterClasses();
-    gGraphViews.dropStale([](const GraphView& v) { return plat::is_window(v.frame); });
-    std::unique_ptr<GraphView> made;
-    try {
-        made = std::make_unique<GraphView>();
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    GraphView* v = gGraphViews.add(std::move(made));
-    control->view = v;
-    v->x = x;
-    v->y = y;
-    v->width = width;
-    v->height = height;
-    GraphDrawAxes(control);
-
-    const int id = KagControlId(control);
-    plat::WindowSpec frame;
-    frame.class_name = kGraphFrameClass;
-    frame.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
-    frame.x = x;
-    frame.y = y;
-    frame.width = width;
-    frame.height = height;
-    frame.parent = parent;
-    frame.control_id = id;
-    v->frame = plat::create_window(frame);
-    if (v->frame) {
-        v->upButton = ZoomButton(v->frame, "U", id);
-        v->downButton = ZoomButton(v->frame, "D", id);
-        v->leftButton = ZoomButton(v->frame, "L", id);
-        v->rightButton = ZoomButton(v->frame, "R", id);
-        v->autoBox = Child(v->frame, kCheckBoxClassName, "", id);
-        if (v->autoBox) plat::set_property(v->autoBox, "state", m->autoscale);
-        v->plot = Child(v->frame, kGraphPlotClass, nullptr, id, plat::style_border);
-        v->key = Child(v->frame, kGraphKeyClass, nullptr, id, plat::style_border);
-        v->xAxis = Child(v->frame, kGraphAxisClass, nullptr, id);
-        v->yAxis = Child(v->frame, kGraphAxisClass, nullptr, id);
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, 0, 0);
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, 0, 0);
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, 0, 0);
-    }
-    const plat::Window all[] = {v->frame, v->plot, v->key, v->xAxis, v->yAxis, v->autoBox, v->upButton, v->downButton,
-                                v->leftButton, v->rightButton, v->clipButton, v->fileButton, v->statButton};
-    if (std::any_of(std::begin(all), std::end(all), [](plat::Window w) { return !w; })) {
-        if (v->frame) plat::destroy_window(v->frame);
-        if (gGraphViews.holds(v)) gGraphViews.forget(v);
-        control->view = nullptr;
-        return 0;
-    }
-    control->control = v->frame;
-    const ViewToolButtons buttons{v->statButton, v->clipButton, v->fileButton};
-    AddViewToolTips(buttons, v->frame);
-    EnableViewToolButtons(buttons, gGraphExports);
-    GraphLayout(v);
+    if (!PlotCreateAt<gGraphPlot>(control, parent, x, y, width, height)) return 0;
     GraphSetScrollRanges(control);
     return 1;
 }
@@ -317,100 +110,45 @@ void GraphDrawAxes(KagParameter* control)
 {
     GraphModel* m = GraphModelOf(control);
     GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
-    v->plotTop = gLineHeight + 10;
-    v->plotBottom = v->height - gLineHeight - 10 - gScrollBarSize;
-    v->plotHeight = v->plotBottom - v->plotTop;
-    if (v->plotHeight < 1) {
-        v->plotHeight = 0;
-        return;
-    }
+    if (!m || !v || !PlotVerticalEdges(v)) return;
     GraphAutoscaleY(control);
     if (!(m->yScale > 0) || !std::isfinite(m->yScale)) return;
-    int labelWidth = 10;
-    const double step = GraphNiceStep(24 * m->yScale);
-    GraphForEachTick(0.0, v->plotHeight * m->yScale, step, TickLimit(v->plotHeight), [&](double value) {
-        int w = 0, h = 0;
-        MeasureText(v->frame, Number(value).c_str(), &w, &h);
-        labelWidth = std::max(labelWidth, w);
-    });
+    // The labels of the unpanned axis set the width.
+    const int labelWidth = PlotLabelWidth(v, 0.0, v->plotHeight * m->yScale, GraphNiceStep(24 * m->yScale), false);
     int names = 0;
-    for (const auto& s : m->series) {
-        int w = 0, h = 0;
-        MeasureText(v->frame, s->name.c_str(), &w, &h);
-        names = std::max(names, w);
-    }
-    v->keyWidth = std::max(names + 16, 60);
-    v->plotLeft = labelWidth + 7;
-    v->plotRight = v->width - 10 - v->keyWidth - gScrollBarSize;
-    v->plotWidth = std::max(0, v->plotRight - v->plotLeft);
-    v->keyBottom = v->plotBottom - 50;
+    for (const auto& s : m->series) names = std::max(names, PlotTextWidth(v, s->name));
+    PlotHorizontalEdges(v, labelWidth, names);
     GraphAutoscaleX(control);
 }
 
-void GraphLayout(GraphView* v)
-{
-    if (!v) return;
-    const int r = v->plotRight, b = v->plotBottom;
-    plat::move_window(v->plot, v->plotLeft, v->plotTop, v->plotWidth, v->plotHeight, true);
-    plat::move_window(v->autoBox, r + 21, b - 29, 13, 13, true);
-    plat::move_window(v->leftButton, r + 5, b - 30, 15, 15, true);
-    plat::move_window(v->upButton, r + 20, b - 45, 17, 15, true);
-    plat::move_window(v->rightButton, r + 35, b - 30, 16, 15, true);
-    plat::move_window(v->downButton, r + 20, b - 15, 18, 15, true);
-    plat::move_window(v->key, r + 5, v->plotTop, v->keyWidth, std::max(0, v->keyBottom - v->plotTop), true);
-    plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b), true);
-    plat::move_window(v->yAxis, 1, 1, std::max(0, v->plotLeft - 1), std::max(0, v->height - 1), true);
-    plat::move_window(v->statButton, r + v->keyWidth - 52, 3, 20, 20, true);
-    plat::move_window(v->clipButton, r + v->keyWidth - 33, 3, 20, 20, true);
-    plat::move_window(v->fileButton, r + v->keyWidth - 14, 3, 20, 20, true);
-}
+void GraphLayout(GraphView* v) { PlotPlaceChildren(v); }
 
 void GraphSetScrollRanges(KagParameter* control)
 {
     GraphModel* m = GraphModelOf(control);
     GraphView* v = GraphViewOf(control);
     if (!m || !v) return;
-    double x0, x1, y0, y1;
-    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
-    SetAxisBar(v->frame, plat::Bar::horizontal, m->xFromZero, x0, x1, v->plotWidth, m->xScale, v->xOrigin, false);
-    SetAxisBar(v->frame, plat::Bar::vertical, m->yFromZero, y0, y1, v->plotHeight, m->yScale, v->yOrigin, true);
+    SetAxisBar(v->frame, plat::Bar::horizontal, AxisOf(m, v, true), false);
+    SetAxisBar(v->frame, plat::Bar::vertical, AxisOf(m, v, false), true);
 }
 
-void GraphRefresh(KagParameter* control)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    GraphDrawAxes(control);
-    GraphLayout(v);
-    GraphSetScrollRanges(control);
-    plat::invalidate(v->frame, true);
-    for (plat::Window w : {v->plot, v->key, v->xAxis, v->yAxis}) plat::invalidate(w, true);
-    plat::update_window(v->frame);
-    for (plat::Window w : {v->plot, v->key, v->xAxis, v->yAxis}) plat::update_window(w);
-}
+void GraphRefresh(KagParameter* control) { PlotRefresh(gGraphPlot, control); }
 
-void GraphRedrawPlot(KagParameter* control)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    GraphSetScrollRanges(control);
-    Repaint(v->plot);
-}
+void GraphRedrawPlot(KagParameter* control) { PlotRedrawPlot(gGraphPlot, control); }
 
 void GraphRedrawXAxis(KagParameter* control)
 {
-    if (GraphView* v = GraphViewOf(control)) Repaint(v->xAxis);
+    if (GraphView* v = GraphViewOf(control)) PlotRepaint(v->xAxis);
 }
 
 void GraphRedrawYAxis(KagParameter* control)
 {
-    if (GraphView* v = GraphViewOf(control)) Repaint(v->yAxis);
+    if (GraphView* v = GraphViewOf(control)) PlotRepaint(v->yAxis);
 }
 
 void GraphDrawGrid(KagParameter* control)
 {
-    if (GraphView* v = GraphViewOf(control)) Repaint(v->key);
+    if (GraphView* v = GraphViewOf(control)) PlotRepaint(v->key);
 }
 
 void GraphDrawSegment(KagParameter* control, int x1, int y1, int x2, int y2, int colour)
@@ -483,181 +221,23 @@ void GraphDrawAllSeries(KagParameter* control)
     for (const auto& s : m->series) GraphDrawSeries(control, s.get());
 }
 
-void PaintGraphPlot(KagParameter* control)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v || v->plotWidth == 0 || v->plotHeight == 0) return;
-    // A picture is not a window: what the window would clip to the plot is
-    // clipped here, so that pictures and screen agree.
-    if (gPictureMode && gDrawInPaint)
-        plat::intersect_clip_rect(gDrawDc, {gPictureOffsetX, gPictureOffsetY, gPictureOffsetX + v->plotWidth,
-                                            gPictureOffsetY + v->plotHeight});
-    GraphDrawAllSeries(control);
-    if (gPictureMode && gDrawInPaint) plat::remove_clip(gDrawDc);
-}
+void PaintGraphPlot(KagParameter* control) { PlotPaintInside(GraphViewOf(control), GraphDrawAllSeries, control); }
 
+// The key shows each colour once, with a short line of it.
 void PaintGraphKey(KagParameter* control)
 {
-    GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
+    const GraphModel* m = GraphModelOf(control);
+    const GraphView* v = GraphViewOf(control);
     if (!m || !v) return;
-    const plat::Window w = v->key;
-    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
-    if (gPictureMode)
-        DrawWhiteBox(w, {ox, oy, ox + v->width - v->plotRight - 15, oy + v->keyBottom - v->plotTop});
-    int y = 2, last = -1;
-    for (const auto& s : m->series) {
-        if (s->name.empty() || s->colour <= last) continue;
-        last = s->colour;
-        y += gLineHeight + 2;
-        DrawSeriesLine(w, ox + 2, oy + y, ox + 12, oy + y, s->colour);
-        DrawTextAligned(w, ox + 14, oy + y, s->name.c_str(), plat::align_left, plat::align_bottom, 0);
-    }
+    PlotDrawKey(
+        v, m->series, [](const GraphSeries& s) { return s.colour; }, [](const GraphSeries&) { return gLineHeight; },
+        [v](const GraphSeries& s, int x, int y, int) { DrawSeriesLine(v->key, x + 2, y, x + 12, y, s.colour); });
 }
 
-void GraphDrawXAxis(KagParameter* control)
-{
-    GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
-    const plat::Window w = v->xAxis;
-    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
-    if (!gPictureMode) DrawLightGreyBlock(w, {0, 0, v->width - v->plotLeft - 1, v->height - v->plotBottom - 2});
-    else DrawBlackLine(w, v->plotLeft, oy, v->plotRight, oy);
-    if (!Drawable(m, v)) return;
-    const double s = GraphNiceStep(45 * m->xScale);
-    double first = v->xOrigin - std::fmod(v->xOrigin, s);
-    if (first < v->xOrigin) first += s;
-    const double last = v->plotWidth * m->xScale + first;
-    GraphForEachTick(first, last, s, TickLimit(v->plotWidth), [&](double value) {
-        const int px = ClampPixel((value - v->xOrigin) / m->xScale);
-        if (px > v->plotWidth) return;
-        DrawBlackLine(w, ox + px, oy, ox + px, oy + 10);
-        if (!gPictureMode) DrawWhiteLine(w, px + 1, 0, px + 1, 10);
-        DrawTextAligned(w, ox + px + 3, oy + 2, Number(value).c_str(), plat::align_left, plat::align_top, 0);
-    });
-}
+void GraphDrawXAxis(KagParameter* control) { PlotDrawXAxis(gGraphPlot, control); }
+void GraphDrawYAxis(KagParameter* control) { PlotDrawYAxis(gGraphPlot, control); }
 
-void GraphDrawYAxis(KagParameter* control)
-{
-    GraphModel* m = GraphModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
-    const plat::Window w = v->yAxis;
-    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
-    if (!gPictureMode) DrawLightGreyBlock(w, {1, 1, v->plotLeft - 2, v->height - 2});
-    else DrawBlackLine(w, ox + v->plotLeft, oy + v->plotTop, ox + v->plotLeft, oy + v->plotBottom);
-    if (!Drawable(m, v)) return;
-    const double s = GraphNiceStep(24 * m->yScale);
-    double first = v->yOrigin - std::fmod(v->yOrigin, s);
-    if (first < v->yOrigin) first += s;
-    const double last = v->plotHeight * m->yScale + first;
-    GraphForEachTick(first, last, s, TickLimit(v->plotHeight), [&](double value) {
-        const int py = ClampPixel((value - v->yOrigin) / m->yScale + 1);
-        if (py > v->plotHeight - 1) return;
-        const int y = v->plotBottom - py - 1;
-        DrawBlackLine(w, ox + v->plotLeft - 2, oy + y, ox + v->plotLeft - 12, oy + y);
-        if (!gPictureMode) DrawWhiteLine(w, v->plotLeft - 2, y + 1, v->plotLeft - 12, y + 1);
-        DrawTextAligned(w, ox + v->plotLeft - 4, oy + y - 2, Number(value).c_str(), plat::align_right, plat::align_bottom, 0);
-    });
-}
+void GraphDrawFrame(KagParameter* control) { PlotDrawTitle(gGraphPlot, control); }
+void PaintGraphFrame(KagParameter* control) { PlotPaintFrame(gGraphPlot, control); }
 
-void GraphDrawFrame(KagParameter* control)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    DrawViewTitle(v->frame, control, gPictureOffsetX + v->plotLeft + v->plotWidth / 2, control == gFocusedGraph, 3);
-}
-
-void PaintGraphFrame(KagParameter* control)
-{
-    GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    const plat::Window w = v->frame;
-    DrawWhiteLine(w, 0, 0, v->width, 0);
-    DrawWhiteLine(w, 0, 0, 0, v->height);
-    DrawSunkenBox(w, v->plotLeft, v->plotTop, v->plotRight + 1, v->plotBottom);
-    DrawSunkenBox(w, v->plotRight + 5, v->plotTop, v->plotRight + v->keyWidth + 6, v->keyBottom);
-    GraphDrawFrame(control);
-}
-
-plat::Window GraphPlotWindow(const KagParameter* c) { const GraphView* v = GraphViewOf(c); return v ? v->plot : plat::Window{}; }
-plat::Window GraphFrameWindow(const KagParameter* c) { const GraphView* v = GraphViewOf(c); return v ? v->frame : plat::Window{}; }
-plat::Window GraphKeyWindow(const KagParameter* c) { const GraphView* v = GraphViewOf(c); return v ? v->key : plat::Window{}; }
-plat::Window GraphXAxisWindow(const KagParameter* c) { const GraphView* v = GraphViewOf(c); return v ? v->xAxis : plat::Window{}; }
-plat::Window GraphYAxisWindow(const KagParameter* c) { const GraphView* v = GraphViewOf(c); return v ? v->yAxis : plat::Window{}; }
-
-plat::Result SorGraphFrameWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
-{
-    GraphView* v = ViewOfWindow(w);
-    KagParameter* control = ViewStore<GraphView>::recordOf(v);
-    const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
-    plat::Result result = 0;
-    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedGraph,
-                              v->plotLeft + v->plotWidth / 2, result))
-        return result;
-    switch (message) {
-    case plat::msg::key_down:
-        OnKey(control, w, unsigned(wparam));
-        return 0;
-    case plat::msg::key_up:
-        if (wparam == plat::key::shift) gGraphShiftDown = 0;
-        if (wparam == plat::key::control) gGraphCtrlDown = 0;
-        return 0;
-    case plat::msg::command: OnCommand(control, lparam); return 0;
-    case plat::button::messages::draw_item:
-        if (lparam) DrawZoomButton(*reinterpret_cast<const plat::DrawItem*>(lparam));
-        return 1;
-    case plat::msg::hscroll:
-    case plat::msg::vscroll:
-        Pan(control, message == plat::msg::hscroll, plat::low_half(wparam), plat::high_half(wparam));
-        return 0;
-    case plat::msg::paint:
-        DrawBeginPaint(w);
-        PaintGraphFrame(control);
-        DrawEndPaint(w);
-        return 0;
-    case plat::msg::destroy:
-        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedGraph, 0, result);
-        if (v) gGraphViews.forget(v);
-        break;
-    default: break;
-    }
-    return plat::default_window_proc(w, message, wparam, lparam);
-}
-
-// The plot, key and axis windows paint their part; a click gives the focus to the frame.
-namespace {
-
-void PaintPlotPart(plat::Window, KagParameter* record) { PaintGraphPlot(record); }
-void PaintKeyPart(plat::Window, KagParameter* record) { PaintGraphKey(record); }
-void PaintAxisPart(plat::Window w, KagParameter* record)
-{
-    const GraphView* v = GraphViewOf(record);
-    if (v && w == v->xAxis) GraphDrawXAxis(record);
-    else GraphDrawYAxis(record);
-}
-
-plat::Result PartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam,
-                      void (*paint)(plat::Window, KagParameter*))
-{
-    GraphView* v = ViewOfWindow(w);
-    return ViewPartProc(w, message, wparam, lparam, v ? v->frame : plat::Window{}, paint, ViewStore<GraphView>::recordOf(v));
-}
-
-} // namespace
-
-plat::Result SorGraphWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
-{
-    return PartProc(w, message, wparam, lparam, PaintPlotPart);
-}
-
-plat::Result GraphKeyWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
-{
-    return PartProc(w, message, wparam, lparam, PaintKeyPart);
-}
-
-plat::Result GraphAxisWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
-{
-    return PartProc(w, message, wparam, lparam, PaintAxisPart);
-}
+plat::Window GraphFrameWindow(const KagParameter* control) { return PlotFrameOf(gGraphPlot, control); }

@@ -148,22 +148,35 @@ void MatrixResumeEdit()
     RedrawCurrent(control);
 }
 
+namespace {
+
+// What every character typed into a cell goes through: false when it is
+// refused (a beep when the cell takes no more). The first one of an edit
+// takes the undo copy and, when it starts the edit, replaces the text.
+bool TakeTypedChar(KagParameter* control, MatrixModel*& m, MatrixView*& v, unsigned ch, bool replaces)
+{
+    // Enter, Backspace and Esc come with key-downs of their own.
+    if (ch < 32 || !EditReady(control, m, v)) return false;
+    if (!m->editable || gMatrixEditText.size() >= kMatrixEditTextLimit) {
+        plat::beep();
+        return false;
+    }
+    if (!Accepted(ch)) return false;
+    if (gMatrixEditUntouched) {
+        gMatrixEditUntouched = 0;
+        MatrixTakeUndoCopy(control);
+        if (replaces) gMatrixEditText.clear();
+    }
+    return true;
+}
+
+} // namespace
+
 void MatrixCharStartEdit(KagParameter* control, unsigned ch)
 {
     MatrixModel* m = nullptr;
     MatrixView* v = nullptr;
-    // Enter, Backspace and Esc come with key-downs of their own.
-    if (ch < 32 || !EditReady(control, m, v)) return;
-    if (!m->editable || gMatrixEditText.size() >= kMatrixEditTextLimit) {
-        plat::beep();
-        return;
-    }
-    if (!Accepted(ch)) return;
-    if (gMatrixEditUntouched) {
-        gMatrixEditUntouched = 0;
-        MatrixTakeUndoCopy(control);
-        gMatrixEditText.clear();
-    }
+    if (!TakeTypedChar(control, m, v, ch, true)) return;
     gMatrixEditText.push_back(char(ch));
     RedrawCurrent(control);
     Notify(m->afterCellEdit, control);
@@ -173,16 +186,7 @@ void MatrixCharEdit(KagParameter* control, unsigned ch)
 {
     MatrixModel* m = nullptr;
     MatrixView* v = nullptr;
-    if (ch < 32 || !EditReady(control, m, v)) return;
-    if (!m->editable || gMatrixEditText.size() >= kMatrixEditTextLimit) {
-        plat::beep();
-        return;
-    }
-    if (!Accepted(ch)) return;
-    if (gMatrixEditUntouched) {
-        gMatrixEditUntouched = 0;
-        MatrixTakeUndoCopy(control);
-    }
+    if (!TakeTypedChar(control, m, v, ch, false)) return;
     const std::size_t at = std::min<std::size_t>(std::size_t(std::max(0, gMatrixEditCaret)), gMatrixEditText.size());
     gMatrixEditText.insert(at, 1, char(ch));
     RedrawCurrent(control);

@@ -143,54 +143,60 @@ void MatrixGridKeyDown(KagParameter* control, unsigned key)
     else MatrixKeyEdit(control, key);
 }
 
+namespace {
+
+// One direction of a selection of whole rows or columns: its moving end and
+// its anchor, the count along it, the page (-1: the page keys do nothing)
+// and the keys that move it back and forward.
+struct SelectionAxis {
+    int& end;
+    int& anchor;
+    int count;
+    int page;
+    unsigned back, forward;
+};
+
+// The selection's end moved by the key, the anchor with it unless Shift is
+// held; false for a key that does not move it.
+bool MoveSelectionEnd(const SelectionAxis& a, unsigned key)
+{
+    if (key == plat::key::shift || key == plat::key::control) {
+        (key == plat::key::shift ? gMatrixShiftDown : gMatrixCtrlDown) = 1;
+        return false;
+    }
+    const bool paging = a.page >= 0;
+    int end = a.end;
+    if (paging && key == plat::key::page_up) end = std::max(0, end - a.page);
+    else if (paging && key == plat::key::page_down) end = std::min(end + a.page, a.count - 1);
+    else if (key == plat::key::end) end = a.count - 1;
+    else if (key == plat::key::home) end = 0;
+    else if (key == a.back) end = end > 0 ? end - 1 : end;
+    else if (key == a.forward) end = end < a.count - 1 ? end + 1 : end;
+    else return false;
+    a.end = end;
+    if (!gMatrixShiftDown) a.anchor = end;
+    return true;
+}
+
+} // namespace
+
 void MatrixKeyRowSelection(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || gMatrixRowSelEnd < 0 || m->rows <= 0) return;
-    int end = gMatrixRowSelEnd;
-    const int vr = v->visibleRows;
-    switch (key) {
-    case plat::key::page_up: end = end - vr >= 0 ? end - vr : 0; break;
-    case plat::key::page_down: end = std::min(end + vr, m->rows - 1); break;
-    case plat::key::end: end = m->rows - 1; break;
-    case plat::key::home: end = 0; break;
-    case plat::key::up:
-        if (end > 0) --end;
-        break;
-    case plat::key::down:
-        if (end < m->rows - 1) ++end;
-        break;
-    case plat::key::shift: gMatrixShiftDown = 1; return;
-    case plat::key::control: gMatrixCtrlDown = 1; return;
-    default: return;
-    }
-    gMatrixRowSelEnd = end;
-    if (!gMatrixShiftDown) gMatrixRowSelAnchor = end;
-    MatrixSetSelection(control, gMatrixSelAnchorColumn, gMatrixRowSelAnchor, gMatrixSelEndColumn, end);
+    const SelectionAxis rows{gMatrixRowSelEnd, gMatrixRowSelAnchor, m->rows, v->visibleRows, plat::key::up, plat::key::down};
+    if (MoveSelectionEnd(rows, key))
+        MatrixSetSelection(control, gMatrixSelAnchorColumn, gMatrixRowSelAnchor, gMatrixSelEndColumn, gMatrixRowSelEnd);
 }
 
 void MatrixKeyColumnSelection(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     if (!m || gMatrixColSelEnd < 0 || m->columns <= 0) return;
-    int end = gMatrixColSelEnd;
-    switch (key) {
-    case plat::key::end: end = m->columns - 1; break;
-    case plat::key::home: end = 0; break;
-    case plat::key::left:
-        if (end > 0) --end;
-        break;
-    case plat::key::right:
-        if (end < m->columns - 1) ++end;
-        break;
-    case plat::key::shift: gMatrixShiftDown = 1; return;
-    case plat::key::control: gMatrixCtrlDown = 1; return;
-    default: return;
-    }
-    gMatrixColSelEnd = end;
-    if (!gMatrixShiftDown) gMatrixColSelAnchor = end;
-    MatrixSetSelection(control, gMatrixColSelAnchor, gMatrixSelAnchorRow, end, gMatrixSelEndRow);
+    const SelectionAxis columns{gMatrixColSelEnd, gMatrixColSelAnchor, m->columns, -1, plat::key::left, plat::key::right};
+    if (MoveSelectionEnd(columns, key))
+        MatrixSetSelection(control, gMatrixColSelAnchor, gMatrixSelAnchorRow, gMatrixColSelEnd, gMatrixSelEndRow);
 }
 
 namespace {

@@ -84,6 +84,68 @@ void GoToRow(KagParameter* control, MatrixModel* m, int r)
     MatrixPlaceRowNameCaret(m, MatrixViewOf(control));
 }
 
+// The name edit of one header: the column names' or the row names'.
+struct NameAxis {
+    int& edit;
+    std::string*& slot;
+    int& caret;
+    void (*placeCaret)(MatrixModel* model, MatrixView* view);
+    void (*afterChanged)(KagParameter* control);
+};
+
+NameAxis ColumnNames(const MatrixModel* m)
+{
+    return {gMatrixColumnNameEdit, gMatrixColumnNameSlot, gMatrixColumnNameCaret, MatrixPlaceColumnNameCaret,
+            m->afterColumnsChanged};
+}
+
+NameAxis RowNames(const MatrixModel* m)
+{
+    return {gMatrixRowNameEdit, gMatrixRowNameSlot, gMatrixRowNameCaret, MatrixPlaceRowNameCaret, m->afterRowsChanged};
+}
+
+// Types ch at the caret of the axis's name: 1 typed, 0 refused, -1 when
+// memory ran short (the name stays as it was).
+int TypeIntoName(KagParameter* control, MatrixModel* m, const NameAxis& a, unsigned ch)
+{
+    // Control characters come with key-downs of their own (Backspace, Enter, Esc).
+    if (a.edit < 0 || !a.slot || ch < 32 || ch > 255) return 0;
+    int caret = a.caret;
+    std::string name;
+    try {
+        if (!TypedName(control, *a.slot, caret, ch, name)) return 0;
+        *a.slot = std::move(name);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    a.caret = caret + 1;
+    RedrawHeaders(control);
+    a.placeCaret(m, MatrixViewOf(control));
+    Notify(a.afterChanged, control);
+    return 1;
+}
+
+// Backspace (the character before the caret) or Delete (the one at it).
+void EraseFromName(KagParameter* control, MatrixModel* m, MatrixView* v, const NameAxis& a, bool before)
+{
+    const int at = before ? a.caret - 1 : a.caret;
+    if (!a.slot || at < 0 || !MayErase(*a.slot, std::size_t(at))) return;
+    a.slot->erase(std::size_t(at), 1);
+    if (before) --a.caret;
+    RedrawHeaders(control);
+    a.placeCaret(m, v);
+    Notify(a.afterChanged, control);
+}
+
+// Esc: the name as it was before the edit, and the edit ended.
+void CancelNameEdit(const NameAxis& a)
+{
+    if (a.slot) *a.slot = gMatrixNameEditText;
+    gMatrixNameEditText.clear();
+    MatrixEndNameEdit();
+    MatrixParkCaret();
+}
+
 } // namespace
 
 int MatrixHeaderCharsBefore(KagParameter* control, const char* text, int x)
@@ -147,39 +209,13 @@ void MatrixStartRowNameEdit(KagParameter* control, int x, int y)
 void MatrixCharColumnName(KagParameter* control, unsigned ch)
 {
     MatrixModel* m = MatrixModelOf(control);
-    // Control characters come with key-downs of their own (Backspace, Enter, Esc).
-    if (!m || gMatrixColumnNameEdit < 0 || !gMatrixColumnNameSlot || ch < 32 || ch > 255) return;
-    int caret = gMatrixColumnNameCaret;
-    std::string name;
-    try {
-        if (!TypedName(control, *gMatrixColumnNameSlot, caret, ch, name)) return;
-        *gMatrixColumnNameSlot = std::move(name);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMsg(20);
-        return;
-    }
-    gMatrixColumnNameCaret = caret + 1;
-    RedrawHeaders(control);
-    MatrixPlaceColumnNameCaret(m, MatrixViewOf(control));
-    Notify(m->afterColumnsChanged, control);
+    if (m && TypeIntoName(control, m, ColumnNames(m), ch) < 0) ShowErrorMsg(20);
 }
 
 void MatrixCharRowName(KagParameter* control, unsigned ch)
 {
-    MatrixModel* m = MatrixModelOf(control);
-    if (!m || gMatrixRowNameEdit < 0 || !gMatrixRowNameSlot || ch < 32 || ch > 255) return;
-    int caret = gMatrixRowNameCaret;
-    std::string name;
-    try {
-        if (!TypedName(control, *gMatrixRowNameSlot, caret, ch, name)) return;
-        *gMatrixRowNameSlot = std::move(name);
-    } catch (const std::bad_alloc&) {
-        return;  // a row name that cannot be had is dropped
-    }
-    gMatrixRowNameCaret = caret + 1;
-    RedrawHeaders(control);
-    MatrixPlaceRowNameCaret(m, MatrixViewOf(control));
-    Notify(m->afterRowsChanged, control);
+    // A row name that cannot be had is dropped.
+    if (MatrixModel* m = MatrixModelOf(control)) TypeIntoName(control, m, RowNames(m), ch);
 }
 
 void MatrixKeyColumnName(KagParameter* control, unsigned key)
@@ -208,21 +244,8 @@ void MatrixKeyColumnName(KagParameter* control, unsigned key)
             GoToColumn(control, m, c + 1, false);
         }
         return;
-    case plat::key::back:
-        if (!slot || caret <= 0 || !MayErase(*slot, std::size_t(caret - 1))) return;
-        slot->erase(std::size_t(caret - 1), 1);
-        --caret;
-        RedrawHeaders(control);
-        MatrixPlaceColumnNameCaret(m, v);
-        Notify(m->afterColumnsChanged, control);
-        return;
-    case plat::key::del:
-        if (!slot || !MayErase(*slot, std::size_t(caret))) return;
-        slot->erase(std::size_t(caret), 1);
-        RedrawHeaders(control);
-        MatrixPlaceColumnNameCaret(m, v);
-        Notify(m->afterColumnsChanged, control);
-        return;
+    case plat::key::back: EraseFromName(control, m, v, ColumnNames(m), true); return;
+    case plat::key::del: EraseFromName(control, m, v, ColumnNames(m), false); return;
     case plat::key::enter:
         if (c >= m->columns - 1) return;
         GoToColumn(control, m, c + 1, false);
@@ -230,10 +253,7 @@ void MatrixKeyColumnName(KagParameter* control, unsigned key)
         Notify(m->afterColumnsChanged, control);
         return;
     case plat::key::escape:
-        if (slot) *slot = gMatrixNameEditText;
-        gMatrixNameEditText.clear();
-        MatrixEndNameEdit();
-        MatrixParkCaret();
+        CancelNameEdit(ColumnNames(m));
         gMatrixColSelAnchor = gMatrixColSelEnd = c;
         MatrixSetSelection(control, c, m->rows - 1, c, 0);
         RedrawHeaders(control);
@@ -260,21 +280,8 @@ void MatrixKeyRowName(KagParameter* control, unsigned key)
         if (caret < n) ++caret;
         MatrixPlaceRowNameCaret(m, v);
         return;
-    case plat::key::back:
-        if (!slot || caret <= 0 || !MayErase(*slot, std::size_t(caret - 1))) return;
-        slot->erase(std::size_t(caret - 1), 1);
-        --caret;
-        RedrawHeaders(control);
-        MatrixPlaceRowNameCaret(m, v);
-        Notify(m->afterRowsChanged, control);
-        return;
-    case plat::key::del:
-        if (!slot || !MayErase(*slot, std::size_t(caret))) return;
-        slot->erase(std::size_t(caret), 1);
-        RedrawHeaders(control);
-        MatrixPlaceRowNameCaret(m, v);
-        Notify(m->afterRowsChanged, control);
-        return;
+    case plat::key::back: EraseFromName(control, m, v, RowNames(m), true); return;
+    case plat::key::del: EraseFromName(control, m, v, RowNames(m), false); return;
     case plat::key::enter:
         if (r >= m->rows - 1) return;
         GoToRow(control, m, r + 1);
@@ -287,10 +294,7 @@ void MatrixKeyRowName(KagParameter* control, unsigned key)
         if (r < m->rows - 1) GoToRow(control, m, r + 1);
         return;
     case plat::key::escape:
-        if (slot) *slot = gMatrixNameEditText;
-        gMatrixNameEditText.clear();
-        MatrixEndNameEdit();
-        MatrixParkCaret();
+        CancelNameEdit(RowNames(m));
         gMatrixRowSelAnchor = gMatrixRowSelEnd = r;
         MatrixSetSelection(control, m->columns - 1, r, 0, r);
         RedrawHeaders(control);

@@ -6,12 +6,12 @@
 #include "platform/message.h"
 #include "views/chart_models.h"
 #include "views/control_records.h"
-#include "views/graph_view.h"
+#include "views/plot_frame.h"
 #include "views/scatter_model.h"
 
 // The graph's view state; xOrigin and yOrigin are the displayed origins,
 // equal to the model's bases until the user pans. `hold` stays 0.
-struct ScatterView : GraphView {};
+using ScatterView = PlotView;
 
 inline constexpr const char* kScatterFrameClass = "SORVEXSCATTERFRAME";
 inline constexpr const char* kScatterPlotClass = "SORVEXSCATTER";
@@ -42,8 +42,6 @@ void ScatterRefresh(KagParameter* control);
 void ScatterRedrawPlot(KagParameter* control);
 void ScatterRedrawXAxis(KagParameter* control);
 void ScatterRedrawYAxis(KagParameter* control);
-// A tick value on the step grid, so that labels show no accumulated error.
-double ScatterSnapTick(double value, double step);
 
 void DrawScatterTitle(KagParameter* control);
 void DrawScatterXAxis(KagParameter* control);
@@ -57,13 +55,7 @@ void ScatterDrawAllSeries(KagParameter* control);
 void ScatterDrawSeries(KagParameter* control, const ScatterSeries* series);
 void ScatterDrawPoint(KagParameter* control, const ScatterSeries* series, double x, double y);
 
-plat::Window ScatterPlotWindow(const KagParameter* control);
 plat::Window ScatterFrameWindow(const KagParameter* control);
-plat::Window ScatterKeyWindow(const KagParameter* control);
-plat::Window ScatterXAxisWindow(const KagParameter* control);
-plat::Window ScatterYAxisWindow(const KagParameter* control);
 
-plat::Result ScatterFrameWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam);
-plat::Result ScatterWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam);
-plat::Result ScatterKeyWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam);
-plat::Result ScatterAxisWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam);
+// The shared plot frame as this kind of plot: classes, model and painters.
+extern PlotKind gScatterPlot;

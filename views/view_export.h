@@ -65,14 +65,29 @@ int SaveMatrixDataCommand(int unused);
 bool ExportHeaderLine();
 std::string ExportNumber(const char* format, double value);
 int SaveBuiltText(const std::string& path, const std::function<std::string()>& build);
-// The kinds of file the views' save dialog offers, by filter index.
-enum SaveType { kDataFile = 1, kPlainText = 2, kWindowsMetafile = 3, kEnhancedMetafile = 4 };
+// The kinds of file the views' save dialog offers, by filter index; the
+// picture types in the order of the picture kinds (PictureKindOf).
+enum SaveType {
+    kDataFile = 1,
+    kPlainText = 2,
+    kWindowsMetafile = 3,
+    kEnhancedMetafile = 4,
+    kPngPicture = 5,
+    kSvgPicture = 6
+};
 // The file types a view offers: the first two (data file and text), or all
-// four where the view draws a picture.
-enum SaveOffer { kDataOnly = kPlainText, kDataAndPictures = kEnhancedMetafile };
+// of them where the view draws a picture.
+enum SaveOffer { kDataOnly = kPlainText, kDataAndPictures = kSvgPicture };
+// The picture kind of a picture type (0 Windows metafile, 1 enhanced, 2 PNG,
+// 3 SVG), or -1 for the data types.
+int PictureKindOf(int type);
+// The type a chosen name asks for: the offered type whose extension the
+// name ends with (in any case), else the chosen filter's.
+int SaveTypeOfName(const std::string& path, SaveOffer offered, int filterIndex);
 // Shows the views' save dialog, owned by the window holding the frame, with
-// the file types the view offers; the chosen path and filter index, or false
-// after the cancel message in the status line.
+// the file types the view offers; the chosen path and its type (a typed
+// known extension decides, else the filter), or false after the cancel
+// message in the status line.
 bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOffer offered, std::string& path,
                  int& index);
 
@@ -119,8 +134,9 @@ int BarChartCopyToClipboard(KagParameter* control);
 // Bitmap and enhanced metafile of a canvas drawn by its painter.
 int CanvasCopyToClipboard(KagParameter* record);
 
-// A view's picture drawn into a metafile file: kind 0 Windows metafile, 1
-// enhanced. 1, or 0 after message 213.
+// A view's picture drawn into a file: kind 0 Windows metafile, 1 enhanced,
+// 2 PNG image, 3 SVG document (the painters and picture contexts of the
+// clipboard's copies). 1 after message 43, or 0 after message 213.
 int GraphSaveMetafile(KagParameter* control, const std::string& path, int kind);
 int ScatterSaveMetafile(KagParameter* control, const std::string& path, int kind);
 int BarChartSaveMetafile(KagParameter* control, const std::string& path, int kind);

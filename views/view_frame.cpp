@@ -248,6 +248,12 @@ plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam,
     return plat::default_window_proc(w, message, wparam, lparam);
 }
 
+void* BoundStorage(const KagParameter* record, int type)
+{
+    if (!record || !record->binding || record->binding->type != type) return nullptr;
+    return record->binding->storage;
+}
+
 void DrawArrowTriangle(plat::Dc dc, int d)
 {
     static constexpr int kPoints[4][6] = {

@@ -95,6 +95,9 @@ plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam,
 // The black arrow of a zoom button: 0 left, 1 right, 2 up, 3 down.
 void DrawArrowTriangle(plat::Dc dc, int direction);
 
+// The storage of the record's binding when it is of the type, else null.
+void* BoundStorage(const KagParameter* record, int type);
+
 // A double as an integer pixel offset, clamped so that no conversion
 // overflows (non-finite values go to the far side of any window).
 int ClampPixel(double value);

@@ -3,11 +3,14 @@
 // offsets turns a screen painter into a picture painter. The copies put the
 // pictures on the clipboard; nothing made for a picture outlives it.
 #include <new>
+#include <optional>
+#include <string>
 
 #include "engine/report.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"
+#include "platform/services/atomic_file.h"
 #include "platform/services/clipboard.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
@@ -58,6 +61,24 @@ std::optional<std::vector<unsigned char>> Made(std::optional<std::vector<unsigne
 {
     if (!bytes) ShowErrorMsg(213);
     return bytes;
+}
+
+// The pixels of a picture's bitmap; false when it has none or memory is short.
+bool PixelsOf(plat::Bitmap bitmap, plat::ClipboardBitmap& b)
+{
+    const plat::Size size = plat::bitmap_size(bitmap);
+    if (size.width <= 0 || size.height <= 0) return false;
+    b.width = size.width;
+    b.height = size.height;
+    try {
+        b.pixels.resize(std::size_t(size.width) * std::size_t(size.height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            b.pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = plat::bitmap_pixel(bitmap, x, y) & 0xffffff;
+    return true;
 }
 
 bool PutMetafile(std::optional<std::vector<unsigned char>> bytes)
@@ -291,20 +312,8 @@ std::optional<std::vector<unsigned char>> PictureEndEnhMetafileFor()
 
 bool PutBitmapOnClipboard(plat::Bitmap bitmap)
 {
-    const plat::Size size = plat::bitmap_size(bitmap);
-    if (size.width <= 0 || size.height <= 0) return false;
     plat::ClipboardBitmap b;
-    b.width = size.width;
-    b.height = size.height;
-    try {
-        b.pixels.resize(std::size_t(size.width) * std::size_t(size.height));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x)
-            b.pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = plat::bitmap_pixel(bitmap, x, y) & 0xffffff;
-    return plat::clipboard_set_bitmap(std::move(b));
+    return PixelsOf(bitmap, b) && plat::clipboard_set_bitmap(std::move(b));
 }
 
 int GraphCopyBitmap(KagParameter* control)
@@ -397,10 +406,68 @@ int CanvasCopyToClipboard(KagParameter* record)
 
 namespace {
 
-// The view drawn by its painter into a metafile file: kind 0 Windows
-// metafile, 1 enhanced. 1 after message 43, or 0 after message 213.
+// The view drawn by its painter as a PNG image: the bitmap the clipboard's
+// copy gets, encoded. The bytes, or none after the picture's message.
+std::optional<std::string> PngPictureOf(KagParameter* control, int width, int height, Painter paint)
+{
+    const plat::Bitmap bitmap = PictureBeginBitmap(width, height);
+    if (!bitmap) return std::nullopt;
+    paint(control);
+    PictureEndBitmap();
+    EndPictureMode();
+    plat::ClipboardBitmap pixels;
+    const bool read = PixelsOf(bitmap, pixels);
+    plat::delete_object(bitmap);
+    const std::vector<unsigned char> png = read ? plat::clipboard_png_of(pixels) : std::vector<unsigned char>{};
+    if (png.empty()) {
+        ShowErrorMsg(213);
+        return std::nullopt;
+    }
+    return std::string(png.begin(), png.end());
+}
+
+// The view drawn by its painter as an SVG document: the enhanced metafile's
+// picture the clipboard's copy gets beside it.
+std::optional<std::string> SvgPictureOf(KagParameter* control, int width, int height, Painter paint)
+{
+    gPictureMode = 1;
+    if (!PictureBeginEnhMetafileFor(width, height, "")) {
+        EndPictureMode();
+        ShowErrorMsg(213);
+        return std::nullopt;
+    }
+    paint(control);
+    const auto bytes = PictureEndEnhMetafileFor();
+    EndPictureMode();
+    std::string svg = std::move(gPictureSvg);
+    gPictureSvg.clear();
+    if (!bytes || svg.empty()) {
+        ShowErrorMsg(213);
+        return std::nullopt;
+    }
+    return svg;
+}
+
+// The view drawn by its painter into a file: kind 0 Windows metafile, 1
+// enhanced, 2 PNG image, 3 SVG document. 1 after message 43, or 0 after
+// message 213 (385 for a bitmap that cannot be made).
 int SavePictureOf(KagParameter* control, int width, int height, Painter paint, const std::string& path, int kind)
 {
+    if (kind == 2 || kind == 3) {
+        if (!(width > 0 && height > 0)) {
+            ShowErrorMsg(213);
+            return 0;
+        }
+        const std::optional<std::string> bytes =
+            kind == 2 ? PngPictureOf(control, width, height, paint) : SvgPictureOf(control, width, height, paint);
+        if (!bytes) return 0;
+        if (!plat::write_file_atomically(path, *bytes, 0644)) {
+            ShowErrorMsg(213);
+            return 0;
+        }
+        ShowInfoMsg(43);
+        return 1;
+    }
     gPictureMode = 1;
     const int begun = width > 0 && height > 0 &&
                       (kind == 0 ? PictureBeginMetafile(width, height, path) : PictureBeginEnhMetafile(width, height, path));

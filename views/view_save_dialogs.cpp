@@ -4,6 +4,7 @@
 // picture as a Windows or enhanced metafile for a view that draws one).
 #include "platform/dialogs/file_dialog.h"
 
+#include <cctype>
 #include <cstddef>
 
 #include "engine/hooks.h"
@@ -65,7 +66,7 @@ bool AskSaveName(plat::Window frame, int titleMessage, int cancelMessage, SaveOf
         return false;
     }
     path = d.file_name;
-    index = d.filter_index;
+    index = SaveTypeOfName(path, offered, d.filter_index);
     RememberDocumentFolder(kDocViews, path);
     return true;
 }
@@ -77,8 +78,24 @@ const char* SaveFilterExtension(int index)
     case kPlainText: return "TXT";
     case kWindowsMetafile: return "WMF";
     case kEnhancedMetafile: return "EMF";
+    case kPngPicture: return "PNG";
+    case kSvgPicture: return "SVG";
     default: return "";
     }
+}
+
+int PictureKindOf(int type) { return type >= kWindowsMetafile && type <= kSvgPicture ? type - kWindowsMetafile : -1; }
+
+int SaveTypeOfName(const std::string& path, SaveOffer offered, int filterIndex)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return filterIndex;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (int type = kDataFile; type <= offered; ++type)
+        if (ext == SaveFilterExtension(type)) return type;
+    return filterIndex;
 }
 
 int MatrixSaveAs()
@@ -98,12 +115,9 @@ int GraphSaveAs()
     std::string path;
     int index = 0;
     if (!AskSaveName(GraphFrameWindow(control), 386, 349, kDataAndPictures, path, index)) return 0;
-    switch (index) {
-    case kDataFile: return QvaWriteGraphFile(path);
-    case kWindowsMetafile: return GraphSaveMetafile(control, path, 0);
-    case kEnhancedMetafile: return GraphSaveMetafile(control, path, 1);
-    default: return WriteAs(gGraphTextFileName, path, [] { return SaveGraphDataCommand(0); });
-    }
+    if (index == kDataFile) return QvaWriteGraphFile(path);
+    if (PictureKindOf(index) >= 0) return GraphSaveMetafile(control, path, PictureKindOf(index));
+    return WriteAs(gGraphTextFileName, path, [] { return SaveGraphDataCommand(0); });
 }
 
 int BarChartSaveAs()
@@ -112,12 +126,9 @@ int BarChartSaveAs()
     int index = 0;
     KagParameter* control = gLastClickedRecord;
     if (!AskSaveName(BarChartFrameWindow(control), 368, 369, kDataAndPictures, path, index)) return 0;
-    switch (index) {
-    case kDataFile: return QvaWriteBarChartFile(path);
-    case kWindowsMetafile: return BarChartSaveMetafile(control, path, 0);
-    case kEnhancedMetafile: return BarChartSaveMetafile(control, path, 1);
-    default: return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
-    }
+    if (index == kDataFile) return QvaWriteBarChartFile(path);
+    if (PictureKindOf(index) >= 0) return BarChartSaveMetafile(control, path, PictureKindOf(index));
+    return WriteAs(gBarChartTextFileName, path, [] { return SaveBarChartDataCommand(0); });
 }
 
 int ScatterSaveAs()
@@ -126,12 +137,9 @@ int ScatterSaveAs()
     int index = 0;
     KagParameter* control = gLastClickedRecord;
     if (!AskSaveName(gFrameWindow, 370, 371, kDataAndPictures, path, index)) return 0;
-    switch (index) {
-    case kDataFile: return QvaWriteScatterFile(path);
-    case kWindowsMetafile: return ScatterSaveMetafile(control, path, 0);
-    case kEnhancedMetafile: return ScatterSaveMetafile(control, path, 1);
-    default: return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
-    }
+    if (index == kDataFile) return QvaWriteScatterFile(path);
+    if (PictureKindOf(index) >= 0) return ScatterSaveMetafile(control, path, PictureKindOf(index));
+    return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });
 }
 
 void MatrixSaveAction(KagParameter*) { MatrixSaveAs(); }

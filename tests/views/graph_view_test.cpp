@@ -35,7 +35,7 @@ TEST(GraphTicks, NiceStepAndTickLoopsStopOnBrokenRanges)
     };
     for (const Case& c : cases) {
         int n = 0;
-        GraphForEachTick(c.first, c.last, c.step, c.limit, [&](double) { ++n; });
+        PlotForEachTick(c.first, c.last, c.step, c.limit, [&](double) { ++n; });
         EXPECT_EQ(n, c.ticks) << c.first << ".." << c.last << " by " << c.step;
     }
 }
@@ -58,7 +58,7 @@ protected:
     }
     void Open(int width = 500, int height = 320)
     {
-        ASSERT_EQ(CreateGraphControlAt(record, parent, 10, 10, width, height), 1);
+        ASSERT_EQ(GraphCreateWindowsAt(record, parent, 10, 10, width, height), 1);
         view = GraphViewOf(record);
         ASSERT_NE(view, nullptr);
         pt::run_until_idle();

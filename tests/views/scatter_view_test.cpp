@@ -7,6 +7,7 @@
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/views/view_fixture.h"
+#include "views/graph_model.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"
 
@@ -73,8 +74,8 @@ TEST(ScatterTicks, TicksSnapToTheStepGridOnBothSidesOfZero)
     struct Case { double value, step, snapped; };
     const Case cases[] = {{0.30000000000000004, 0.1, 0.3}, {-5 + 1e-12, 1, -5}, {-5 - 1e-12, 1, -5},
                           {-0.1 * 3, 0.1, -0.3}, {1e-17, 0.5, 0}, {40, 20, 40}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ScatterSnapTick(c.value, c.step), c.snapped) << c.value;
-    EXPECT_FALSE(std::signbit(ScatterSnapTick(-1e-17, 0.5))) << "no label reads -0";
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(PlotSnapTick(c.value, c.step), c.snapped) << c.value;
+    EXPECT_FALSE(std::signbit(PlotSnapTick(-1e-17, 0.5))) << "no label reads -0";
 }
 
 KaParameter gScatterRow{"test_scatter", nullptr, nullptr, kKaScatter, nullptr};

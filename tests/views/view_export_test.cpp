@@ -297,7 +297,7 @@ protected:
     GraphView* OpenGraph()
     {
         AddLine(graph, "Training", {{0, 0.9}, {10, 0.5}, {20, 0.2}});
-        EXPECT_EQ(CreateGraphControlAt(graphRecord, parent, 10, 10, 420, 260), 1);
+        EXPECT_EQ(GraphCreateWindowsAt(graphRecord, parent, 10, 10, 420, 260), 1);
         GraphRefresh(graphRecord);
         pt::run_until_idle();
         return GraphViewOf(graphRecord);
@@ -539,6 +539,59 @@ TEST_F(ViewExport, TheGraphSavesInEachTypeItsDialogOffers)
     EXPECT_EQ(GraphSaveAs(), 1);
     EXPECT_TRUE(fs::exists(folder / "curve.QVA") || fs::exists(folder / "curve.qva"));
     EXPECT_EQ(Shown(), std::vector<int>({43, 43, 43})) << "each written file reported once";
+}
+
+// A typed known extension decides the format whatever filter is chosen, and
+// the picture types include a PNG image and an SVG document, drawn as the
+// clipboard's copies are.
+TEST_F(ViewExport, ATypedExtensionDecidesTheFormatAndPicturesSaveAsPngAndSvg)
+{
+    GraphView* v = OpenGraph();
+    gLastClickedRecord = graphRecord;
+    gExportGraphModel = &graph;
+    struct Case { int filter; const char* name; const char* file; const char* starts; };
+    const Case cases[] = {
+        {kWindowsMetafile, "roc.png", "roc.png", "\x89PNG\r\n\x1a\n"},
+        {kDataFile, "roc.svg", "roc.svg", "<?xml"},
+        {kEnhancedMetafile, "roc.TXT", "roc.TXT", "Training,X"},
+        {kPngPicture, "shot", "shot.png", "\x89PNG\r\n\x1a\n"},
+        {kSvgPicture, "shot", "shot.svg", "<?xml"},
+    };
+    for (const Case& c : cases) {
+        AnswerSave(c.filter, (folder / c.name).string());
+        AnswerBoxes(1);
+        EXPECT_EQ(GraphSaveAs(), 1) << c.name;
+        const std::string bytes = ReadText((folder / c.file).string());
+        EXPECT_EQ(bytes.substr(0, std::string(c.starts).size()), c.starts) << c.name << " under filter " << c.filter;
+    }
+    // The PNG image is the graph's picture at its size, the SVG one draws its lines and its key.
+    const std::string png = ReadText((folder / "shot.png").string());
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](std::size_t at) {
+        return int((unsigned char)png[at]) << 24 | int((unsigned char)png[at + 1]) << 16 |
+               int((unsigned char)png[at + 2]) << 8 | int((unsigned char)png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), v->width);
+    EXPECT_EQ(be32(20), v->height);
+    const std::string svg = ReadText((folder / "shot.svg").string());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("Training"), std::string::npos) << "the key's text";
+    EXPECT_EQ(Shown(), std::vector<int>(5, 43)) << "each written file reported once";
+}
+
+TEST(SaveTypes, TheExtensionOfTheNameWinsOnlyAmongTheOfferedTypes)
+{
+    struct Case { const char* path; SaveOffer offered; int filter, type; };
+    const Case cases[] = {
+        {"a/roc.png", kDataAndPictures, kWindowsMetafile, kPngPicture},
+        {"a/roc.Svg", kDataAndPictures, kDataFile, kSvgPicture},
+        {"a/roc.qva", kDataAndPictures, kPlainText, kDataFile},
+        {"a/roc.png", kDataOnly, kPlainText, kPlainText},  // the matrix draws no picture
+        {"a/roc.jpeg", kDataAndPictures, kEnhancedMetafile, kEnhancedMetafile},
+        {"a.png/roc", kDataAndPictures, kPlainText, kPlainText},
+        {"roc", kDataAndPictures, kSvgPicture, kSvgPicture},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaveTypeOfName(c.path, c.offered, c.filter), c.type) << c.path;
 }
 
 // A chart that draws a picture writes that picture for the picture types:

@@ -1,0 +1,551 @@
+#include "views/plot_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/controls/controls.h"
+#include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
+#include "platform/input.h"
+#include "platform/scrollbar.h"
+#include "platform/window.h"
+#include "views/draw_helpers.h"
+#include "views/shell_window.h"
+#include "views/graph_model.h"
+
+namespace {
+
+PlotView* ViewOfWindow(const PlotKind& kind, plat::Window w)
+{
+    if (!w) return nullptr;
+    return kind.views.find([w](const PlotView& v) {
+        return v.frame == w || v.plot == w || v.key == w || v.xAxis == w || v.yAxis == w;
+    });
+}
+
+std::string Number(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The tick limit of an axis: never more ticks than pixels.
+int TickLimit(int pixels) { return std::max(0, pixels) + 2; }
+
+// A child made with no size: the layout places it.
+plat::Window Child(plat::Window parent, const char* cls, const char* text, int id, std::uint32_t style = 0)
+{
+    plat::WindowSpec spec;
+    spec.class_name = cls;
+    spec.text = text;
+    spec.style = plat::style_child | plat::style_visible | style;
+    spec.x = spec.y = 0;
+    spec.width = spec.height = 0;
+    spec.parent = parent;
+    spec.control_id = id;
+    return plat::create_window(spec);
+}
+
+plat::Window ZoomButton(plat::Window parent, const char* text, int id)
+{
+    return Child(parent, plat::button_class, text, id, plat::style_bits(plat::button::Style::owner_draw));
+}
+
+ViewToolButtons ToolButtons(const PlotView* v)
+{
+    return v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+}
+
+void Zoom(const PlotKind& kind, KagParameter* control, PlotZoom zoom)
+{
+    int* autoscale = kind.autoscale(control);
+    PlotView* v = PlotViewOf(kind, control);
+    if (!autoscale || !v) return;
+    kind.zoom(control, zoom);
+    *autoscale = 0;
+    plat::set_property(v->autoBox, "state", 0);
+    plat::invalidate(v->autoBox, true);
+    PlotRefresh(kind, control);
+}
+
+void Export(const PlotKind& kind, KagParameter* control, int tool)
+{
+    kind.exportFrom(control);
+    RunViewExport(*kind.exports, tool, control);
+}
+
+void OnCommand(const PlotKind& kind, KagParameter* control, plat::LParam lparam)
+{
+    int* autoscale = kind.autoscale(control);
+    PlotView* v = PlotViewOf(kind, control);
+    if (!autoscale || !v) return;
+    const plat::Window from = plat::param_window(std::uintptr_t(lparam));
+    if (from == v->upButton) Zoom(kind, control, PlotZoom::up);
+    else if (from == v->downButton) Zoom(kind, control, PlotZoom::down);
+    else if (from == v->leftButton) Zoom(kind, control, PlotZoom::left);
+    else if (from == v->rightButton) Zoom(kind, control, PlotZoom::right);
+    else if (from == v->autoBox) {
+        *autoscale = plat::get_property(v->autoBox, "state") ? 1 : 0;
+        if (*autoscale) PlotRefresh(kind, control);
+    } else if (const int tool = ViewToolOfCommand(ToolButtons(v), lparam)) {
+        Export(kind, control, tool);
+    }
+}
+
+void Press(plat::Window button)
+{
+    plat::send_message(button, plat::msg::left_down, plat::mouse_left, plat::point_param({2, 2}));
+    plat::send_message(button, plat::msg::left_up, 0, plat::point_param({2, 2}));
+}
+
+void OnKey(const PlotKind& kind, KagParameter* control, plat::Window frame, unsigned key)
+{
+    PlotView* v = PlotViewOf(kind, control);
+    if (!v) return;
+    int& ctrl = *kind.ctrlDown;
+    if (key == plat::key::shift) *kind.shiftDown = 1;
+    if (key == plat::key::control) ctrl = 1;
+    if (!ctrl) {
+        if (key == plat::key::left || key == plat::key::right) PlotPan(kind, control, true, key == plat::key::left ? 0 : 1, 0);
+        if (key == plat::key::up || key == plat::key::down) PlotPan(kind, control, false, key == plat::key::up ? 0 : 1, 0);
+        return;
+    }
+    plat::Window button;
+    switch (key) {
+    case 'A': button = v->autoBox; break;
+    case plat::key::left: button = v->leftButton; break;
+    case plat::key::up: button = v->upButton; break;
+    case plat::key::right: button = v->rightButton; break;
+    case plat::key::down: button = v->downButton; break;
+    case 'C': ctrl = 0; Export(kind, control, kToolClip); return;
+    case 'Q': ctrl = 0; Export(kind, control, kToolStat); return;
+    case 'S':
+        if (!*kind.shiftDown) return;
+        ctrl = 0;
+        Export(kind, control, kToolFile);
+        return;
+    default: return;
+    }
+    Press(button);
+    plat::set_focus(frame);
+}
+
+int TitleCentre(const PlotView* v) { return v->plotLeft + v->plotWidth / 2; }
+
+} // namespace
+
+PlotView* PlotViewOf(const PlotKind& kind, const KagParameter* control)
+{
+    if (!control || !control->view || !kind.views.holds(control->view)) return nullptr;
+    return static_cast<PlotView*>(control->view);
+}
+
+plat::Window PlotFrameOf(const PlotKind& kind, const KagParameter* control)
+{
+    const PlotView* v = PlotViewOf(kind, control);
+    return v ? v->frame : plat::Window{};
+}
+
+int PlotRegisterClasses(const PlotKind& kind, plat::WindowProc frame, plat::WindowProc plot, plat::WindowProc key,
+                        plat::WindowProc axis)
+{
+    const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
+    const plat::Brush grey = plat::stock_brush(plat::StockObject::light_grey);
+    const plat::Brush white = plat::stock_brush(plat::StockObject::white);
+    plat::register_class({kind.frameClass, frame, plat::class_redraw_on_size, grey, arrow, {}});
+    plat::register_class({kind.plotClass, plot, plat::class_redraw_on_size, white, arrow, {}});
+    plat::register_class({kind.keyClass, key, plat::class_redraw_on_size, white, arrow, {}});
+    plat::register_class({kind.axisClass, axis, plat::class_redraw_on_size, grey, arrow, {}});
+    return 1;
+}
+
+int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window parent, int x, int y, int width, int height)
+{
+    const int* autoscale = kind.autoscale(control);
+    if (!autoscale) return 0;
+    if (gScrollBarSize <= 0 || gLineHeight <= 0) ViewMetricsInit();
+    kind.views.dropStale([](const PlotView& v) { return plat::is_window(v.frame); });
+    std::unique_ptr<PlotView> made;
+    try {
+        made = std::make_unique<PlotView>();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    PlotView* v = kind.views.add(std::move(made));
+    control->view = v;
+    v->x = x;
+    v->y = y;
+    v->width = width;
+    v->height = height;
+
+    const int id = KagControlId(control);
+    plat::WindowSpec frame;
+    frame.class_name = kind.frameClass;
+    frame.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
+    frame.x = x;
+    frame.y = y;
+    frame.width = width;
+    frame.height = height;
+    frame.parent = parent;
+    frame.control_id = id;
+    v->frame = plat::create_window(frame);
+    if (v->frame) {
+        v->upButton = ZoomButton(v->frame, "U", id);
+        v->downButton = ZoomButton(v->frame, "D", id);
+        v->leftButton = ZoomButton(v->frame, "L", id);
+        v->rightButton = ZoomButton(v->frame, "R", id);
+        v->autoBox = Child(v->frame, kCheckBoxClassName, "", id);
+        if (v->autoBox) plat::set_property(v->autoBox, "state", *autoscale);
+        v->plot = Child(v->frame, kind.plotClass, "", id, plat::style_border);
+        v->key = Child(v->frame, kind.keyClass, "", id, plat::style_border);
+        v->xAxis = Child(v->frame, kind.axisClass, "", id);
+        v->yAxis = Child(v->frame, kind.axisClass, "", id);
+        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, 20, 3);
+        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, 39, 3);
+        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, 58, 3);
+    }
+    const plat::Window all[] = {v->frame, v->plot, v->key, v->xAxis, v->yAxis, v->autoBox, v->upButton, v->downButton,
+                                v->leftButton, v->rightButton, v->clipButton, v->fileButton, v->statButton};
+    if (std::any_of(std::begin(all), std::end(all), [](plat::Window w) { return !w; })) {
+        if (v->frame) plat::destroy_window(v->frame);
+        if (kind.views.holds(v)) kind.views.forget(v);
+        control->view = nullptr;
+        return 0;
+    }
+    control->control = v->frame;
+    AddViewToolTips(ToolButtons(v), v->frame);
+    EnableViewToolButtons(ToolButtons(v), *kind.exports);
+    kind.layout(control);
+    PlotPlaceChildren(v);
+    return 1;
+}
+
+bool PlotVerticalEdges(PlotView* v)
+{
+    v->plotTop = gLineHeight + 10;
+    v->plotBottom = v->height - gLineHeight - 10 - gScrollBarSize;
+    v->plotHeight = v->plotBottom - v->plotTop;
+    if (v->plotHeight >= 1) return true;
+    v->plotHeight = 0;
+    return false;
+}
+
+int PlotTextWidth(const PlotView* v, const std::string& text)
+{
+    int w = 0, h = 0;
+    MeasureText(v->frame, text.c_str(), &w, &h);
+    return w;
+}
+
+int PlotLabelWidth(const PlotView* v, double first, double last, double step, bool snap)
+{
+    int width = 10;
+    PlotForEachTick(first, last, step, TickLimit(v->plotHeight), [&](double value) {
+        width = std::max(width, PlotTextWidth(v, Number(snap ? PlotSnapTick(value, step) : value)));
+    });
+    return width;
+}
+
+void PlotHorizontalEdges(PlotView* v, int labelWidth, int nameWidth)
+{
+    v->keyWidth = std::max(nameWidth + 16, 60);
+    v->plotLeft = labelWidth + 7;
+    v->plotRight = v->width - 10 - v->keyWidth - gScrollBarSize;
+    v->plotWidth = std::max(0, v->plotRight - v->plotLeft);
+    v->keyBottom = v->plotBottom - 50;
+}
+
+void PlotPlaceChildren(PlotView* v)
+{
+    if (!v) return;
+    const int r = v->plotRight, b = v->plotBottom;
+    plat::move_window(v->plot, v->plotLeft, v->plotTop, v->plotWidth, v->plotHeight, true);
+    plat::move_window(v->autoBox, r + 21, b - 29, 13, 13, true);
+    plat::move_window(v->leftButton, r + 5, b - 30, 15, 15, true);
+    plat::move_window(v->upButton, r + 20, b - 45, 17, 15, true);
+    plat::move_window(v->rightButton, r + 35, b - 30, 16, 15, true);
+    plat::move_window(v->downButton, r + 20, b - 15, 18, 15, true);
+    plat::move_window(v->key, r + 5, v->plotTop, v->keyWidth, std::max(0, v->keyBottom - v->plotTop), true);
+    plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b), true);
+    plat::move_window(v->yAxis, 1, 1, std::max(0, v->plotLeft - 1), std::max(0, v->height - 1), true);
+    plat::move_window(v->statButton, r + v->keyWidth - 52, 3, 20, 20, true);
+    plat::move_window(v->clipButton, r + v->keyWidth - 33, 3, 20, 20, true);
+    plat::move_window(v->fileButton, r + v->keyWidth - 14, 3, 20, 20, true);
+}
+
+void PlotRefresh(const PlotKind& kind, KagParameter* control)
+{
+    PlotView* v = PlotViewOf(kind, control);
+    if (!v) return;
+    kind.layout(control);
+    PlotPlaceChildren(v);
+    kind.setBars(control);
+    plat::invalidate(v->frame, true);
+    for (plat::Window w : {v->plot, v->key, v->xAxis, v->yAxis}) plat::invalidate(w, true);
+    plat::update_window(v->frame);
+    for (plat::Window w : {v->plot, v->key, v->xAxis, v->yAxis}) plat::update_window(w);
+}
+
+void PlotRepaint(plat::Window w)
+{
+    if (!plat::is_window(w)) return;
+    plat::invalidate(w, true);
+    plat::update_window(w);
+}
+
+void PlotRedrawPlot(const PlotKind& kind, KagParameter* control)
+{
+    PlotView* v = PlotViewOf(kind, control);
+    if (!v) return;
+    kind.setBars(control);
+    PlotRepaint(v->plot);
+}
+
+void PlotSetBar(plat::Window frame, plat::Bar bar, double excess, double at, bool upward)
+{
+    if (!(excess > 0) || !std::isfinite(excess)) {
+        plat::set_scroll_range(frame, bar, 0, 0, true);
+        return;
+    }
+    int p = ClampPixel(at / excess * kPlotPanSteps);
+    if (upward) p = kPlotPanSteps - p;
+    plat::set_scroll_range(frame, bar, 0, kPlotPanSteps, true);
+    plat::set_scroll_position(frame, bar, std::clamp(p, 0, kPlotPanSteps), true);
+}
+
+void PlotPan(const PlotKind& kind, KagParameter* control, bool horizontal, unsigned code, unsigned thumb)
+{
+    PlotView* v = PlotViewOf(kind, control);
+    if (!v || !kind.autoscale(control)) return;
+    const PlotPanSpan s = kind.panSpan(control, horizontal);
+    if (!s.pannable) return;
+    const plat::Bar bar = horizontal ? plat::Bar::horizontal : plat::Bar::vertical;
+    int p = plat::get_scroll_position(v->frame, bar);
+    // When the plot shows more than what is left over, a page goes to the end.
+    const bool whole = s.shown > s.excess;
+    const int pageStep = whole || !(s.excess > 0) ? kPlotPanSteps : ClampPixel(s.shown / s.excess * kPlotPanSteps);
+    switch (code) {
+    case plat::scroll::line_up: p = std::max(0, p - 100); break;
+    case plat::scroll::line_down: p = std::min(kPlotPanSteps, p + 100); break;
+    case plat::scroll::page_up: p = whole ? 0 : std::max(0, p - pageStep); break;
+    case plat::scroll::page_down: p = whole ? kPlotPanSteps : std::min(kPlotPanSteps, p + pageStep); break;
+    case plat::scroll::thumb_position: p = int(thumb); break;
+    case plat::scroll::top: p = 0; break;
+    case plat::scroll::bottom: p = kPlotPanSteps; break;
+    default: return;
+    }
+    p = std::clamp(p, 0, kPlotPanSteps);
+    if (horizontal) v->xOrigin = p * 0.0001 * s.excess + s.base;
+    else v->yOrigin = (kPlotPanSteps - p) * 0.0001 * s.excess + s.base;
+    PlotRedrawPlot(kind, control);
+    PlotRepaint(horizontal ? v->xAxis : v->yAxis);
+}
+
+double PlotSnapTick(double value, double step)
+{
+    if (!(step > 0) || !std::isfinite(value)) return value;
+    // To the nearest multiple of the step: truncation would move every
+    // negative tick one step towards zero.
+    const double snapped = std::round(value / step) * step;
+    return std::isfinite(snapped) ? snapped + 0.0 : value;
+}
+
+void PlotTickSpan(double origin, double step, int pixels, double scale, double* first, double* last)
+{
+    double f = origin - std::fmod(origin, step);
+    if (f < origin) f += step;
+    *first = f;
+    *last = pixels * scale + f;
+}
+
+namespace {
+
+bool Usable(double scale) { return scale > 0 && std::isfinite(scale); }
+
+void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap)
+{
+    const plat::Window w = v->xAxis;
+    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
+    if (!gPictureMode) DrawLightGreyBlock(w, {0, 0, v->width - v->plotLeft - 1, v->height - v->plotBottom - 2});
+    else DrawBlackLine(w, v->plotLeft, oy, v->plotRight, oy);
+    if (!drawable) return;
+    const double s = GraphNiceStep(45 * scale);
+    double first, last;
+    PlotTickSpan(origin, s, v->plotWidth, scale, &first, &last);
+    PlotForEachTick(first, last, s, TickLimit(v->plotWidth), [&](double raw) {
+        const double value = snap ? PlotSnapTick(raw, s) : raw;
+        const int px = ClampPixel((value - origin) / scale);
+        if (px < 0 || px > v->plotWidth) return;
+        DrawBlackLine(w, ox + px, oy, ox + px, oy + 10);
+        if (!gPictureMode) DrawWhiteLine(w, px + 1, 0, px + 1, 10);
+        DrawTextAligned(w, ox + px + 3, oy + 2, Number(value).c_str(), plat::align_left, plat::align_top, 0);
+    });
+}
+
+void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap)
+{
+    const plat::Window w = v->yAxis;
+    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
+    if (!gPictureMode) DrawLightGreyBlock(w, {1, 1, v->plotLeft - 2, v->height - 2});
+    else DrawBlackLine(w, ox + v->plotLeft, oy + v->plotTop, ox + v->plotLeft, oy + v->plotBottom);
+    if (!drawable) return;
+    const double s = GraphNiceStep(24 * scale);
+    double first, last;
+    PlotTickSpan(origin, s, v->plotHeight, scale, &first, &last);
+    PlotForEachTick(first, last, s, TickLimit(v->plotHeight), [&](double raw) {
+        const double value = snap ? PlotSnapTick(raw, s) : raw;
+        const int py = ClampPixel((value - origin) / scale + 1);
+        if (py < 0 || py > v->plotHeight - 1) return;
+        const int y = v->plotBottom - py - 1;
+        DrawBlackLine(w, ox + v->plotLeft - 2, oy + y, ox + v->plotLeft - 12, oy + y);
+        if (!gPictureMode) DrawWhiteLine(w, v->plotLeft - 2, y + 1, v->plotLeft - 12, y + 1);
+        DrawTextAligned(w, ox + v->plotLeft - 4, oy + y - 2, Number(value).c_str(), plat::align_right, plat::align_bottom, 0);
+    });
+}
+
+} // namespace
+
+void PlotDrawXAxis(const PlotKind& kind, KagParameter* control)
+{
+    const PlotView* v = PlotViewOf(kind, control);
+    if (!v || !kind.autoscale(control)) return;
+    double x, y;
+    kind.scales(control, &x, &y);
+    DrawXAxis(v, Usable(x) && Usable(y), v->xOrigin, x, kind.snapTicks);
+}
+
+void PlotDrawYAxis(const PlotKind& kind, KagParameter* control)
+{
+    const PlotView* v = PlotViewOf(kind, control);
+    if (!v || !kind.autoscale(control)) return;
+    double x, y;
+    kind.scales(control, &x, &y);
+    DrawYAxis(v, Usable(x) && Usable(y), v->yOrigin, y, kind.snapTicks);
+}
+
+void PlotDrawTitle(const PlotKind& kind, KagParameter* control)
+{
+    const PlotView* v = PlotViewOf(kind, control);
+    if (!v) return;
+    DrawViewTitle(v->frame, control, gPictureOffsetX + TitleCentre(v), control == *kind.focused, 3);
+}
+
+void PlotDrawFrameLines(const PlotKind& kind, KagParameter* control)
+{
+    const PlotView* v = PlotViewOf(kind, control);
+    if (!v) return;
+    const plat::Window w = v->frame;
+    DrawWhiteLine(w, 0, 0, v->width, 0);
+    DrawWhiteLine(w, 0, 0, 0, v->height);
+    DrawSunkenBox(w, v->plotLeft, v->plotTop, v->plotRight + 1, v->plotBottom);
+    DrawSunkenBox(w, v->plotRight + 5, v->plotTop, v->plotRight + v->keyWidth + 6, v->keyBottom);
+}
+
+void PlotPaintFrame(const PlotKind& kind, KagParameter* control)
+{
+    PlotDrawFrameLines(kind, control);
+    PlotDrawTitle(kind, control);
+}
+
+void PlotPaintInside(const PlotView* v, void (*draw)(KagParameter* control), KagParameter* control)
+{
+    if (!v || v->plotWidth == 0 || v->plotHeight == 0) return;
+    // A picture is not a window: what the window would clip to the plot is
+    // clipped here, so that pictures and screen agree.
+    if (gPictureMode && gDrawInPaint)
+        plat::intersect_clip_rect(gDrawDc, {gPictureOffsetX, gPictureOffsetY, gPictureOffsetX + v->plotWidth,
+                                            gPictureOffsetY + v->plotHeight});
+    draw(control);
+    if (gPictureMode && gDrawInPaint) plat::remove_clip(gDrawDc);
+}
+
+void PlotDrawKeyBox(const PlotView* v)
+{
+    const int ox = gPictureOffsetX, oy = gPictureOffsetY;
+    if (gPictureMode)
+        DrawWhiteBox(v->key, {ox, oy, ox + v->width - v->plotRight - 15, oy + v->keyBottom - v->plotTop});
+}
+
+void PlotDrawZoomButton(const plat::DrawItem& item)
+{
+    const plat::Dc dc = item.dc;
+    plat::Brush grey = plat::create_solid_brush(plat::rgb(192, 192, 192));
+    plat::fill_rect(dc, {0, 0, 19, 16}, grey);
+    plat::delete_object(grey);
+    const plat::Pen old = plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
+    plat::move_to(dc, {14, 0});
+    plat::line_to(dc, {0, 0});
+    plat::line_to(dc, {0, 14});
+    plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::white : plat::StockObject::black));
+    plat::line_to(dc, {14, 14});
+    plat::line_to(dc, {14, 0});
+    plat::select_pen(dc, old);
+    DrawArrowTriangle(dc, item.rect.right - 15);
+}
+
+plat::Result PlotFrameProc(PlotKind& kind, plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    PlotView* v = ViewOfWindow(kind, w);
+    KagParameter* control = ViewStore<PlotView>::recordOf(v);
+    const ViewToolButtons buttons = ToolButtons(v);
+    plat::Result result = 0;
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, TitleCentre(v), result))
+        return result;
+    switch (message) {
+    case plat::msg::key_down:
+        OnKey(kind, control, w, unsigned(wparam));
+        return 0;
+    case plat::msg::key_up:
+        if (wparam == plat::key::shift) *kind.shiftDown = 0;
+        if (wparam == plat::key::control) *kind.ctrlDown = 0;
+        return 0;
+    case plat::msg::command: OnCommand(kind, control, lparam); return 0;
+    case plat::button::messages::draw_item:
+        if (lparam) PlotDrawZoomButton(*reinterpret_cast<const plat::DrawItem*>(lparam));
+        return 1;
+    case plat::msg::hscroll:
+    case plat::msg::vscroll:
+        PlotPan(kind, control, message == plat::msg::hscroll, plat::low_half(wparam), plat::high_half(wparam));
+        return 0;
+    case plat::msg::paint:
+        DrawBeginPaint(w);
+        PlotPaintFrame(kind, control);
+        DrawEndPaint(w);
+        return 0;
+    case plat::msg::destroy:
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, 0, result);
+        if (v) kind.views.forget(v);
+        break;
+    default: break;
+    }
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
+
+plat::Result PlotPartProc(const PlotKind& kind, PlotPart part, plat::Window w, unsigned message, plat::WParam wparam,
+                          plat::LParam lparam)
+{
+    PlotView* v = ViewOfWindow(kind, w);
+    KagParameter* control = ViewStore<PlotView>::recordOf(v);
+    if (message == plat::msg::paint) {
+        DrawBeginPaint(w);
+        if (control) {
+            if (part == PlotPart::plot) kind.paintPlot(control);
+            else if (part == PlotPart::key) kind.paintKey(control);
+            else if (w == v->xAxis) PlotDrawXAxis(kind, control);
+            else PlotDrawYAxis(kind, control);
+        }
+        DrawEndPaint(w);
+        return 0;
+    }
+    if (message == plat::msg::left_down && v && v->frame) {
+        plat::set_focus(v->frame);
+        return 0;
+    }
+    return plat::default_window_proc(w, message, wparam, lparam);
+}
