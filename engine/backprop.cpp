@@ -34,13 +34,13 @@ inline void MoveWeightsWithDecay(double* __restrict w, double* __restrict p, con
     }
 }
 
-// Moves the weights from layer l-1 and the thresholds of layer l down the deltas.
-void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, double eta, double mu,
-                 double lambda, double s)
+} // namespace
+
+void TrnMoveLayer(Layer& layer, int l, const double* x, const double* delta, double eta, double mu, double lambda,
+                  double s)
 {
     LayerConnection& conn = layer.connections[l - 1];
     const int n = conn.sourceUnits;
-    const double* x = source.outputs.data();
     double* threshold = layer.thresholds.data();
     if (lambda == 0.0) {
         KernelMomentumLayer(conn.weights.data(), gPrevChange.Row(l, 0), threshold, x, delta, n, layer.units, mu, eta);
@@ -58,8 +58,6 @@ void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, 
     }
 }
 
-} // namespace
-
 int TrnBackpropCase(Network* net, double* row)
 {
     Network& nw = *net;
@@ -75,7 +73,7 @@ int TrnBackpropCase(Network* net, double* row)
     double* delta = gDeltas.Layer(last);
     grad::OutputDeltas(nw, out, target, delta);
     if (grad::AnyDiverged(delta, out.units)) return 0;
-    UpdateLayer(out, nw.layers[last - 1], last, delta, eta, mu, lambda, s);
+    TrnMoveLayer(out, last, nw.layers[last - 1].outputs.data(), delta, eta, mu, lambda, s);
 
     for (int l = last - 1; l >= 1 && LinearPsp(nw.layers[l]); --l) {
         Layer& layer = nw.layers[l];
@@ -86,7 +84,7 @@ int TrnBackpropCase(Network* net, double* row)
         // Taken through the weights above after they moved in this step.
         grad::HiddenDeltas(layer, above, conn, upper, d);
         if (grad::AnyDiverged(d, layer.units)) return 0;
-        UpdateLayer(layer, nw.layers[l - 1], l, d, eta, mu, lambda, s);
+        TrnMoveLayer(layer, l, nw.layers[l - 1].outputs.data(), d, eta, mu, lambda, s);
     }
     return 1;
 }

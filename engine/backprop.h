@@ -24,6 +24,12 @@ void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors
 void TrnVerifyBlock(Network* net, double* const* rows, int count, double* errors);
 // One on-line step; 1, or 0 on divergence (a delta beyond 1e12 or not a number).
 int TrnBackpropCase(Network* net, double* row);
+// The on-line change of the weights from layer l-1 and the thresholds of
+// layer l down the layer's deltas, x being the values the layer's units
+// took from layer l-1, with momentum (the previous changes) and weight
+// elimination.
+void TrnMoveLayer(Layer& layer, int l, const double* x, const double* delta, double eta, double mu, double lambda,
+                  double s);
 // The deltas and the previous changes (momentum memory, zeroed); 1, or 0
 // after message 20 with both freed.
 int TrnSetupBackprop(Network* net);
