@@ -1,15 +1,12 @@
 #include "engine/gain_backprop.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/backprop.h"
 #include "engine/forward_pass.h"
 #include "engine/gradient_kernels.h"
 #include "engine/pattern_cache.h"
-#include "engine/report.h"
 #include "engine/train_arrays.h"
-#include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/unit_dispatch.h"
 
@@ -67,19 +64,12 @@ int TrnForwardGain(Network& net)
 int TrnBackpropGainCase(Network* net, double* row)
 {
     Network& nw = *net;
-    const double eta = gStartEta, mu = gStartMomentum, noise = gTrainingNoise;
-    const double lambda = gWeigendLambda, s = gWeigendScale;
-    grad::LoadInputs(nw, row, noise);
+    const double eta = gStartEta, mu = gStartMomentum, lambda = gWeigendLambda, s = gWeigendScale;
+    grad::LoadInputs(nw, row, gTrainingNoise);
     TrnForwardGain(nw);
     const int last = nw.LayerCount() - 1;
-    Layer& out = nw.layers[last];
-    if (!LinearPsp(out)) return 1;
-
-    const double* target = row + RowInputCount(nw);
-    double* delta = gDeltas.Layer(last);
-    grad::OutputDeltas(nw, out, target, delta);
-    if (grad::AnyDiverged(delta, out.units)) return 0;
-    TrnMoveLayer(out, last, gGainedOutputs.Layer(last - 1), delta, eta, mu, lambda, s);
+    const int moved = TrnMoveOutputLayer(nw, row, gGainedOutputs.Layer(last - 1));
+    if (moved != 1) return moved < 0 ? 1 : 0;
 
     // Layer l's gains move with the layer above, whose weights have just
     // moved; the descent into layer l goes on while it sums its inputs.
@@ -101,26 +91,20 @@ int TrnBackpropGainCase(Network* net, double* row)
         if (l == 0 || !LinearPsp(layer)) break;
         grad::ScaleBySlope(layer, d);
         if (grad::AnyDiverged(d, layer.units)) return 0;
-        TrnMoveLayer(layer, l, gGainedOutputs.Layer(l - 1), d, eta, mu, lambda, s);
+        TrnMoveLayer(layer, l, gGainedOutputs.Layer(l - 1), d);
     }
     return 1;
 }
 
 double TrnBackpropGainCaseStep(Network* net, double* row)
 {
-    if (!TrnBackpropGainCase(net, row)) {
-        gTrainingAborted = 1;
-        ShowErrorMsg(3);
-        return 0.0;
-    }
-    return net->errorFunction->function(*net, row + RowInputCount(*net));
+    return TrnOnlineStepResult(net, row, TrnBackpropGainCase(net, row));
 }
 
 double TrnVerifyGainCase(Network* net, double* row)
 {
     grad::LoadInputs(*net, row, 0.0);
-    if (!TrnForwardGain(*net)) return std::numeric_limits<double>::quiet_NaN();
-    return net->errorFunction->function(*net, row + RowInputCount(*net));
+    return TrnVerifiedError(net, row, TrnForwardGain(*net));
 }
 
 void TrnGainHelper(Network* net)
