@@ -1,7 +1,9 @@
 #pragma once
-// What the analysis front end offers the file commands: network views, the
-// new-network design and the response surface (the run results it computes
-// are kept by the engine, engine/run_results.h).
+// What the analysis front end offers its own windows and the layers above
+// it (the designers and the program's binding table): the run-all
+// statistics, network views and selections, the new-network design and the
+// response surface (the run results it computes are kept by the engine,
+// engine/run_results.h).
 // The operations are defined with the analysis front end; the globals here
 // hold their state from start-up on.
 #include <string>
@@ -42,7 +44,7 @@ void NewnetSpecInit();
 void NewnetSpecFree();
 
 // The nominal-value editor's data, filled by whoever opens it, is declared
-// with the editor (files/nominal_editor.h).
+// with the editor (nominal_editor.h).
 
 // The response surface's sampled grid is with the views (views/surface_grid.h).
 // Releases the grid (also at shutdown).
