@@ -17,6 +17,7 @@
 int gCgReset = 0;
 int gNewtonReset = 0;
 std::vector<double> gNewtonMatrix;
+double gNewtonTolerance = 0.001;
 
 namespace {
 

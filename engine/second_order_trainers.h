@@ -17,6 +17,11 @@ extern int gNewtonReset;
 // The inverse-Hessian estimate, W x W row after row over the flattened
 // dot-product entries (only their leading block is used).
 extern std::vector<double> gNewtonMatrix;
+// The quasi-Newton tolerance setting ("newton_tolerance"), a user's value
+// kept with the other trainers' settings. The method's own tests (the
+// update's curvature test, the search's sufficient decrease and shortest
+// step) are fixed, so training does not read it.
+extern double gNewtonTolerance;
 
 int OnConjugateTrain(KaParameter* row);
 int OnNewtonTrain(KaParameter* row);

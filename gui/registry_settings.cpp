@@ -6,6 +6,7 @@
 #include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
+#include "platform/window.h"
 #include "views/chart_models.h"
 
 int gLongVarMessages = 1;
@@ -17,6 +18,9 @@ int gColorUnits = 1;
 namespace {
 
 using plat::RegistryRoot;
+
+// Whether the statistics package is installed: not yet known (-1), 0 or 1.
+int gPackageInstalled = -1;
 
 constexpr const char* kLongVarKey = "Software\\Sorvex\\LongVarMess";
 constexpr const char* kBadNomKey = "Software\\Sorvex\\BadNomMess";
@@ -49,14 +53,17 @@ int Toggle(int& setting, const char* key)
 
 int QvaPackageInstalled()
 {
-    static int installed = -1;
-    if (installed < 0) {
+    if (gPackageInstalled < 0) {
         std::string dir;
         RegReadString("QUANTIVERA\\IniDir", dir, plat::RegistryRoot::ClassesRoot);
-        installed = dir.empty() ? 0 : 1;
+        gPackageInstalled = dir.empty() ? 0 : 1;
+        if (KagParameter* module = KagFindParameter("tool_module"); module && !gPackageInstalled)
+            plat::show_window(module->control, plat::Show::hide);
     }
-    return installed;
+    return gPackageInstalled;
 }
+
+void QvaForgetPackageAnswer() { gPackageInstalled = -1; }
 
 void LoadRegistrySettings()
 {

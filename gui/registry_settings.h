@@ -19,8 +19,11 @@ extern int gColorUnits;          // menu toggle "color_units"
 
 // Enable predicate of "tool_module": whether the statistics package is
 // installed ("QUANTIVERA\IniDir" under the classes root). Read on the first
-// call only; once it was found missing the answer stays 0.
+// call of a run only; when the package is missing, the button is hidden (not
+// greyed) and the answer stays 0 to the end of the run.
 int QvaPackageInstalled();
+// A run starts without an answer (start-up calls it before anything asks).
+void QvaForgetPackageAnswer();
 
 // Start-up: every setting into its global; the program folder only when the
 // registry names one (otherwise the folder found beside the program stays).

@@ -191,6 +191,7 @@ int KagStartUp(const std::string& commandLine)
 {
     gShuttingDown = 0;
     gExitCode = kExitNormal;
+    QvaForgetPackageAnswer();
     KagInstallViewHost();
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
@@ -269,12 +270,14 @@ int KagStartUp(const std::string& commandLine)
                                  kMdiClientId);
     plat::show_window(gMdiClient, plat::Show::normal);
     plat::show_window(gMainWindow, plat::Show::normal);
+    // Without the statistics package its button is gone before the strip is
+    // laid out, so that it takes no place there.
+    if (KagParameter* module = KagFindParameter("tool_module"); module && !QvaPackageInstalled())
+        plat::show_window(module->control, plat::Show::hide);
     KagLayoutFrame();
     // The menu bar moved the client area down: paint the whole frame afresh.
     plat::invalidate(gMainWindow, true);
     for (plat::Window c : plat::child_windows(gMainWindow)) plat::invalidate(c, true);
-    if (KagParameter* module = KagFindParameter("tool_module"); module && !QvaPackageInstalled())
-        plat::show_window(module->control, plat::Show::hide);
     for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode})
         MenuItemSetEnabled(n, 0);
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);

@@ -10,8 +10,11 @@ namespace {
 // Buttons closer than this stand in one group; the groups are further apart.
 constexpr int kGroupGap = 4;
 
+// A button hidden for good (the statistics package's, without the package)
+// takes no place on the strip.
 bool OnToolStrip(const KagParameter& r)
 {
+    if (plat::is_window(r.control) && !(plat::get_style(r.control) & plat::style_visible)) return false;
     return r.location.empty() && r.binding &&
            (r.binding->type == kKaToolButton || r.binding->type == kKaHelpToolButton);
 }

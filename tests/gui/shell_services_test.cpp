@@ -45,6 +45,7 @@ TEST(Registry, ReadsTheDefaultValueAndFindsThePackage)
     RegReadString("Software\\Sorvex\\IniDir4", value, plat::RegistryRoot::ClassesRoot);
     EXPECT_EQ(value, longDir);
     ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", "/opt/pkg"));
+    QvaForgetPackageAnswer();  // as a new run of the program starts
     EXPECT_EQ(QvaPackageInstalled(), 1);
     std::remove(store.c_str());
 }

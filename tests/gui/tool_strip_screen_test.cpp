@@ -17,14 +17,18 @@
 #include "files/network_commands.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
+#include "gui/menu_tree.h"
 #include "gui/pumps.h"
 #include "gui/refresh.h"
+#include "gui/tool_strip.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/screen.h"
+#include "platform/services/registry.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/engine/net_builder.h"
+#include "tests/support/sink_recorder.h"
 #include "tests/support/test_workbench.h"
 #include "views/shell_window.h"
 
@@ -33,11 +37,14 @@ namespace {
 namespace pt = plat::testing;
 namespace fs = std::filesystem;
 
+// The tool buttons a user sees on the frame (the package's is hidden here,
+// where no statistics package is installed).
 std::vector<KagParameter*> ToolButtons()
 {
     std::vector<KagParameter*> tools;
     for (const auto& r : gKagParameters)
-        if (r->binding && r->binding->type == kKaToolButton && r->location.empty()) tools.push_back(r.get());
+        if (r->binding && r->binding->type == kKaToolButton && r->location.empty() && plat::is_visible(r->control))
+            tools.push_back(r.get());
     return tools;
 }
 
@@ -275,6 +282,102 @@ TEST_F(ToolStrip, TheStopButtonDuringALongOperationOffersToStopIt)
     pt::click(stop->control, {12, 12});
     DriveWorkbench();
     EXPECT_TRUE(plat::is_window(KagWindowHandleByName("&Train/Stopping &Conditions...")));
+}
+
+// Every button the shipped strip places runs a menu item the program has;
+// only the commit and package buttons run commands of their own.
+TEST_F(ToolStrip, EveryPlacedButtonNamesAMenuPathOfTheProgram)
+{
+    std::vector<std::string> placed;
+    for (const auto& r : gKagParameters) {
+        if (!r->binding || r->binding->type != kKaToolButton || !r->location.empty()) continue;
+        const std::string name = r->binding->name;
+        placed.push_back(name);
+        if (name == "tool_commitnet" || name == "tool_module") continue;
+        EXPECT_NE(KagMenuFind(r->prompt), nullptr) << name << " names " << r->prompt;
+    }
+    for (const char* name : {"tool_ua", "tool_weig", "tool_module"})
+        EXPECT_NE(std::find(placed.begin(), placed.end(), name), placed.end()) << name;
+}
+
+// Without the statistics package its button is gone from the start, takes
+// no place on the strip, and stays gone through refreshes and a new layout,
+// even once the package is installed during the run.
+TEST_F(ToolStrip, ThePackageButtonIsHiddenForTheRunWhenThereIsNoPackage)
+{
+    KagParameter* module = Tool("tool_module");
+    ASSERT_TRUE(plat::is_window(module->control));
+    EXPECT_FALSE(plat::is_visible(module->control));
+    for (const auto& item : KagToolStripLayout(1016).items)
+        EXPECT_NE(gKagParameters[std::size_t(item.record)].get(), module) << "it holds a place";
+    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", folder.string()));
+    gCurrentNetwork = GradientNetwork();
+    KagRefreshAllControls();
+    plat::move_window(gMainWindow, 0, 0, 700, 600, true);
+    DriveWorkbench();
+    KagRefreshAllControls();
+    DriveWorkbench();
+    EXPECT_FALSE(plat::is_visible(module->control));
+}
+
+TEST(ToolStripPackage, WithThePackageItsButtonShowsOnTheStripEnabled)
+{
+    fs::path folder;
+    PrepareTestProgramFolder("sorvex-toolstrip-package-", folder);
+    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", folder.string()));
+    pt::reset({1024, 768});
+    ASSERT_EQ(KagStartUp(""), 0);
+    DriveWorkbench();
+    KagParameter* module = KagFindParameter("tool_module");
+    ASSERT_TRUE(module && plat::is_window(module->control));
+    EXPECT_TRUE(plat::is_visible(module->control));
+    EXPECT_TRUE(plat::is_enabled(module->control));
+    const plat::Rect box = plat::get_window_rect(module->control);
+    const plat::Point right = plat::screen_to_client(gMainWindow, {box.right, box.bottom});
+    EXPECT_LE(right.x, plat::get_client_rect(gMainWindow).width());
+    StopTestWorkbench(folder);
+}
+
+// A user's own GUI definition may place any tool button, the lettered ones
+// too; each runs the menu item its prompt names.
+TEST(ToolStripOwnLayout, AnyToolButtonCanBePlacedAndRunsItsMenuPath)
+{
+    fs::path folder;
+    PrepareTestProgramFolder("sorvex-toolstrip-own-", folder);
+    const char* tools[] = {"tool_A", "tool_M", "tool_Z", "tool_reg", "tool_savestat", "tool_ua", "tool_weig"};
+    {
+        std::string text = "# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n"
+                           " left 20\n bottom 20\n width 80\nenddefine\n";
+        int left = 4;
+        for (const char* t : tools) {
+            text += std::string("define ") + t + "\n prompt \"&Only/&Window...\"\n left " + std::to_string(left) +
+                    "\n bottom 26\n width 24\n height 24\nenddefine\n";
+            left += 26;
+        }
+        std::FILE* f = std::fopen((folder / "own.lay").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    SinkRecorder rec;
+    pt::reset({1024, 768});
+    ASSERT_EQ(KagStartUp("config own.lay"), 0);
+    DriveWorkbench();
+    const std::vector<int> shown = rec.Numbers();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 405), 0) << "a define was skipped";
+    for (const char* t : tools) {
+        SCOPED_TRACE(t);
+        KagParameter* r = KagFindParameter(t);
+        ASSERT_TRUE(r && plat::is_window(r->control));
+        ASSERT_TRUE(plat::is_enabled(r->control));
+        pt::click(r->control, {12, 12});
+        DriveWorkbench();
+        const plat::Window w = KagWindowHandleByName("&Only/&Window...");
+        EXPECT_TRUE(plat::is_window(w));
+        if (plat::is_window(w)) plat::send_message(w, plat::msg::close);
+        DriveWorkbench();
+    }
+    StopTestWorkbench(folder);
 }
 
 }  // namespace

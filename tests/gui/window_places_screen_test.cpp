@@ -46,11 +46,14 @@ bool Inside(const plat::Rect& inner, const plat::Rect& outer)
            inner.bottom <= outer.bottom;
 }
 
+// The tool buttons shown on the frame (the statistics package's is hidden
+// where the package is not installed, and takes no place).
 std::vector<KagParameter*> FrameToolButtons()
 {
     std::vector<KagParameter*> tools;
     for (const auto& r : gKagParameters)
-        if (r->binding && r->binding->type == kKaToolButton && r->location.empty()) tools.push_back(r.get());
+        if (r->binding && r->binding->type == kKaToolButton && r->location.empty() && plat::is_visible(r->control))
+            tools.push_back(r.get());
     return tools;
 }
 
