@@ -25,8 +25,8 @@ int UpdateWeightHistogram(KaParameter* row = nullptr);
 
 // Network views and selections.
 // (gNetLayer, the layer the network views show, is with the network
-// commands; gAttUnitMatch, the switch "att_unit_match", with the pattern
-// matrix.)
+// commands; gAttUnitMatch, the switch "att_unit_match", with the matching
+// of the network and the pattern set in the engine.)
 extern int gRunonePattern; // 1-based run-one case
 void RefreshNetworkControls();
 int SelectNetworkLayer(KaParameter* row);

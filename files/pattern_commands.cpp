@@ -8,6 +8,7 @@
 #include "engine/bind_patterns.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
+#include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/parameter_records.h"
 #include "engine/pattern_count_fields.h"
@@ -324,6 +325,9 @@ int PatCreateNew()
     if (!gCurrentPatternSet) return 0;
     NotifyChanged(EngineChange::ClusterGroup);
     ShowSetCounts();
+    // A network that fits the new set lends it its variable names.
+    if (gAttUnitMatch && gCurrentNetwork && NetNamesCanBeCopied())
+        NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     RedrawPatternMatrix();
     gPatternsModified = 0;
     gEngineHooks.closeCommand();

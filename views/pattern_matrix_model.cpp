@@ -25,8 +25,6 @@
 #include "views/pattern_edit_commands.h"
 #include "views/view_settings.h"
 
-int gAttUnitMatch = 0;
-
 namespace {
 
 PatternSet* Set() { return gCurrentPatternSet.get(); }
