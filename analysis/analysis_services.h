@@ -1,7 +1,9 @@
 #pragma once
-// What the analysis front end offers the file commands: network views, the
-// new-network design and the response surface (the run results it computes
-// are kept by the engine, engine/run_results.h).
+// What the analysis front end offers its own windows and the layers above
+// it (the designers and the program's binding table): the run-all
+// statistics, network views and selections, the new-network design and the
+// response surface (the run results it computes are kept by the engine,
+// engine/run_results.h).
 // The operations are defined with the analysis front end; the globals here
 // hold their state from start-up on.
 #include <string>
@@ -23,8 +25,8 @@ int UpdateWeightHistogram(KaParameter* row = nullptr);
 
 // Network views and selections.
 // (gNetLayer, the layer the network views show, is with the network
-// commands; gAttUnitMatch, the switch "att_unit_match", with the pattern
-// matrix.)
+// commands; gAttUnitMatch, the switch "att_unit_match", with the matching
+// of the network and the pattern set in the engine.)
 extern int gRunonePattern; // 1-based run-one case
 void RefreshNetworkControls();
 int SelectNetworkLayer(KaParameter* row);
@@ -42,7 +44,7 @@ void NewnetSpecInit();
 void NewnetSpecFree();
 
 // The nominal-value editor's data, filled by whoever opens it, is declared
-// with the editor (files/nominal_editor.h).
+// with the editor (nominal_editor.h).
 
 // The response surface's sampled grid is with the views (views/surface_grid.h).
 // Releases the grid (also at shutdown).

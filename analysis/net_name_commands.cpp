@@ -21,38 +21,16 @@ namespace {
 constexpr int kMsgNamesToNetwork = 148;
 constexpr int kMsgNamesToPatterns = 149;
 
-// Names can be copied when the documents match, or when the inputs match
-// and the pattern set has no outputs to pair with the network's.
-bool NamesCanBeCopied()
-{
-    return NetMatchesPatterns() || (NetInputsMatchPatterns() && gCurrentPatternSet->outputs == 0);
-}
-
-// Calls copy(network variable, pattern-set column) for every pair of the
-// network's inputs and outputs with the set's flagged variables.
-template <class Copy>
-void ForEachPairedVariable(const IoRecord& io, const PatternSet& set, Copy copy)
-{
-    for (int k = 0; k < io.inputs; ++k) {
-        const int column = PatFlaggedColumn(set.inputFlags, k);
-        if (column >= 0) copy(k, column);
-    }
-    for (int k = 0; k < io.outputs; ++k) {
-        const int column = PatFlaggedColumn(set.outputFlags, k);
-        if (column >= 0) copy(io.inputs + k, column);
-    }
-}
-
 } // namespace
 
 int OnAttToUnit(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
-    if (!NamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToNetwork), 0;
+    if (!NetNamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToNetwork), 0;
     IoRecord& io = gCurrentNetwork->io;
     const PatternSet& set = *gCurrentPatternSet;
-    ForEachPairedVariable(io, set, [&](int v, int column) { io.names[v] = set.names[column]; });
+    NetForEachPairedVariable(io, set, [&](int v, int column) { io.names[v] = set.names[column]; });
     gAttUnitMatch = 1;
     MarkNetworkChanged();
     for (const char* view : {"net_weights_matrix", "runall_results_matrix", "runone_inputs_matrix",
@@ -67,10 +45,8 @@ int OnUnitToAtt(KaParameter*)
 {
     if (!gCurrentPatternSet) return ShowErrorMsg(2), 0;
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
-    if (!NamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToPatterns), 0;
-    const IoRecord& io = gCurrentNetwork->io;
-    PatternSet& set = *gCurrentPatternSet;
-    ForEachPairedVariable(io, set, [&](int v, int column) { set.names[column] = io.names[v]; });
+    if (!NetNamesCanBeCopied()) return ShowErrorMsg(kMsgNamesToPatterns), 0;
+    NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     gAttUnitMatch = 1;
     ResetRunResults();
     RefreshMatrixNamed("pattern_matrix");

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "analysis/analysis_services.h"
+#include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
 #include "engine/case_run_blocks.h"
 #include "engine/net_pattern_match.h"
@@ -213,8 +214,10 @@ int OnRocApply(KaParameter*)
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
     if (!gRocThresholdFound) return ShowErrorMsg(kMsgNoThreshold), 0;
     Network& net = *gCurrentNetwork;
-    net.io.accept = gRocThreshold;
-    net.io.reject = gRocThreshold;
+    // The classification fields show the thresholds too, so that editing
+    // one of them later writes no stale value of the other back.
+    net.io.accept = gClassAccept = gRocThreshold;
+    net.io.reject = gClassReject = gRocThreshold;
     gNetworkModified = 1;
     if (NetMatchesPatterns()) {
         ProgressStart(0);

@@ -1,5 +1,6 @@
 // One epoch of on-line back propagation, one batch epoch of quick
-// propagation over 10,000 cases, and the forward pass of one case, with a
+// propagation over 10,000 cases, the forward pass of one case and one
+// on-line step with and without trainable gains, with a
 // 10-20-1 multilayer perceptron of logistic units; in the same run the same
 // network and data through FANN (incremental and quickprop training,
 // fann_run) when the library was found, and the ratios of the times. Each
@@ -22,6 +23,7 @@
 #include "engine/batch_trainers.h"
 #include "engine/block_threads.h"
 #include "engine/forward_pass.h"
+#include "engine/gain_backprop.h"
 #include "engine/gradient_pass.h"
 #include "engine/levenberg.h"
 #include "engine/second_order_trainers.h"
@@ -197,6 +199,33 @@ void BM_ForwardCase(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ForwardCase);
+
+// One on-line step of one case of the 10-20-1 network, plain and with
+// trainable gains (a forward pass through the gained outputs and the gains'
+// own step on top of the plain one).
+template <bool Gained>
+void BM_OnlineCaseStep(benchmark::State& state)
+{
+    auto set = MakeProblem();
+    auto net = MakeNetwork();
+    gStartEta = 0.1;
+    gStartMomentum = 0.3;
+    gTrainingNoise = 0.0;
+    gWeigendLambda = 0.0;
+    if (Gained) TrnSetupGain(net.get());
+    else TrnSetupBackprop(net.get());
+    int c = 0;
+    for (auto _ : state) {
+        double* row = set->rows[c].data();
+        benchmark::DoNotOptimize(Gained ? TrnBackpropGainCaseStep(net.get(), row)
+                                        : TrnBackpropCaseStep(net.get(), row));
+        c = (c + 1) % kCases;
+    }
+    if (Gained) TrnFreeGain(net.get());
+    else TrnFreeBackprop(net.get());
+}
+BENCHMARK(BM_OnlineCaseStep<false>)->Name("BM_PlainCaseStep");
+BENCHMARK(BM_OnlineCaseStep<true>)->Name("BM_GainCaseStep");
 
 // Epochs of the second-order trainers on the same network and data, and the
 // RMS error each reaches after kSecondOrderEpochs epochs.

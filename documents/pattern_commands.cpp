@@ -11,6 +11,7 @@
 #include "engine/bind_patterns.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
+#include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
@@ -325,6 +326,9 @@ int PatCreateNew()
     if (!gCurrentPatternSet) return 0;
     NotifyChanged(EngineChange::ClusterGroup);
     ShowSetCounts();
+    // A network that fits the new set lends it its variable names.
+    if (gAttUnitMatch && gCurrentNetwork && NetNamesCanBeCopied())
+        NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     RedrawPatternMatrix();
     gPatternsModified = 0;
     KagCloseCommand();

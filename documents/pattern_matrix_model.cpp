@@ -26,8 +26,6 @@
 #include "views/matrix_clipboard.h"
 #include "views/view_settings.h"
 
-int gAttUnitMatch = 0;
-
 namespace {
 
 PatternSet* Set() { return gCurrentPatternSet.get(); }

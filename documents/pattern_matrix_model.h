@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net_pattern_match.h"
 #include "views/matrix_model.h"
 
 struct KagParameter;
@@ -48,9 +49,8 @@ void PatMatrixAfterEdit(KagParameter* control);
 void NotifyPatternsEdited(KagParameter* control);
 void NotifyPatternSetChanged(KagParameter* control);
 
-// Storage of the switch "att_unit_match": 1 = the names of the network's
-// variables are compared with the set's.
-extern int gAttUnitMatch;
+// The switch "att_unit_match" (gAttUnitMatch) is with the matching of the
+// network and the set (engine/net_pattern_match.h).
 // The position among the network's variables (inputs first) of the one pair
 // of matched variables whose names differ; -1 when names are not compared,
 // network and set do not match, or not exactly one pair differs.

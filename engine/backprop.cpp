@@ -36,13 +36,13 @@ inline void MoveWeightsWithDecay(double* __restrict w, double* __restrict p, con
     }
 }
 
-// Moves the weights from layer l-1 and the thresholds of layer l down the deltas.
-void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, double eta, double mu,
-                 double lambda, double s)
+} // namespace
+
+void TrnMoveLayer(Layer& layer, int l, const double* x, const double* delta)
 {
+    const double eta = gStartEta, mu = gStartMomentum, lambda = gWeigendLambda, s = gWeigendScale;
     LayerConnection& conn = layer.connections[l - 1];
     const int n = conn.sourceUnits;
-    const double* x = source.outputs.data();
     double* threshold = layer.thresholds.data();
     if (lambda == 0.0) {
         KernelMomentumLayer(conn.weights.data(), gPrevChange.Row(l, 0), threshold, x, delta, n, layer.units, mu, eta);
@@ -60,24 +60,26 @@ void UpdateLayer(Layer& layer, const Layer& source, int l, const double* delta, 
     }
 }
 
-} // namespace
+int TrnMoveOutputLayer(Network& net, const double* row, const double* x)
+{
+    const int last = net.LayerCount() - 1;
+    Layer& out = net.layers[last];
+    if (!LinearPsp(out)) return -1;
+    double* delta = gDeltas.Layer(last);
+    grad::OutputDeltas(net, out, row + RowInputCount(net), delta);
+    if (grad::AnyDiverged(delta, out.units)) return 0;
+    TrnMoveLayer(out, last, x, delta);
+    return 1;
+}
 
 int TrnBackpropCase(Network* net, double* row)
 {
     Network& nw = *net;
-    const double eta = gStartEta, mu = gStartMomentum, noise = gTrainingNoise;
-    const double lambda = gWeigendLambda, s = gWeigendScale;
-    grad::LoadInputs(nw, row, noise);
+    grad::LoadInputs(nw, row, gTrainingNoise);
     NetForward(nw);
     const int last = nw.LayerCount() - 1;
-    Layer& out = nw.layers[last];
-    if (!LinearPsp(out)) return 1;
-
-    const double* target = row + RowInputCount(nw);
-    double* delta = gDeltas.Layer(last);
-    grad::OutputDeltas(nw, out, target, delta);
-    if (grad::AnyDiverged(delta, out.units)) return 0;
-    UpdateLayer(out, nw.layers[last - 1], last, delta, eta, mu, lambda, s);
+    const int moved = TrnMoveOutputLayer(nw, row, nw.layers[last - 1].outputs.data());
+    if (moved != 1) return moved < 0 ? 1 : 0;
 
     for (int l = last - 1; l >= 1 && LinearPsp(nw.layers[l]); --l) {
         Layer& layer = nw.layers[l];
@@ -88,14 +90,14 @@ int TrnBackpropCase(Network* net, double* row)
         // Taken through the weights above after they moved in this step.
         grad::HiddenDeltas(layer, above, conn, upper, d);
         if (grad::AnyDiverged(d, layer.units)) return 0;
-        UpdateLayer(layer, nw.layers[l - 1], l, d, eta, mu, lambda, s);
+        TrnMoveLayer(layer, l, nw.layers[l - 1].outputs.data(), d);
     }
     return 1;
 }
 
-double TrnBackpropCaseStep(Network* net, double* row)
+double TrnOnlineStepResult(Network* net, const double* row, int stepped)
 {
-    if (!TrnBackpropCase(net, row)) {
+    if (!stepped) {
         gTrainingAborted = 1;
         ShowErrorMsg(3);
         return 0.0;
@@ -103,13 +105,23 @@ double TrnBackpropCaseStep(Network* net, double* row)
     return net->errorFunction->function(*net, row + RowInputCount(*net));
 }
 
+double TrnVerifiedError(Network* net, const double* row, int finite)
+{
+    // A unit that is not finite makes the case's error not a number, which
+    // the driver reports, even where the outputs themselves stay finite.
+    if (!finite) return std::numeric_limits<double>::quiet_NaN();
+    return net->errorFunction->function(*net, row + RowInputCount(*net));
+}
+
+double TrnBackpropCaseStep(Network* net, double* row)
+{
+    return TrnOnlineStepResult(net, row, TrnBackpropCase(net, row));
+}
+
 double TrnVerifyCase(Network* net, double* row)
 {
     grad::LoadInputs(*net, row, 0.0);
-    // A unit that is not finite makes the case's error not a number, which
-    // the driver reports, even where the outputs themselves stay finite.
-    if (!NetForward(*net)) return std::numeric_limits<double>::quiet_NaN();
-    return net->errorFunction->function(*net, row + RowInputCount(*net));
+    return TrnVerifiedError(net, row, NetForward(*net));
 }
 
 void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors, bool markNotFinite)

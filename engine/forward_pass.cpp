@@ -93,9 +93,9 @@ LayerRunner RunnerOf(const Layer& layer)
     return kRunners[p][a];
 }
 
-// The context units of a simple recurrent network copy their hidden units'
-// outputs of the previous pass when those are positive.
-void UpdateContextUnits(Network& net)
+} // namespace
+
+void NetUpdateContextUnits(Network& net)
 {
     Layer& input = net.layers[0];
     if (net.LayerCount() < 2 || input.connections.size() < 2) return;
@@ -108,21 +108,21 @@ void UpdateContextUnits(Network& net)
     }
 }
 
-} // namespace
+int NetForwardLayer(Network& net, int l, const double* in)
+{
+    Layer& layer = net.layers[l];
+    RunnerOf(layer)(layer, layer.connections[l - 1], in);
+    if (const LayerFn f = layer.LayerFunction()) f(layer.units, layer.outputs.data());
+    return NonFiniteMark(layer.outputs.data(), layer.units) == 0.0 ? 1 : 0;
+}
 
 int NetForward(Network& net)
 {
     if (net.layers.empty()) return 1;
-    UpdateContextUnits(net);
-    double mark = NonFiniteMark(net.layers[0].outputs.data(), net.layers[0].units);
-    for (int l = 1; l < net.LayerCount(); ++l) {
-        Layer& layer = net.layers[l];
-        const LayerConnection& conn = layer.connections[l - 1];
-        RunnerOf(layer)(layer, conn, net.layers[l - 1].outputs.data());
-        if (const LayerFn f = layer.LayerFunction()) f(layer.units, layer.outputs.data());
-        mark += NonFiniteMark(layer.outputs.data(), layer.units);
-    }
-    return mark == 0.0 ? 1 : 0;
+    NetUpdateContextUnits(net);
+    int finite = NonFiniteMark(net.layers[0].outputs.data(), net.layers[0].units) == 0.0 ? 1 : 0;
+    for (int l = 1; l < net.LayerCount(); ++l) finite &= NetForwardLayer(net, l, net.layers[l - 1].outputs.data());
+    return finite;
 }
 
 int ReportNonFiniteValue()

@@ -81,11 +81,11 @@ inline void OutputDeltas(const Network& net, const Layer& out, const double* tar
     OutputDeltas(net, out, out.outputs.data(), target, delta);
 }
 
-// The deltas of `layer` from those of the layer above through its weights:
-// slope x the sum over k of delta_k x w_kj. Row k of the connection above
-// holds the weights from every unit j here.
-inline void HiddenDeltas(const Layer& layer, const Layer& above, const LayerConnection& conn, const double* upper,
-                         double* d)
+// The sums over the units k of the layer above of delta_k x w_kj, one for
+// every unit j of `layer`. Row k of the connection above holds the weights
+// from every unit j here.
+inline void DeltaSums(const Layer& layer, const Layer& above, const LayerConnection& conn, const double* upper,
+                      double* d)
 {
     std::fill(d, d + layer.units, 0.0);
     for (int k = 0; k < above.units; ++k) {
@@ -93,6 +93,14 @@ inline void HiddenDeltas(const Layer& layer, const Layer& above, const LayerConn
         const double* w = conn.Row(k);
         for (int j = 0; j < layer.units; ++j) d[j] += dk * w[j];
     }
+}
+
+// The deltas of `layer` from those of the layer above through its weights:
+// slope x the sum over k of delta_k x w_kj.
+inline void HiddenDeltas(const Layer& layer, const Layer& above, const LayerConnection& conn, const double* upper,
+                         double* d)
+{
+    DeltaSums(layer, above, conn, upper, d);
     ScaleBySlope(layer, d);
 }
 

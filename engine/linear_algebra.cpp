@@ -40,52 +40,68 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
 {
     if (m <= 0 || n <= 0) return 1;
     DenseLibraryReady();
-    // The row-major m x n matrix is, as stored, the column-major n x m
-    // matrix A^T; its decomposition A^T = U' S V'^T gives U = V' and V = U'.
-    // A tall matrix needs only the leading n columns of V'; a wide one the
-    // whole of U', the n x n V.
+    // The phases of Golub and Reinsch on the library's routines: the
+    // bidiagonal form A = Q B P^T, then P^T and Q formed from their
+    // reflections, then B diagonalised by QR sweeps whose rotations go into
+    // both. A matrix with fewer rows than columns has a lower bidiagonal
+    // form of m values, the further singular values being 0.
     const int k = std::min(m, n);
     const bool wide = m < n;
-    const char job = wide ? 'A' : 'S';
-    std::vector<double> at, s, uPrime, vtPrime, work;
-    std::vector<int> iwork;
+    const char upper = 'U', lower = 'L', left = 'Q', right = 'P';
+    const int fromRows = wide ? m : n, one = 1, none = 0;
+    std::vector<double> am, d, e, tauq, taup, u, vt, work;
     try {
-        at.resize(static_cast<std::size_t>(m) * n);
-        s.resize(k);
-        uPrime.resize(static_cast<std::size_t>(n) * (wide ? n : k));
-        vtPrime.resize(static_cast<std::size_t>(k) * m);
-        iwork.resize(static_cast<std::size_t>(8) * k);
+        am.resize(static_cast<std::size_t>(m) * n);
+        d.resize(k);
+        e.resize(k);
+        tauq.resize(k);
+        taup.resize(k);
+        u.resize(static_cast<std::size_t>(m) * k);
+        vt.resize(static_cast<std::size_t>(n) * n);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return 0;
     }
-    for (int r = 0; r < m; ++r) std::copy(a[r], a[r] + n, at.data() + static_cast<std::size_t>(r) * n);
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < n; ++c) am[static_cast<std::size_t>(c) * m + r] = a[r][c];
+
+    int lwork = -1, info = 0;
+    double sizes[3] = {0.0, 0.0, 0.0};
+    dgebrd_(&m, &n, am.data(), &m, d.data(), e.data(), tauq.data(), taup.data(), &sizes[0], &lwork, &info);
+    dorgbr_(&right, &n, &n, &fromRows, vt.data(), &n, taup.data(), &sizes[1], &lwork, &info);
+    dorgbr_(&left, &m, &k, &n, u.data(), &m, tauq.data(), &sizes[2], &lwork, &info);
+    if (!Work(work, static_cast<int>(std::max({sizes[0], sizes[1], sizes[2], 4.0 * k})) + 1)) return 0;
+    lwork = static_cast<int>(work.size());
 
     ShowInfoMsg(8);
-    int lwork = -1, info = 0;
-    double size = 0.0;
-    dgesdd_(&job, &n, &m, at.data(), &n, s.data(), uPrime.data(), &n, vtPrime.data(), &k, &size, &lwork,
-            iwork.data(), &info);
-    if (!Work(work, static_cast<int>(size) + 1)) return 0;
-    lwork = static_cast<int>(work.size());
+    dgebrd_(&m, &n, am.data(), &m, d.data(), e.data(), tauq.data(), taup.data(), work.data(), &lwork, &info);
+    ShowInfoMsg(9);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r <= std::min(c, k - 1); ++r)
+            vt[static_cast<std::size_t>(c) * n + r] = am[static_cast<std::size_t>(c) * m + r];
+    dorgbr_(&right, &n, &n, &fromRows, vt.data(), &n, taup.data(), work.data(), &lwork, &info);
+    ShowInfoMsg(10);
+    for (int c = 0; c < k; ++c)
+        std::copy(am.data() + static_cast<std::size_t>(c) * m + c, am.data() + static_cast<std::size_t>(c + 1) * m,
+                  u.data() + static_cast<std::size_t>(c) * m + c);
+    dorgbr_(&left, &m, &k, &n, u.data(), &m, tauq.data(), work.data(), &lwork, &info);
     ShowInfoMsg(11);
-    dgesdd_(&job, &n, &m, at.data(), &n, s.data(), uPrime.data(), &n, vtPrime.data(), &k, work.data(), &lwork,
-            iwork.data(), &info);
+    double unused = 0.0;
+    dbdsqr_(wide ? &lower : &upper, &k, &n, &m, &none, d.data(), e.data(), vt.data(), &n, u.data(), &m, &unused,
+            &one, work.data(), &info);
     if (info != 0) {
         ShowErrorMsg(56);
         return 0;
     }
-    // U (m x n): row r is column r of V'^T, the further columns of a wide
-    // matrix belong to singular values 0.
+    // U (m x n): its further columns belong to singular values 0. V is the
+    // transpose of P^T, whose rows beyond m span what a wide matrix maps to 0.
     for (int r = 0; r < m; ++r) {
-        double* row = a[r];
-        const double* column = vtPrime.data() + static_cast<std::size_t>(r) * k;
-        std::copy(column, column + k, row);
-        std::fill(row + k, row + n, 0.0);
+        for (int c = 0; c < k; ++c) a[r][c] = u[static_cast<std::size_t>(c) * m + r];
+        std::fill(a[r] + k, a[r] + n, 0.0);
     }
     for (int j = 0; j < n; ++j) {
-        for (int c = 0; c < n; ++c) v[j][c] = c < k || wide ? uPrime[static_cast<std::size_t>(c) * n + j] : 0.0;
-        w[j] = j < k ? s[j] : 0.0;
+        for (int c = 0; c < n; ++c) v[j][c] = vt[static_cast<std::size_t>(j) * n + c];
+        w[j] = j < k ? d[j] : 0.0;
     }
     ProgressUpdate(80);
     return 1;
@@ -170,7 +186,7 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
     // right-hand sides as the columns of a block of max(rows, n) rows, whose
     // leading n rows become the solutions.
     ShowInfoMsg(8);
-    std::vector<double> am, bm, s, work;
+    std::vector<double> am, bm, work;
     std::vector<int> iwork;
     int rowsOfA = m;
     if (m > 2 * n + kQrBlockRows) {
@@ -190,32 +206,58 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
             std::copy(b + static_cast<std::size_t>(j) * m, b + static_cast<std::size_t>(j + 1) * m,
                       bm.data() + static_cast<std::size_t>(j) * std::max(m, n));
     }
-    const int ldb = std::max(rowsOfA, n);
-    int lwork = -1, info = 0, rank = 0, isize = 0;
-    double size = 0.0;
+    // The phases of the decomposition, without forming U or V: the
+    // bidiagonal form A = Q B P^T, Q^T applied to the right-hand sides, the
+    // least-squares problems of B solved through its singular values (small
+    // ones cut), and P applied to their solutions.
+    const int ldb = std::max(rowsOfA, n), k = std::min(rowsOfA, n);
+    const char left = 'Q', right = 'P', side = 'L', transposed = 'T', plain = 'N';
+    const char shape = rowsOfA >= n ? 'U' : 'L';
+    // The library's size of the subproblems its divide and conquer solves
+    // directly, and the work its solver asks for at that size.
+    const int smallest = 25;
+    const int levels = std::max(static_cast<int>(std::log2(k / (smallest + 1.0))) + 1, 0);
+    const std::size_t solverWork = static_cast<std::size_t>(9) * k + 2 * static_cast<std::size_t>(k) * smallest
+                                   + 8 * static_cast<std::size_t>(k) * levels
+                                   + static_cast<std::size_t>(k) * count + (smallest + 1) * (smallest + 1);
+    int lwork = -1, info = 0, rank = 0;
+    double sizes[3] = {0.0, 0.0, 0.0};
+    std::vector<double> d, e, tauq, taup;
     try {
-        s.resize(std::min(rowsOfA, n));
+        d.resize(k);
+        e.resize(k);
+        tauq.resize(k);
+        taup.resize(k);
+        iwork.resize(static_cast<std::size_t>(3) * k * levels + 11 * static_cast<std::size_t>(k));
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
         return 0;
     }
-    dgelsd_(&rowsOfA, &n, &count, am.data(), &rowsOfA, bm.data(), &ldb, s.data(), &cut, &rank, &size, &lwork, &isize,
+    dgebrd_(&rowsOfA, &n, am.data(), &rowsOfA, d.data(), e.data(), tauq.data(), taup.data(), &sizes[0], &lwork,
             &info);
-    try {
-        work.resize(static_cast<std::size_t>(size) + 1);
-        iwork.resize(static_cast<std::size_t>(std::max(isize, 1)));
-    } catch (const std::bad_alloc&) {
-        ShowFatalMsg(20);
+    dormbr_(&left, &side, &transposed, &rowsOfA, &count, &n, am.data(), &rowsOfA, tauq.data(), bm.data(), &ldb,
+            &sizes[1], &lwork, &info);
+    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb,
+            &sizes[2], &lwork, &info);
+    if (!Work(work, static_cast<int>(std::max({sizes[0], sizes[1], sizes[2], static_cast<double>(solverWork)})) + 1))
         return 0;
-    }
     lwork = static_cast<int>(work.size());
+
+    dgebrd_(&rowsOfA, &n, am.data(), &rowsOfA, d.data(), e.data(), tauq.data(), taup.data(), work.data(), &lwork,
+            &info);
+    ShowInfoMsg(10);
+    dormbr_(&left, &side, &transposed, &rowsOfA, &count, &n, am.data(), &rowsOfA, tauq.data(), bm.data(), &ldb,
+            work.data(), &lwork, &info);
     ShowInfoMsg(11);
-    dgelsd_(&rowsOfA, &n, &count, am.data(), &rowsOfA, bm.data(), &ldb, s.data(), &cut, &rank, work.data(), &lwork,
+    dlalsd_(&shape, &smallest, &k, &count, d.data(), e.data(), bm.data(), &ldb, &cut, &rank, work.data(),
             iwork.data(), &info);
     if (info != 0) {
         ShowErrorMsg(56);
         return 0;
     }
+    ShowInfoMsg(9);
+    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb,
+            work.data(), &lwork, &info);
     for (int j = 0; j < count; ++j)
         std::copy(bm.data() + static_cast<std::size_t>(j) * ldb, bm.data() + static_cast<std::size_t>(j) * ldb + n,
                   x + static_cast<std::size_t>(j) * n);

@@ -11,7 +11,7 @@
 
 // A = U diag(w) V^T of the m x n matrix a: a becomes U (m x n), w the n
 // singular values (unsorted, not negative), v the n x n matrix V. 0 after
-// message 20 (a, w, v untouched) or error message 56 (30 sweeps without convergence).
+// message 20 (a, w, v untouched) or error message 56 (the sweeps did not converge).
 int SvdDecompose(double** a, int m, int n, double* w, double** v);
 // x = V diag(1/w) U^T b; a w of exactly 0.0 contributes 0. 0 after message 20
 // (x untouched).

@@ -99,6 +99,18 @@ int PatFlaggedColumn(const std::vector<int>& flags, int k)
     return -1;
 }
 
+int gAttUnitMatch = 1;
+
+int NetNamesCanBeCopied()
+{
+    return NetMatchesPatterns() || (NetInputsMatchPatterns() && gCurrentPatternSet->outputs == 0);
+}
+
+void NetNamesToPatterns(const IoRecord& io, PatternSet& set)
+{
+    NetForEachPairedVariable(io, set, [&](int v, int column) { set.names[column] = io.names[v]; });
+}
+
 int NetInputsMatchPatterns()
 {
     if (!gCurrentNetwork || !gCurrentPatternSet) return 0;

@@ -29,3 +29,28 @@ int ResetCaseErrors();
 
 // The column of the k-th (0-based) variable whose flag is set, or -1.
 int PatFlaggedColumn(const std::vector<int>& flags, int k);
+
+// Storage of the switch "att_unit_match", on as the program starts: the
+// names of the network's variables are compared with the set's, and a new
+// set takes those of a network that fits it.
+extern int gAttUnitMatch;
+// Variable names can pass between the current network and pattern set when
+// both exist and match, or when their inputs match and the set has no
+// outputs to pair with the network's.
+int NetNamesCanBeCopied();
+// Calls copy(network variable, set column) for every input and output
+// variable of the network paired with one of the set's flagged variables.
+template <class Copy>
+void NetForEachPairedVariable(const IoRecord& io, const PatternSet& set, Copy copy)
+{
+    for (int k = 0; k < io.inputs; ++k) {
+        const int column = PatFlaggedColumn(set.inputFlags, k);
+        if (column >= 0) copy(k, column);
+    }
+    for (int k = 0; k < io.outputs; ++k) {
+        const int column = PatFlaggedColumn(set.outputFlags, k);
+        if (column >= 0) copy(io.inputs + k, column);
+    }
+}
+// The network's variable names replace those of the set's paired variables.
+void NetNamesToPatterns(const IoRecord& io, PatternSet& set);

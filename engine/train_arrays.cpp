@@ -15,6 +15,9 @@ WeightArrays gWorkD;
 WeightArrays gRates;
 WeightArrays gSmoothedGradient;
 WeightArrays gSavedWeights;
+UnitArrays gGains;
+UnitArrays gGainedOutputs;
+UnitArrays gGainChanges;
 
 void WeightArrays::Fill(double value)
 {
@@ -84,7 +87,8 @@ bool WeightArraysFit(const WeightArrays& a, const Network& net)
 
 bool TrnWorkArraysFit(const Network& net)
 {
-    if (!UnitArraysFit(gDeltas, net)) return false;
+    for (const UnitArrays* a : {&gDeltas, &gGains, &gGainedOutputs, &gGainChanges})
+        if (!UnitArraysFit(*a, net)) return false;
     for (const WeightArrays* a : {&gPrevChange, &gGradient, &gPrevGradient, &gWorkC, &gWorkD, &gRates,
                                   &gSmoothedGradient, &gSavedWeights})
         if (!WeightArraysFit(*a, net)) return false;

@@ -38,6 +38,12 @@ extern WeightArrays gWorkD;
 extern WeightArrays gRates;
 extern WeightArrays gSmoothedGradient;
 extern WeightArrays gSavedWeights;
+// The trainable-gain variant of back propagation: each unit's gain, its
+// output times its gain as the next layer takes it, and the gain's previous
+// change (its momentum memory).
+extern UnitArrays gGains;
+extern UnitArrays gGainedOutputs;
+extern UnitArrays gGainChanges;
 
 // Shaped like the network; 1, or 0 after message 20 (fatal box) with the
 // destination left empty.

@@ -356,12 +356,15 @@ int NetReadNormalisationSection(Network& net)
         ShowErrorMsg(93, {line.value});
         return 0;
     }
+    // A threshold that is no number reads as 0, as a unit's threshold does;
+    // a NaN, infinity or hexadecimal one is refused.
+    const char* end = nullptr;
     line = NextKeywordLine();
-    if (line.keyword != "accept") return Refuse(94);
-    io.accept = std::strtod(line.value.c_str(), nullptr);
+    if (line.keyword != "accept" || ReadDecimal(line.value.c_str(), &end, io.accept) == kNumberRefused)
+        return Refuse(94);
     line = NextKeywordLine();
-    if (line.keyword != "reject") return Refuse(95);
-    io.reject = std::strtod(line.value.c_str(), nullptr);
+    if (line.keyword != "reject" || ReadDecimal(line.value.c_str(), &end, io.reject) == kNumberRefused)
+        return Refuse(95);
 
     line = NextKeywordLine();
     if (line.keyword == "input_normalisation") return NetReadNormalisationOld(net);

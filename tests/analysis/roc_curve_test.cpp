@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/net_edit_commands.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_results.h"
 #include "engine/training_driver.h"
@@ -169,6 +170,23 @@ TEST_F(RocTest, ApplySetsTheThresholdsOnlyWhenOneWasFound)
     EXPECT_DOUBLE_EQ(gCurrentNetwork->io.reject, 0.75);
     EXPECT_EQ(gNetworkModified, 1);
     EXPECT_EQ(gRunResultRows, 7);  // the run-all statistics were recomputed
+}
+
+// The classification fields show what Apply put into the network, so that
+// editing one of them later does not write the other's old value back.
+TEST_F(RocTest, ApplyPutsTheThresholdIntoTheClassificationFields)
+{
+    UseMixedSubsets();
+    gClassAccept = 0.95;
+    gClassReject = 0.05;
+    RocUpdate(nullptr);
+    OnRocApply(nullptr);
+    EXPECT_DOUBLE_EQ(gClassAccept, 0.75);
+    EXPECT_DOUBLE_EQ(gClassReject, 0.75);
+    gClassAccept = 0.8;  // the user edits the accept field alone
+    OnClassThreshold(nullptr);
+    EXPECT_DOUBLE_EQ(gCurrentNetwork->io.accept, 0.8);
+    EXPECT_DOUBLE_EQ(gCurrentNetwork->io.reject, 0.75);
 }
 
 // Curves and areas scikit-learn drew from the same scores

@@ -620,6 +620,48 @@ TEST_F(DocumentCommands, NewPatternSet)
     EXPECT_EQ(gPatternBaseName, gUntitledText);
 }
 
+// With "att_unit_match" on (as the program starts), a new set that the
+// current network fits takes the network's variable names; one with no
+// outputs needs only the inputs to fit. The set still counts as unchanged.
+TEST_F(DocumentCommands, NewPatternSetTakesTheNamesOfANetworkThatFitsIt)
+{
+    EXPECT_EQ(gAttUnitMatch, 1);
+    struct Case {
+        const char* what;
+        int match, inputs, outputs, networkInputs;
+        bool named;
+    };
+    const std::vector<Case> cases = {
+        {"a network that fits", 1, 2, 1, 2, true},
+        {"inputs that fit, no outputs", 1, 2, 0, 2, true},
+        {"the switch off", 0, 2, 1, 2, false},
+        {"a network with other inputs", 1, 3, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPatternNewInputs = c.inputs;
+        gPatternNewOutputs = c.outputs;
+        gAttUnitMatch = 0;
+        ASSERT_EQ(PatCreateNew(), 1);
+        const std::vector<std::string> unnamed = gCurrentPatternSet->names;
+        MakeCurrent(c.networkInputs, 3, 0.1, 0.0);
+        gNetworkModified = 0;
+        gAttUnitMatch = c.match;
+        {
+            ScriptedAnswers none;
+            ASSERT_EQ(PatCreateNew(), 1);
+        }
+        std::vector<std::string> expected = unnamed;
+        if (c.named) {
+            expected = {"X1", "X2"};
+            if (c.outputs) expected.push_back("Y1");
+        }
+        EXPECT_EQ(gCurrentPatternSet->names, expected);
+        EXPECT_EQ(gPatternsModified, 0);
+    }
+    gAttUnitMatch = 1;
+}
+
 }  // namespace
 
 namespace {

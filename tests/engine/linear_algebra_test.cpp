@@ -6,6 +6,7 @@
 
 #include "engine/linear_algebra.h"
 #include "engine/memory.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 
@@ -173,6 +174,39 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LeastSquares,
                          testing::Values(LeastSquaresCase{"tall", 40, 5}, LeastSquaresCase{"blocked", 3000, 6},
                                          LeastSquaresCase{"wide", 3, 6}),
                          [](const testing::TestParamInfo<LeastSquaresCase>& info) { return info.param.name; });
+
+// The status line names each phase of the decomposition as it starts: the
+// bidiagonal reduction (8), the right-hand (9) and left-hand (10)
+// transformations, the diagonalisation (11). The full decomposition forms
+// both sets of transformations before it diagonalises; the least-squares
+// solve applies the left-hand ones to the right-hand sides first and the
+// right-hand ones to the solutions last.
+TEST(Svd, EachPhaseIsNamedInTheStatusLineAsItStarts)
+{
+    struct Shape {
+        const char* name;
+        int rows, cols;
+    };
+    for (const Shape& shape : {Shape{"tall", 7, 3}, Shape{"wide", 2, 5}, Shape{"blocked", 2000, 3}}) {
+        SCOPED_TRACE(shape.name);
+        const int m = shape.rows, n = shape.cols;
+        Mat a(m, n);
+        std::vector<double> b(m), x(n), w(n);
+        for (int i = 0; i < m; ++i) {
+            for (int j = 0; j < n; ++j) a.p[i][j] = std::sin(0.9 * i + 1.7 * j) + (i == j ? 2.0 : 0.0);
+            b[i] = std::cos(0.4 * i);
+        }
+        {
+            SinkRecorder rec;
+            ASSERT_EQ(SvdLeastSquares(a.p, m, n, b.data(), 1, 1e-12, x.data()), 1);
+            EXPECT_EQ(rec.Numbers(), (std::vector<int>{8, 10, 11, 9}));
+        }
+        Mat v(n, n);
+        SinkRecorder rec;
+        ASSERT_EQ(SvdDecompose(a.p, m, n, w.data(), v.p), 1);
+        EXPECT_EQ(rec.Numbers(), (std::vector<int>{8, 9, 10, 11}));
+    }
+}
 
 struct EigenCase {
     const char* name;
