@@ -73,11 +73,13 @@ inline bool HasWideKernels()
 }
 
 // The environment of a peer process started after this: its OpenBLAS on
-// the widest kernels (unless OPENBLAS_CORETYPE is set already), and on one
-// thread or on every core.
+// the widest kernels, and on one thread or on every core. A kernel choice
+// already in the environment is overridden on processors with AVX-512:
+// machines set it to the library's fallback, which is not the peer at its
+// best.
 inline void PreparePeerEnvironment(bool allCores)
 {
-    if (HasWideKernels()) setenv("OPENBLAS_CORETYPE", "SkylakeX", 0);
+    if (HasWideKernels()) setenv("OPENBLAS_CORETYPE", "SkylakeX", 1);
     setenv("SORVEX_PEER_THREADS", allCores ? "all" : "1", 1);
 }
 
