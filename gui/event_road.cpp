@@ -281,12 +281,13 @@ int ProcessMessage(const plat::Message& m)
     if (EscClosesPopup(m, focus)) return 1;
     plat::translate_message(m);
     if (m.message == plat::msg::character && m.wparam == plat::key::enter && HandleEnter(m)) return 1;
+    // The modifiers as the screen last saw them: a key let go while a menu
+    // or a box held the messages never comes this way.
     if (m.message == plat::msg::key_down || m.message == plat::msg::system_key_down || m.message == plat::msg::key_up ||
         m.message == plat::msg::system_key_up) {
-        const int down = m.message == plat::msg::key_down || m.message == plat::msg::system_key_down;
-        if (m.wparam == plat::key::shift) gShiftDown = down;
-        if (m.wparam == plat::key::control) gCtrlDown = down;
-        if (m.wparam == plat::key::alt) gAltDown = down;
+        gShiftDown = plat::key_is_down(plat::key::shift);
+        gCtrlDown = plat::key_is_down(plat::key::control);
+        gAltDown = plat::key_is_down(plat::key::alt);
     }
     if (m.message == plat::msg::character && m.wparam == plat::key::tab && KagTabFocus()) return 1;
     // F1 asks for help about the window with the focus, whatever kind of control it is.

@@ -221,6 +221,26 @@ TEST_F(Workbench, CtrlLClosesTheOpenWindows)
     EXPECT_FALSE(KagWindowHandleByName(kBackProp));
 }
 
+// Alt let go while a menu it opened is up never reaches the program's own
+// handling; the Ctrl commands must not go on thinking it is held.
+TEST_F(Workbench, CtrlLStillClosesTheWindowsAfterAMenuOpenedWithAltWasLeft)
+{
+    Choose(kBackProp);
+    plat::set_focus(KagFindParameter("epochs")->control);
+    Drive();
+    pt::answer_modal([](plat::Window) {
+        pt::key(plat::Window{}, plat::key::escape);
+        pt::key(plat::Window{}, plat::key::escape);
+    });
+    HoldAndPress(plat::key::alt, 'F');
+    Drive();
+    ASSERT_EQ(pt::modal_answers_left(), 0);
+    plat::set_focus(KagFindParameter("epochs")->control);
+    HoldAndPress(plat::key::control, 'L');
+    Drive();
+    EXPECT_FALSE(KagWindowHandleByName(kBackProp));
+}
+
 TEST_F(Workbench, ShutdownEndsTheLoopAndRemovesTheTemporaryFiles)
 {
     const std::string a = gNetbankWorkFile, b = gKryTempNetbankFile;
