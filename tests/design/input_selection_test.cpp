@@ -132,6 +132,26 @@ InputSelProblem SmallProblem(double far)
     return p;
 }
 
+// The sum over the evaluation cases of the squared difference between the
+// target and the kernel-weighted mean target of the reference cases,
+// e^(-0.3 d^2) over the inputs the mask selects, written out pair by pair.
+double PairByPairSquaredError(const InputSelProblem& p, std::uint8_t mask)
+{
+    double error = 0.0;
+    for (int e : p.evaluation) {
+        double sum = 0.0, weights = 0.0;
+        for (int r : p.reference) {
+            double d2 = 0.0;
+            for (int i = 0; i < 2; ++i)
+                if ((mask >> (7 - i)) & 1) d2 += std::pow(p.rows[e * 3 + i] - p.rows[r * 3 + i], 2);
+            sum += std::exp(-0.3 * d2) * p.rows[r * 3 + 2];
+            weights += std::exp(-0.3 * d2);
+        }
+        error += std::pow(p.rows[e * 3 + 2] - sum / weights, 2);
+    }
+    return error;
+}
+
 // The scorer's vector loops against the formula written out pair by pair:
 // for each evaluation case the kernel-weighted mean target of the reference
 // cases, e^(-0.3 d^2) over the selected inputs.
@@ -142,20 +162,9 @@ TEST_F(InputSelection, ScoresEqualThePairByPairFormula)
         ASSERT_EQ(InputSelPrepareProblem(gInputSelProblem), 1);
         InputSelUseExistingSubsets();
         const InputSelProblem& p = gInputSelProblem;
-        double error = 0.0;
         int selected = 0;
         for (int i = 0; i < 2; ++i) selected += (mask >> (7 - i)) & 1;
-        for (int e : p.evaluation) {
-            double sum = 0.0, weights = 0.0;
-            for (int r : p.reference) {
-                double d2 = 0.0;
-                for (int i = 0; i < 2; ++i)
-                    if ((mask >> (7 - i)) & 1) d2 += std::pow(p.rows[e * 3 + i] - p.rows[r * 3 + i], 2);
-                sum += std::exp(-0.3 * d2) * p.rows[r * 3 + 2];
-                weights += std::exp(-0.3 * d2);
-            }
-            error += std::pow(p.rows[e * 3 + 2] - sum / weights, 2);
-        }
+        const double error = PairByPairSquaredError(p, mask);
         const double expected = std::sqrt(error / 2.0) + selected * 1e-5;
         const double score = InputSelMaskError(&mask);
         EXPECT_NEAR(score, expected, 1e-14) << int(mask);
@@ -208,18 +217,7 @@ TEST_F(InputSelection, TheScoreIsTheSameOnAnyNumberOfThreads)
                 continue;
             }
             const InputSelProblem& q = gInputSelProblem;
-            double error = 0.0;
-            for (int e : q.evaluation) {
-                double sum = 0.0, weights = 0.0;
-                for (int r : q.reference) {
-                    double d2 = 0.0;
-                    for (int i = 0; i < 2; ++i)
-                        if ((mask >> (7 - i)) & 1) d2 += std::pow(q.rows[e * 3 + i] - q.rows[r * 3 + i], 2);
-                    sum += std::exp(-0.3 * d2) * q.rows[r * 3 + 2];
-                    weights += std::exp(-0.3 * d2);
-                }
-                error += std::pow(q.rows[e * 3 + 2] - sum / weights, 2);
-            }
+            const double error = PairByPairSquaredError(q, mask);
             const int selected = ((mask >> 7) & 1) + ((mask >> 6) & 1);
             EXPECT_NEAR(scores[0], std::sqrt(error / q.evaluation.size()) + selected * 1e-5, 1e-12) << int(mask);
         }
