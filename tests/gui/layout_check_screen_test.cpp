@@ -1,9 +1,11 @@
 // Every window and pop-up of the GUI definition opened in the default frame on
 // the headless screen, with the program's own fonts, a pattern set and a
 // network loaded, and looked over as a user would look at it: no two sibling
-// controls on one another, every prompt whole, every control inside its
-// window, every window inside the frame's MDI client, and no label that shows
-// a parameter's internal name. A picture of each window is kept.
+// controls on one another or touching, every prompt whole, every control
+// inside its window, every window inside the frame's MDI client, no label that
+// shows a parameter's internal name, every matrix header and visible cell
+// text whole in its column, and every chart's tick marks beside its plot on
+// the sides its axes are labelled. A picture of each window is kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/net_edit_commands.h"
+#include "analysis/run_results.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
 #include "engine/training_driver.h"
@@ -29,6 +33,9 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
+#include "views/bar_chart.h"
+#include "views/draw_helpers.h"
+#include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/shell_window.h"
 #include "views/view_frame.h"
@@ -56,10 +63,10 @@ std::string Shown(std::string text)
     return text;
 }
 
-int TextWidth(const std::string& text)
+int TextWidth(const std::string& text, plat::Font font = gDialogFont)
 {
     plat::Dc dc = plat::create_memory_dc();
-    plat::Font old = plat::select_font(dc, gDialogFont);
+    plat::Font old = plat::select_font(dc, font);
     const int w = plat::text_extent(dc, text).width;
     plat::select_font(dc, old);
     plat::delete_dc(dc);
@@ -79,6 +86,16 @@ bool Overlap(const plat::Rect& a, const plat::Rect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+
+// Two rectangles side by side or one above the other with no pixel between.
+bool Touch(const plat::Rect& a, const plat::Rect& b)
+{
+    const bool across = a.top < b.bottom && b.top < a.bottom, along = a.left < b.right && b.left < a.right;
+    return (across && (a.right == b.left || b.right == a.left)) || (along && (a.bottom == b.top || b.bottom == a.top));
+}
+
+// Text is drawn smoothed: a dark pixel is ink.
+bool Ink(plat::Colour c) { return ((c >> 16) & 0xff) < 100 && ((c >> 8) & 0xff) < 100 && (c & 0xff) < 100; }
 
 bool Contains(const plat::Rect& outer, const plat::Rect& inner)
 {
@@ -104,6 +121,9 @@ bool IsValueBox(plat::Window w)
     return record && record->control == w && record->binding &&
            (record->style == kStyleReadOnly || record->style == kStyleBanner) && record->binding->type != kKaButton;
 }
+
+// Pixels a push button's text keeps clear of its frame on either side.
+constexpr int kButtonTextMargin = 2;
 
 // What a user sees wrong in one window, one line each.
 class WindowCheck {
@@ -137,12 +157,17 @@ private:
             if (top && !Contains(client, a)) Fault(Describe(kids[i]) + " lies outside the window's client area");
             for (std::size_t j = i + 1; j < kids.size(); ++j) {
                 const plat::Rect b = InParent(kids[j]);
+                if (top && Touch(a, b) && DrawsToItsEdges(kids[i]) && DrawsToItsEdges(kids[j]) && !ButtonRow(kids[i], kids[j]))
+                    Fault(Describe(kids[i]) + " touches " + Describe(kids[j]));
                 if (!Overlap(a, b) || GroupBoxAround(kids[i], a, b) || GroupBoxAround(kids[j], b, a) ||
                     SharedButtonEdge(kids[i], a, kids[j], b))
                     continue;
                 Fault(Describe(kids[i]) + " overlaps " + Describe(kids[j]));
             }
             Text(kids[i]);
+            const std::string cls = plat::get_class_name(kids[i]);
+            if (cls == kMatrixFrameClass) MatrixTexts(kids[i]);
+            if (cls == kBarChartFrameClass) BarChartTicks(kids[i]);
             Children(kids[i], false);
         }
     }
@@ -152,6 +177,65 @@ private:
     {
         if (plat::get_class_name(w1) != kToolButtonClass || plat::get_class_name(w2) != kToolButtonClass) return false;
         return std::min(a.right, b.right) - std::max(a.left, b.left) <= 1 || std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 1;
+    }
+
+    // A label draws nothing at its edges; every other control draws its
+    // frame, its mark or its text there.
+    static bool DrawsToItsEdges(plat::Window w) { return plat::get_class_name(w) != kStaticClass; }
+
+    // Push buttons side by side make one strip of buttons.
+    static bool ButtonRow(plat::Window w1, plat::Window w2)
+    {
+        return plat::get_class_name(w1) == plat::button_class && plat::get_class_name(w2) == plat::button_class;
+    }
+
+    // Every header name (as far as a header shows names at all) and the text
+    // of every visible cell lies whole in its column, as the painters place
+    // them: a name left of the header's last 6 pixels, a cell's text within
+    // its box of the column's width less 3.
+    void MatrixTexts(plat::Window frame)
+    {
+        KagParameter* record = KagRecordByWindow(frame);
+        MatrixModel* m = MatrixModelOf(record);
+        const MatrixView* v = MatrixViewOf(record);
+        if (!m || !v) return;
+        const std::string matrix = record->binding->name;
+        int units = 0;
+        std::string text;
+        for (int c = v->firstColumn; c < m->columns; ++c) {
+            const int w = MatrixColumnUnits(m, c) * gMatrixCellWidth;
+            units += MatrixColumnUnits(m, c);
+            if (units > v->visibleColumns) break;
+            const char* name = m->columnName ? m->columnName(m, c) : nullptr;
+            const std::string header = name ? std::string(name).substr(0, 30) : std::string();
+            if (!header.empty() && TextWidth(header) >= w - 6)
+                Fault(matrix + " cuts the header \"" + header + "\" of " + std::to_string(TextWidth(header)) +
+                      " pixels to its column of " + std::to_string(w));
+            for (int r = v->firstRow; r < v->firstRow + v->visibleRows && r < m->rows; ++r) {
+                MatrixCellText(m, r * m->columns + c, text);
+                if (TextWidth(text, gFixedFont) > w - 3)
+                    Fault(matrix + " cuts the cell text \"" + text + "\" of " + std::to_string(TextWidth(text, gFixedFont)) +
+                          " pixels to its column of " + std::to_string(w));
+            }
+        }
+    }
+
+    // The value axis is labelled on the left and the index axis below: the
+    // frame right of the plot, over the plot's height, holds no tick mark.
+    void BarChartTicks(plat::Window frame)
+    {
+        KagParameter* record = KagRecordByWindow(frame);
+        const BarChartView* v = BarChartViewOf(record);
+        if (!v || v->plotHeight <= 0) return;
+        const plat::Rect plot = InParent(v->plot);
+        const int right = plat::get_client_rect(frame).width() - 3;
+        for (int y = plot.top; y < plot.bottom; ++y)
+            for (int x = plot.right + 1; x < right; ++x)
+                if (Ink(pt::client_pixel(frame, {x, y}))) {
+                    Fault(std::string(record->binding->name) + " draws a tick mark at " + std::to_string(x) + "," +
+                          std::to_string(y) + ", right of its plot");
+                    return;
+                }
     }
 
     // A label without text drawn around other controls is a group box.
@@ -173,9 +257,12 @@ private:
         const plat::Rect r = plat::get_client_rect(w);
         const int width = TextWidth(text);
         if (mark && width + 20 > r.width()) Fault(Describe(w) + " cuts its text of " + std::to_string(width + 20) + " pixels");
-        // A push button draws its text inside a frame two pixels wide.
+        // A push button draws its text inside a frame two pixels wide; the
+        // text needs a margin of its own to read as a button's.
         if (cls == plat::button_class && width + 4 > r.width())
             Fault(Describe(w) + " cuts its text of " + std::to_string(width) + " pixels");
+        else if (cls == plat::button_class && width + 4 + 2 * kButtonTextMargin > r.width())
+            Fault(Describe(w) + " fills itself with its text of " + std::to_string(width) + " pixels");
         if (!label || width <= r.width()) return;
         const std::string cut = Describe(w) + " cuts its text of " + std::to_string(width) + " pixels";
         // A label breaks a long text at blanks into lines a line height apart.
@@ -206,6 +293,15 @@ protected:
         // The windows open on data and a network, as a user's would.
         OpenIrisWithPerceptron(folder, 5);
         if (HasFatalFailure()) return;
+        // The output has a name as long as the inputs', given to the network
+        // as a user gives it; the network set holds the network, and the
+        // results of a run are there.
+        gCurrentPatternSet->names[4] = "iris_species";
+        OnAttToUnit(nullptr);
+        ASSERT_EQ(NetbankAddCurrent(nullptr), 1);
+        OnRunAll(nullptr);
+        DriveWorkbench();
+        ASSERT_GT(gRunResultRows, 0);
         KagRefreshAllControls();
         DriveWorkbench();
     }
@@ -269,9 +365,6 @@ plat::Window Open(const std::string& name)
     DriveWorkbench();
     return KagWindowHandleByName(name);
 }
-
-// Text is drawn smoothed: a dark pixel is ink.
-bool Ink(plat::Colour c) { return ((c >> 16) & 0xff) < 100 && ((c >> 8) & 0xff) < 100 && (c & 0xff) < 100; }
 
 constexpr plat::Colour kMarkGrey = plat::rgb(128, 128, 128);
 constexpr plat::Colour kMarkWhite = plat::rgb(255, 255, 255);
