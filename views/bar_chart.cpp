@@ -107,6 +107,19 @@ void OnScroll(KagParameter* control, unsigned code, unsigned thumb)
     ScrollTo(control, bar);
 }
 
+// Calls f(value, p) for the value ticks 0, step, 2 step, ... up to the
+// maximum, p the tick's height above the axis in pixels.
+template <class F>
+void ForEachValueTick(const BarChartModel* m, const BarChartView* v, F f)
+{
+    if (v->plotHeight <= 0 || !(m->maxValue > 0) || !(v->valueStep > 0)) return;
+    for (int k = 0; k <= v->plotHeight; ++k) {
+        const double value = k * v->valueStep;
+        if (!(value <= m->maxValue)) break;
+        f(value, ClampPixel(v->plotHeight * value / m->maxValue));
+    }
+}
+
 std::string Number(double v)
 {
     char text[64];
@@ -285,6 +298,14 @@ void DrawBarChartBars(KagParameter* control)
         if (value >= 0) DrawGreyBox(w, r);
         else DrawDarkRedBlock(w, r);
     }
+    // The value ticks of the right-hand side point into the plot from its
+    // right edge, over the bars, so that none hangs in the frame beside it.
+    const plat::Point frame = plat::screen_to_client(w, plat::client_to_screen(v->frame, {0, 0}));
+    const int edge = plat::get_client_rect(w).width();
+    ForEachValueTick(m, v, [&](double, int p) {
+        const int y = frame.y + v->axisY - p - 1;
+        DrawBlackLine(w, ox + edge - 6, oy + y, ox + edge, oy + y);
+    });
 }
 
 void DrawBarChartFrame(KagParameter* control)
@@ -307,22 +328,15 @@ void DrawBarChartAxes(KagParameter* control)
     if (v->height < 20) return;
     if (!gPictureMode) DrawSunkenBox(w, 30, 25, v->width - 9, v->axisY);
     else DrawWhiteBox(w, {ox + 30, oy + 25, ox + v->width - 9, oy + v->axisY});
-    if (v->plotHeight > 0 && m->maxValue > 0 && v->valueStep > 0) {
-        for (int k = 0; k <= v->plotHeight; ++k) {
-            const double value = k * v->valueStep;
-            if (!(value <= m->maxValue)) break;
-            const int p = ClampPixel(v->plotHeight * value / m->maxValue);
-            const int y = v->axisY - p - 1;
-            DrawBlackLine(w, ox + 28, oy + y, ox + 15, oy + y);
-            DrawBlackLine(w, ox + v->width - 10, oy + y, ox + v->width - 4, oy + y);
-            if (!gPictureMode) {
-                DrawWhiteLine(w, 28, y + 1, 15, y + 1);
-                DrawWhiteLine(w, v->width - 10, y + 1, v->width - 4, y + 1);
-            }
-            DrawTextAligned(w, ox + 28, oy + v->axisY - p - 3, Number(value).c_str(), plat::align_right,
-                            plat::align_baseline, 0);
-        }
-    }
+    // The labelled ticks stand left of the plot; their partners on the right
+    // are drawn by the plot itself, inside it.
+    ForEachValueTick(m, v, [&](double value, int p) {
+        const int y = v->axisY - p - 1;
+        DrawBlackLine(w, ox + 28, oy + y, ox + 15, oy + y);
+        if (!gPictureMode) DrawWhiteLine(w, 28, y + 1, 15, y + 1);
+        DrawTextAligned(w, ox + 28, oy + v->axisY - p - 3, Number(value).c_str(), plat::align_right,
+                        plat::align_baseline, 0);
+    });
     if (m->count > 0 && v->labelStep > 0) {
         int k = v->firstBar % v->labelStep;
         if (k != 0) k = v->labelStep - k;

@@ -56,6 +56,10 @@ struct MatrixModel {
     const char* (*valueLabel)(int column, int k, double* value) = nullptr;
     // Width of a column in cell units (at least 1); null: every column one unit wide.
     int (*columnWidth)(MatrixModel* model, int column) = nullptr;
+    // Set by the control when it lays the matrix out: per column the units
+    // its header and its first page of cells need, where that is more than
+    // the width above; empty when every column is as wide as that says.
+    std::vector<int> fittedUnits{};
 };
 
 // The model of the matrix whose grid or frame has the focus: only it shows

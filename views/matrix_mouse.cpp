@@ -46,6 +46,19 @@ bool InColumnStrip(const MatrixView* v, plat::Point p)
 }
 bool NearBoundary(int at, int size) { return at % size < 3 || (at + 3) % size < 3; }
 
+// The column whose left boundary in the header strip lies within 3 pixels of
+// x (the one after the last for its right boundary), or -1; columns may be
+// several units wide.
+int ColumnBoundaryNear(MatrixModel* m, const MatrixView* v, int x)
+{
+    int at = gMatrixCellWidth;
+    for (int c = v->firstColumn; c <= m->columns && at <= x + 3; ++c) {
+        if (x >= at - 3 && x < at + 3) return c;
+        if (c < m->columns) at += MatrixColumnUnits(m, c) * gMatrixCellWidth;
+    }
+    return -1;
+}
+
 int HeaderRow(MatrixModel* m, const MatrixView* v, int y)
 {
     const int d = y - gMatrixCellHeight;
@@ -284,7 +297,7 @@ void FramePress(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Poin
         plat::set_capture(v->frame);
     }
     gMatrixHeaderDoubleClick = 0;
-    const int cw = gMatrixCellWidth, ch = gMatrixCellHeight;
+    const int ch = gMatrixCellHeight;
     if (InRowStrip(v, p)) {
         if (m->columns <= 0) return;
         if (m->insertRows && NearBoundary(p.y, ch)) {
@@ -301,8 +314,8 @@ void FramePress(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Poin
         MatrixSetSelection(control, m->columns - 1, r, 0, r);
     } else if (InColumnStrip(v, p)) {
         if (m->rows <= 0) return;
-        if (m->insertColumns && NearBoundary(p.x, cw)) {
-            gMatrixColInsertPoint = std::clamp((p.x + cw / 2) / cw + v->firstColumn - 1, 0, m->columns);
+        if (const int boundary = m->insertColumns ? ColumnBoundaryNear(m, v, p.x) : -1; boundary >= 0) {
+            gMatrixColInsertPoint = std::clamp(boundary, 0, m->columns);
             MatrixRedrawHeadersNow(control);
             MatrixSetEditItems(0, 0, 1, 0);
             return;
@@ -320,7 +333,7 @@ void FrameMove(KagParameter* control, MatrixModel* m, MatrixView* v, plat::WPara
 {
     if (!(buttons & plat::mouse_left) || plat::get_capture() != v->frame) {
         const bool rowEdge = m->insertRows && InRowStrip(v, p) && NearBoundary(p.y, gMatrixCellHeight);
-        const bool columnEdge = m->insertColumns && InColumnStrip(v, p) && NearBoundary(p.x, gMatrixCellWidth);
+        const bool columnEdge = m->insertColumns && InColumnStrip(v, p) && ColumnBoundaryNear(m, v, p.x) >= 0;
         if (rowEdge) plat::set_cursor(plat::stock_cursor(plat::StockCursor::size_ns));
         else if (columnEdge) plat::set_cursor(plat::stock_cursor(plat::StockCursor::size_we));
         return;

@@ -180,7 +180,9 @@ void MatrixStartColumnNameEdit(KagParameter* control, int x, int)
     gMatrixColumnNameSlot = m->editableColumnName(m, c);
     plat::set_focus(v->frame);
     const std::string* name = gMatrixColumnNameSlot;
-    const int offset = (x - gMatrixCellWidth) % gMatrixCellWidth - 2;
+    int left = 0;
+    MatrixCellPosition(m, v, c, &left, nullptr);
+    const int offset = x - gMatrixCellWidth - left - 2;
     gMatrixColumnNameCaret = name ? MatrixHeaderCharsBefore(control, name->c_str(), offset) : 0;
     gMatrixNameEditText = name ? *name : std::string();
     gMatrixColumnNameEdit = c;

@@ -145,7 +145,7 @@ void MatrixScrollToCell(KagParameter* control, int index)
         if (c < v->firstColumn) {
             v->firstColumn = c;
         } else if (!WholeCellVisible(m, v, c, std::max(r, v->firstRow))) {
-            if (!m->columnWidth) {
+            if (!MatrixHasColumnWidths(m)) {
                 v->firstColumn = std::max(0, c - v->visibleColumns + 1);
             } else {
                 int k = c, units = MatrixColumnUnits(m, c);

@@ -33,7 +33,7 @@ MatrixView* ViewOfWindow(plat::Window w)
 
 int TotalUnits(MatrixModel* m)
 {
-    if (!m->columnWidth) return std::max(0, m->columns);
+    if (!MatrixHasColumnWidths(m)) return std::max(0, m->columns);
     int units = 0;
     for (int c = 0; c < m->columns; ++c) units += MatrixColumnUnits(m, c);
     return units;
@@ -159,8 +159,13 @@ MatrixView* MatrixViewOf(const KagParameter* control)
 
 int MatrixColumnUnits(MatrixModel* m, int column)
 {
-    return m && m->columnWidth ? std::max(1, m->columnWidth(m, column)) : 1;
+    if (!m) return 1;
+    const int asked = m->columnWidth ? std::max(1, m->columnWidth(m, column)) : 1;
+    const std::size_t c = std::size_t(column);
+    return column >= 0 && c < m->fittedUnits.size() ? std::max(asked, m->fittedUnits[c]) : asked;
 }
+
+bool MatrixHasColumnWidths(const MatrixModel* m) { return m && (m->columnWidth || !m->fittedUnits.empty()); }
 
 int MatrixRegisterClasses()
 {
@@ -212,7 +217,7 @@ void MatrixComputeVisible(MatrixModel* m, MatrixView* v, int width, int height)
 int MatrixColumnScrollLimit(MatrixModel* m, const MatrixView* v)
 {
     if (!m || !v || v->visibleColumns <= 0) return 0;
-    if (!m->columnWidth) return std::max(0, m->columns - v->visibleColumns);
+    if (!MatrixHasColumnWidths(m)) return std::max(0, m->columns - v->visibleColumns);
     int k = m->columns, sum = 0;
     while (k > 0 && sum + MatrixColumnUnits(m, k - 1) <= v->visibleColumns) sum += MatrixColumnUnits(m, --k);
     return std::max(0, std::min(k, m->columns - 1));
@@ -252,7 +257,7 @@ void MatrixCellPosition(MatrixModel* m, const MatrixView* v, int index, int* x, 
     const int columns = std::max(1, m->columns);
     const int c = index % columns, row = index / columns;
     int units = c - v->firstColumn;
-    if (m->columnWidth) {
+    if (MatrixHasColumnWidths(m)) {
         units = 0;
         for (int k = v->firstColumn; k < c; ++k) units += MatrixColumnUnits(m, k);
     }
@@ -278,6 +283,7 @@ int MatrixCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int
     v->y = y;
     v->availableWidth = width;
     v->availableHeight = height;
+    MatrixFitColumns(m, v);
     MatrixComputeVisible(m, v, width, height);
     v->firstColumn = v->firstRow = 0;
 
@@ -329,6 +335,7 @@ void MatrixRefresh(KagParameter* control)
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v) return;
+    MatrixFitColumns(m, v);
     MatrixComputeVisible(m, v, v->availableWidth, v->availableHeight);
     plat::move_window(v->frame, v->x, v->y, v->fittedWidth + 2, v->fittedHeight + 2, true);
     int gw = 0, gh = 0;
@@ -561,7 +568,7 @@ void MatrixRedrawColumnHeaders(KagParameter* control)
         units += MatrixColumnUnits(m, c);
     }
     const int end = cw + units * cw, right = cw + v->visibleColumns * cw;
-    if (m->columnWidth && c >= m->columns && end < right) {
+    if (MatrixHasColumnWidths(m) && c >= m->columns && end < right) {
         // Scrolled to the end with room left: close the strip, blank the rest.
         DrawBlackLine(f, end, 0, end, ch);
         DrawWhiteLine(f, end + 1, 0, end + 1, ch);

@@ -14,6 +14,9 @@ struct MatrixView {
     int availableWidth = 0, availableHeight = 0;  // what the layout grants the control
     int firstColumn = 0, firstRow = 0;            // scroll position in cells
     int visibleColumns = 0, visibleRows = 0;      // cell units and rows that fit
+    // What the column widths were last fitted to: -1 columns before the first fit.
+    int fittedColumns = -1, fittedRows = -1;
+    std::size_t fittedNames = 0;
 };
 
 inline constexpr const char* kMatrixGridClass = "SORVEXMATRIX";
@@ -44,8 +47,15 @@ plat::Window MatrixGridWindow(const KagParameter* control);
 plat::Window MatrixFrameWindow(const KagParameter* control);
 // Cells to scroll per auto-scroll tick, the pointer d pixels past the edge.
 int MatrixScrollStep(int distance);
-// Width of a column in cell units (1 without a width function).
+// Width of a column in cell units (1 without a width function), at least
+// what its texts were fitted to.
 int MatrixColumnUnits(MatrixModel* model, int column);
+// 1 when columns may be more than one unit wide.
+bool MatrixHasColumnWidths(const MatrixModel* model);
+// Fits the column widths to the header names and the first page of cells
+// when the model's columns, rows or names changed since the last fit; a
+// column is never narrower than the model's width, nor wider than the view.
+void MatrixFitColumns(MatrixModel* model, MatrixView* view);
 
 // Painters (between DrawBeginPaint and DrawEndPaint of their window).
 void MatrixRedrawCells(KagParameter* control);
