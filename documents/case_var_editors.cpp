@@ -198,17 +198,17 @@ void VarEditClampFields()
         gVarEditFromName.clear();
         gVarEditToName.clear();
         gVarEditInsertName.clear();
-        return;
+    } else {
+        const int variables = std::max(set->variables, 1);
+        gVarEditFrom = std::clamp(gVarEditFrom, 1, variables);
+        gVarEditTo = std::clamp(gVarEditTo, 1, variables);
+        gVarEditInsert = std::clamp(gVarEditInsert, 0, set->variables);
+        gVarEditFromName = VariableName(gVarEditFrom);
+        gVarEditToName = VariableName(gVarEditTo);
+        gVarEditInsertName = VariableName(gVarEditInsert);
+        AttributeEditorFollowSet();
     }
-    const int variables = std::max(set->variables, 1);
-    gVarEditFrom = std::clamp(gVarEditFrom, 1, variables);
-    gVarEditTo = std::clamp(gVarEditTo, 1, variables);
-    gVarEditInsert = std::clamp(gVarEditInsert, 0, set->variables);
-    gVarEditFromName = VariableName(gVarEditFrom);
-    gVarEditToName = VariableName(gVarEditTo);
-    gVarEditInsertName = VariableName(gVarEditInsert);
-    AttributeEditorFollowSet();
-    // The views and selectors that name variables follow the changed set.
+    // The views and selectors that name variables follow the changed set, or its going.
     NotifyChanged(EngineChange::PatternVariables);
 }
 
