@@ -5,6 +5,8 @@
 
 #include "engine/messages.h"
 #include "engine/text_lines.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/services/beep.h"
@@ -12,7 +14,9 @@
 #include "tests/support/view_fixture.h"
 #include "views/matrix_input.h"
 #include "views/matrix_model.h"
+#include "views/draw_helpers.h"
 #include "views/matrix_view.h"
+#include "views/shell_window.h"
 
 namespace {
 
@@ -781,6 +785,69 @@ TEST_F(MatrixInput, CaretPositionFromAClick)
     EXPECT_EQ(MatrixHeaderCharsBefore(nullptr, nullptr, 50), 0);
     EXPECT_EQ(MatrixHeaderCharsBefore(nullptr, "ABC", 1), 0);
     EXPECT_EQ(MatrixHeaderCharsBefore(nullptr, "ABC", 1000), 3);
+}
+
+int PixelsOf(const std::string& text, plat::Font font)
+{
+    plat::Dc dc = plat::create_memory_dc();
+    const plat::Font old = plat::select_font(dc, font);
+    const int w = plat::text_extent(dc, text).width;
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    return w;
+}
+
+int UnitsFor(int pixels) { return (pixels + gMatrixCellWidth - 1) / gMatrixCellWidth; }
+
+// As first shown, a column is as wide as its name and the cells of its first
+// page need, a column the model makes wider stays so, and none is wider than
+// the view; a new value leaves the widths, a new name fits them again, and
+// the header's insertion points follow the wide columns.
+TEST_F(MatrixInput, ColumnsFitTheirNamesAndFirstPageOfCells)
+{
+    Table t(5, 200);
+    const std::string name = "Target of a long name", near = "a text of a cell", far = "a text far down, off the first page";
+    t.columnNames = {"A", name, "C", "D", std::string(200, 'W')};
+    t.model.columnWidth = [](MatrixModel*, int c) { return c == 2 ? 3 : 1; };
+    t.model.formatCell = [](MatrixModel* m, int index, std::string& text) {
+        if (index == 0 && Table::Of(m).rows[0][0] > 1e6) text = "a value grown wide";
+        else if (index == 3) text = "a text of a cell";
+        else if (index == 150 * 5 + 3) text = "a text far down, off the first page";
+        else MatrixFormatCell(m, index, text);
+    };
+    t.model.insertColumns = [](KagParameter*, int, int) { return 0; };
+    KagParameter* r = Open(t, &gInputRow, 10, 10, 2000, 300);
+    MatrixModel* m = &t.model;
+    EXPECT_EQ(MatrixColumnUnits(m, 0), 1);
+    EXPECT_EQ(MatrixColumnUnits(m, 1), UnitsFor(PixelsOf(name, gDialogFont) + 7));
+    EXPECT_GT(MatrixColumnUnits(m, 1), 1);
+    EXPECT_EQ(MatrixColumnUnits(m, 2), 3) << "never narrower than the model asks";
+    EXPECT_EQ(MatrixColumnUnits(m, 3), UnitsFor(PixelsOf(near, gFixedFont) + 4)) << "the first page only";
+    EXPECT_LT(MatrixColumnUnits(m, 3), UnitsFor(PixelsOf(far, gFixedFont) + 4));
+    EXPECT_EQ(MatrixColumnUnits(m, 4), UnitsFor(PixelsOf(std::string(30, 'W'), gDialogFont) + 7))
+        << "the name as far as a header shows it";
+
+    // The boundary after the wide name column inserts before column 2.
+    const int boundary = gMatrixCellWidth * (1 + MatrixColumnUnits(m, 0) + MatrixColumnUnits(m, 1));
+    Press(MatrixFrameWindow(r), {boundary + 1, 8});
+    EXPECT_EQ(gMatrixColInsertPoint, 2);
+    pt::release(MatrixFrameWindow(r), {boundary + 1, 8});
+    pt::run_until_idle();
+
+    t.rows[0][0] = 1e7;
+    MatrixRefresh(r);
+    EXPECT_EQ(MatrixColumnUnits(m, 0), 1) << "kept while the shape and the names stay";
+    t.columnNames[4] = "E";
+    MatrixRefresh(r);
+    EXPECT_EQ(MatrixColumnUnits(m, 4), 1) << "fitted again to the new name";
+    EXPECT_GT(MatrixColumnUnits(m, 0), 1) << "and to the values shown then";
+
+    // The layout narrows the view to room for three units beside the row
+    // names and a vertical bar: the widest name gets those three.
+    MatrixViewOf(r)->availableWidth = 2 + gScrollBarSize + 4 * gMatrixCellWidth + gMatrixCellWidth / 2;
+    t.columnNames[4] = std::string(30, 'W');
+    MatrixRefresh(r);
+    EXPECT_EQ(MatrixColumnUnits(m, 4), 3) << "as wide as the view at most";
 }
 
 } // namespace
