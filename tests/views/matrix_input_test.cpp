@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/text_lines.h"
+#include "engine/core/messages.h"
+#include "engine/core/text_lines.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -12,9 +12,9 @@
 #include "platform/services/beep.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/view_fixture.h"
+#include "views/draw_helpers.h"
 #include "views/matrix_input.h"
 #include "views/matrix_model.h"
-#include "views/draw_helpers.h"
 #include "views/matrix_view.h"
 #include "views/shell_window.h"
 
