@@ -192,8 +192,9 @@ void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::
 {
     const int groupRows = QrGroupRows(n);
     const int threads = BlockThreadCount();
-    // Kept from solve to solve: fresh memory would cost a page fault per
-    // page on every solve, on every worker.
+    // Kept from solve to solve (solves run on the main thread only): fresh
+    // memory would cost a page fault per page on every solve, on every
+    // worker.
     static std::vector<QrScratch> scratch;
     static std::vector<double> level, levelRhs, next, nextRhs;
     static std::vector<const double*> rowsOf;
@@ -227,7 +228,8 @@ void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::
         level.swap(next);
         levelRhs.swap(nextRhs);
         rowsOf.resize(static_cast<std::size_t>(nextRows));
-        for (int i = 0; i < nextRows; ++i) rowsOf[static_cast<std::size_t>(i)] = level.data() + static_cast<std::size_t>(i) * n;
+        for (int i = 0; i < nextRows; ++i)
+            rowsOf[static_cast<std::size_t>(i)] = level.data() + static_cast<std::size_t>(i) * n;
         levelB = levelRhs.data();
         rows = nextRows;
     }
