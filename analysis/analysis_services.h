@@ -19,7 +19,12 @@ struct KaParameter;
 
 
 int RunAllStatistics();
+// Announces that the run results no longer hold (ResultsStale): every layer
+// drops what it derived from them; 0.
 int ResetRunResults();
+// The analysis layer's answer: the results, statistics, confusions and the
+// matrices that show them emptied.
+void DropRunResults();
 // The weight histogram "weight_bar"; also the handler of "weight_bar_update".
 int UpdateWeightHistogram(KaParameter* row = nullptr);
 

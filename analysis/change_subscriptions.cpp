@@ -10,16 +10,7 @@
 
 namespace {
 
-// The best network restored in place of the current one.
-void NetworkReplaced()
-{
-    RefreshRunMatrices();
-    ResetRunResults();
-    RefreshNetworkControls();
-}
-
 void RecomputeResults() { RunAllStatistics(); }
-void DropResults() { ResetRunResults(); }
 void KeepRunCaseInRange() { ClampRunOnePattern(); }
 void RedrawWeightHistogram() { UpdateWeightHistogram(); }
 
@@ -29,33 +20,29 @@ void ShowComponents()
     MatrixRefresh(KagFindParameter("pca_matrix"));
 }
 
-// Variable numbers and names shown by the cluster scatter follow the set.
-void FollowClusterVariables()
+// Variable numbers and names shown by the cluster scatter and the response
+// surface's selectors follow the set.
+void FollowVariables()
 {
     SelectClusterGroupVariable(nullptr);
     SelectClusterAxes(nullptr);
-}
-
-// The response surface's selectors that name variables follow the set.
-void FollowSurfaceVariables()
-{
     RespUpdateOutputChoice(nullptr);
     RespUpdateAxisInputs();
 }
 
+constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
+
 constexpr ChangeSubscription kSubscriptions[] = {
-    {EngineChange::Network, NetworkReplaced},
-    {EngineChange::NetworkControls, RefreshNetworkControls},
-    {EngineChange::RunCaseRange, KeepRunCaseInRange},
-    {EngineChange::WeightHistogram, RedrawWeightHistogram},
-    {EngineChange::Results, RecomputeResults},
+    {EngineChange::NetworkReplaced, RefreshNetworkControls},
+    {EngineChange::NetworkReplaced, RefreshRunMatrices},
+    {EngineChange::Weights, RedrawWeightHistogram, kRedraw},
+    {EngineChange::ResultsDue, RecomputeResults},
+    {EngineChange::ResultsStale, DropRunResults},
+    {EngineChange::PatternSetReplaced, SelectClusterDefaultGroup},
+    {EngineChange::PatternSetReplaced, RefreshRunMatrices},
+    {EngineChange::PatternVariables, FollowVariables},
+    {EngineChange::Cases, KeepRunCaseInRange},
     {EngineChange::Components, ShowComponents},
-    {EngineChange::RunMatrices, RefreshRunMatrices},
-    {EngineChange::ResultsDropped, DropResults},
-    {EngineChange::ClusterGroup, SelectClusterDefaultGroup},
-    {EngineChange::ClusterVariables, FollowClusterVariables},
-    {EngineChange::SurfaceVariables, FollowSurfaceVariables},
-    {EngineChange::WinFrequencies, WinFreqClearMatrix},
 };
 
 } // namespace

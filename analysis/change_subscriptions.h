@@ -2,6 +2,6 @@
 // The analysis front end's answers to the engine's change notices
 // (engine/hooks.h): the run results recomputed or dropped, the network
 // controls, the run-one matrices and case, the weight histogram, the
-// components and win-frequency views, and the cluster scatter's and
-// response surface's choices. The program's top subscribes them at start-up.
+// components view, and the cluster scatter's and response surface's
+// choices. The program's top subscribes them after the documents' answers.
 void AnalysisSubscribeChanges();

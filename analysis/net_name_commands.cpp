@@ -7,6 +7,7 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
 #include "documents/pattern_commands.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -49,7 +50,7 @@ int OnUnitToAtt(KaParameter*)
     NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     gAttUnitMatch = 1;
     ResetRunResults();
-    RefreshMatrixNamed("pattern_matrix");
+    NotifyChanged(EngineChange::Cases);
     gPatternsModified = 1;
     ShowInfoMsg(43);
     return 0;

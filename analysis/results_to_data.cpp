@@ -10,6 +10,7 @@
 #include "analysis/run_results.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_matrix_model.h"
+#include "engine/hooks.h"
 #include "engine/lead_marks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_ops.h"
@@ -133,7 +134,7 @@ int ResultsToData(KaParameter*)
     // The data changed: the results shown no longer describe this set.
     gPatternsModified = 1;
     ResetRunResults();
-    PatRefreshPatternMatrix(set.variables);
+    NotifyChanged(EngineChange::PatternVariables);
     ProgressEnd();
     return 0;
 }

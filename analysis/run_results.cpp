@@ -92,6 +92,12 @@ void FreeRunAllResults()
 
 int ResetRunResults()
 {
+    NotifyChanged(EngineChange::ResultsStale);
+    return 0;
+}
+
+void DropRunResults()
+{
     const bool redraw = !gSuppressRedraw;
     gRunallResultsMatrix.columns = 0;
     gRunallResultsMatrix.rows = 0;
@@ -102,7 +108,6 @@ int ResetRunResults()
         MatrixRefresh(KagFindParameter("runall_results_matrix"));
         SetMatrixSize(gRunoneInputsMatrix, "runone_inputs_matrix", 0, 0, true);
         SetMatrixSize(gRunoneOutputsMatrix, "runone_outputs_matrix", 0, 0, true);
-        NotifyChanged(EngineChange::InputMask);
         WinFreqClearMatrix();
         gPatternBar.count = 0;
         ReleaseStorage(gRunAllCaseErrors);
@@ -116,7 +121,6 @@ int ResetRunResults()
     FreeConfusions();
     SetMatrixSize(gClassFactorsMatrix, "class_factors_matrix", 0, 0, redraw);
     RefreshSensitivityMatrix();
-    return 0;
 }
 
 double CaseOutputError(int i, int k, int v)

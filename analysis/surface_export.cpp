@@ -41,7 +41,7 @@ int SurfaceSaveAs()
     int index = 0;
     KagParameter* control = gLastClickedRecord;
     const plat::Window frame = control ? CanvasWindow(control) : plat::Window{};
-    if (!AskSaveName(frame ? plat::get_parent(frame) : gFrameWindow, 372, 373, kDataAndPictures, path, index)) return 0;
+    if (!AskSaveName(frame ? plat::get_parent(frame) : gMainWindow, 372, 373, kDataAndPictures, path, index)) return 0;
     gScatterTextFileName = path;
     if (index == kDataFile) return QvaWriteSurfaceFile(path);
     if (PictureKindOf(index) >= 0) return CanvasSaveMetafile(control, path, PictureKindOf(index));

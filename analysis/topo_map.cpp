@@ -12,6 +12,7 @@
 #include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
 #include "engine/case_pipeline.h"
+#include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
@@ -242,7 +243,7 @@ int OnTopoPatternName(KaParameter*)
     gTopoPatternNo = std::clamp(gTopoPatternNo, 1, set->cases);
     set->caseNames[static_cast<std::size_t>(gTopoPatternNo - 1)] = gTopoPatternName;
     gPatternsModified = 1;
-    RefreshMatrixNamed("pattern_matrix");
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "gui/startup.h"
 #include "gui/view_host_install.h"
 #include "gui/window_open_actions.h"
+#include "views/change_subscriptions.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ constexpr WindowOpenAction kWindowOpenActions[] = {
     {"&File/New Ne&twork...", NewnetDialogOpened},
     {nullptr, nullptr},
 };
+
+// Every layer's answers to the change notices, lowest layer first, so what a
+// layer derives is in step before the layers above read it.
+void SubscribeAllChanges()
+{
+    ViewsSubscribeChanges();
+    DocumentsSubscribeChanges();
+    AnalysisSubscribeChanges();
+    DesignSubscribeChanges();
+}
 
 void LoadTexts()
 {
@@ -59,9 +70,7 @@ void SorvexInstallApplication()
     // The GUI's hooks are in before the first window, so every test of a
     // window sees what the program shows.
     KagInstallEngineHooks();
-    DocumentsSubscribeChanges();
-    AnalysisSubscribeChanges();
-    DesignSubscribeChanges();
+    SubscribeAllChanges();
     KagInstallViewHost();
     gBindingTable = gKaParameterTable;
     InstallChartTitles();

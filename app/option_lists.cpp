@@ -38,6 +38,122 @@ StringList Pick(const StringList& from, std::initializer_list<int> indices)
     return out;
 }
 
+// A storage and the message that fills it.
+template <typename Storage>
+struct Filled {
+    Storage* storage;
+    int message;
+};
+
+// Labels of choice parameters.
+const Filled<ChoiceStorage> kChoiceTexts[] = {
+    {&gClassifyBy, 4006},
+    {&gTimeSeriesStart, 4012},
+    {&gResponseType, 4013},
+    {&gNetWeightsShown, 4014},
+    {&gWinFrequencyContents, 4015},
+    {&gNetbankVerbosity, 4016},
+    {&gImportWizDelim, 4017},
+    {&gClusterXtype, 4018},
+    {&gClusterYtype, 4018},
+    {&gClusterGrouptype, 4019},
+    {&gNetbankWhenFull, 4029},
+    {&gFeatureAlgorithm, 4043},
+    {&gClipboardRowExport, 4044},
+    {&gClipboardColumnExport, 4044},
+    {&gClipboardRowImport, 4044},
+    {&gClipboardColumnImport, 4044},
+    {&gQuantiveraExport, 4045},
+    {&gOutputsShown, 4047},
+    {&gRunoneOutputsShown, 4047},
+    {&gOneoffOutputsShown, 4047},
+    {&gNetLayerActFn, 4075},
+    {&gNetLayerPspFn, 4076},
+    {&gNetErrorFn, 4077},
+    {&gNormInput, 4081},
+    {&gNormOutput, 4082},
+};
+
+// Fixed label lists of matrix views (a matrix's row or column labels).
+const Filled<const StringList*> kLabelTexts[] = {
+    {&gInputgaMaskMatrix.rowLabels, 4000},
+    {&gNoLayersMatrix.columnLabels, 4001},
+    {&gNewnetPrepostMatrix.columnLabels, 4002},
+    {&gPcaMatrix.rowLabels, 4003},
+    {&gNetActivationsMatrix.columnLabels, 4004},
+    {&gRunoneInputsMatrix.rowLabels, 4005},
+    {&gOneoffInputsMatrix.rowLabels, 4005},
+    {&gProbabilisticPriorsMatrix.rowLabels, 4007},
+    {&gClassMatrix.rowLabels, 4008},
+    {&gSensitivityMatrix.rowLabels, 4009},
+    {&gNormFactorsMatrix.columnLabels, 4062},
+    {&gRegFactorsMatrix.rowLabels, 4064},
+};
+
+// Word lists of the designers and the views, the network set's columns and
+// the edit items of every matrix menu.
+const Filled<StringList> kListTexts[] = {
+    {&gKryRatingWords, 3219},
+    {&gNetbankBriefColumns, 4010},
+    {&gNetbankVerboseColumns, 4011},
+    {&gMatrixMenuTexts, 4051},
+    {&gResultWords, 4022},
+    {&gInputgaMaskWords, 4023},
+    {&gTimeSeriesNames, 4024},
+    {&gResponseWords, 4025},
+    {&gViewToolTips, 4034},
+    {&gViewToolDescriptions, 4035},
+    {&gLongVarTexts, 4046},
+    {&gRunOutputRowNames, 4069},
+    {&gClassFactorsRowNames, 4072},
+    {&gKryTypeNames, 4090},
+    {&gRunallColumnPrefixes, 4091},
+    {&gRegSubsetNames, 4092},
+};
+
+// Header menus.
+const Filled<MatrixMenu> kMenuTexts[] = {
+    {&gNewnetPrepostRowMenu, 4057},
+    {&gPatternColumnMenu, 4058},
+    {&gPatternRowMenu, 4059},
+    {&gNetbankRowMenu, 4060},
+    {&gNetbankColumnMenu, 4061},
+    {&gNormFactorsRowMenu, 4063},
+};
+
+// Texts of graphs and bar charts.
+const Filled<GraphModel> kGraphTexts[] = {
+    {&gTrainingGraph, 4053},
+    {&gTimeSeriesGraph, 4054},
+    {&gRocGraph, 4055},
+    {&gResponseGraph, 4056},
+};
+const Filled<BarChartModel> kBarChartTexts[] = {
+    {&gNetActivationsBar, 4065},
+    {&gPatternBar, 4066},
+    {&gWeightBar, 4067},
+};
+
+// Single texts.
+const Filled<std::string> kSingleTexts[] = {
+    {&gAppTitle, 4033},
+    {&gPatternFileFilters, 4036},
+    {&gSaveFilters, 4037},
+    {&gNetworkFileFilters, 4039},
+    {&gNetworkAppendFilters, 4041},
+    {&gQvaFileFilter, 4042},
+    {&gUntitledText, 4052},
+    {&gThresholdRowText, 4070},
+    {&gWinnerColumnText, 4071},
+    {&gLayerWord, 4073},
+    {&gCaseErrorColumnText, 4074},
+    {&gAboutMenuPath, 4085},
+    {&gAboutCaption, 4086},
+    {&gAboutButtonText, 4087},
+    {&gGraphTextCornerTitle, 4088},
+    {&gPcaColumnText, 4093},
+};
+
 } // namespace
 
 void MsgSplitIntoTable(MatrixMenu& menu, int number)
@@ -51,107 +167,22 @@ void LoadOptionLists()
 {
     LoadEngineOptionLists();
     const auto list = [](int number) -> const StringList& { return OptionList(number); };
+    for (const auto& t : kChoiceTexts) Choose(*t.storage, t.message);
+    for (const auto& t : kLabelTexts) *t.storage = Labels(t.message);
+    for (const auto& t : kListTexts) *t.storage = list(t.message);
+    for (const auto& t : kMenuTexts) MsgSplitIntoTable(*t.storage, t.message);
+    for (const auto& t : kGraphTexts) SetLabels(*t.storage, t.message);
+    for (const auto& t : kBarChartTexts) SetLabels(*t.storage, t.message);
+    for (const auto& t : kSingleTexts) *t.storage = MsgText(t.message);
 
-    // Word lists of the designers.
-    gKryRatingWords = list(3219);
-
-    // Labels of choice parameters.
-    Choose(gClassifyBy, 4006);
-    Choose(gTimeSeriesStart, 4012);
-    Choose(gResponseType, 4013);
-    Choose(gNetWeightsShown, 4014);
-    Choose(gWinFrequencyContents, 4015);
-    Choose(gNetbankVerbosity, 4016);
-    Choose(gImportWizDelim, 4017);
-    Choose(gClusterXtype, 4018);
-    Choose(gClusterYtype, 4018);
-    Choose(gClusterGrouptype, 4019);
-    Choose(gNetbankWhenFull, 4029);
-    Choose(gFeatureAlgorithm, 4043);
-    for (ChoiceStorage* c : {&gClipboardRowExport, &gClipboardColumnExport, &gClipboardRowImport, &gClipboardColumnImport})
-        Choose(*c, 4044);
-    Choose(gQuantiveraExport, 4045);
-    for (ChoiceStorage* c : {&gOutputsShown, &gRunoneOutputsShown, &gOneoffOutputsShown}) Choose(*c, 4047);
-    Choose(gNetLayerActFn, 4075);
-    Choose(gNetLayerPspFn, 4076);
-    Choose(gNetErrorFn, 4077);
-    Choose(gNormInput, 4081);
-    Choose(gNormOutput, 4082);
-
-
-    // Fixed label lists of matrix views.
-    gInputgaMaskMatrix.rowLabels = Labels(4000);
-    gNoLayersMatrix.columnLabels = Labels(4001);
-    gNewnetPrepostMatrix.columnLabels = Labels(4002);
-    gPcaMatrix.rowLabels = Labels(4003);
-    gNetActivationsMatrix.columnLabels = Labels(4004);
-    gRunoneInputsMatrix.rowLabels = Labels(4005);
-    gOneoffInputsMatrix.rowLabels = Labels(4005);
-    gProbabilisticPriorsMatrix.rowLabels = Labels(4007);
-    gClassMatrix.rowLabels = Labels(4008);
-    gSensitivityMatrix.rowLabels = Labels(4009);
-    gNetbankBriefColumns = list(4010);
-    gNetbankVerboseColumns = list(4011);
     gNetbankMatrixModel.columnLabels = gNetbankVerbosity.value ? &gNetbankVerboseColumns : &gNetbankBriefColumns;
-    gNormFactorsMatrix.columnLabels = Labels(4062);
-    gRegFactorsMatrix.rowLabels = Labels(4064);
-
-    // Header menus and the edit items of every matrix menu.
-    MsgSplitIntoTable(gNewnetPrepostRowMenu, 4057);
-    MsgSplitIntoTable(gPatternColumnMenu, 4058);
-    MsgSplitIntoTable(gPatternRowMenu, 4059);
-    MsgSplitIntoTable(gNetbankRowMenu, 4060);
-    MsgSplitIntoTable(gNetbankColumnMenu, 4061);
-    MsgSplitIntoTable(gNormFactorsRowMenu, 4063);
     gNewnetPrepostMatrix.rowHeaderMenu = &gNewnetPrepostRowMenu;
     gPatternMatrixModel.columnHeaderMenu = &gPatternColumnMenu;
     gPatternMatrixModel.rowHeaderMenu = &gPatternRowMenu;
     gNetbankMatrixModel.rowHeaderMenu = &gNetbankRowMenu;
     gNetbankMatrixModel.columnHeaderMenu = &gNetbankColumnMenu;
     gNormFactorsMatrix.rowHeaderMenu = &gNormFactorsRowMenu;
-    gMatrixMenuTexts = list(4051);
-
-    // Texts of graphs, bar charts and the scatter plot.
-    SetLabels(gTrainingGraph, 4053);
-    SetLabels(gTimeSeriesGraph, 4054);
-    SetLabels(gRocGraph, 4055);
-    SetLabels(gResponseGraph, 4056);
-    SetLabels(gNetActivationsBar, 4065);
-    SetLabels(gPatternBar, 4066);
-    SetLabels(gWeightBar, 4067);
     gPatternScatter.name = MsgText(4068);
-
-    // Other lists.
-    gResultWords = list(4022);
-    gInputgaMaskWords = list(4023);
-    gTimeSeriesNames = list(4024);
-    gResponseWords = list(4025);
-    gViewToolTips = list(4034);
-    gViewToolDescriptions = list(4035);
-    gLongVarTexts = list(4046);
-    gRunOutputRowNames = list(4069);
-    gClassFactorsRowNames = list(4072);
-    gKryTypeNames = list(4090);
-    gRunallColumnPrefixes = list(4091);
-    gRegSubsetNames = list(4092);
-
-    // Single texts.
-    gAppTitle = MsgText(4033);
-    gPatternFileFilters = MsgText(4036);
-    gSaveFilters = MsgText(4037);
-    gNetworkFileFilters = MsgText(4039);
-    gNetworkAppendFilters = MsgText(4041);
-    gQvaFileFilter = MsgText(4042);
-    gUntitledText = MsgText(4052);
-    gThresholdRowText = MsgText(4070);
-    gWinnerColumnText = MsgText(4071);
-    gLayerWord = MsgText(4073);
-    gCaseErrorColumnText = MsgText(4074);
-    gAboutMenuPath = MsgText(4085);
-    gAboutCaption = MsgText(4086);
-    gAboutButtonText = MsgText(4087);
-    gGraphTextCornerTitle = MsgText(4088);
-    gPcaColumnText = MsgText(4093);
 
     // Conversions offered in a cell, from the input (I) and output (O) names:
     // numeric I0 I3 I4 I5; two-valued nominal I2 I1; other nominal I1 I0 I4 I5;

@@ -15,7 +15,7 @@
 #include "engine/training_stop.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
-#include "tests/files/binary_samples.h"
+#include "tests/support/binary_samples.h"
 
 namespace {
 

@@ -13,8 +13,10 @@ void LaunchDesignerOnOpen()
     if (gOpenLaunchWizard) KryLaunch();
 }
 
+// The input-selection mask no longer fits once the results it was chosen
+// by are gone (left alone while a search runs with redraws suppressed).
 constexpr ChangeSubscription kSubscriptions[] = {
-    {EngineChange::InputMask, GaClearMaskMatrix},
+    {EngineChange::ResultsStale, GaClearMaskMatrix, ChangeAnswer::Redraw},
     {EngineChange::PatternsOpened, LaunchDesignerOnOpen},
 };
 

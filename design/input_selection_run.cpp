@@ -12,6 +12,7 @@
 #include "analysis/analysis_services.h"
 #include "design/input_selection_search.h"
 #include "documents/pattern_matrix_model.h"
+#include "engine/hooks.h"
 #include "engine/io_record.h"
 #include "engine/lead_marks.h"
 #include "engine/messages.h"
@@ -262,6 +263,6 @@ void InputSelMaskApplied()
     gPatternNoInputs = set->inputs;
     gPatternNoOutputs = set->outputs;
     ResetRunResults();
-    PatRefreshPatternMatrix(-1);
+    NotifyChanged(EngineChange::Cases);
     KagRefreshAllControls();
 }

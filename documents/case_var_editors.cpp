@@ -38,11 +38,6 @@ bool HaveSet()
     return false;
 }
 
-void Redraw()
-{
-    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("pattern_matrix"));
-}
-
 // A block from the two ends in either order, 0-based.
 struct Block {
     int first, last;
@@ -154,10 +149,8 @@ int CaseSubset(void (*set)(int, int))
     if (gCurrentNetwork) b.first = std::max(b.first, PatCurrentLead());
     set(b.first, b.last);
     NotifyPatternsEdited(nullptr);
-    if (!gSuppressRedraw) {
-        Redraw();
-        KagRefreshAllControls();
-    }
+    NotifyChanged(EngineChange::Cases);
+    if (!gSuppressRedraw) KagRefreshAllControls();
     return 0;
 }
 
@@ -167,10 +160,8 @@ int VariableRole(void (*set)(int, int))
     const Block b = BlockOf(gVarEditFrom, gVarEditTo);
     set(b.first, b.last);
     NotifyPatternSetChanged(nullptr);
-    if (!gSuppressRedraw) {
-        Redraw();
-        KagRefreshAllControls();
-    }
+    NotifyChanged(EngineChange::Cases);
+    if (!gSuppressRedraw) KagRefreshAllControls();
     return 0;
 }
 
@@ -201,26 +192,24 @@ void CaseEditClampFields()
 void VarEditClampFields()
 {
     gVarEditExtras = std::max(gVarEditExtras, 1);
-    // Variable numbers and names shown by the cluster scatter follow the set too.
-    NotifyChanged(EngineChange::ClusterVariables);
     const PatternSet* set = Set();
     if (!set) {
         gVarEditFrom = gVarEditTo = gVarEditInsert = 1;
         gVarEditFromName.clear();
         gVarEditToName.clear();
         gVarEditInsertName.clear();
-        return;
+    } else {
+        const int variables = std::max(set->variables, 1);
+        gVarEditFrom = std::clamp(gVarEditFrom, 1, variables);
+        gVarEditTo = std::clamp(gVarEditTo, 1, variables);
+        gVarEditInsert = std::clamp(gVarEditInsert, 0, set->variables);
+        gVarEditFromName = VariableName(gVarEditFrom);
+        gVarEditToName = VariableName(gVarEditTo);
+        gVarEditInsertName = VariableName(gVarEditInsert);
+        AttributeEditorFollowSet();
     }
-    const int variables = std::max(set->variables, 1);
-    gVarEditFrom = std::clamp(gVarEditFrom, 1, variables);
-    gVarEditTo = std::clamp(gVarEditTo, 1, variables);
-    gVarEditInsert = std::clamp(gVarEditInsert, 0, set->variables);
-    gVarEditFromName = VariableName(gVarEditFrom);
-    gVarEditToName = VariableName(gVarEditTo);
-    gVarEditInsertName = VariableName(gVarEditInsert);
-    AttributeEditorFollowSet();
-    // The selectors that name variables follow the changed set.
-    NotifyChanged(EngineChange::SurfaceVariables);
+    // The views and selectors that name variables follow the changed set, or its going.
+    NotifyChanged(EngineChange::PatternVariables);
 }
 
 int OnCaseEditField(KaParameter*)
@@ -246,7 +235,7 @@ int OnCaseEditAdd(KaParameter*)
     gCaseEditFrom = p + 1;
     gCaseEditTo = p + e;
     CasesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -259,7 +248,7 @@ int OnVarEditAdd(KaParameter*)
     gVarEditFrom = p + 1;
     gVarEditTo = p + e;
     VariablesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -270,7 +259,7 @@ int OnCaseEditDelete(KaParameter*)
     const Block b = BlockOf(gCaseEditFrom, gCaseEditTo);
     if (!PatInsertCases(b.first, -b.Count())) return 0;
     CasesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -281,7 +270,7 @@ int OnVarEditDelete(KaParameter*)
     const Block b = BlockOf(gVarEditFrom, gVarEditTo);
     if (!PatInsertVariables(b.first, -b.Count())) return 0;
     VariablesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -296,7 +285,7 @@ int OnCaseEditMove(KaParameter*)
         return 0;
     gCaseEditTo = gCaseEditFrom + b.Count() - 1;
     CasesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -311,7 +300,7 @@ int OnVarEditMove(KaParameter*)
         return 0;
     gVarEditTo = gVarEditFrom + b.Count() - 1;
     VariablesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -337,7 +326,7 @@ int OnCaseEditCopy(KaParameter*)
     gCaseEditFrom = p + 1;
     gCaseEditTo = p + n;
     CasesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -371,7 +360,7 @@ int OnVarEditCopy(KaParameter*)
     gVarEditFrom = p + 1;
     gVarEditTo = p + n;
     VariablesReshaped();
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -381,7 +370,7 @@ int OnCaseEditName(KaParameter*)
     if (gCaseEditNo < 1 || gCaseEditNo > Set()->cases) return 0;
     Set()->caseNames[gCaseEditNo - 1] = gCaseEditName;
     NotifyPatternsEdited(nullptr);
-    Redraw();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 

@@ -30,10 +30,15 @@ void RefreshNetworkSet()
 }
 void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
 
+constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
+
+// The pattern matrix's shape is kept in step even while nothing is redrawn,
+// so a later repaint never reads past the set.
 constexpr ChangeSubscription kSubscriptions[] = {
-    {EngineChange::Patterns, RefreshPatterns},
+    {EngineChange::PatternSetReplaced, ShapePatternMatrix},
+    {EngineChange::PatternSetReplaced, RefreshPatterns, kRedraw},
     {EngineChange::PatternVariables, RefreshPatternVariables},
-    {EngineChange::PatternShape, ShapePatternMatrix},
+    {EngineChange::Cases, RefreshPatterns, kRedraw},
     {EngineChange::NetworkSet, RefreshNetworkSet},
 };
 

@@ -62,12 +62,10 @@ void PrepareCurrentNetwork()
     // The entry's errors and performance figures come from a pass over the
     // data; without data that fits there is nothing to measure.
     BindPatternsToNet();
-    if (gCurrentNetwork && NetInputsMatchPatterns()) NotifyChanged(EngineChange::Results);
+    if (gCurrentNetwork && NetInputsMatchPatterns()) NotifyChanged(EngineChange::ResultsDue);
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
-    if (!gSuppressRedraw) {
-        NotifyChanged(EngineChange::NetworkShown);
-        ProgressEnd();
-    }
+    NotifyChanged(EngineChange::Weights);
+    if (!gSuppressRedraw) ProgressEnd();
 }
 
 bool EveryEntryLocked(const NetbankIndex& set)
@@ -375,11 +373,12 @@ int NetbankSelectNetwork(int n)
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     NetFree(gCurrentNetwork);
     TrnBestDiscard();
-    NotifyChanged(EngineChange::NetworkControls);
+    // Closed, then replaced: what showed the old network empties first.
+    NotifyChanged(EngineChange::NetworkReplaced);
     gCurrentNetwork = std::move(net);
     gCurrentNetworkType = gCurrentNetwork->type;
     TrnHistorySet(set.description[n - 1].c_str());
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
     gNetbankReplaceNo = n;
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;

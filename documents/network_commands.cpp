@@ -179,7 +179,7 @@ void NetbankReset()
     } else {
         ShowErrorMsg(20);
     }
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
     KagRefreshAllControls();
     gNetbankModified = gNetworkModified = gNetworkFromNetbank = 0;
 }
@@ -187,18 +187,18 @@ void NetbankReset()
 int NetbankLoadFile()
 {
     EndTraining();
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     NetFree(gCurrentNetwork);
     TrnBestDiscard();
     gNetworkFromNetbank = 0;
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
     KagRefreshAllControls();
     TrnHistoryClear();
     const int loaded = gNetworkFileType == 0 ? LoadSetFile() : LoadTextNetwork();
     if (gCurrentNetwork) gCurrentNetworkType = gCurrentNetwork->type;
     if (!gCurrentNetbank) {
         gNetworkName.clear();
-        NotifyChanged(EngineChange::NetworkControls);
+        NotifyChanged(EngineChange::NetworkReplaced);
         return 0;
     }
     if (!loaded) return 0;
@@ -210,16 +210,14 @@ int NetbankLoadFile()
 
 void ResetAfterNetworkLoad()
 {
-    NotifyChanged(EngineChange::NetworkShown);
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     BindPatternsToNet();
     gNetLayer = 1;
-    NotifyChanged(EngineChange::NetworkControls);
     if (gCurrentNetwork) {
         gPatternNewInputs = gCurrentNetwork->io.inputs;
         gPatternNewOutputs = gCurrentNetwork->io.outputs;
     }
-    NotifyChanged(EngineChange::RunMatrices);
+    NotifyChanged(EngineChange::NetworkReplaced);
     PatIgnoreTimeSeriesLead();
     NetRandomiseDefaults(gCurrentNetwork.get());
     FormatMainTitle();
@@ -240,7 +238,7 @@ int OnAppendNetworkSet()
         gNetworkFileType = 0;
         return OnOpenNetworkSet();
     }
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     if (!NetbankAppendFile(*gCurrentNetbank, gNetworkFilePath, gNetbankWorkFile)) return 0;
     ResetAfterNetworkLoad();
     NetbankRefreshDisplay();
@@ -254,7 +252,7 @@ void NetworkCloseAll()
     for (const char* name : {"norm_factors_matrix", "net_weights_matrix", "net_display", "netbank_matrix"})
         CloseWindowOf(name);
     EndTraining();
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     NetFree(gCurrentNetwork);
     NetbankIndexFree(gCurrentNetbank);
     gNetbankFileName.clear();
@@ -262,10 +260,8 @@ void NetworkCloseAll()
     gNetworkFromNetbank = 0;
     gNetworkModified = gNetbankModified = 0;
     NetbankRefreshDisplay();
-    NotifyChanged(EngineChange::NetworkControls);
-    NotifyChanged(EngineChange::RunMatrices);
+    NotifyChanged(EngineChange::NetworkReplaced);
     PatIgnoreTimeSeriesLead();
-    NotifyChanged(EngineChange::NetworkShown);
     gNetLayer = 1;
 }
 
@@ -467,5 +463,3 @@ int OnToolCommitnet(KaParameter*)
     else ShowErrorMsg(1);
     return 0;
 }
-
-int HasCurrentNetwork() { return gCurrentNetwork ? 1 : 0; }

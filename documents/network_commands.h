@@ -68,5 +68,3 @@ int OnFileCloseNetwork(KaParameter* row);
 int OnFileSaveNetwork(KaParameter* row);
 int FileSaveAsNetwork(KaParameter* row);
 int OnToolCommitnet(KaParameter* row);
-// Enabled predicates.
-int HasCurrentNetwork();

@@ -112,7 +112,7 @@ int NewNetworkBuild()
     if (gNewnetInputs < 1) return Refuse(167);
     if (gNewnetOutputs < 1) return Refuse(168);
 
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     gEpochCount = 0;
     gCreateLayerCount = layers;
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
@@ -121,7 +121,7 @@ int NewNetworkBuild()
 
     const int type = gNewnetType >= 0 && gNewnetType < kNetCreatorCount ? gNewnetType : kDesignMlp;
     if (!gNetCreatorsByDesignType[type]() || !gCurrentNetwork) {
-        NotifyChanged(EngineChange::NetworkControls);
+        NotifyChanged(EngineChange::NetworkReplaced);
         return 0;
     }
     Network& net = *gCurrentNetwork;
@@ -134,7 +134,7 @@ int NewNetworkBuild()
     // stays: a network just put into it is still to be saved.
     gNetworkFromNetbank = 0;
     gNetworkModified = 0;
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
 
     const Layer& first = net.layers.front();
     const Layer& last = net.layers.back();
@@ -143,7 +143,7 @@ int NewNetworkBuild()
 
     BindPatternsToNet();
     PatIgnoreTimeSeriesLead();
-    NotifyChanged(EngineChange::RunMatrices);
+    NotifyChanged(EngineChange::NetworkReplaced);
     TrnHistoryClear();
     KagCloseCommand();
     ShowInfoMsg(43);

@@ -46,11 +46,6 @@ bool EditsCurrentSet()
     return gCurrentPatternSet && gAttributeLists == &gCurrentPatternSet->nominalLists;
 }
 
-void RedrawPatternMatrix()
-{
-    if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("pattern_matrix"));
-}
-
 // The values of the set's cases that named value k (from 1) of the list and
 // those after it: the deleted value's cases become missing and later values
 // move down one, so every case keeps the text it showed.
@@ -188,7 +183,7 @@ int OnVarEditNamenom(KaParameter*)
 void AttributeEditorApply()
 {
     gPatternsModified = 1;
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     PatternSet* set = gCurrentPatternSet.get();
     const int v = gAttributeNo - 1;
     if (set && v >= 0 && v < set->variables) {
@@ -200,14 +195,14 @@ void AttributeEditorApply()
             }
         }
     }
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
 }
 
 void AttributeEditorRefresh()
 {
     // A renamed variable is a change of the set that must be saved.
     gPatternsModified = 1;
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
 }
 
 void AttributeEditorFollowSet()

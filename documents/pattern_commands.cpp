@@ -115,8 +115,6 @@ void SetPatternWindowCaption(const std::string& name)
         SetNamedWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
 }
 
-void RedrawPatternMatrix() { NotifyChanged(EngineChange::Patterns); }
-
 void ShowSetCounts()
 {
     const PatternSet* set = gCurrentPatternSet.get();
@@ -125,7 +123,7 @@ void ShowSetCounts()
     gPatternNoTraining = set ? set->training : 0;
     gPatternNoVerification = set ? set->verification : 0;
     gPatternNoTest = set ? set->test : 0;
-    NotifyChanged(EngineChange::PatternShape);
+    NotifyChanged(EngineChange::PatternSetReplaced);
 }
 
 // Frees the set and what depends on it; the caller says what follows.
@@ -160,7 +158,7 @@ void OpenSetBeside(const std::string& path)
     NetbankReset();
     if (!besideExists) gNetbankFileName = gNetworkFilePath;
     gNetworkName = gPatternBaseName;
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
     if (const KagParameter* r = KagFindParameter("net_display")) KagOpenWindowByName(r->location.c_str());
     if (const KagParameter* r = KagFindParameter("netbank_matrix")) KagOpenWindowByName(r->location.c_str());
     ResetAfterNetworkLoad();
@@ -235,9 +233,7 @@ int ConfirmSavePatternSet(const char* caption)
 int PatLoadByExtension()
 {
     DropPatternSet();
-    RedrawPatternMatrix();
-    NotifyChanged(EngineChange::RunMatrices);
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     KagRefreshAllControls();
     gPatternsModified = 0;
     std::unique_ptr<PatternSet> set;
@@ -261,12 +257,9 @@ int PatLoadByExtension()
     OpenSetBeside(path);
     if (gCurrentNetbank) gNetbankMaxNetworks = gCurrentNetbank->capacity;
     ShowSetCounts();
-    RedrawPatternMatrix();
-    NotifyChanged(EngineChange::RunMatrices);
     PatIgnoreTimeSeriesLead();
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     BindPatternsToNet();
-    NotifyChanged(EngineChange::ClusterGroup);
     if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
@@ -308,8 +301,7 @@ void PatClose()
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     DropPatternSet();
     gPatternsModified = 0;
-    NotifyChanged(EngineChange::RunMatrices);
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     FormatMainTitle();
 }
 
@@ -324,17 +316,15 @@ int PatCreateNew()
     gPatternBaseName = gUntitledText;
     gCurrentPatternSet = PatNewSet(gPatternNewInputs, gPatternNewOutputs);
     if (!gCurrentPatternSet) return 0;
-    NotifyChanged(EngineChange::ClusterGroup);
-    ShowSetCounts();
-    // A network that fits the new set lends it its variable names.
+    // A network that fits the new set lends it its variable names before the set is shown.
     if (gAttUnitMatch && gCurrentNetwork && NetNamesCanBeCopied())
         NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
-    RedrawPatternMatrix();
+    ShowSetCounts();
     gPatternsModified = 0;
     KagCloseCommand();
     NetbankReset();
     ShowInfoMsg(43);
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
     SetPatternWindowCaption(gUntitledText);
     if (KagParameter* record = KagFindParameter("netbank_matrix"))
         SetNamedWindowTitle(record, MsgFormat(417, {gUntitledText.c_str()}).c_str());
@@ -467,5 +457,3 @@ int OnFileSavePattern(KaParameter* row)
     PatSaveByExtension(gPatternFileName);
     return 0;
 }
-
-int HasPatternSet() { return gCurrentPatternSet ? 1 : 0; }

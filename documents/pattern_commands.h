@@ -58,4 +58,3 @@ int FileOpenPattern(KaParameter* row);
 int OnFileClosePattern(KaParameter* row);
 int OnFileSavePattern(KaParameter* row);
 int FileSaveAsPattern(KaParameter* row);
-int HasPatternSet();

@@ -23,11 +23,6 @@ int gShowCaseNames = 1;
 
 namespace {
 
-void RedrawPatternMatrix()
-{
-    if (KagParameter* record = KagFindParameter("pattern_matrix")) MatrixRefresh(record);
-}
-
 // What every change of the set's data does: the set is marked changed, the
 // last run's results and the training state that was shaped by the old data
 // are dropped, so no change is lost without a question.
@@ -36,7 +31,7 @@ void DataChanged()
     gPatternsModified = 1;
     gEpochCount = 0;
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
-    NotifyChanged(EngineChange::ResultsDropped);
+    NotifyChanged(EngineChange::ResultsStale);
 }
 
 void CopyCaseCounts()
@@ -121,7 +116,7 @@ int RunSetOperation(int code)
     PatSetOperation(gCurrentPatternSet.get(), code);
     DataChanged();
     CopyAllCounts();
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     ShowInfoMessage(MsgText(43));
     return 0;
 }
@@ -132,7 +127,7 @@ int DropMissing(int mode)
     PatDropMissingCases(gCurrentPatternSet.get(), mode);
     DataChanged();
     CopyAllCounts();
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     ShowInfoMessage(MsgText(43));
     return 0;
 }
@@ -178,7 +173,7 @@ int CaseCountField(int& field, int code, int fewerTo, const Pass (&more)[3], boo
     }
     CopyCaseCounts();
     field = count;
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -189,17 +184,15 @@ int LastColumn() { return std::max(gMatrixColSelAnchor, gMatrixColSelEnd); }
 
 int AfterColumnItem()
 {
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     KagRefreshAllControls();
     return 0;
 }
 
 int AfterRowItem()
 {
-    if (!gSuppressRedraw) {
-        RedrawPatternMatrix();
-        KagRefreshAllControls();
-    }
+    NotifyChanged(EngineChange::Cases);
+    if (!gSuppressRedraw) KagRefreshAllControls();
     return 0;
 }
 
@@ -274,7 +267,7 @@ int RoleCountField(const RoleSide& r)
     r.field = set.*r.count = n;
     set.*r.otherCount = r.otherField;
     DataChanged();
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 
@@ -375,7 +368,7 @@ int PatMenuCasesIgnore(const MatrixMenu&)
 int PatMenuShowCaseNames(const MatrixMenu&)
 {
     gShowCaseNames = !gShowCaseNames;
-    RedrawPatternMatrix();
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 

@@ -56,8 +56,7 @@ const char* Numbered(int position)
 void DataChanged()
 {
     gPatternsModified = 1;
-    NotifyChanged(EngineChange::ResultsDropped);
-    NotifyChanged(EngineChange::InputMask);
+    NotifyChanged(EngineChange::ResultsStale);
 }
 
 // A cell's text in a pasted block: up to the next tab or line end.
@@ -256,7 +255,6 @@ void PatMatrixAfterEdit(KagParameter*)
 void NotifyPatternsEdited(KagParameter*)
 {
     DataChanged();
-    NotifyChanged(EngineChange::WinFrequencies);
     CaseEditClampFields();
     KagRefreshAllControls();
     gEpochCount = 0;
@@ -265,7 +263,6 @@ void NotifyPatternsEdited(KagParameter*)
 void NotifyPatternSetChanged(KagParameter*)
 {
     DataChanged();
-    NotifyChanged(EngineChange::WinFrequencies);
     VarEditClampFields();
     KagRefreshAllControls();
 }

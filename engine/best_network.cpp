@@ -104,7 +104,8 @@ void TrnBestRestore()
     TrnDiscardNetwork();
     gCurrentNetwork = std::move(copy);
     ClearBestErrors();
-    NotifyChanged(EngineChange::Network);
+    NotifyChanged(EngineChange::ResultsStale);
+    NotifyChanged(EngineChange::NetworkReplaced);
     gTrainRmsError = trainRms;
     gVerifyRmsError = verifyRms;
     gTrainingError = trainShown;

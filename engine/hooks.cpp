@@ -36,10 +36,15 @@ void DrawNothingAt(int) {}
 void DrawNoReadout(const std::string&, bool) {}
 void NoReport(const EpochReport&) {}
 
-std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)>& Observers()
+struct Answer {
+    ChangeObserver observer;
+    ChangeAnswer answer;
+};
+
+std::array<std::vector<Answer>, static_cast<std::size_t>(EngineChange::Count)>& Answers()
 {
-    static std::array<std::vector<ChangeObserver>, static_cast<std::size_t>(EngineChange::Count)> observers;
-    return observers;
+    static std::array<std::vector<Answer>, static_cast<std::size_t>(EngineChange::Count)> answers;
+    return answers;
 }
 
 // Constant: the table holds its defaults before any start-up code runs.
@@ -55,27 +60,35 @@ constinit EngineHooks gEngineHooks = kDefaultHooks;
 
 EngineHooks DefaultEngineHooks() { return kDefaultHooks; }
 
-void SubscribeChange(EngineChange what, ChangeObserver observer)
+void SubscribeChange(EngineChange what, ChangeObserver observer, ChangeAnswer answer)
 {
     if (!observer || what == EngineChange::Count) return;
-    auto& list = Observers()[static_cast<std::size_t>(what)];
-    if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+    auto& list = Answers()[static_cast<std::size_t>(what)];
+    if (std::none_of(list.begin(), list.end(), [&](const Answer& a) { return a.observer == observer; }))
+        list.push_back({observer, answer});
 }
 
 void SubscribeChanges(std::span<const ChangeSubscription> table)
 {
-    for (const ChangeSubscription& row : table) SubscribeChange(row.what, row.observer);
+    for (const ChangeSubscription& row : table) SubscribeChange(row.what, row.observer, row.answer);
 }
 
 void ClearChangeSubscriptions()
 {
-    for (auto& list : Observers()) list.clear();
+    for (auto& list : Answers()) list.clear();
+}
+
+int ChangeSubscriberCount(EngineChange what)
+{
+    if (what == EngineChange::Count) return 0;
+    return static_cast<int>(Answers()[static_cast<std::size_t>(what)].size());
 }
 
 void NotifyChanged(EngineChange what)
 {
     if (what == EngineChange::Count) return;
-    // A copy: an observer may subscribe another while the notice runs.
-    const std::vector<ChangeObserver> list = Observers()[static_cast<std::size_t>(what)];
-    for (ChangeObserver observer : list) observer();
+    // A copy: an answer may subscribe another while the notice runs.
+    const std::vector<Answer> list = Answers()[static_cast<std::size_t>(what)];
+    for (const Answer& a : list)
+        if (a.answer == ChangeAnswer::Update || !gSuppressRedraw) a.observer();
 }

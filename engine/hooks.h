@@ -14,34 +14,24 @@
 
 #include "engine/message_sink.h"
 
-// What changed, for the views that show it. Each notice names one thing
-// the engine has just altered; a subscriber redraws what it shows of it.
+// What changed in the documents, in the data's words. Each layer that shows
+// or derives something from a document answers the notices it cares about
+// from one table of its own (the program's top subscribes them all, lowest
+// layer first), so a sender only says what it changed.
 enum class EngineChange : int {
-    Network,           // the current network was replaced (the best one restored)
-    NetworkShown,      // the network's structure or weights as drawn changed
-    NetworkControls,   // the network's layers changed (the layer controls)
-    Weights,           // the weights of the current network changed
-    Patterns,          // the current pattern set's cases changed
-    PatternVariables,  // the current pattern set's variables changed
-    RunCaseRange,      // cases were ignored: keep the run-one case in range
-    CaseErrors,        // the per-case errors were reset (one per case)
-    CaseErrorsLost,    // the per-case errors could not be kept (no memory)
-    PatternErrors,     // the per-case errors have new values
-    WeightHistogram,   // the weights changed during a run
-    Results,           // the run results are stale: recompute them
-    ScalingFactors,    // the conversions' scaling factors changed
-    Components,        // the principal components were recomputed
-    ClassLabels,       // the class labels of the units changed
-    RunMatrices,       // the run-one matrices must take the current network's shape
-    ResultsDropped,    // the run results no longer hold: drop them
-    ClusterGroup,      // another pattern set: the cluster scatter takes its default group
-    ClusterVariables,  // the set's variables changed: the cluster scatter's choices follow
-    SurfaceVariables,  // the set's variables changed: the response surface's choices follow
-    InputMask,         // the input-selection mask no longer fits the set: forget it
-    WinFrequencies,    // the win frequencies no longer hold: empty their view
-    PatternsOpened,    // a pattern set was read from a file
-    PatternShape,      // another pattern set, or none: the pattern matrix takes its shape
-    NetworkSet,        // the network set's entries changed
+    NetworkReplaced,     // the current network was replaced, closed or reshaped (its layers or inputs)
+    Weights,             // the current network's weights changed, or what is drawn of them
+                         // (scaling factors, class labels, the display)
+    ResultsDue,          // the current network's weights were set outright (built, solved, or it is
+                         // measured for the network set): its run results are measured afresh
+    ResultsStale,        // the run results no longer hold for the network and data
+    PatternSetReplaced,  // another pattern set, or none
+    PatternVariables,    // the current pattern set's variables changed
+    Cases,               // the current pattern set's cases changed (values, subsets, ignored cases)
+    CaseErrors,          // the per-case errors were reset, lost, or have new values
+    PatternsOpened,      // a pattern set was read from a file
+    NetworkSet,          // the network set's entries changed
+    Components,          // the principal components were recomputed
     Count
 };
 
@@ -91,7 +81,8 @@ struct EngineHooks {
 // Storage of the switch "badnom_display": 1 = the statistics-package import
 // and export ask before they shorten names or drop value labels.
 extern int gBadNomDisplay;
-// 1 while the automatic designer or the wizard runs: views are not redrawn.
+// 1 while the automatic designer or the wizard runs: views are not redrawn
+// (the change notices leave their redraw answers out).
 extern int gSuppressRedraw;
 
 // The table in use; starts with the no-window defaults.
@@ -99,19 +90,27 @@ extern EngineHooks gEngineHooks;
 // The no-window defaults, for a test or a tool to go back to.
 EngineHooks DefaultEngineHooks();
 
-// Subscribes a redraw to one kind of change. A function subscribed twice to
-// the same kind is called once.
+// How an answer takes a notice: an update keeps derived state in step and
+// always runs; a redraw only repaints and is left out while redraws are
+// suppressed (gSuppressRedraw), which NotifyChanged alone decides.
+enum class ChangeAnswer : int { Update, Redraw };
 using ChangeObserver = void (*)();
-void SubscribeChange(EngineChange what, ChangeObserver observer);
+// Subscribes an answer to one kind of change. A function subscribed twice to
+// the same kind is called once.
+void SubscribeChange(EngineChange what, ChangeObserver observer, ChangeAnswer answer = ChangeAnswer::Update);
 // A layer's answers to the notices, as one table, subscribed in its order.
 struct ChangeSubscription {
     EngineChange what;
     ChangeObserver observer;
+    ChangeAnswer answer = ChangeAnswer::Update;
 };
 void SubscribeChanges(std::span<const ChangeSubscription> table);
 // Drops every subscription (tests).
 void ClearChangeSubscriptions();
-// Calls every observer of the change, in the order they subscribed.
+// How many answers a kind of change has.
+int ChangeSubscriberCount(EngineChange what);
+// Calls every answer of the change in the order they subscribed, the
+// redraws only while redraws are not suppressed.
 void NotifyChanged(EngineChange what);
 
 // Short forms of the table's calls for the engine's own use.

@@ -48,12 +48,12 @@ bool PriorsInUse(int classes)
 // weights, and a best copy of the old ones means nothing any more.
 void FinishKernelBuild(Network& net)
 {
-    NotifyChanged(EngineChange::Results);
+    NotifyChanged(EngineChange::ResultsDue);
     NetZeroOutputs(net);
     gNetworkModified = 1;
     gEpochCount = 0;
     TrnBestDiscard();
-    NotifyChanged(EngineChange::NetworkShown);
+    NotifyChanged(EngineChange::Weights);
 }
 
 int CheckProbabilistic(const Network* net, const PatternSet* set)
@@ -143,7 +143,6 @@ int OnProbabilisticTrain(KaParameter*)
     FinishKernelBuild(net);
     ProgressEnd();
     ProgressSweep();
-    if (!gSuppressRedraw) NotifyChanged(EngineChange::Weights);
     PatCacheFree();
     return 1;
 }
@@ -180,7 +179,6 @@ int OnRegressionTrain(KaParameter*)
     ShowInfoMsg(26);
     FinishKernelBuild(net);
     ProgressEnd();
-    if (!gSuppressRedraw) NotifyChanged(EngineChange::Weights);
     PatCacheFree();
     return 1;
 }

@@ -448,6 +448,5 @@ void NetResizeIoLayer(int variable)
         ReportOutOfMemory();
         return;
     }
-    NotifyChanged(EngineChange::NetworkShown);
-    NotifyChanged(EngineChange::NetworkControls);
+    NotifyChanged(EngineChange::NetworkReplaced);
 }

@@ -87,7 +87,7 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
 
 void RefreshFactorsMatrix()
 {
-    if (!gSuppressRedraw) NotifyChanged(EngineChange::ScalingFactors);
+    NotifyChanged(EngineChange::Weights);
 }
 
 } // namespace
@@ -163,10 +163,10 @@ int ResetCaseErrors()
         gRunAllCaseErrors.assign(static_cast<std::size_t>(cases), 0.0);
     } catch (const std::bad_alloc&) {
         ShowFatalMsg(20);
-        NotifyChanged(EngineChange::CaseErrorsLost);
+        NotifyChanged(EngineChange::CaseErrors);
         return 0;
     }
-    if (!gSuppressRedraw) NotifyChanged(EngineChange::CaseErrors);
+    NotifyChanged(EngineChange::CaseErrors);
     gTrainRmsError = 0.0;
     gVerifyRmsError = 0.0;
     gTrainingError = 0.0;

@@ -14,8 +14,7 @@ void PatIgnoreTimeSeriesLead()
     const int lead = PatCurrentLead();
     if (lead == 0) return;
     PatIgnoreLeadCases(lead);
-    if (!gSuppressRedraw) NotifyChanged(EngineChange::Patterns);
-    NotifyChanged(EngineChange::RunCaseRange);
+    NotifyChanged(EngineChange::Cases);
 }
 
 void PatForgetLeadMarks()

@@ -346,7 +346,7 @@ int PatSortCases(int ascending, int column)
         return 0;
     }
     PatIgnoreTimeSeriesLead();
-    NotifyChanged(EngineChange::Patterns);
+    NotifyChanged(EngineChange::Cases);
     return 0;
 }
 

@@ -145,9 +145,8 @@ int TrnPseudoInverse(KaParameter*)
     ShowInfoMsg(13);
     PatCacheFree();
     // The shown errors and statistics follow the new weights.
-    NotifyChanged(EngineChange::Results);
+    NotifyChanged(EngineChange::ResultsDue);
     TrnBestDiscard();
-    NotifyChanged(EngineChange::NetworkShown);
     NotifyChanged(EngineChange::Weights);
     ShowInfoMsg(14);
     TrnHistoryAppend(gTrainAlgorithmNames.size() > 7 ? gTrainAlgorithmNames[7].c_str() : "", 1);

@@ -38,7 +38,7 @@ int ClassNumber(double raw) { return raw == kMissingValue ? 0 : static_cast<int>
 
 void ShowNewLabels()
 {
-    NotifyChanged(EngineChange::ClassLabels);
+    NotifyChanged(EngineChange::Weights);
 }
 
 // The checks both commands share after their own first ones; the class

@@ -385,8 +385,8 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
         report.verifyError = gVerifyRmsError;
     }
     ReportEpoch(report);
-    if (gPatternErrorRealTime && gInteractive && !gSuppressRedraw) NotifyChanged(EngineChange::PatternErrors);
-    if (gWeightBarRealTime) NotifyChanged(EngineChange::WeightHistogram);
+    if (gPatternErrorRealTime && gInteractive) NotifyChanged(EngineChange::CaseErrors);
+    if (gWeightBarRealTime) NotifyChanged(EngineChange::Weights);
     gStartEta += gEtaStep;
     gStartMomentum += gMomentumStep;
     gStartNeighbourhood += gNeighbourhoodStep;
@@ -406,7 +406,7 @@ void TrnFinish(bool userStopped)
     NotifyChanged(EngineChange::Weights);
     if (gTrainEndHook) gTrainEndHook();
     if (gCurrentNetwork) NetZeroOutputs(*gCurrentNetwork);
-    if (gInteractive && !gSuppressRedraw) NotifyChanged(EngineChange::PatternErrors);
+    if (gInteractive) NotifyChanged(EngineChange::CaseErrors);
     if (!userStopped) ShowInfoMsg(14);
     else if (!gStoppedByEsc) ShowInfoMsg(4140);
 }

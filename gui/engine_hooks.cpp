@@ -7,7 +7,6 @@
 #include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
-#include "views/change_subscriptions.h"
 
 void KagInstallEngineHooks()
 {
@@ -26,5 +25,4 @@ void KagInstallEngineHooks()
     hooks.readoutDraw = StatusBarDrawReadout;
     hooks.waitCursor = SetWaitCursor;
     hooks.epochReport = KagEpochReport;
-    ViewsSubscribeChanges();
 }

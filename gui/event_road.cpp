@@ -29,7 +29,6 @@
 #include "platform/window.h"
 #include "views/shell_window.h"
 
-plat::Window gMainWindow;
 plat::AcceleratorTable gAccelerators;
 int gCreatingFrame = 0;
 int gLeaveMessageLoop = 0;
@@ -475,7 +474,6 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
     case plat::msg::create:
         if (gCreatingFrame) {
             gMainWindow = w;
-            gFrameWindow = w;
             return KagCreateFrameControls(w) ? 0 : -1;
         }
         if (gCreatingWindow) return KagCreateWindowControls(gNewWindowName, gNewWindowCaption, w) ? 0 : -1;

@@ -8,10 +8,10 @@
 #include "gui/kag_parameter.h"
 #include "platform/menus/menu.h"
 #include "platform/message.h"
+#include "views/shell_window.h"
 
 inline constexpr const char* kFrameClass = "QVA NN";
 
-extern plat::Window gMainWindow;
 extern plat::AcceleratorTable gAccelerators;
 extern int gCreatingFrame;
 extern int gLeaveMessageLoop;

@@ -33,7 +33,7 @@ int Show(MessageKind kind, plat::Window owner, const std::string& caption, const
     return DeliverToSink(kind, caption, text);
 }
 
-plat::Window Frame() { return KagFrameExists() ? gFrameWindow : plat::Window{}; }
+plat::Window Frame() { return KagFrameExists() ? gMainWindow : plat::Window{}; }
 
 // A box that goes to the status line while a field is being committed.
 void BoxOrStatus(MessageKind kind, std::size_t index, const char* text, unsigned flags)

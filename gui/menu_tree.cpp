@@ -190,13 +190,13 @@ void KagBuildMenu(KagMenuNode* node, plat::Menu menu)
 
 int KagCreateMenuBar()
 {
-    KagSetFrameEntryWindow(gFrameWindow);
+    KagSetFrameEntryWindow(gMainWindow);
     plat::Menu bar = plat::create_menu();
-    KagCreateStatusBar(gFrameWindow);
+    KagCreateStatusBar(gMainWindow);
     KagRegisterMenuParameters();
     if (gMenuTableFull) return 0;
     KagBuildMenu(gMenuRoot, bar);
-    plat::set_menu(gFrameWindow, bar);
+    plat::set_menu(gMainWindow, bar);
     return 1;
 }
 

@@ -280,7 +280,6 @@ int StartUpSteps(const std::string& commandLine)
         FreeEverything();
         return kExitNoFrame;
     }
-    gFrameWindow = gMainWindow;
     plat::help_window_connect(gMainWindow);
     if (!KagCreateMenuBar()) {
         plat::destroy_window(gMainWindow);
@@ -324,7 +323,7 @@ int KagStartUp(const std::string& commandLine)
     } catch (const std::bad_alloc&) {
         ShowErrorMsg(kMsgOutOfMemory);
         if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
-        gMainWindow = gFrameWindow = gMdiClient = {};
+        gMainWindow = gMdiClient = {};
         FreeEverything();
         return kExitFatal;
     }
@@ -365,6 +364,5 @@ void KagOnFrameDestroy()
     // The frame went without the exit command (the screen closed it).
     ShutdownApplication(gExitCode);
     gMainWindow = {};
-    gFrameWindow = {};
     gMdiClient = {};
 }

@@ -188,7 +188,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
         spec.width = width + 2 * border, spec.height = height + caption_h + 2 * border;
         const plat::Point at = PopupCorner(name, entry->x, entry->y, spec.width, spec.height);
         spec.x = at.x, spec.y = at.y;
-        spec.parent = gFrameWindow;
+        spec.parent = gMainWindow;
         w = plat::create_window(spec);
     }
     gCreatingWindow = 0;
@@ -210,7 +210,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
         entry->background = plat::create_window(panel);
     }
     if (kind != kWindowMdiChild) plat::show_window(w, plat::Show::normal);
-    if (kind == kWindowModalPopup) plat::enable_window(gFrameWindow, false);
+    if (kind == kWindowModalPopup) plat::enable_window(gMainWindow, false);
     plat::send_message(w, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     plat::set_focus(w);
     // The new controls take their stored values and enabled states.
@@ -265,7 +265,7 @@ void KagCloseWindow(plat::Window window)
     if (entry->kind == kWindowMdiChild) {
         MdiDestroyChild(window);
     } else {
-        plat::enable_window(gFrameWindow, true);
+        plat::enable_window(gMainWindow, true);
         plat::destroy_window(window);
     }
     KagReleaseWindowControls(name);

@@ -237,8 +237,8 @@ int LoadWindowPositions()
 
 void CaptureMainWindowRect()
 {
-    if (!plat::is_window(gFrameWindow)) return;
-    const plat::Rect r = plat::get_window_rect(gFrameWindow);
+    if (!plat::is_window(gMainWindow)) return;
+    const plat::Rect r = plat::get_window_rect(gMainWindow);
     gMainWindowRect = {r.left, r.top, r.width(), r.height()};
 }
 

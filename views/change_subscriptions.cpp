@@ -47,14 +47,29 @@ void EmptyPatternBar()
     BarChartRefresh(KagFindParameter("pattern_bar"));
 }
 
+// The per-case error chart follows the errors: emptied when there are none,
+// pointed at them when they were reset to another count, else redrawn.
+void ShowCaseErrors()
+{
+    if (gRunAllCaseErrors.empty()) {
+        EmptyPatternBar();
+        return;
+    }
+    if (gPatternBar.value != &CaseErrorBar || gPatternBar.count != static_cast<int>(gRunAllCaseErrors.size()))
+        PointPatternBarAtCaseErrors();
+    else
+        RedrawCaseErrors();
+}
+
+constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
+
 constexpr ChangeSubscription kSubscriptions[] = {
-    {EngineChange::NetworkShown, RedrawNetwork},
-    {EngineChange::Weights, RefreshWeights},
-    {EngineChange::CaseErrors, PointPatternBarAtCaseErrors},
-    {EngineChange::CaseErrorsLost, EmptyPatternBar},
-    {EngineChange::PatternErrors, RedrawCaseErrors},
-    {EngineChange::ScalingFactors, RefreshScalingFactors},
-    {EngineChange::ClassLabels, RedrawClassLabels},
+    {EngineChange::NetworkReplaced, RedrawNetwork, kRedraw},
+    {EngineChange::Weights, RedrawNetwork, kRedraw},
+    {EngineChange::Weights, RefreshWeights, kRedraw},
+    {EngineChange::Weights, RefreshScalingFactors, kRedraw},
+    {EngineChange::Weights, RedrawClassLabels, kRedraw},
+    {EngineChange::CaseErrors, ShowCaseErrors, kRedraw},
 };
 
 } // namespace

@@ -500,7 +500,7 @@ void DrawValueCircle(plat::Window w, int x, int y, int r, double value)
 
 void MeasureText(plat::Window w, const char* text, int* width, int* height)
 {
-    if (!w) w = gFrameWindow;
+    if (!w) w = gMainWindow;
     const bool window = plat::is_window(w);
     const plat::Dc dc = window ? plat::get_dc(w) : plat::create_memory_dc();
     const plat::Font old = plat::select_font(dc, gDialogFont);

@@ -5,7 +5,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 
-plat::Window gFrameWindow;
+plat::Window gMainWindow;
 plat::Window gTooltipWindow;
 plat::Font gDialogFont;
 int gCharWidth = 0;
@@ -24,7 +24,7 @@ void KagCreateDialogFont()
     gStatusBarHeight = gLineHeight + 11;
 }
 
-bool KagFrameExists() { return plat::screen_is_open() && plat::is_window(gFrameWindow); }
+bool KagFrameExists() { return plat::screen_is_open() && plat::is_window(gMainWindow); }
 
 void KagAddTooltip(plat::Window control, plat::Window parent)
 {

@@ -5,8 +5,8 @@
 // pumps and the controls of the GUI do once they exist.
 #include "platform/handles.h"
 
-// The main frame; none until it is created.
-extern plat::Window gFrameWindow;
+// The main frame window; none until it is created.
+extern plat::Window gMainWindow;
 // The frame's one tooltip control (the control factory makes it with the
 // frame's controls); none until then.
 extern plat::Window gTooltipWindow;

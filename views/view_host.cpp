@@ -9,5 +9,3 @@ void NoEditItems(ViewEditItem, int) {}
 }  // namespace
 
 constinit ViewHost gViewHost{Nothing, NeverBusy, Nothing, NoEditItems};
-
-ViewHost DefaultViewHost() { return {Nothing, NeverBusy, Nothing, NoEditItems}; }

@@ -18,5 +18,3 @@ struct ViewHost {
 
 // The table in use; starts with the defaults above.
 extern ViewHost gViewHost;
-// The defaults, for a test to go back to.
-ViewHost DefaultViewHost();

@@ -280,14 +280,14 @@ std::optional<std::vector<unsigned char>> PictureEndMetafile()
 
 int PictureBeginEnhMetafile(int width, int height, const std::string& path)
 {
-    const plat::Dc reference = plat::get_dc(gFrameWindow);
+    const plat::Dc reference = plat::get_dc(gMainWindow);
     const plat::Rect frame = EnhMetafileFrame(width, height, plat::device_caps(reference, plat::DeviceCap::horz_size),
                                               plat::device_caps(reference, plat::DeviceCap::vert_size),
                                               plat::device_caps(reference, plat::DeviceCap::horz_res),
                                               plat::device_caps(reference, plat::DeviceCap::vert_res));
     const plat::Dc dc =
         plat::create_enh_metafile_dc(reference, &frame, path, std::string_view(kDescription, sizeof kDescription));
-    if (reference) plat::release_dc(gFrameWindow, reference);
+    if (reference) plat::release_dc(gMainWindow, reference);
     if (!dc) return 0;
     PointDrawingAt(dc);
     return 1;

@@ -33,7 +33,7 @@ namespace {
 plat::Window OwnerOf(plat::Window frame)
 {
     const plat::Window parent = plat::get_parent(frame);
-    return parent ? parent : frame ? frame : gFrameWindow;
+    return parent ? parent : frame ? frame : gMainWindow;
 }
 
 // Runs the writer with the kind's file-name global set to the chosen file.
@@ -136,7 +136,7 @@ int ScatterSaveAs()
     std::string path;
     int index = 0;
     KagParameter* control = gLastClickedRecord;
-    if (!AskSaveName(gFrameWindow, 370, 371, kDataAndPictures, path, index)) return 0;
+    if (!AskSaveName(gMainWindow, 370, 371, kDataAndPictures, path, index)) return 0;
     if (index == kDataFile) return QvaWriteScatterFile(path);
     if (PictureKindOf(index) >= 0) return ScatterSaveMetafile(control, path, PictureKindOf(index));
     return WriteAs(gScatterTextFileName, path, [] { return SaveScatterDataCommand(0); });

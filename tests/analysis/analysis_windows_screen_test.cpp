@@ -19,13 +19,13 @@
 #include "engine/training_params.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
-#include "tests/analysis/pass_through.h"
-#include "tests/engine/training_fixture.h"
-#include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
-#include "views/graph_view.h"
-#include "platform/dialogs/file_dialog.h"
 #include "platform/controls/controls.h"
+#include "platform/dialogs/file_dialog.h"
+#include "tests/support/pass_through.h"
+#include "tests/support/test_workbench.h"
+#include "tests/support/training_fixture.h"
+#include "tests/support/view_fixture.h"
+#include "views/graph_view.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 
 namespace {
 

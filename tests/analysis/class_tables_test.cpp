@@ -15,7 +15,7 @@
 #include "engine/text_lines.h"
 #include "engine/training_driver.h"
 #include "engine/weight_init.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/services/clipboard.h"
 #include "tests/support/metafile_readers.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/scatter_view.h"
 #include "views/shell_window.h"
 #include "views/view_export.h"

@@ -14,7 +14,7 @@
 #include "engine/display_names.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
 #include "views/scatter_model.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "tests/engine/kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/text_lines.h"
 #include "engine/training_driver.h"
 #include "tests/engine/alloc_probe.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/weight_init.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/run_results.h"
-#include "tests/analysis/pass_through.h"
 #include "tests/support/netbank_fixture.h"
+#include "tests/support/pass_through.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/controls/controls.h"
 #include "platform/scrollbar.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/canvas_view.h"
 #include "views/chart_models.h"
 #include "views/matrix_view.h"

@@ -21,7 +21,7 @@
 #include "gui/registry_settings.h"
 #include "gui/window_list.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/canvas_view.h"
 #include "views/matrix_view.h"
 

@@ -6,7 +6,7 @@
 #include "engine/conversion_tables.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
-#include "tests/engine/design_support.h"
+#include "tests/support/design_support.h"
 
 namespace {
 

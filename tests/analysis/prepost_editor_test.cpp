@@ -15,8 +15,8 @@
 #include "engine/display_names.h"
 #include "engine/pattern_ops.h"
 #include "engine/training_driver.h"
-#include "tests/analysis/pass_through.h"
-#include "tests/engine/design_support.h"
+#include "tests/support/design_support.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

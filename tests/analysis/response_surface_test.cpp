@@ -23,7 +23,7 @@
 #include "documents/case_var_editors.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/graph_model.h"
 #include "views/qva_send_views.h"

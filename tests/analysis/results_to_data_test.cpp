@@ -13,8 +13,8 @@
 #include "engine/messages.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
-#include "tests/analysis/pass_through.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

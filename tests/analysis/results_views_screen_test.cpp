@@ -16,11 +16,11 @@
 #include "engine/training_driver.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
-#include "tests/analysis/pass_through.h"
-#include "tests/analysis/run_all_fixture.h"
+#include "tests/support/pass_through.h"
+#include "tests/support/run_all_fixture.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "analysis/roc_curve.h"
 #include "analysis/run_results.h"
 #include "engine/training_driver.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/graph_model.h"
 

@@ -15,8 +15,8 @@
 #include "design/design_services.h"
 #include "engine/case_block.h"
 #include "engine/training_driver.h"
-#include "tests/analysis/pass_through.h"
-#include "tests/analysis/run_all_fixture.h"
+#include "tests/support/pass_through.h"
+#include "tests/support/run_all_fixture.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

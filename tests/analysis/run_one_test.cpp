@@ -7,9 +7,9 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
-#include "engine/messages.h"
 #include "app/option_lists.h"
-#include "tests/analysis/pass_through.h"
+#include "engine/messages.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

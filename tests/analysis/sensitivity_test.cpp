@@ -8,7 +8,7 @@
 #include "analysis/run_results.h"
 #include "analysis/sensitivity.h"
 #include "engine/messages.h"
-#include "tests/analysis/pass_through.h"
+#include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

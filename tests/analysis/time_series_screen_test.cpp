@@ -18,7 +18,7 @@
 #include "gui/kag_parameter.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
 

@@ -14,8 +14,8 @@
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "files/document_texts.h"
-#include "tests/engine/training_fixture.h"
 #include "tests/support/sink_recorder.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

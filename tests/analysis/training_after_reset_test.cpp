@@ -5,7 +5,7 @@
 
 #include "analysis/analysis_services.h"
 #include "engine/backprop.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

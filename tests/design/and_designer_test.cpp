@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/newnet_dialog.h"
 #include "design/and_int_minimise.h"
 #include "engine/backprop.h"
 #include "engine/net_construction.h"
-#include "analysis/newnet_dialog.h"
 #include "engine/net_design.h"
 #include "engine/weight_init.h"
-#include "tests/design/design_fixture.h"
+#include "tests/support/design_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "engine/training_params.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"
 #include "views/view_frame.h"
 

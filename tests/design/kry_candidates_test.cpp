@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "analysis/sensitivity.h"
-#include "tests/design/design_fixture.h"
 #include "engine/net_design.h"
 #include "engine/net_pattern_match.h"
 #include "engine/net_types.h"
+#include "tests/support/design_fixture.h"
 
 namespace {
 

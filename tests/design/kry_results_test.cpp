@@ -16,7 +16,7 @@
 #include "engine/net_types.h"
 #include "engine/pattern_count_fields.h"
 #include "files/netbank_file.h"
-#include "tests/design/design_fixture.h"
+#include "tests/support/design_fixture.h"
 
 namespace {
 

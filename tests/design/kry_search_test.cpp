@@ -6,7 +6,7 @@
 
 #include "design/kry_candidates.h"
 #include "engine/net_types.h"
-#include "tests/design/design_fixture.h"
+#include "tests/support/design_fixture.h"
 
 namespace {
 

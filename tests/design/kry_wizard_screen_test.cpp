@@ -21,7 +21,7 @@
 #include "platform/controls/controls.h"
 #include "platform/input.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/text_viewer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "design/kry_results.h"
 #include "gui/binding_table.h"
 #include "gui/parameter_values.h"
-#include "tests/design/design_fixture.h"
+#include "tests/support/design_fixture.h"
 
 namespace {
 

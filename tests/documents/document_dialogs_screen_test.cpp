@@ -22,7 +22,7 @@
 #include "platform/input.h"
 #include "platform/services/registry.h"
 #include "platform/testing.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/test_workbench.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/messages.h"
 #include "files/binary_network_record.h"
 #include "files/document_texts.h"
-#include "tests/files/file_limit.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"
 

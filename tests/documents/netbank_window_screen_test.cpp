@@ -9,7 +9,7 @@
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"
 
 namespace {

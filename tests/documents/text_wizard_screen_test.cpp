@@ -15,7 +15,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/input.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/services/atomic_file.h"
-#include "io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

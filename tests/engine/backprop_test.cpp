@@ -4,7 +4,7 @@
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

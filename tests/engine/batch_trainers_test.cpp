@@ -4,7 +4,7 @@
 #include "engine/batch_trainers.h"
 #include "engine/gradient_pass.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

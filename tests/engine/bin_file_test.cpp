@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/bin_file.h"
-#include "io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/nearest_centre.h"
 #include "engine/second_order_trainers.h"
 #include "engine/train_arrays.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

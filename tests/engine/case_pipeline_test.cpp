@@ -5,9 +5,9 @@
 
 #include "engine/case_pipeline.h"
 #include "engine/forward_pass.h"
-#include "net_builder.h"
-#include "sink_recorder.h"
 #include "tests/engine/alloc_probe.h"
+#include "tests/support/net_builder.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

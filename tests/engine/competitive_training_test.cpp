@@ -7,7 +7,7 @@
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/net_pattern_match.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

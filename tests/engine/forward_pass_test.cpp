@@ -4,7 +4,7 @@
 #include <random>
 
 #include "engine/forward_pass.h"
-#include "net_builder.h"
+#include "tests/support/net_builder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/forward_pass.h"
 #include "engine/gain_backprop.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

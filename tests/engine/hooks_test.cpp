@@ -8,7 +8,7 @@
 
 #include "engine/backprop.h"
 #include "engine/hooks.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 
@@ -26,14 +26,48 @@ TEST(ChangeNotices, ReachEachSubscriberOnceInTheOrderTheySubscribed)
     SubscribeChange(EngineChange::Weights, Second);
     SubscribeChange(EngineChange::Weights, First);
     SubscribeChange(EngineChange::Weights, Second);  // already there
-    SubscribeChange(EngineChange::Patterns, First);
+    SubscribeChange(EngineChange::Cases, First);
     NotifyChanged(EngineChange::Weights);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"second", "first"}));
-    NotifyChanged(EngineChange::Results);  // nobody listens
+    NotifyChanged(EngineChange::ResultsDue);  // nobody listens
     EXPECT_EQ(Calls().size(), 2u);
     ClearChangeSubscriptions();
     NotifyChanged(EngineChange::Weights);
     EXPECT_EQ(Calls().size(), 2u);
+}
+
+void Update() { Calls().push_back("update"); }
+void Redraw() { Calls().push_back("redraw"); }
+
+// Redraw suppression is decided in one place: the notice runs every update
+// and leaves the redraws out while the designer has redraws suppressed.
+TEST(ChangeNotices, WhileRedrawsAreSuppressedOnlyTheUpdatesRun)
+{
+    ClearChangeSubscriptions();
+    const ChangeSubscription table[] = {
+        {EngineChange::Weights, Redraw, ChangeAnswer::Redraw},
+        {EngineChange::Weights, Update},
+    };
+    SubscribeChanges(table);
+    EXPECT_EQ(ChangeSubscriberCount(EngineChange::Weights), 2);
+    EXPECT_EQ(ChangeSubscriberCount(EngineChange::Cases), 0);
+    const int suppressed = gSuppressRedraw;
+    struct Case {
+        int suppress;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, {"redraw", "update"}},
+        {1, {"update"}},
+    };
+    for (const Case& c : cases) {
+        Calls().clear();
+        gSuppressRedraw = c.suppress;
+        NotifyChanged(EngineChange::Weights);
+        EXPECT_EQ(Calls(), c.calls) << "suppressed " << c.suppress;
+    }
+    gSuppressRedraw = suppressed;
+    ClearChangeSubscriptions();
 }
 
 TEST(EngineHooks, WithoutAWindowMessagesAndQuestionsGoToTheSink)

@@ -5,7 +5,7 @@
 #include "engine/kernel_networks.h"
 #include "engine/radial_labelling.h"
 #include "engine/weight_init.h"
-#include "kernel_fixture.h"
+#include "tests/support/kernel_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/backprop.h"
 #include "engine/levenberg.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

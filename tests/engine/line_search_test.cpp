@@ -2,7 +2,7 @@
 
 #include "engine/line_search.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/net_types.h"
-#include "tests/engine/design_support.h"
-#include "tests/engine/sink_recorder.h"
+#include "tests/support/design_support.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/conversion_tables.h"
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
-#include "tests/engine/design_support.h"
-#include "tests/engine/sink_recorder.h"
+#include "tests/support/design_support.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "alloc_probe.h"
 #include "engine/forward_pass.h"
 #include "engine/net_editing.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/network_copy.h"
 #include "engine/random.h"
 #include "engine/weight_init.h"
-#include "tests/engine/design_support.h"
-#include "tests/engine/sink_recorder.h"
+#include "tests/support/design_support.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

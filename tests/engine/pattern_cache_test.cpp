@@ -1,6 +1,6 @@
 #include "engine/net_pattern_match.h"
 #include "engine/pattern_cache.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

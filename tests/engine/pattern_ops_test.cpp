@@ -6,10 +6,10 @@
 
 #include "engine/io_record.h"
 #include "engine/network.h"
+#include "engine/pattern_count_fields.h"
 #include "engine/pattern_ops.h"
 #include "engine/random.h"
-#include "engine/pattern_count_fields.h"
-#include "sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

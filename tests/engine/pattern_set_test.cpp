@@ -4,7 +4,7 @@
 
 #include "engine/io_record.h"
 #include "engine/pattern_set.h"
-#include "sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/pattern_cache.h"
 #include "engine/principal_components.h"
+#include "tests/support/training_fixture.h"
 #include "tridiagonal_ql_reference.h"
-#include "training_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/backprop.h"
 #include "engine/pseudo_inverse.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/backprop.h"
 #include "engine/pseudo_inverse.h"
 #include "engine/radial_centres.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

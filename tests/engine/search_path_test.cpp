@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "engine/search_path.h"
-#include "io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

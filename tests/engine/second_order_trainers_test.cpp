@@ -9,7 +9,7 @@
 #include "engine/report.h"
 #include "engine/second_order_trainers.h"
 #include "engine/train_arrays.h"
-#include "training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/random.h"
 #include "engine/shuffled_order.h"
-#include "io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/temp_files.h"
-#include "io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

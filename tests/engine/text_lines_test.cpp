@@ -7,7 +7,7 @@
 #include "engine/text_helpers.h"
 #include "engine/text_lines.h"
 #include "engine/line_bound.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/backprop.h"
 #include "engine/net_construction.h"
 #include "engine/train_arrays.h"
-#include "tests/engine/design_support.h"
-#include "training_fixture.h"
+#include "tests/support/design_support.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

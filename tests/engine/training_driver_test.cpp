@@ -6,9 +6,9 @@
 #include "engine/backprop.h"
 #include "engine/forward_pass.h"
 #include "engine/pattern_ops.h"
-#include "engine/train_arrays.h"
 #include "engine/tick_clock.h"
-#include "training_fixture.h"
+#include "engine/train_arrays.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

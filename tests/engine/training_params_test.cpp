@@ -6,11 +6,11 @@
 
 #include "engine/messages.h"
 #include "engine/network.h"
-#include "net_builder.h"
 #include "engine/report.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
-#include "sink_recorder.h"
+#include "tests/support/net_builder.h"
+#include "tests/support/sink_recorder.h"
 
 namespace {
 
@@ -147,3 +147,31 @@ TEST_F(TrainingParams, TrainingCommandsAreEnabledByTheNetworksPsps)
 }
 
 } // namespace
+
+namespace {
+
+// What a fresh session starts with comes back after any run of changes, so
+// no test sees the settings an earlier one left.
+TEST(TrainingSettings, TheResetPutsEverySettingBackToItsStartUpValue)
+{
+    gStartEta = gEndEta = 0.9;
+    gEpochs = 7;
+    gShuffle = 0;
+    gQuickpropAccel = 9.0;
+    gPatternNewInputs = 12;
+    gGaPopulation = 3;
+    gWeightBarRealTime = 1;
+    gTrainingGraphLabel = "left over";
+    TrnResetSettings();
+    EXPECT_EQ(gStartEta, 0.1);
+    EXPECT_EQ(gEndEta, 0.1);
+    EXPECT_EQ(gEpochs, 100);
+    EXPECT_EQ(gShuffle, 1);
+    EXPECT_EQ(gQuickpropAccel, 2.0);
+    EXPECT_EQ(gPatternNewInputs, 1);
+    EXPECT_EQ(gGaPopulation, 100);
+    EXPECT_EQ(gWeightBarRealTime, 0);
+    EXPECT_TRUE(gTrainingGraphLabel.empty());
+}
+
+}  // namespace

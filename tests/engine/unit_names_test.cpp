@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/unit_names.h"
-#include "net_builder.h"
+#include "tests/support/net_builder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/gradient_kernels.h"
 #include "engine/unit_functions.h"
 #include "engine/vector_kernels.h"
-#include "net_builder.h"
+#include "tests/support/net_builder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/net_design.h"
 #include "engine/random.h"
 #include "engine/weight_init.h"
-#include "tests/engine/design_support.h"
+#include "tests/support/design_support.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/bin_file.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
-#include "tests/engine/io_test_support.h"
-#include "tests/files/file_limit.h"
-#include "tests/files/binary_samples.h"
+#include "tests/support/binary_samples.h"
+#include "tests/support/file_limit.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

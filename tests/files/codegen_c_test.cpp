@@ -19,8 +19,8 @@
 #include "files/codegen.h"
 #include "files/codegen_template.h"
 #include "gui/shell_globals.h"
-#include "tests/engine/io_test_support.h"
-#include "tests/files/codegen_test_support.h"
+#include "tests/support/codegen_test_support.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
 using designtest::DesignVar;

@@ -6,8 +6,8 @@
 
 #include "files/codegen_key.h"
 #include "files/codegen_template.h"
-#include "tests/engine/io_test_support.h"
-#include "tests/files/codegen_test_support.h"
+#include "tests/support/codegen_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
+#include "engine/pumps.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "tests/engine/io_test_support.h"
-#include "engine/pumps.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

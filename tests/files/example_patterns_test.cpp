@@ -4,7 +4,7 @@
 
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
 #include "platform/statpkg/qva_data_file.h"
-#include "tests/engine/design_support.h"
-#include "tests/engine/io_test_support.h"
-#include "tests/files/binary_samples.h"
+#include "tests/support/binary_samples.h"
+#include "tests/support/design_support.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

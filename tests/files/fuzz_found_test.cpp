@@ -6,8 +6,8 @@
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
-#include "tests/files/text_file_test_support.h"
 #include "tests/fuzz/reload_checks.h"
+#include "tests/support/text_file_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/training_stop.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 namespace {
 

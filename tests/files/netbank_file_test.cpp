@@ -7,7 +7,7 @@
 #include "engine/bin_file.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
-#include "tests/files/file_limit.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/netbank_fixture.h"
 
 namespace {

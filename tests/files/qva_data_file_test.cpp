@@ -12,7 +12,7 @@
 #include "files/qva_patterns.h"
 #include "gui/long_var_panel.h"
 #include "platform/statpkg/qva_data_file.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
 #include "tests/engine/alloc_probe.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "files/qva_patterns.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/net_construction.h"
 #include "engine/messages.h"
+#include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
-#include "tests/engine/design_support.h"
-#include "tests/files/text_file_test_support.h"
+#include "tests/support/design_support.h"
+#include "tests/support/text_file_test_support.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "files/text_network_file.h"
-#include "tests/engine/design_support.h"
-#include "tests/files/text_file_test_support.h"
+#include "tests/support/design_support.h"
+#include "tests/support/text_file_test_support.h"
 
 namespace {
 

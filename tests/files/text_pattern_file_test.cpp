@@ -7,7 +7,7 @@
 #include "engine/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
-#include "tests/files/text_file_test_support.h"
+#include "tests/support/text_file_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/bin_file.h"
 #include "files/binary_network_record.h"
-#include "tests/files/binary_samples.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/binary_samples.h"
 
 namespace {
 

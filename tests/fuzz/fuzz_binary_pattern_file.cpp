@@ -6,8 +6,8 @@
 
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
-#include "tests/files/binary_samples.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/binary_samples.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -19,7 +19,7 @@
 #include "platform/menus/menu.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/gui/binding_rows.h"
 #include "tests/support/test_workbench.h"
 #include "views/shell_window.h"

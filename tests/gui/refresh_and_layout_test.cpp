@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/choice_storage.h"
 #include "engine/network.h"
 #include "engine/pattern_set.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
-#include "engine/choice_storage.h"
 #include "gui/enable_predicates.h"
 #include "gui/refresh.h"
+#include "tests/support/net_builder.h"
 #include "views/shell_window.h"
-#include "tests/engine/net_builder.h"
 
 namespace {
 

@@ -91,8 +91,8 @@ protected:
         spec.y = 0;
         spec.width = 640;
         spec.height = 480;
-        gFrameWindow = plat::create_window(spec);
-        ASSERT_EQ(KagCreateStatusBar(gFrameWindow), 1);
+        gMainWindow = plat::create_window(spec);
+        ASSERT_EQ(KagCreateStatusBar(gMainWindow), 1);
         ProgressReset();
         pt::run_until_idle();
     }
@@ -101,7 +101,7 @@ protected:
         SetTickSource(std::move(oldClock));
         pt::reset({640, 480});
         plat::close_screen();
-        gFrameWindow = {};
+        gMainWindow = {};
     }
     plat::Window Button(int id, const char* text, int x)
     {
@@ -113,7 +113,7 @@ protected:
         spec.y = 40;
         spec.width = 80;
         spec.height = 24;
-        spec.parent = gFrameWindow;
+        spec.parent = gMainWindow;
         spec.control_id = id;
         return plat::create_window(spec);
     }
@@ -144,11 +144,11 @@ std::string Expected(std::initializer_list<std::pair<int, int>> navy)
 
 TEST_F(StatusBarScreen, LiesAlongTheBottomWithItsThreeFields)
 {
-    const plat::Rect frame = plat::get_client_rect(gFrameWindow);
+    const plat::Rect frame = plat::get_client_rect(gMainWindow);
     const plat::Rect bar = plat::get_window_rect(gStatusBar);
     EXPECT_EQ(bar.width(), frame.width());
     EXPECT_EQ(bar.height(), gStatusBarHeight);
-    EXPECT_EQ(plat::screen_to_client(gFrameWindow, {bar.left, bar.bottom}).y, frame.bottom);
+    EXPECT_EQ(plat::screen_to_client(gMainWindow, {bar.left, bar.bottom}).y, frame.bottom);
     EXPECT_EQ(BarPixel(3, 0), plat::rgb(0, 0, 0));                 // the black top line
     EXPECT_EQ(BarPixel(5, H() / 2), plat::rgb(0, 0, 0));           // the text field's sunken left edge
     EXPECT_EQ(BarPixel(W() - 118, H() / 2), plat::rgb(0, 0, 0));   // the progress field's sunken left edge
@@ -156,9 +156,9 @@ TEST_F(StatusBarScreen, LiesAlongTheBottomWithItsThreeFields)
     EXPECT_EQ(BlockRow(), std::string(110, '.'));
 
     // The resized frame moves the bar and stretches it.
-    plat::move_window(gFrameWindow, 0, 0, 500, 400, true);
+    plat::move_window(gMainWindow, 0, 0, 500, 400, true);
     pt::run_until_idle();
-    EXPECT_EQ(plat::get_client_rect(gStatusBar).width(), plat::get_client_rect(gFrameWindow).width());
+    EXPECT_EQ(plat::get_client_rect(gStatusBar).width(), plat::get_client_rect(gMainWindow).width());
     EXPECT_EQ(plat::get_window_rect(gStatusText).width(), W() - 136 - gTimeReadoutWidth);
 }
 
@@ -231,7 +231,7 @@ TEST_F(StatusBarScreen, ErrorBoxesAndQuestionsBelongToTheFrame)
     pt::answer_modal([&](plat::Window box) {
         caption = plat::get_window_text(box);
         text = pt::message_box_text(box);
-        EXPECT_EQ(plat::get_owner(box), gFrameWindow);
+        EXPECT_EQ(plat::get_owner(box), gMainWindow);
         pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
     });
     KagErrorBox("Something failed");
@@ -244,7 +244,7 @@ TEST_F(StatusBarScreen, ErrorBoxesAndQuestionsBelongToTheFrame)
 
 TEST_F(StatusBarScreen, EscStopsTheRunAndTheRunStaysStopped)
 {
-    plat::set_focus(gFrameWindow);
+    plat::set_focus(gMainWindow);
     pt::key_down('A');
     pt::key_down(plat::key::escape);
     EXPECT_EQ(PumpMessages(), 1);
@@ -299,7 +299,7 @@ TEST_F(StatusBarScreen, TheDesignersPumpSeesAnEscBehindAnotherKey)
 {
     gAndTrialCounter = 0;
     gAndIterations = 3;
-    plat::set_focus(gFrameWindow);
+    plat::set_focus(gMainWindow);
     pt::key_down('A');
     pt::key_down(plat::key::escape);
     gAndBudgetStop = 1;

@@ -27,7 +27,7 @@
 #include "platform/services/registry.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/test_workbench.h"
 #include "views/shell_window.h"

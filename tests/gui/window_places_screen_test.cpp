@@ -31,7 +31,7 @@
 #include "platform/metrics.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/test_workbench.h"
 #include "views/matrix_view.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "engine/messages.h"
-#include "engine/report.h"
 #include "engine/network.h"
+#include "engine/report.h"
 #include "engine/training_params.h"
-#include "gui/control_factory.h"
-#include "gui/custom_controls.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
+#include "gui/control_factory.h"
+#include "gui/custom_controls.h"
 #include "gui/event_road.h"
 #include "gui/frame_commands.h"
 #include "gui/kag_parameter.h"
@@ -25,7 +25,6 @@
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
-#include "views/shell_window.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/tool_strip.h"
@@ -42,9 +41,10 @@
 #include "platform/services/help.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/test_workbench.h"
+#include "views/shell_window.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/training_driver.h"
 #include "engine/training_stop.h"
 #include "files/netbank_file.h"
-#include "tests/engine/io_test_support.h"
-#include "tests/files/binary_samples.h"
+#include "tests/support/binary_samples.h"
+#include "tests/support/io_test_support.h"
 
 struct NetbankFixture : ::testing::Test {
     iotest::ScratchFolder folder;

@@ -6,10 +6,10 @@
 #include "engine/messages.h"
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/views/view_fixture.h"
-#include "views/view_export.h"
+#include "tests/support/view_fixture.h"
 #include "views/bar_chart.h"
 #include "views/graph_model.h"
+#include "views/view_export.h"
 
 namespace {
 

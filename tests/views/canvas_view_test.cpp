@@ -5,7 +5,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/view_factory.h"
 #include "platform/scrollbar.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/canvas_view.h"
 #include "views/chart_models.h"
 

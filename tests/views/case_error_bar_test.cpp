@@ -6,7 +6,7 @@
 #include "engine/hooks.h"
 #include "engine/net_pattern_match.h"
 #include "engine/run_results.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 #include "views/chart_models.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
 #include "views/shell_window.h"

@@ -16,7 +16,7 @@
 #include "platform/services/clipboard_sdl.h"
 #include "tests/platform/services/test_support.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_input.h"
 #include "views/matrix_model.h"

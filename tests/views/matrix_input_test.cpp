@@ -5,11 +5,11 @@
 
 #include "engine/messages.h"
 #include "engine/text_lines.h"
-#include "tests/support/sink_recorder.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/services/beep.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/sink_recorder.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_input.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"

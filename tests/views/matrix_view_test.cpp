@@ -7,10 +7,10 @@
 #include "engine/text_lines.h"
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/views/view_fixture.h"
-#include "views/view_export.h"
+#include "tests/support/view_fixture.h"
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
+#include "views/view_export.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/scatter_model.h"
 #include "views/scatter_view.h"

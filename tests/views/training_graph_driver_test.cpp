@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backprop.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 #include "views/graph_model.h"
 #include "views/training_graph.h"
 

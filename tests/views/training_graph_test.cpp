@@ -13,9 +13,9 @@
 #include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "gui/window_list.h"
-#include "tests/engine/training_fixture.h"
 #include "tests/support/test_workbench.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/training_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
 

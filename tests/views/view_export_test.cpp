@@ -28,7 +28,7 @@
 #include "platform/services/clipboard.h"
 #include "tests/support/metafile_readers.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/views/view_fixture.h"
+#include "tests/support/view_fixture.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
 #include "views/chart_models.h"

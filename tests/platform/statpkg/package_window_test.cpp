@@ -4,7 +4,7 @@
 
 #include "platform/statpkg/macro_check.h"
 #include "platform/statpkg/package_window.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 
 namespace textfile {
 

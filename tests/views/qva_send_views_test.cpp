@@ -10,8 +10,6 @@
 #include "engine/messages.h"
 #include "engine/pattern_set.h"
 #include "files/qva_handover.h"
-#include "views/qva_send_views.h"
-#include "views/qva_view_files.h"
 #include "gui/shell_texts.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
@@ -20,11 +18,13 @@
 #include "platform/statpkg/macro_check.h"
 #include "platform/statpkg/qva_data_file.h"
 #include "platform/testing.h"
-#include "tests/engine/io_test_support.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
+#include "views/qva_send_views.h"
+#include "views/qva_view_files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/run_results.h"
 #include "engine/training_params.h"
 #include "engine/weight_init.h"
-#include "tests/engine/training_fixture.h"
+#include "tests/support/training_fixture.h"
 
 // Numeric inputs (Minimax onto [0, 1]) and one output variable: nominal
 // with `classes` values (One-of-N), or numeric (Minimax) when classes is 0.

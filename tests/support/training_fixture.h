@@ -7,22 +7,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/network.h"
 #include "engine/display_names.h"
 #include "engine/hooks.h"
+#include "engine/messages.h"
+#include "engine/network.h"
 #include "engine/option_lists.h"
 #include "engine/pattern_cache.h"
+#include "engine/progress.h"
+#include "engine/pumps.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "engine/run_results.h"
 #include "engine/training_driver.h"
 #include "engine/training_params.h"
 #include "engine/training_stop.h"
-#include "engine/progress.h"
-#include "engine/pumps.h"
-#include "net_builder.h"
-#include "sink_recorder.h"
+#include "tests/support/net_builder.h"
+#include "tests/support/sink_recorder.h"
 
 // Numeric Minimax variables onto [0, 1], one unit each, as many as the first
 // and the last layer have units.
@@ -136,21 +136,10 @@ protected:
         PumpClearInput();
         ResetSettings();
     }
+    // The settings as a fresh session has them, and no run under way.
     static void ResetSettings()
     {
-        gStartEta = gEndEta = 0.1;
-        gStartMomentum = gEndMomentum = 0.3;
-        gTrainingNoise = 0.0;
-        gEpochs = 100;
-        gTrainingGraphInterval = 1;
-        gCrossVerification = 1;
-        gStopErrorWindow = 0;
-        gStopErrorThreshold = gStopVerificationThreshold = 0.0;
-        gStopErrorDelta = gStopVerificationDelta = 0.0;
-        gWeigendLambda = 0.0;
-        gWeigendScale = 1.0;
-        gShuffle = 1;
-        gBestRemember = 1;
+        TrnResetSettings();
         gEpochCount = 0;
         gStopFlag = 0;
         TrnHistoryClear();

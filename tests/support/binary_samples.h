@@ -14,7 +14,7 @@
 #include "engine/net_construction.h"
 #include "engine/net_design.h"
 #include "engine/pattern_set.h"
-#include "tests/engine/design_support.h"
+#include "tests/support/design_support.h"
 
 namespace binsample {
 

@@ -11,7 +11,7 @@
 
 #include "engine/network.h"
 #include "engine/pattern_set.h"
-#include "tests/engine/net_builder.h"
+#include "tests/support/net_builder.h"
 
 namespace passthrough {
 

@@ -14,7 +14,7 @@
 #include "files/codegen_key.h"
 #include "files/codegen_template.h"
 #include "gui/shell_globals.h"
-#include "tests/engine/design_support.h"
+#include "tests/support/design_support.h"
 
 namespace codegentest {
 
