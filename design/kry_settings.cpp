@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "documents/netbank_manage.h"
-#include "engine/report.h"
-#include "engine/temp_files.h"
+#include "engine/core/report.h"
+#include "engine/core/temp_files.h"
 #include "files/netbank_file.h"
 
 ChoiceStorage gKryTs;

@@ -4,11 +4,11 @@
 #include <new>
 
 #include "documents/pattern_commands.h"
-#include "engine/hooks.h"
-#include "engine/messages.h"
-#include "engine/pattern_set.h"
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
 #include "views/matrix_model.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unistd.h>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
 #include "platform/services/regular_file.h"

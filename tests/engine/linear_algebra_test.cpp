@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/block_threads.h"
-#include "engine/linear_algebra.h"
-#include "engine/memory.h"
+#include "engine/cases/block_threads.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/core/memory.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
