@@ -65,7 +65,7 @@ protected:
         gStopFlag = 0;
         gEpochCount = 0;
         gKryDetailShown = 0;
-        gKryKeptCount = 0;  // counted by a search, which may not run
+        gKrySearch.keptCount = 0;  // counted by a search, which may not run
         KryClearMessages();
     }
     void TearDown() override
