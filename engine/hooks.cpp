@@ -4,11 +4,15 @@
 #include <array>
 #include <vector>
 
+#include "engine/engine_settings.h"
 #include "engine/messages.h"
 #include "engine/option_lists.h"
 
 int gSuppressRedraw = 0;
 int gBadNomDisplay = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gBadNomDisplay);
 
 namespace {
 

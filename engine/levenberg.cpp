@@ -9,6 +9,7 @@
 #include "engine/display_names.h"
 #include "engine/block_threads.h"
 #include "engine/block_workers.h"
+#include "engine/engine_settings.h"
 #include "engine/gradient_groups.h"
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
@@ -22,6 +23,10 @@
 
 double gLevenbergLambda = 0.001;
 double gLevenbergRatio = 10.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gLevenbergRatio);
+
 double gLevenbergErrorSum = 0.0, gLevenbergAcceptedError = 0.0;
 int gLevenbergSolved = 0, gLevenbergFirstEpoch = 0;
 

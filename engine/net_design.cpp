@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/conversion_tables.h"
+#include "engine/engine_settings.h"
 #include "engine/io_record.h"
 #include "engine/pattern_set.h"
 #include "engine/report.h"
@@ -15,6 +16,10 @@ int gNewnetOutputs = 0;
 int gNewnetVarCount = 0;
 int gNewnetSteps = 1;
 int gNewnetLookahead = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gNewnetInputs, gNewnetLookahead, gNewnetNoLayers,
+    gNewnetOutputs, gNewnetSteps);
 
 std::vector<std::string> gNewnetVarNames;
 std::vector<std::vector<std::string>> gNewnetVarNominals;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/conversion_tables.h"
+#include "engine/engine_settings.h"
 #include "engine/hooks.h"
 #include "engine/network.h"
 #include "engine/report.h"
@@ -100,6 +101,9 @@ int PatFlaggedColumn(const std::vector<int>& flags, int k)
 }
 
 int gAttUnitMatch = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gAttUnitMatch);
 
 int NetNamesCanBeCopied()
 {

@@ -6,6 +6,7 @@
 
 #include "engine/case_block.h"
 #include "engine/case_pipeline.h"
+#include "engine/engine_settings.h"
 #include "engine/hooks.h"
 #include "engine/nearest_centre.h"
 #include "engine/net_pattern_match.h"
@@ -18,6 +19,9 @@
 int gClassKnearestK = 1;
 int gClassKnearestL = 0;
 double gClassWinfreqLprop = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gClassKnearestK, gClassKnearestL, gClassWinfreqLprop);
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "engine/backprop.h"
 #include "engine/display_names.h"
+#include "engine/engine_settings.h"
 #include "engine/gradient_pass.h"
 #include "engine/line_search.h"
 #include "engine/pattern_set.h"
@@ -18,6 +19,9 @@ int gCgReset = 0;
 int gNewtonReset = 0;
 std::vector<double> gNewtonMatrix;
 double gNewtonTolerance = 0.001;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gNewtonTolerance);
 
 namespace {
 

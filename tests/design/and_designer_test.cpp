@@ -41,10 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        gAndIterations = 100;
-        gAndSearch.useLinear = gAndSearch.useKernel = gAndSearch.useRbf = gAndSearch.useMlp3 = 1;
-        gAndSearch.useMlp4 = 0;
-        gAndSearch.bestNetwork.reset();
+        gAndSearch = AndSearchState{};
         DesignFixture::TearDown();
     }
     static double SelectionError()

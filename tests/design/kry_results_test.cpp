@@ -86,14 +86,6 @@ protected:
     std::string savedWorkFile;
     void TearDown() override
     {
-        gKryVerify.value = 1;
-        gKryIgnoreMissing = 1;
-        gKrySearchType.value = 1;
-        gKryMlp3 = gKryRbf = 1;
-        gKryFeatureSelect = 1;
-        gKryRunall = gKryStats = 1;
-        gKryHours = 0, gKryMinutes = 30;
-        gKryVersion.value = 0;
         gProgressStage = gProgressStageCount = gProgressSubStage = gProgressSubStageCount = 0;
         gSuppressRedraw = 0;
         gSuppressErrorBoxes = 0;

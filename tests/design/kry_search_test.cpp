@@ -40,10 +40,6 @@ protected:
     void TearDown() override
     {
         KryFreeSearchObjects();
-        gKryMlp3 = gKryRbf = 1;
-        gKryMlp4 = gKryLinear = gKryBayesian = 0;
-        gKryFeatureSelect = gKryNetsize = 1;
-        gKrySearchType.value = 1;
         gProgressStageCount = gProgressStage = 0;
         DesignFixture::TearDown();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display_names.h"
+#include "engine/engine_settings.h"
 #include "engine/hooks.h"
 #include "engine/messages.h"
 #include "engine/network.h"
@@ -139,7 +140,7 @@ protected:
     // The settings as a fresh session has them, and no run under way.
     static void ResetSettings()
     {
-        TrnResetSettings();
+        EngineResetSettings();
         gEpochCount = 0;
         gStopFlag = 0;
         TrnHistoryClear();
