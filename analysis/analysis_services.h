@@ -3,7 +3,7 @@
 // it (the designers and the program's binding table): the run-all
 // statistics, network views and selections, the new-network design and the
 // response surface (the run results it computes are kept by the engine,
-// engine/run_results.h).
+// engine/cases/run_results.h).
 // The operations are defined with the analysis front end; the globals here
 // hold their state from start-up on.
 #include <string>
@@ -11,8 +11,8 @@
 
 #include "documents/network_commands.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/bind_patterns.h"
-#include "engine/run_results.h"
+#include "engine/cases/bind_patterns.h"
+#include "engine/cases/run_results.h"
 #include "views/surface_grid.h"
 
 struct KaParameter;

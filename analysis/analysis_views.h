@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 #include "views/matrix_model.h"
 
 // Matrix models.

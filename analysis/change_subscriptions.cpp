@@ -3,8 +3,8 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/topo_map.h"
-#include "engine/hooks.h"
-#include "engine/principal_components.h"
+#include "engine/core/hooks.h"
+#include "engine/numerics/principal_components.h"
 #include "views/control_records.h"
 #include "views/matrix_model.h"
 

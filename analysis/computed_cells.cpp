@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/text_lines.h"
+#include "engine/core/text_lines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // is reported with message 20 instead of leaving the handler.
 #include <new>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 
 template <class Body>
 void RunReportingMemory(Body body)

@@ -7,9 +7,9 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/net_display.h"
-#include "engine/conversion_tables.h"
-#include "engine/network.h"
-#include "engine/report.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/network.h"
+#include "engine/core/report.h"
 #include "gui/registry_settings.h"
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"

@@ -8,12 +8,12 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
 #include "documents/pattern_commands.h"
-#include "engine/hooks.h"
-#include "engine/net_pattern_match.h"
-#include "engine/network.h"
-#include "engine/pattern_set.h"
-#include "engine/report.h"
-#include "engine/training_driver.h"
+#include "engine/core/hooks.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/report.h"
+#include "engine/training/training_driver.h"
 
 double gClassAccept = 0.95;
 double gClassReject = 0.05;

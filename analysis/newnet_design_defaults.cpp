@@ -3,7 +3,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/newnet_dialog.h"
 #include "documents/document_views.h"
-#include "engine/net_design.h"
+#include "engine/network/net_design.h"
 #include "files/document_texts.h"
 
 // One numeric input and one numeric output converted Minimax, and a layer

@@ -10,12 +10,12 @@
 #include "analysis/memory_guard.h"
 #include "analysis/view_refresh.h"
 #include "documents/document_views.h"
-#include "engine/conversion_tables.h"
-#include "engine/lag_bounds.h"
-#include "engine/net_design.h"
-#include "engine/pattern_set.h"
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/lag_bounds.h"
+#include "engine/network/net_design.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "files/document_texts.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};

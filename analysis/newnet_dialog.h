@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/binding_table.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 // "newnet_type": the design type index offered by the dialog; its handler
 // copies the selection into the design.

@@ -7,7 +7,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/response_surface.h"
-#include "engine/network.h"
+#include "engine/network/network.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
 #include "views/canvas_view.h"

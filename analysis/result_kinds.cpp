@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "analysis/run_results.h"
-#include "engine/unit_names.h"
+#include "engine/network/unit_names.h"
 
 int ResultKindColumns(const Network& net, int kind)
 {

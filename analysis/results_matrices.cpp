@@ -10,11 +10,11 @@
 #include "analysis/run_one_matrices.h"
 #include "analysis/run_results.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_set.h"
-#include "engine/principal_components.h"
-#include "engine/string_helpers.h"
-#include "engine/unit_names.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/numerics/principal_components.h"
+#include "engine/core/string_helpers.h"
+#include "engine/network/unit_names.h"
 
 namespace {
 

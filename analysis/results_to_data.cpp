@@ -10,14 +10,14 @@
 #include "analysis/run_results.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/hooks.h"
-#include "engine/lead_marks.h"
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_ops.h"
-#include "engine/progress.h"
-#include "engine/report.h"
-#include "engine/text_helpers.h"
-#include "engine/unit_names.h"
+#include "engine/core/hooks.h"
+#include "engine/cases/lead_marks.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_ops.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/core/text_helpers.h"
+#include "engine/network/unit_names.h"
 
 namespace {
 

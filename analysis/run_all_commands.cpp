@@ -2,12 +2,12 @@
 // choice and buttons, and the class and regression output choices.
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
-#include "engine/hooks.h"
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_set.h"
-#include "engine/report.h"
-#include "engine/unit_names.h"
-#include "engine/progress.h"
+#include "engine/core/hooks.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/report.h"
+#include "engine/network/unit_names.h"
+#include "engine/core/progress.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
-#include "engine/case_pipeline.h"
-#include "engine/net_pattern_match.h"
-#include "engine/report.h"
-#include "engine/unit_names.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/core/report.h"
+#include "engine/network/unit_names.h"
 
 double gRunoneError = 0.0;
 

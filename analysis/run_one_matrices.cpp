@@ -12,9 +12,9 @@
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/net_pattern_match.h"
-#include "engine/string_helpers.h"
-#include "engine/unit_names.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/core/string_helpers.h"
+#include "engine/network/unit_names.h"
 
 namespace {
 

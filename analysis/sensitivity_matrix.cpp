@@ -5,7 +5,7 @@
 #include "analysis/computed_cells.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/sensitivity.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 namespace {
 

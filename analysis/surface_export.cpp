@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/window.h"
 #include "views/canvas_view.h"
 #include "views/control_records.h"

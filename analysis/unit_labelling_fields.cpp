@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/radial_labelling.h"
+#include "engine/training/radial_labelling.h"
 
 int OnClassKnearestK(KaParameter*)
 {

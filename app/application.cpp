@@ -16,7 +16,7 @@
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
-#include "engine/engine_settings.h"
+#include "engine/core/engine_settings.h"
 #include "files/files_settings.h"
 #include "gui/engine_hooks.h"
 #include "gui/gui_settings.h"

@@ -5,7 +5,7 @@
 #include "analysis/analysis_views.h"
 #include "design/design_services.h"
 #include "documents/document_views.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "files/document_texts.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The option lists of the views, the windows and the commands: choices,
 // fixed labels of matrices, header menus, graph texts, file-dialog filters
-// and single texts, from the lists the engine cut (engine/option_lists.h).
+// and single texts, from the lists the engine cut (engine/core/option_lists.h).
 // They fill the storages of every layer, so they live at the program's top
 // and run as a start-up step.
-#include "engine/option_lists.h"
+#include "engine/core/option_lists.h"
 #include "views/matrix_model.h"
 
 // Splits message `number` and stores item i as the text of menu entry i for

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 #include "files/codegen.h"
 #include "gui/shell_globals.h"
 

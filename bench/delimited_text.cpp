@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 
 namespace {
 

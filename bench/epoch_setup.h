@@ -6,16 +6,16 @@
 // epoch benchmarks train.
 #include <memory>
 
-#include "engine/backprop.h"
-#include "engine/batch_trainers.h"
-#include "engine/gradient_pass.h"
-#include "engine/net_pattern_match.h"
-#include "engine/network.h"
-#include "engine/pattern_cache.h"
-#include "engine/random.h"
-#include "engine/report.h"
-#include "engine/training_driver.h"
-#include "engine/training_params.h"
+#include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
+#include "engine/training/gradient_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_params.h"
 
 namespace bench {
 

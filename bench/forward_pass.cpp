@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "engine/forward_pass.h"
-#include "engine/network.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/network.h"
 
 namespace {
 

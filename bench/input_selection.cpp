@@ -26,11 +26,11 @@
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
-#include "engine/block_threads.h"
-#include "engine/messages.h"
-#include "engine/pattern_set.h"
-#include "engine/random.h"
-#include "engine/report.h"
+#include "engine/cases/block_threads.h"
+#include "engine/core/messages.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "engine/competitive_training.h"
-#include "engine/net_pattern_match.h"
-#include "engine/network.h"
-#include "engine/pattern_cache.h"
-#include "engine/random.h"
-#include "engine/report.h"
-#include "engine/training_driver.h"
-#include "engine/training_params.h"
+#include "engine/training/competitive_training.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_params.h"
 
 namespace {
 

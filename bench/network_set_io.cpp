@@ -10,9 +10,9 @@
 
 #include "analysis/analysis_services.h"
 #include "documents/netbank_manage.h"
-#include "engine/bin_file.h"
-#include "engine/random.h"
-#include "engine/training_stop.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/random.h"
+#include "engine/training/training_stop.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "tests/support/binary_samples.h"

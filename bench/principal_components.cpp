@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/block_threads.h"
-#include "engine/linear_algebra.h"
-#include "engine/network.h"
-#include "engine/pattern_cache.h"
-#include "engine/principal_components.h"
-#include "engine/random.h"
-#include "engine/report.h"
+#include "engine/cases/block_threads.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/numerics/principal_components.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 
 extern char** environ;
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/block_threads.h"
-#include "engine/linear_algebra.h"
-#include "engine/memory.h"
-#include "engine/radial_centres.h"
-#include "engine/random.h"
-#include "engine/report.h"
+#include "engine/cases/block_threads.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/core/memory.h"
+#include "engine/training/radial_centres.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 
 namespace {
 

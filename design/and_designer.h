@@ -5,7 +5,7 @@
 // network is kept as it goes and left current at the end.
 #include <memory>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 struct KaParameter;
 

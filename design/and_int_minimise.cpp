@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/random.h"
-#include "engine/training_params.h"
+#include "engine/core/random.h"
+#include "engine/training/training_params.h"
 #include "gui/pumps.h"
 
 AndMinimiserState gAndMinimiser;

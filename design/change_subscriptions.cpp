@@ -2,7 +2,7 @@
 
 #include "design/input_mask_view.h"
 #include "design/kry_wizard.h"
-#include "engine/hooks.h"
+#include "engine/core/hooks.h"
 #include "gui/registry_settings.h"
 
 namespace {

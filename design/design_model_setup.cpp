@@ -1,11 +1,11 @@
 #include "design/design_model_setup.h"
 
-#include "engine/kernel_networks.h"
-#include "engine/net_design.h"
-#include "engine/network.h"
-#include "engine/radial_centres.h"
-#include "engine/training_params.h"
-#include "engine/weight_init.h"
+#include "engine/network/kernel_networks.h"
+#include "engine/network/net_design.h"
+#include "engine/network/network.h"
+#include "engine/training/radial_centres.h"
+#include "engine/training/training_params.h"
+#include "engine/network/weight_init.h"
 
 void DesignSetLayers(int layers, int type, std::initializer_list<int> middle)
 {

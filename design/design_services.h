@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/choice_storage.h"
-#include "engine/hooks.h"
-#include "engine/progress.h"
+#include "engine/core/choice_storage.h"
+#include "engine/core/hooks.h"
+#include "engine/core/progress.h"
 #include "views/matrix_model.h"
 
 // The redraw suppression and the designer's stop flag live with the engine.

@@ -1,6 +1,6 @@
 #pragma once
 // The designers' settings back to their start-up values.
-#include "engine/start_values.h"
+#include "engine/core/start_values.h"
 
 // The lists of the design layer's settings, one from each file that defines some.
 StartValuesOfLayer& DesignStartValues();

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "design/ga_slots.h"
-#include "engine/messages.h"
-#include "engine/random.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 
 namespace {
 GaPopulation* Pop() { return gGaEngPopulation; }

@@ -4,7 +4,7 @@
 
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
-#include "engine/report.h"
+#include "engine/core/report.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "design/ga_generation.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
-#include "engine/pattern_set.h"
-#include "engine/progress.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
 #include "gui/pumps.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "design/design_services.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "views/control_records.h"
 #include "views/matrix_model.h"
 

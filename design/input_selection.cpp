@@ -6,7 +6,7 @@
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
 #include "design/input_selection_search.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "gui/kag_parameter.h"
 #include "views/text_viewer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The input-selection command ("inputga_run") and the application of its
 // mask ("inputga_mask_apply"), with the settings they read.
-#include "engine/io_record.h"
-#include "engine/training_params.h"  // the population, generation and rate settings
+#include "engine/core/io_record.h"
+#include "engine/training/training_params.h"  // the population, generation and rate settings
 
 extern int gGaElitism;            // "ga_elitism" [1]
 extern int gGaExistingTv;         // "ga_existing_tv" [0]

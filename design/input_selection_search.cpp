@@ -10,12 +10,12 @@
 #include "design/ga_genome.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
-#include "engine/block_threads.h"
-#include "engine/messages.h"
-#include "engine/report.h"
-#include "engine/shuffled_order.h"
-#include "engine/progress.h"
-#include "engine/vector_kernels.h"
+#include "engine/cases/block_threads.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
+#include "engine/training/shuffled_order.h"
+#include "engine/core/progress.h"
+#include "engine/numerics/vector_kernels.h"
 
 InputSelProblem gInputSelProblem;
 

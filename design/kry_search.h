@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "design/kry_search_objects.h"
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 // Kinds, in rotation order.
 enum KryKind { kKryMlp3 = 0, kKryMlp4 = 1, kKryRbf = 2, kKryLinear = 3, kKryKernel = 4, kKryKindCount = 5 };

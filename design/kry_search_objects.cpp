@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 std::unique_ptr<KrySlotSearch> KrySlotSearchCreate(double lower, double width, int slots, int integer,
                                                    double initialScore, double pressure, double rate)

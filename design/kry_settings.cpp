@@ -4,8 +4,8 @@
 
 #include "design/design_settings.h"
 #include "documents/netbank_manage.h"
-#include "engine/report.h"
-#include "engine/temp_files.h"
+#include "engine/core/report.h"
+#include "engine/core/temp_files.h"
 #include "files/netbank_file.h"
 
 ChoiceStorage gKryTs;

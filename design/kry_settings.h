@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/netbank_index.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 extern ChoiceStorage gKryTs;    // "kry_ts": 1 = time-series problem
 extern int gKryTsSteps;         // "kry_ts_steps": 0 = let the search choose

@@ -8,8 +8,8 @@
 #include "design/kry_search.h"
 #include "design/kry_settings.h"
 #include "design/kry_wizard.h"
-#include "engine/pattern_set.h"
-#include "engine/text_lines.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/text_lines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "gui/kag_parameter.h"
 #include "platform/dialogs/file_dialog.h"
 #include "views/control_records.h"

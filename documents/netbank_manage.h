@@ -6,7 +6,7 @@
 // message and leaves the set as it was on failure.
 #include <string>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 #include "files/netbank_index.h"
 
 struct KaParameter;

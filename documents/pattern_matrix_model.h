@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net_pattern_match.h"
+#include "engine/network/net_pattern_match.h"
 #include "views/matrix_model.h"
 
 struct KagParameter;
@@ -50,7 +50,7 @@ void NotifyPatternsEdited(KagParameter* control);
 void NotifyPatternSetChanged(KagParameter* control);
 
 // The switch "att_unit_match" (gAttUnitMatch) is with the matching of the
-// network and the set (engine/net_pattern_match.h).
+// network and the set (engine/network/net_pattern_match.h).
 // The position among the network's variables (inputs first) of the one pair
 // of matched variables whose names differ; -1 when names are not compared,
 // network and set do not match, or not exactly one pair differs.

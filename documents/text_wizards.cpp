@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "documents/pattern_commands.h"
-#include "engine/report.h"
-#include "engine/search_path.h"
+#include "engine/core/report.h"
+#include "engine/core/search_path.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_file_path.h"

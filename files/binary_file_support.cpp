@@ -1,4 +1,4 @@
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_file_support.h"
 
 #include <sys/stat.h>

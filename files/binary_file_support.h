@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 
 // A fixed header of 32 integers; the words a format does not use are -1.
 using BinBlock = std::array<std::int32_t, 32>;

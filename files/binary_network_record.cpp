@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "engine/bin_file.h"
-#include "engine/lag_bounds.h"
-#include "engine/net_types.h"
-#include "engine/report.h"
+#include "engine/core/bin_file.h"
+#include "engine/network/lag_bounds.h"
+#include "engine/network/net_types.h"
+#include "engine/core/report.h"
 #include "files/binary_file_support.h"
 #include "files/netbank_file.h"
 #include "files/network_checks.h"

@@ -1,12 +1,12 @@
 #pragma once
 // The binary network record: one network, every double with all its bits,
 // as network sets keep it in their working file and in set files. Both sides
-// work on the current binary file of engine/bin_file.h.
+// work on the current binary file of engine/core/bin_file.h.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 // Appends the record of the network at the current position of the current
 // binary file, which the caller has opened. Returns 1 when every item was

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/bin_file.h"
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "files/binary_file_support.h"
 #include "files/pattern_file_path.h"
 

@@ -5,7 +5,7 @@
 // not stored.
 #include <string>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 // Writes the set to fileName. The old file is replaced only once every item
 // has been written and the file closed; after any failure it stays as it

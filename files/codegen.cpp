@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/network.h"
-#include "engine/pattern_cache.h"
-#include "engine/report.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/report.h"
 #include "files/codegen_template.h"
 #include "files/files_settings.h"
 #include "platform/dialogs/file_dialog.h"

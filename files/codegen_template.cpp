@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/bin_file.h"
-#include "engine/program_folder.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/program_folder.h"
 #include "files/binary_file_support.h"
 #include "files/codegen_key.h"
 

@@ -1,6 +1,6 @@
 #include "files/delimited_cell_reader.h"
 
-#include "engine/line_bound.h"
+#include "engine/core/line_bound.h"
 
 void DelimitedCellReader::Rewind()
 {

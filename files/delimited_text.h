@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 // What the import wizard chose.
 struct TextImportChoices {

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "engine/pattern_ops.h"
-#include "engine/pattern_set.h"
-#include "engine/progress.h"
-#include "engine/pumps.h"
-#include "engine/report.h"
-#include "engine/text_lines.h"
+#include "engine/cases/pattern_ops.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/pumps.h"
+#include "engine/core/report.h"
+#include "engine/core/text_lines.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "platform/services/atomic_file.h"

@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/line_bound.h"
-#include "engine/progress.h"
-#include "engine/pumps.h"
-#include "engine/report.h"
-#include "engine/search_path.h"
-#include "engine/text_helpers.h"
+#include "engine/core/hooks.h"
+#include "engine/core/line_bound.h"
+#include "engine/core/progress.h"
+#include "engine/core/pumps.h"
+#include "engine/core/report.h"
+#include "engine/core/search_path.h"
+#include "engine/core/text_helpers.h"
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
 #include "files/files_settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 // Filter lists of the file dialogs: one text whose last character separates
 // the alternating descriptions and patterns.

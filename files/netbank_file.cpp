@@ -4,9 +4,9 @@
 #include <climits>
 #include <new>
 
-#include "engine/bin_file.h"
-#include "engine/net_types.h"
-#include "engine/report.h"
+#include "engine/core/bin_file.h"
+#include "engine/network/net_types.h"
+#include "engine/core/report.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <numeric>
 
-#include "engine/net_types.h"
-#include "engine/report.h"
+#include "engine/network/net_types.h"
+#include "engine/core/report.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Whether a network read from a file keeps the invariants that every other
 // part of the system relies on, so that a damaged file is refused before
 // the network can be used.
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 enum class NetFault {
     kNone,

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/progress.h"
-#include "engine/registry_strings.h"
-#include "engine/report.h"
+#include "engine/core/progress.h"
+#include "engine/core/registry_strings.h"
+#include "engine/core/report.h"
 #include "platform/services/paths.h"
 #include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bin_file.h"
-#include "engine/hooks.h"
-#include "engine/progress.h"
-#include "engine/report.h"
-#include "engine/temp_files.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/hooks.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/core/temp_files.h"
 #include "files/pattern_file_path.h"
 #include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"

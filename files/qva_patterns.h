@@ -5,7 +5,7 @@
 // kept in the set's VariableInfo so that they are written back unchanged.
 #include <string>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 // What the last import met: values without a label (the variable was kept
 // numeric) and label values that were renumbered 1..n. The export asks

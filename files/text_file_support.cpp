@@ -7,10 +7,10 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "engine/line_bound.h"
-#include "engine/report.h"
-#include "engine/text_helpers.h"
-#include "engine/text_lines.h"
+#include "engine/core/line_bound.h"
+#include "engine/core/report.h"
+#include "engine/core/text_helpers.h"
+#include "engine/core/text_lines.h"
 #include "platform/services/atomic_file.h"
 
 int ReadRawLine(std::size_t limit)

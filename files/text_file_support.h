@@ -1,6 +1,6 @@
 #pragma once
 // Pieces shared by the readers and writers of the text network file and the
-// text pattern file, on top of the line reader of engine/text_lines.h.
+// text pattern file, on top of the line reader of engine/core/text_lines.h.
 #include <cstddef>
 #include <functional>
 #include <string>

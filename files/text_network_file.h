@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 // Write to gOutputFile: the header and the network section (nothing for a
 // null network), then the normalisation section. They report nothing; the

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/net_types.h"
-#include "engine/report.h"
-#include "engine/text_lines.h"
+#include "engine/network/net_types.h"
+#include "engine/core/report.h"
+#include "engine/core/text_lines.h"
 #include "files/text_file_support.h"
 #include "files/text_network_file.h"
 

@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
-#include "engine/line_bound.h"
-#include "engine/progress.h"
-#include "engine/report.h"
-#include "engine/search_path.h"
-#include "engine/text_helpers.h"
-#include "engine/text_lines.h"
+#include "engine/core/line_bound.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/core/search_path.h"
+#include "engine/core/text_helpers.h"
+#include "engine/core/text_lines.h"
 #include "files/pattern_file_path.h"
 #include "files/text_file_support.h"
 

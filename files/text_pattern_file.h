@@ -2,7 +2,7 @@
 // The text pattern file: a readable file of a pattern set's variables (role,
 // name, nominal values) and its cases (subset, name, values). Both sides
 // work on the file named by gPatternFilePath.
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 // Writes the set to gPatternFilePath. The old file is replaced only once the
 // whole new file has been written and closed; until then, and after any

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/messages.h"
-#include "engine/string_helpers.h"
+#include "engine/core/messages.h"
+#include "engine/core/string_helpers.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
 #include "views/draw_helpers.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 #include "gui/custom_controls.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 
 #include "gui/control_factory.h"
 #include "gui/kag_parameter.h"

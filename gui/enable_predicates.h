@@ -2,9 +2,9 @@
 // The enable predicates of the binding table: each says, without arguments,
 // whether the menu item or tool button of its rows can be used now (1) or is
 // greyed (0). The gradient and radial tests live with the trainers
-// (engine/training_params.h); the statistics package's with the registry
+// (engine/training/training_params.h); the statistics package's with the registry
 // settings (gui/registry_settings.h).
-#include "engine/training_params.h"
+#include "engine/training/training_params.h"
 #include "gui/registry_settings.h"
 
 int NetworkLoaded();

@@ -1,6 +1,6 @@
 #include "gui/engine_hooks.h"
 
-#include "engine/hooks.h"
+#include "engine/core/hooks.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
 #include "gui/live_training.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"

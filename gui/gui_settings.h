@@ -1,6 +1,6 @@
 #pragma once
 // The GUI's settings back to their start-up values.
-#include "engine/start_values.h"
+#include "engine/core/start_values.h"
 
 // The lists of the GUI's settings, one from each file that defines some.
 StartValuesOfLayer& GuiStartValues();

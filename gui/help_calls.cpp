@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "gui/control_factory.h"
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"

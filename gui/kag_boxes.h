@@ -1,11 +1,11 @@
 #pragma once
 // Status line, message boxes and questions. On a screen they are boxes owned
 // by the frame and the status bar's line; with no screen open they go to the
-// message sink (engine/message_sink.h), which is how tests and tools see them.
+// message sink (engine/core/message_sink.h), which is how tests and tools see them.
 #include <string>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 
 // Set while an edited field's text is committed on focus loss: boxes then go
 // to the status line.

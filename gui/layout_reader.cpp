@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_header_kind.h"
-#include "engine/messages.h"
-#include "engine/report.h"
-#include "engine/search_path.h"
-#include "engine/text_helpers.h"
+#include "engine/core/file_header_kind.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
+#include "engine/core/search_path.h"
+#include "engine/core/text_helpers.h"
 #include "gui/binding_table.h"
 #include "gui/parameter_values.h"
 #include "gui/prompt_text.h"

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/parameter_records.h"
-#include "engine/picture_pace.h"
-#include "engine/report.h"
-#include "engine/run_results.h"
-#include "engine/tick_clock.h"
+#include "engine/core/parameter_records.h"
+#include "engine/core/picture_pace.h"
+#include "engine/core/report.h"
+#include "engine/cases/run_results.h"
+#include "engine/core/tick_clock.h"
 #include "gui/control_factory.h"
 #include "views/graph_model.h"
 #include "views/training_graph.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "gui/event_road.h"
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 #include "gui/gui_settings.h"
 #include "gui/shell_texts.h"
 #include "views/shell_window.h"

@@ -4,7 +4,7 @@
 // modal pop-up with up to six lines, OK, Cancel and a box that switches the
 // panel off for the rest of the run. While no frame exists the question goes
 // to the message sink as an OK/Cancel question with the panel's caption.
-#include "engine/hooks.h"
+#include "engine/core/hooks.h"
 #include "gui/kag_parameter.h"
 
 // Storage of the panel's box "longvar_suppress": 1 = do not show it again.
@@ -18,7 +18,7 @@ int LongVarAsk(const char* const lines[6], int* showAgain, int helpTopic, int op
 // 1 when the user goes on (OK), 0 when cancelled. The lines are messages
 // 2012-2015, 2016-2019, 2020-2023 and 2024-2027.
 // The panel with messages first to first + 3 as its lines (the engine's
-// long-name question, engine/hooks.h).
+// long-name question, engine/core/hooks.h).
 int LongVarAskMessages(int first);
 int LongVarAskImport();
 int LongVarAskImport2();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "gui/event_road.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/output_log.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/output_log.h"
+#include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "gui/kag_boxes.h"
 
 int gBusyQuestionOpen = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Commands that arrive while a long operation pumps (engine/pumps.h) are
+// Commands that arrive while a long operation pumps (engine/core/pumps.h) are
 // refused after asking whether to stop it.
-#include "engine/pumps.h"
+#include "engine/core/pumps.h"
 
 // Set while the busy question is on the screen.
 extern int gBusyQuestionOpen;

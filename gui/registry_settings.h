@@ -6,7 +6,7 @@
 // option takes its default), an unwritable one keeps the old value.
 #include <string>
 
-#include "engine/registry_strings.h"
+#include "engine/core/registry_strings.h"
 #include "gui/kag_parameter.h"
 #include "platform/services/registry.h"
 

@@ -2,7 +2,7 @@
 // Globals of the application shell that the lower layers read.
 #include <string>
 
-#include "engine/program_folder.h"
+#include "engine/core/program_folder.h"
 #include "platform/cursor.h"
 
 // The application title (message 4033), set by the option lists.

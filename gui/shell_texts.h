@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 // The hand-over route to the statistics package, gQuantiveraExport, is
 // with the senders.
 #include "views/qva_send_views.h"

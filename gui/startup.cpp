@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
-#include "engine/engine_settings.h"
-#include "engine/messages.h"
-#include "engine/option_lists.h"
-#include "engine/random.h"
-#include "engine/report.h"
-#include "engine/temp_files.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/messages.h"
+#include "engine/core/option_lists.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/core/temp_files.h"
 #include "files/document_folders.h"
 #include "files/files_settings.h"
 #include "files/netbank_index.h"

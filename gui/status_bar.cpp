@@ -1,6 +1,6 @@
 #include "gui/status_bar.h"
 
-#include "engine/progress.h"
+#include "engine/core/progress.h"
 #include "gui/prompt_text.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"

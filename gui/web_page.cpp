@@ -1,6 +1,6 @@
 #include "gui/web_page.h"
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "gui/gui_settings.h"
 #include "gui/kag_parameter.h"
 #include "gui/registry_settings.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unistd.h>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "gui/gui_settings.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "engine/hooks.h"
-#include "engine/report.h"
+#include "engine/core/hooks.h"
+#include "engine/core/report.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/input.h"

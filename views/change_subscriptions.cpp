@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/run_results.h"
+#include "engine/core/hooks.h"
+#include "engine/cases/run_results.h"
 #include "views/chart_models.h"
 #include "views/control_records.h"
 #include "views/matrix_clipboard.h"

@@ -1,4 +1,4 @@
 #pragma once
-// The views' answers to the engine's change notices (engine/hooks.h): each
+// The views' answers to the engine's change notices (engine/core/hooks.h): each
 // redraws the view that shows what changed, found by its binding name.
 void ViewsSubscribeChanges();

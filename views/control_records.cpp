@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 std::vector<std::unique_ptr<KagParameter>> gKagParameters;
 KagParameter* gLastClickedRecord = nullptr;

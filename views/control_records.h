@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/parameter_records.h"
+#include "engine/core/parameter_records.h"
 #include "platform/handles.h"
 
 // Styles of a record.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_folder.h"
+#include "engine/core/program_folder.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"

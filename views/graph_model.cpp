@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "views/control_records.h"
 #include "views/graph_view.h"
 #include "views/view_frame.h"

@@ -2,7 +2,7 @@
 #include <map>
 #include <new>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "views/matrix_clipboard.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/hooks.h"
-#include "engine/report.h"
+#include "engine/core/hooks.h"
+#include "engine/core/report.h"
 #include "platform/services/clipboard.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"

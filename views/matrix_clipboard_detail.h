@@ -3,7 +3,7 @@
 // to the model, and the name and cell texts as a copy writes them.
 #include <string>
 
-#include "engine/text_lines.h"  // kMissingValue
+#include "engine/core/text_lines.h"  // kMissingValue
 #include "views/matrix_model.h"
 
 namespace matrix_clip {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "views/matrix_input.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/string_helpers.h"
-#include "engine/text_lines.h"
+#include "engine/core/string_helpers.h"
+#include "engine/core/text_lines.h"
 #include "views/control_records.h"
 
 std::vector<std::string> gMatrixMenuTexts;

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
 #include "platform/input.h"

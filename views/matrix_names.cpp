@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/report.h"
-#include "engine/text_helpers.h"
+#include "engine/core/report.h"
+#include "engine/core/text_helpers.h"
 #include "platform/caret.h"
 #include "platform/input.h"
 #include "views/draw_helpers.h"

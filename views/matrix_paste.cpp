@@ -4,9 +4,9 @@
 #include <new>
 #include <string>
 
-#include "engine/hooks.h"
-#include "engine/report.h"
-#include "engine/text_helpers.h"
+#include "engine/core/hooks.h"
+#include "engine/core/report.h"
+#include "engine/core/text_helpers.h"
 #include "files/delimited_text.h"
 #include "platform/services/clipboard.h"
 #include "views/matrix_clipboard.h"

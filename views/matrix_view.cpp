@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/scrollbar.h"

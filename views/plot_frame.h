@@ -7,7 +7,7 @@
 // changes its scales, and how it draws its series, key and axes.
 #include <string>
 
-#include "engine/parameter_records.h"
+#include "engine/core/parameter_records.h"
 #include "platform/message.h"
 #include "platform/dc.h"
 #include "platform/scrollbar.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/hooks.h"
-#include "engine/messages.h"
-#include "engine/network.h"
-#include "engine/pattern_set.h"
-#include "engine/report.h"
-#include "engine/temp_files.h"
-#include "engine/text_lines.h"
-#include "engine/unit_names.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/report.h"
+#include "engine/core/temp_files.h"
+#include "engine/core/text_lines.h"
+#include "engine/network/unit_names.h"
 #include "files/qva_handover.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"

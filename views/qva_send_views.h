@@ -9,7 +9,7 @@
 // path that would need that is refused instead.
 #include <string>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 struct MatrixModel;
 

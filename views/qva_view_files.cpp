@@ -7,10 +7,10 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "engine/hooks.h"
-#include "engine/messages.h"
-#include "engine/pattern_set.h"
-#include "engine/report.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/report.h"
 #include "files/document_folders.h"
 #include "files/document_texts.h"
 #include "platform/dialogs/file_dialog.h"

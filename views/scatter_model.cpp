@@ -4,8 +4,8 @@
 #include <array>
 #include <new>
 
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "views/draw_helpers.h"
 
 namespace {

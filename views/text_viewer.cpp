@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/metrics.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/display_names.h"
-#include "engine/report.h"
-#include "engine/training_driver.h"
-#include "engine/training_params.h"
+#include "engine/core/display_names.h"
+#include "engine/core/report.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_params.h"
 #include "views/control_records.h"
 #include "views/graph_model.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The training graph: the error of every graph interval's epoch over the
 // training and the verification cases, drawn from the training driver's
-// epoch reports (engine/hooks.h).
-#include "engine/hooks.h"
+// epoch reports (engine/core/hooks.h).
+#include "engine/core/hooks.h"
 
 struct GraphSeries;
 struct KagParameter;

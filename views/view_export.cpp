@@ -7,10 +7,10 @@
 #include <functional>
 #include <new>
 
-#include "engine/messages.h"
-#include "engine/network.h"
-#include "engine/report.h"
-#include "engine/unit_names.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
+#include "engine/core/report.h"
+#include "engine/network/unit_names.h"
 #include "platform/services/atomic_file.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"

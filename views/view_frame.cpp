@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"

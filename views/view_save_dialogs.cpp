@@ -7,9 +7,9 @@
 #include <cctype>
 #include <cstddef>
 
-#include "engine/hooks.h"
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "files/document_folders.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 
 // Whether copied or pasted text has a column of row names / a row of column
 // names: 0 automatic, 1 yes, 2 no.

@@ -8,9 +8,9 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "engine/network.h"
-#include "engine/training_driver.h"
-#include "engine/weight_init.h"
+#include "engine/network/network.h"
+#include "engine/training/training_driver.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"

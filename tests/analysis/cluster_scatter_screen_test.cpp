@@ -13,7 +13,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
 #include "documents/pattern_commands.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"

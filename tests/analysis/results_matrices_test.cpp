@@ -6,8 +6,8 @@
 
 #include "analysis/analysis_views.h"
 #include "analysis/results_matrices.h"
-#include "engine/pattern_set.h"
-#include "engine/principal_components.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/numerics/principal_components.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "analysis/run_results.h"
 #include "app/option_lists.h"
 #include "documents/pattern_commands.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
 #include "tests/support/io_test_support.h"

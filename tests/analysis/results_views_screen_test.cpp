@@ -13,7 +13,7 @@
 #include "analysis/prepost_editor.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
-#include "engine/training_driver.h"
+#include "engine/training/training_driver.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
 #include "tests/support/pass_through.h"

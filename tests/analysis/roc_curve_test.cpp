@@ -13,7 +13,7 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/roc_curve.h"
 #include "analysis/run_results.h"
-#include "engine/training_driver.h"
+#include "engine/training/training_driver.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/graph_model.h"

@@ -9,7 +9,7 @@
 #include "analysis/run_results.h"
 #include "app/application.h"
 #include "app/option_lists.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 

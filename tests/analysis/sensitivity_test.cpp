@@ -7,7 +7,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
 #include "analysis/sensitivity.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 

@@ -10,7 +10,7 @@
 #include "analysis/run_one.h"
 #include "analysis/time_series_projection.h"
 #include "app/application.h"
-#include "engine/training_driver.h"
+#include "engine/training/training_driver.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/graph_model.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "engine/backprop.h"
+#include "engine/training/backprop.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/radial_labelling.h"
+#include "engine/training/radial_labelling.h"
 #include "gui/binding_table.h"
 #include "gui/parameter_values.h"
 

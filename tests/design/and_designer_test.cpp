@@ -7,10 +7,10 @@
 
 #include "analysis/newnet_dialog.h"
 #include "design/and_int_minimise.h"
-#include "engine/backprop.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/weight_init.h"
+#include "engine/training/backprop.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/design_fixture.h"
 
 namespace {

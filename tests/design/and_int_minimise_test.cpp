@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "design/and_int_minimise.h"
-#include "engine/messages.h"
-#include "engine/random.h"
-#include "engine/report.h"
-#include "engine/training_params.h"
+#include "engine/core/messages.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/training/training_params.h"
 #include "gui/pumps.h"
 #include "tests/support/sink_recorder.h"
 

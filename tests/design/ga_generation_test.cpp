@@ -10,9 +10,9 @@
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
-#include "engine/random.h"
-#include "engine/report.h"
-#include "engine/progress.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/core/progress.h"
 #include "gui/pumps.h"
 
 namespace {

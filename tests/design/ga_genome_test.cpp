@@ -6,7 +6,7 @@
 
 #include "design/ga_genome.h"
 #include "design/ga_slots.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 namespace {
 

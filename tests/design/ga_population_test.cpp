@@ -7,8 +7,8 @@
 #include "design/ga_generation.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
-#include "engine/random.h"
-#include "engine/report.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 
 namespace {
 

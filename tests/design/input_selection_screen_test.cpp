@@ -8,9 +8,9 @@
 
 #include "design/design_services.h"
 #include "design/input_selection_search.h"
-#include "engine/pattern_set.h"
-#include "engine/random.h"
-#include "engine/training_params.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/random.h"
+#include "engine/training/training_params.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/sensitivity.h"
-#include "engine/net_design.h"
-#include "engine/net_pattern_match.h"
-#include "engine/net_types.h"
+#include "engine/network/net_design.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/net_types.h"
 #include "tests/support/design_fixture.h"
 
 namespace {

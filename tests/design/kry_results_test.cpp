@@ -13,8 +13,8 @@
 #include "design/kry_wizard.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
-#include "engine/net_types.h"
-#include "engine/pattern_count_fields.h"
+#include "engine/network/net_types.h"
+#include "engine/cases/pattern_count_fields.h"
 #include "files/netbank_file.h"
 #include "tests/support/design_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "design/kry_search_objects.h"
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 namespace {
 

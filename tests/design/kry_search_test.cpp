@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/kry_candidates.h"
-#include "engine/net_types.h"
+#include "engine/network/net_types.h"
 #include "tests/support/design_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/bin_file.h"
-#include "engine/messages.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/messages.h"
 #include "files/binary_network_record.h"
 #include "files/document_texts.h"
 #include "tests/support/file_limit.h"

@@ -5,7 +5,7 @@
 
 #include "documents/document_views.h"
 #include "documents/netbank_window.h"
-#include "engine/net_types.h"
+#include "engine/network/net_types.h"
 #include "files/document_texts.h"
 #include "tests/support/netbank_fixture.h"
 #include "tests/support/sink_recorder.h"

@@ -6,7 +6,7 @@
 #include "documents/case_var_editors.h"
 #include "documents/document_views.h"
 #include "documents/pattern_commands.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/document_texts.h"
 #include "files/pattern_file_path.h"
 #include "gui/menu_tree.h"

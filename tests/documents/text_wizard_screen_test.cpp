@@ -7,7 +7,7 @@
 
 #include "documents/pattern_commands.h"
 #include "documents/text_wizards.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_file_path.h"

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "engine/backprop.h"
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_cache.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "engine/backprop.h"
-#include "engine/batch_trainers.h"
-#include "engine/gradient_pass.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
+#include "engine/training/gradient_pass.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

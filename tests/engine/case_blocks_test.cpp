@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/backprop.h"
-#include "engine/block_threads.h"
-#include "engine/batch_trainers.h"
-#include "engine/case_block.h"
-#include "engine/forward_pass.h"
-#include "engine/gradient_pass.h"
-#include "engine/levenberg.h"
-#include "engine/nearest_centre.h"
-#include "engine/second_order_trainers.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/cases/block_threads.h"
+#include "engine/training/batch_trainers.h"
+#include "engine/cases/case_block.h"
+#include "engine/network/forward_pass.h"
+#include "engine/training/gradient_pass.h"
+#include "engine/training/levenberg.h"
+#include "engine/training/nearest_centre.h"
+#include "engine/training/second_order_trainers.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/case_pipeline.h"
-#include "engine/forward_pass.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/network/forward_pass.h"
 #include "tests/engine/alloc_probe.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/column_kernels.h"
-#include "engine/conversion_tables.h"
-#include "engine/pattern_set.h"
-#include "engine/text_lines.h"
+#include "engine/numerics/column_kernels.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/text_lines.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/case_pipeline.h"
-#include "engine/competitive_training.h"
-#include "engine/display_names.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/net_pattern_match.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/training/competitive_training.h"
+#include "engine/core/display_names.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/network/net_pattern_match.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "engine/conversion_tables.h"
-#include "engine/io_record.h"
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_set.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/core/io_record.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_set.h"
 #include "tests/engine/alloc_probe.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/dense_library.h"
+#include "engine/numerics/dense_library.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/forward_pass.h"
+#include "engine/network/forward_pass.h"
 #include "tests/support/net_builder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/function_tables.h"
-#include "engine/network.h"
+#include "engine/network/function_tables.h"
+#include "engine/network/network.h"
 
 namespace {
 

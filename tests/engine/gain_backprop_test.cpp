@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/backprop.h"
-#include "engine/forward_pass.h"
-#include "engine/gain_backprop.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/network/forward_pass.h"
+#include "engine/training/gain_backprop.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

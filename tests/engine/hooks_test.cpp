@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backprop.h"
-#include "engine/hooks.h"
+#include "engine/training/backprop.h"
+#include "engine/core/hooks.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/case_pipeline.h"
-#include "engine/kernel_networks.h"
-#include "engine/radial_labelling.h"
-#include "engine/weight_init.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/network/kernel_networks.h"
+#include "engine/training/radial_labelling.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/kernel_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "engine/backprop.h"
-#include "engine/levenberg.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/training/levenberg.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/line_search.h"
-#include "engine/train_arrays.h"
+#include "engine/training/line_search.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/linear_algebra.h"
-#include "engine/memory.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/core/memory.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/report.h"
-#include "engine/message_sink.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
+#include "engine/core/message_sink.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

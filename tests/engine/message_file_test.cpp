@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/messages.h"
-#include "engine/text_lines.h"
+#include "engine/core/messages.h"
+#include "engine/core/text_lines.h"
 #include "tests/engine/alloc_probe.h"
-#include "engine/report.h"
-#include "engine/program_folder.h"
+#include "engine/core/report.h"
+#include "engine/core/program_folder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

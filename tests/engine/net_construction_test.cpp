@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/conversion_tables.h"
-#include "engine/messages.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/net_types.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/core/messages.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/network/net_types.h"
 #include "tests/support/design_support.h"
 #include "tests/support/sink_recorder.h"
 

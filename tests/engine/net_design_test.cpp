@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/conversion_tables.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
 #include "tests/support/design_support.h"
 #include "tests/support/sink_recorder.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "alloc_probe.h"
-#include "engine/forward_pass.h"
-#include "engine/net_editing.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_editing.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

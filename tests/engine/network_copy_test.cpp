@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/case_pipeline.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/network_copy.h"
-#include "engine/random.h"
-#include "engine/weight_init.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/network/network_copy.h"
+#include "engine/core/random.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/design_support.h"
 #include "tests/support/sink_recorder.h"
 

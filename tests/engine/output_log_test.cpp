@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/file_header_kind.h"
-#include "engine/output_log.h"
+#include "engine/core/file_header_kind.h"
+#include "engine/core/output_log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "engine/net_pattern_match.h"
-#include "engine/pattern_cache.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/pattern_cache.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/io_record.h"
-#include "engine/network.h"
-#include "engine/pattern_count_fields.h"
-#include "engine/pattern_ops.h"
-#include "engine/random.h"
+#include "engine/core/io_record.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_count_fields.h"
+#include "engine/cases/pattern_ops.h"
+#include "engine/core/random.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

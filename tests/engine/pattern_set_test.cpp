@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/io_record.h"
-#include "engine/pattern_set.h"
+#include "engine/core/io_record.h"
+#include "engine/cases/pattern_set.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

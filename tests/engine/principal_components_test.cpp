@@ -3,8 +3,8 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/pattern_cache.h"
-#include "engine/principal_components.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/numerics/principal_components.h"
 #include "tests/support/training_fixture.h"
 #include "tridiagonal_ql_reference.h"
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/backprop.h"
-#include "engine/pseudo_inverse.h"
+#include "engine/training/backprop.h"
+#include "engine/training/pseudo_inverse.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/backprop.h"
-#include "engine/pseudo_inverse.h"
-#include "engine/radial_centres.h"
+#include "engine/training/backprop.h"
+#include "engine/training/pseudo_inverse.h"
+#include "engine/training/radial_centres.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

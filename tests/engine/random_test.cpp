@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 namespace {
 

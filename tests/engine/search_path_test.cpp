@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "engine/search_path.h"
+#include "engine/core/search_path.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

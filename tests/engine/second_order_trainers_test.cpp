@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/forward_pass.h"
+#include "engine/network/forward_pass.h"
 
-#include "engine/gradient_pass.h"
-#include "engine/line_search.h"
-#include "engine/pseudo_inverse.h"
-#include "engine/report.h"
-#include "engine/second_order_trainers.h"
-#include "engine/train_arrays.h"
+#include "engine/training/gradient_pass.h"
+#include "engine/training/line_search.h"
+#include "engine/training/pseudo_inverse.h"
+#include "engine/core/report.h"
+#include "engine/training/second_order_trainers.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

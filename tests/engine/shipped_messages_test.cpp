@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "tests/support/sink_recorder.h"
 
 namespace fs = std::filesystem;

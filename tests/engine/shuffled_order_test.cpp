@@ -4,8 +4,8 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/shuffled_order.h"
+#include "engine/core/random.h"
+#include "engine/training/shuffled_order.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/memory.h"
-#include "engine/messages.h"
-#include "engine/report.h"
-#include "engine/string_helpers.h"
+#include "engine/core/memory.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
+#include "engine/core/string_helpers.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/temp_files.h"
+#include "engine/core/temp_files.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

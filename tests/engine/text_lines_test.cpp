@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_helpers.h"
-#include "engine/text_lines.h"
-#include "engine/line_bound.h"
+#include "engine/core/text_helpers.h"
+#include "engine/core/text_lines.h"
+#include "engine/core/line_bound.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backprop.h"
-#include "engine/net_construction.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/network/net_construction.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/design_support.h"
 #include "tests/support/training_fixture.h"
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/backprop.h"
-#include "engine/forward_pass.h"
-#include "engine/pattern_ops.h"
-#include "engine/tick_clock.h"
-#include "engine/train_arrays.h"
+#include "engine/training/backprop.h"
+#include "engine/network/forward_pass.h"
+#include "engine/cases/pattern_ops.h"
+#include "engine/core/tick_clock.h"
+#include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

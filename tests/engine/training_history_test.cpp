@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/training_driver.h"
-#include "engine/training_stop.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_stop.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/engine_settings.h"
-#include "engine/messages.h"
-#include "engine/network.h"
-#include "engine/report.h"
-#include "engine/training_driver.h"
-#include "engine/training_params.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
+#include "engine/core/report.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_params.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/linear_algebra.h"
+#include "engine/numerics/linear_algebra.h"
 
 inline int TridiagonalQlDecompose(double** a, int n, double* d)
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/unit_names.h"
+#include "engine/network/unit_names.h"
 #include "tests/support/net_builder.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/forward_pass.h"
-#include "engine/gradient_kernels.h"
-#include "engine/unit_functions.h"
-#include "engine/vector_kernels.h"
+#include "engine/network/forward_pass.h"
+#include "engine/numerics/gradient_kernels.h"
+#include "engine/network/unit_functions.h"
+#include "engine/numerics/vector_kernels.h"
 #include "tests/support/net_builder.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/random.h"
-#include "engine/weight_init.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/core/random.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/design_support.h"
 
 namespace {

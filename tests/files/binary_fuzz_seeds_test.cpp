@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_network_record.h"
 #include "files/binary_pattern_file.h"
 #include "files/netbank_file.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
 #include "tests/support/binary_samples.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/case_pipeline.h"
+#include "engine/cases/case_pipeline.h"
 #include "files/codegen.h"
 #include "files/codegen_template.h"
 #include "gui/shell_globals.h"

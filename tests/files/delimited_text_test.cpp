@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/pattern_set.h"
-#include "engine/pumps.h"
+#include "engine/core/messages.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/pumps.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
 #include "tests/support/io_test_support.h"

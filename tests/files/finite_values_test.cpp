@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bin_file.h"
-#include "engine/pattern_set.h"
+#include "engine/core/bin_file.h"
+#include "engine/cases/pattern_set.h"
 #include "files/binary_network_record.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"

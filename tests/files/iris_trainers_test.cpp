@@ -3,10 +3,10 @@
 // back propagation reaches in ten times as many; quasi-Newton, in as many.
 // Levenberg-Marquardt trains one output unit only: the three-class network
 // is refused.
-#include "engine/backprop.h"
-#include "engine/levenberg.h"
-#include "engine/second_order_trainers.h"
-#include "engine/training_stop.h"
+#include "engine/training/backprop.h"
+#include "engine/training/levenberg.h"
+#include "engine/training/second_order_trainers.h"
+#include "engine/training/training_stop.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
 #include "tests/support/training_fixture.h"

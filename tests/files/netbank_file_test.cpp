@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "tests/support/file_limit.h"

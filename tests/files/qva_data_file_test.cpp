@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/qva_patterns.h"
 #include "gui/long_var_panel.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/codegen_template.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"

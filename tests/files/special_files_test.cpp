@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/binary_network_record.h"
 #include "files/binary_pattern_file.h"
 #include "files/codegen_template.h"

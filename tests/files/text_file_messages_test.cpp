@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 
 namespace {
 

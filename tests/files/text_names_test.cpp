@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"

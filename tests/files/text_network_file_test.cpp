@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
 #include "files/text_network_file.h"
 #include "tests/support/design_support.h"
 #include "tests/support/text_file_test_support.h"

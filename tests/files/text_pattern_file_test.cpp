@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
 #include "tests/support/text_file_test_support.h"

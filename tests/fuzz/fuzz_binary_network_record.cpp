@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/bin_file.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_network_record.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/binary_samples.h"

@@ -7,7 +7,7 @@
 
 #include "app/binding_table.h"
 #include "app/option_lists.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "gui/kag_parameter.h"
 #include "gui/layout_reader.h"
 #include "tests/fuzz/fuzz_support.h"

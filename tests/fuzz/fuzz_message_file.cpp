@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/option_lists.h"
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

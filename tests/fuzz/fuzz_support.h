@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 
 namespace fuzz {
 

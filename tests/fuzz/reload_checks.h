@@ -1,8 +1,8 @@
 #pragma once
 // What a file read, saved and read again must keep: shared by the fuzz
 // targets and by the tests that replay the inputs the fuzzers found.
-#include "engine/network.h"
-#include "engine/pattern_set.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
 
 namespace reload {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/binding_table.h"
-#include "engine/report.h"
-#include "engine/second_order_trainers.h"
+#include "engine/core/report.h"
+#include "engine/training/second_order_trainers.h"
 #include "gui/binding_table.h"
 #include "gui/enable_predicates.h"
 #include "gui/parameter_values.h"

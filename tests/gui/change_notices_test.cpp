@@ -3,7 +3,7 @@
 // view left showing what no longer holds.
 #include <gtest/gtest.h>
 
-#include "engine/hooks.h"
+#include "engine/core/hooks.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
-#include "engine/training_driver.h"
+#include "engine/training/training_driver.h"
 #include "files/netbank_index.h"
 #include "gui/binding_table.h"
 #include "gui/custom_controls.h"

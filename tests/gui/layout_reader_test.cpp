@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "app/option_lists.h"
-#include "engine/report.h"
-#include "engine/training_params.h"
+#include "engine/core/report.h"
+#include "engine/training/training_params.h"
 #include "gui/binding_table.h"
 #include "gui/layout_reader.h"
 #include "gui/parameter_values.h"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backprop.h"
-#include "engine/hooks.h"
-#include "engine/run_results.h"
-#include "engine/tick_clock.h"
-#include "engine/training_params.h"
+#include "engine/training/backprop.h"
+#include "engine/core/hooks.h"
+#include "engine/cases/run_results.h"
+#include "engine/core/tick_clock.h"
+#include "engine/training/training_params.h"
 #include "gui/status_bar.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/conversion_tables.h"
-#include "engine/network.h"
-#include "engine/pattern_set.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
 #include "gui/menu_tree.h"

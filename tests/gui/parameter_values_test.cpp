@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/binding_table.h"
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 #include "gui/parameter_values.h"
 #include "tests/support/sink_recorder.h"
 

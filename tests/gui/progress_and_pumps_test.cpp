@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
-#include "engine/progress.h"
+#include "engine/core/progress.h"
 #include "gui/pumps.h"
-#include "engine/tick_clock.h"
+#include "engine/core/tick_clock.h"
 #include "platform/screen.h"
 #include "tests/support/sink_recorder.h"
 

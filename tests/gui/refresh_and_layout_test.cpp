@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/choice_storage.h"
-#include "engine/network.h"
-#include "engine/pattern_set.h"
+#include "engine/core/choice_storage.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/enable_predicates.h"

@@ -8,7 +8,7 @@
 
 #include "app/application.h"
 #include "app/binding_table.h"
-#include "engine/choice_storage.h"
+#include "engine/core/choice_storage.h"
 #include "gui/binding_table.h"
 
 namespace {

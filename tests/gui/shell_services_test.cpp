@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "app/option_lists.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"

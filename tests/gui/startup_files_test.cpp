@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/program_folder.h"
+#include "engine/core/program_folder.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/startup.h"

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "app/option_lists.h"
-#include "engine/report.h"
-#include "engine/training_params.h"
+#include "engine/core/report.h"
+#include "engine/training/training_params.h"
 #include "design/design_services.h"
 #include "gui/kag_boxes.h"
-#include "engine/progress.h"
+#include "engine/core/progress.h"
 #include "gui/pumps.h"
 #include "gui/shell_globals.h"
 #include "views/shell_window.h"
 #include "gui/status_bar.h"
-#include "engine/tick_clock.h"
+#include "engine/core/tick_clock.h"
 #include "platform/controls/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialogs/message_box.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "documents/network_commands.h"
-#include "engine/conversion_tables.h"
-#include "engine/messages.h"
-#include "engine/network.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
 #include "files/netbank_index.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"

@@ -13,9 +13,9 @@
 
 #include "design/kry_settings.h"
 #include "documents/pattern_commands.h"
-#include "engine/pattern_set.h"
-#include "engine/progress.h"
-#include "engine/report.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "files/netbank_index.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/messages.h"
-#include "engine/report.h"
+#include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "gui/binding_table.h"
 #include "gui/window_positions.h"
 #include "tests/support/sink_recorder.h"

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/messages.h"
-#include "engine/network.h"
-#include "engine/report.h"
-#include "engine/training_params.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
+#include "engine/core/report.h"
+#include "engine/training/training_params.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"

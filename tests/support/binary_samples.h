@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/net_construction.h"
-#include "engine/net_design.h"
-#include "engine/pattern_set.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/cases/pattern_set.h"
 #include "tests/support/design_support.h"
 
 namespace binsample {

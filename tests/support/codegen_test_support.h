@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bin_file.h"
-#include "engine/net_construction.h"
-#include "engine/network.h"
+#include "engine/core/bin_file.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/network.h"
 #include "files/codegen.h"
 #include "files/codegen_key.h"
 #include "files/codegen_template.h"

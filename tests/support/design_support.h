@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/net_design.h"
-#include "engine/pattern_set.h"
+#include "engine/network/net_design.h"
+#include "engine/cases/pattern_set.h"
 
 namespace designtest {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 
 namespace iotest {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/case_pipeline.h"
-#include "engine/forward_pass.h"
-#include "engine/kernel_networks.h"
-#include "engine/radial_labelling.h"
-#include "engine/run_results.h"
-#include "engine/training_params.h"
-#include "engine/weight_init.h"
+#include "engine/cases/case_pipeline.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/kernel_networks.h"
+#include "engine/training/radial_labelling.h"
+#include "engine/cases/run_results.h"
+#include "engine/training/training_params.h"
+#include "engine/network/weight_init.h"
 #include "tests/support/training_fixture.h"
 
 // Numeric inputs (Minimax onto [0, 1]) and one output variable: nominal

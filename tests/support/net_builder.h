@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/network.h"
+#include "engine/network/network.h"
 
 struct LayerSpec {
     int units;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/network.h"
-#include "engine/pattern_set.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_set.h"
 #include "tests/support/net_builder.h"
 
 namespace passthrough {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 
 namespace run_all_fixture {
 

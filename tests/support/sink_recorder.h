@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/core/message_sink.h"
 
 struct SinkRecorder {
     std::vector<ShownMessage> shown;

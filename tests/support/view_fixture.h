@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "gui/custom_controls.h"
 #include "gui/kag_parameter.h"
 #include "platform/gdi.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
+#include "engine/core/messages.h"
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/view_fixture.h"

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/net_pattern_match.h"
-#include "engine/run_results.h"
+#include "engine/core/hooks.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/cases/run_results.h"
 #include "tests/support/training_fixture.h"
 #include "views/chart_models.h"
 

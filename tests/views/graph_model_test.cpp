@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/text_lines.h"
+#include "engine/core/text_lines.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/messages.h"
-#include "engine/text_lines.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
+#include "engine/core/text_lines.h"
 #include "gui/frame_commands.h"
 #include "platform/input.h"
 #include "platform/services/clipboard.h"

@@ -5,7 +5,7 @@
 
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
-#include "engine/pattern_set.h"
+#include "engine/cases/pattern_set.h"
 #include "files/netbank_index.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"

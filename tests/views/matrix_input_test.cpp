@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/text_lines.h"
+#include "engine/core/messages.h"
+#include "engine/core/text_lines.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/services/beep.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
-#include "engine/text_lines.h"
+#include "engine/core/messages.h"
+#include "engine/core/text_lines.h"
 #include "platform/scrollbar.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/view_fixture.h"

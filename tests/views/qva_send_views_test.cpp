@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "analysis/analysis_services.h"
-#include "engine/messages.h"
-#include "engine/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/cases/pattern_set.h"
 #include "files/qva_handover.h"
 #include "gui/shell_texts.h"
 #include "platform/controls/controls.h"

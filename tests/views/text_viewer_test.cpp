@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
+#include "engine/core/report.h"
 #include "gui/kag_parameter.h"
 #include "platform/gdi.h"
 #include "platform/metrics.h"

@@ -1,7 +1,7 @@
 // The training graph drawn from the training driver's epoch reports.
 #include <gtest/gtest.h>
 
-#include "engine/backprop.h"
+#include "engine/training/backprop.h"
 #include "tests/support/training_fixture.h"
 #include "views/graph_model.h"
 #include "views/training_graph.h"

@@ -1,0 +1,30 @@
+// The parts of the pattern-set operations that reach the current network and
+// the pattern window.
+#include "engine/core/hooks.h"
+#include "engine/cases/lead_marks.h"
+#include "engine/network/network.h"
+#include "engine/cases/pattern_count_fields.h"
+#include "engine/cases/pattern_ops.h"
+
+int PatCurrentLead() { return gCurrentNetwork ? gCurrentNetwork->io.Lead() : 0; }
+
+void PatIgnoreTimeSeriesLead()
+{
+    if (!gCurrentPatternSet || !gCurrentNetwork) return;
+    const int lead = PatCurrentLead();
+    if (lead == 0) return;
+    PatIgnoreLeadCases(lead);
+    NotifyChanged(EngineChange::Cases);
+}
+
+void PatForgetLeadMarks()
+{
+    if (gCurrentPatternSet) LeadMarksClear(*gCurrentPatternSet);
+}
+
+void PatCopyCountFields(const PatternSet& set)
+{
+    gPatternNoTraining = set.training;
+    gPatternNoVerification = set.verification;
+    gPatternNoTest = set.test;
+}

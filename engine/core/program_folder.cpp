@@ -1,0 +1,3 @@
+#include "engine/core/program_folder.h"
+
+std::string gProgramDir;

@@ -1,9 +1,0 @@
-#include "engine/engine_settings.h"
-
-StartValuesOfLayer& EngineStartValues()
-{
-    static StartValuesOfLayer lists;
-    return lists;
-}
-
-void EngineResetSettings() { EngineStartValues().Restore(); }

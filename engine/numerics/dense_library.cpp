@@ -1,0 +1,60 @@
+#include "engine/numerics/dense_library.h"
+
+#if SORVEX_WIDE_PRODUCTS
+#include "engine/numerics/wide/wide_products.h"
+
+namespace {
+
+// Whether the products run on the AVX-512 kernels: the processor (and its
+// system) has the instructions.
+bool WideProducts()
+{
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl");
+    return wide;
+}
+
+} // namespace
+#endif
+
+void DenseLibraryReady()
+{
+    // The library starts one thread per processor; more than one would let
+    // its reductions split differently from run to run.
+    static const bool once = [] {
+        openblas_set_num_threads(1);
+        return true;
+    }();
+    (void)once;
+}
+
+void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
+                   const double* b, int ldb, double beta, double* c, int ldc)
+{
+    if (m <= 0 || n <= 0) return;
+#if SORVEX_WIDE_PRODUCTS
+    if (WideProducts() && (beta == 0.0 || beta == 1.0) &&
+        WideMultiply(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc))
+        return;
+#endif
+    DenseLibraryReady();
+    // Row-major C = op(A) op(B) is column-major C^T = op(B)^T op(A)^T: the
+    // same buffers with the operands swapped.
+    const char ta = transB ? 'T' : 'N', tb = transA ? 'T' : 'N';
+    dgemm_(&ta, &tb, &n, &m, &k, &alpha, b, &ldb, a, &lda, &beta, c, &ldc);
+}
+
+void DenseAddUpperGram(int d, int k, const double* rows, double* a)
+{
+    if (d <= 0 || k <= 0) return;
+#if SORVEX_WIDE_PRODUCTS
+    if (WideProducts() && WideAddUpperGram(d, k, rows, a)) return;
+#endif
+    DenseLibraryReady();
+    // The rows are the columns of a column-major d x k matrix V, and the
+    // upper triangle of a row-major matrix is the lower one column-major:
+    // V V^T into the lower triangle.
+    const char uplo = 'L', trans = 'N';
+    const double one = 1.0;
+    dsyrk_(&uplo, &trans, &d, &k, &one, rows, &d, &one, a, &d);
+}

@@ -1,3 +1,0 @@
-#include "engine/program_folder.h"
-
-std::string gProgramDir;

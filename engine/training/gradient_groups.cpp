@@ -1,0 +1,127 @@
+#include "engine/training/gradient_groups.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
+
+#include "engine/cases/block_threads.h"
+#include "engine/training/gradient_pass.h"
+#include "engine/training/train_arrays.h"
+#include "engine/training/training_params.h"
+
+namespace {
+
+std::vector<GroupSums> gGroupSums;
+
+// Sums of at most this many bytes in all: fewer groups for a large
+// Levenberg-Marquardt system.
+constexpr std::size_t kGroupBudget = std::size_t(256) << 20;
+
+bool FitSums(GroupSums& sums, const GroupTrainer& trainer, int lowest, std::size_t d)
+{
+    try {
+        const std::size_t layers = trainer.gradient ? gGradient.layers.size() : 0;
+        sums.gradient.resize(layers);
+        for (std::size_t l = 0; l < layers; ++l)
+            sums.gradient[l].resize(l >= static_cast<std::size_t>(lowest) ? gGradient.layers[l].size() : 0);
+        sums.gram.resize(d * d);
+        sums.step.resize(d);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Clear(GroupSums& sums, int lowest)
+{
+    for (std::size_t l = static_cast<std::size_t>(lowest); l < sums.gradient.size(); ++l)
+        std::fill(sums.gradient[l].begin(), sums.gradient[l].end(), 0.0);
+    std::fill(sums.gram.begin(), sums.gram.end(), 0.0);
+    std::fill(sums.step.begin(), sums.step.end(), 0.0);
+    sums.residuals = 0.0;
+}
+
+// gGradient += the groups' gradients, group by group for every entry; the
+// entries in runs, one run a task.
+void AddGradients(int groups, int lowest)
+{
+    constexpr std::size_t kRun = 16384;
+    struct Run {
+        std::size_t layer, first, last;
+    };
+    std::vector<Run> runs;
+    for (std::size_t l = static_cast<std::size_t>(lowest); l < gGradient.layers.size(); ++l)
+        for (std::size_t k = 0; k < gGradient.layers[l].size(); k += kRun)
+            runs.push_back({l, k, std::min(k + kRun, gGradient.layers[l].size())});
+    RunBlockTasks(static_cast<int>(runs.size()), false, [&](int r, int) {
+        const Run& run = runs[static_cast<std::size_t>(r)];
+        double* to = gGradient.layers[run.layer].data();
+        for (int g = 0; g < groups; ++g) {
+            const double* from = gGroupSums[static_cast<std::size_t>(g)].gradient[run.layer].data();
+            for (std::size_t k = run.first; k < run.last; ++k) to[k] += from[k];
+        }
+    });
+}
+
+} // namespace
+
+int TrnGroupPass(Network& net, const GroupTrainer& trainer, double* const* rows, int count, double* errors)
+{
+    if (count <= 0 || !CaseBlocksOn() || !BlockForwardApplies(net)) return 0;
+    if (!BlockWorkersFit(net, true)) return 0;
+    const int size = gCaseBlockSize;
+    const int blocks = (count + size - 1) / size;
+    const std::size_t d = trainer.systemOrder ? static_cast<std::size_t>(trainer.systemOrder()) : 0;
+    std::size_t bytes = sizeof(double) * (d * d + d);
+    const int lowest = TrnLowestTrainable(net);
+    if (trainer.gradient)
+        for (std::size_t l = static_cast<std::size_t>(lowest); l < gGradient.layers.size(); ++l)
+            bytes += sizeof(double) * gGradient.layers[l].size();
+    const int budgetGroups = static_cast<int>(std::max<std::size_t>(1, kGroupBudget / std::max<std::size_t>(bytes, 1)));
+    const int groups = std::min({kGradientGroups, blocks, budgetGroups});
+    try {
+        if (gGroupSums.size() < static_cast<std::size_t>(groups)) gGroupSums.resize(static_cast<std::size_t>(groups));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    for (int g = 0; g < groups; ++g)
+        if (!FitSums(gGroupSums[static_cast<std::size_t>(g)], trainer, lowest, d)) return 0;
+    if (trainer.begin && !trainer.begin(net)) return 0;
+
+    // The first block, by group, that could not run as one; blocks beyond
+    // the first such are not needed.
+    std::vector<int> failed(static_cast<std::size_t>(groups), -1);
+    std::atomic<int> firstFailedGroup{groups};
+    // Noise is drawn from the one random sequence in case order: then the
+    // groups run in order on this thread.
+    const bool inOrder = gTrainingNoise != 0.0;
+    RunBlockTasks(groups, inOrder, [&](int g, int w) {
+        if (firstFailedGroup.load() < g) return;
+        GroupSums& sums = gGroupSums[static_cast<std::size_t>(g)];
+        BlockWorker& worker = BlockWorkerAt(w);
+        Clear(sums, lowest);
+        const int first = static_cast<int>(static_cast<long long>(blocks) * g / groups);
+        const int last = static_cast<int>(static_cast<long long>(blocks) * (g + 1) / groups);
+        for (int k = first; k < last; ++k) {
+            const int at = k * size, n = std::min(size, count - at);
+            if (!TrnBlockDeltas(net, worker, rows + at, n, errors + at)) {
+                failed[static_cast<std::size_t>(g)] = k;
+                int seen = firstFailedGroup.load();
+                while (g < seen && !firstFailedGroup.compare_exchange_weak(seen, g)) {
+                }
+                return;
+            }
+            if (trainer.gradient) TrnBlockAddGradient(net, worker.block, sums);
+            if (trainer.add) trainer.add(net, worker, rows + at, n, sums);
+        }
+    });
+    if (trainer.end) trainer.end(net);
+
+    const int upTo = firstFailedGroup.load() < groups ? firstFailedGroup.load() + 1 : groups;
+    if (trainer.gradient) AddGradients(upTo, lowest);
+    if (trainer.commit)
+        for (int g = 0; g < upTo; ++g) trainer.commit(gGroupSums[static_cast<std::size_t>(g)]);
+    const int stopped = failed[static_cast<std::size_t>(upTo - 1)];
+    return stopped >= 0 ? stopped * size : count;
+}

@@ -1,0 +1,212 @@
+#include "engine/training/gradient_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/cases/case_batches.h"
+#include "engine/numerics/dense_library.h"
+#include "engine/cases/block_workers.h"
+#include "engine/network/forward_pass.h"
+#include "engine/training/gradient_groups.h"
+#include "engine/numerics/gradient_kernels.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/training/train_arrays.h"
+#include "engine/training/training_driver.h"
+#include "engine/training/training_params.h"
+#include "engine/numerics/vector_kernels.h"
+
+namespace {
+
+// Gradient entries of one layer's rows: -delta_j x x_i for each weight,
+// +delta_j for the threshold (the PSP subtracts it).
+template <bool Replace>
+void StoreLayerGradient(const Layer& layer, int l, int n, const double* x, const double* delta)
+{
+    if constexpr (Replace) {
+        for (int j = 0; j < layer.units; ++j) {
+            double* g = gGradient.Row(l, j);
+            const double d = delta[j];
+            for (int i = 0; i < n; ++i) g[i] = -d * x[i];
+            g[n] = d;
+        }
+    } else {
+        KernelGradientLayer(gGradient.Row(l, 0), x, delta, n, layer.units);
+    }
+}
+
+template <bool Replace>
+int CaseGradient(Network& net, const double* row)
+{
+    grad::LoadInputs(net, row, gTrainingNoise);
+    NetForward(net);
+    const int last = net.LayerCount() - 1;
+    const Layer& out = net.layers[last];
+    if (!grad::LinearPsp(out)) return 1;
+
+    double* delta = gDeltas.Layer(last);
+    grad::OutputDeltas(net, out, row + RowInputCount(net), delta);
+    if (grad::AnyDiverged(delta, out.units)) return 0;
+    StoreLayerGradient<Replace>(out, last, out.connections[last - 1].sourceUnits, net.layers[last - 1].outputs.data(),
+                                delta);
+    for (int l = last - 1; l >= 1 && grad::LinearPsp(net.layers[l]); --l) {
+        const Layer& layer = net.layers[l];
+        double* d = gDeltas.Layer(l);
+        grad::HiddenDeltas(layer, net.layers[l + 1], net.layers[l + 1].connections[l], gDeltas.Layer(l + 1), d);
+        if (grad::AnyDiverged(d, layer.units)) return 0;
+        StoreLayerGradient<Replace>(layer, l, layer.connections[l - 1].sourceUnits, net.layers[l - 1].outputs.data(),
+                                    d);
+    }
+    return 1;
+}
+
+// to[j x stride] += the sum over the rows of column j of d (rows of
+// `units`), a few columns at a time so that the sums stay in registers and
+// each runs down the rows in case order.
+void AddColumnSums(const double* d, int rows, int units, double* to, int stride)
+{
+    constexpr int kColumns = 16;
+    for (int j0 = 0; j0 < units; j0 += kColumns) {
+        const int width = std::min(kColumns, units - j0);
+        double sum[kColumns] = {};
+        for (int b = 0; b < rows; ++b) {
+            const double* db = d + std::size_t(b) * units + j0;
+            for (int j = 0; j < width; ++j) sum[j] += db[j];
+        }
+        for (int j = 0; j < width; ++j) to[std::size_t(j0 + j) * stride] += sum[j];
+    }
+}
+
+} // namespace
+
+int TrnLowestTrainable(const Network& net)
+{
+    int l = net.LayerCount() - 1;
+    while (l >= 1 && grad::LinearPsp(net.layers[l])) --l;
+    return l + 1;
+}
+
+bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors)
+{
+    CaseBlock& block = worker.block;
+    const std::uint32_t randomState = gRandom.state;
+    const int inputs = RowInputCount(net);
+    const int last = net.LayerCount() - 1;
+    block.count = count;
+    for (int b = 0; b < count; ++b) {
+        double* x = block.Row(0, b);
+        std::copy(rows[b], rows[b] + inputs, x);
+        if (gTrainingNoise != 0.0)
+            for (int i = 0; i < inputs; ++i) x[i] += (2.0 * RandomUniform() - 1.0) * gTrainingNoise;
+    }
+    // The cases are judged by their deltas and errors below, not by the
+    // forward pass's verdicts.
+    NetForwardBlockLayers(net, block);
+    bool sound = true;
+    const int lowest = TrnLowestTrainable(net);
+    if (lowest <= last) {
+        const Layer& out = net.layers[last];
+        double* delta = block.Deltas(last);
+        for (int b = 0; b < count; ++b)
+            grad::OutputDeltas(net, out, block.Row(last, b), rows[b] + inputs, delta + std::size_t(b) * out.units);
+        sound = !grad::AnyDiverged(delta, count * out.units);
+        // Each layer's deltas from those above through the weights between.
+        for (int l = last - 1; sound && l >= lowest; --l) {
+            const Layer& layer = net.layers[l];
+            const Layer& above = net.layers[l + 1];
+            double* d = block.Deltas(l);
+            DenseMultiply(false, false, count, layer.units, above.units, 1.0, block.Deltas(l + 1), above.units,
+                          above.connections[l].weights.data(), layer.units, 0.0, d, layer.units);
+            grad::ScaleBySlope(layer.activation, block.outputs[l].data(), std::size_t(count) * layer.units, d);
+            sound = !grad::AnyDiverged(d, count * layer.units);
+        }
+    }
+    for (int b = 0; sound && b < count; ++b) {
+        errors[b] = BlockCaseError(net, worker, b, rows[b] + inputs);
+        sound = std::isfinite(errors[b]);
+    }
+    if (!sound && gTrainingNoise != 0.0) gRandom.state = randomState;
+    return sound;
+}
+
+void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums)
+{
+    const int count = block.count;
+    for (int l = net.LayerCount() - 1; l >= TrnLowestTrainable(net); --l) {
+        const int n = net.layers[l].connections[l - 1].sourceUnits, units = net.layers[l].units;
+        double* g = sums.gradient[static_cast<std::size_t>(l)].data();
+        const double* d = block.deltas[static_cast<std::size_t>(l)].data();
+        // -delta_j x_i for the weights, +delta_j for the threshold (the PSP
+        // subtracts it), summed over the cases.
+        DenseMultiply(true, false, units, n, count, -1.0, d, units, block.outputs[l - 1].data(), n, 1.0, g, n + 1);
+        AddColumnSums(d, count, units, g + n, n + 1);
+    }
+}
+
+const GroupTrainer gGradientTrainer = {nullptr, nullptr, true, 0, nullptr, nullptr};
+
+int TrnCasesOneByOne(Network* net, CaseTrainFn step, double* const* rows, int count, double* errors)
+{
+    for (int b = 0; b < count; ++b) {
+        errors[b] = step(net, rows[b]);
+        if (gTrainingAborted || !std::isfinite(errors[b])) return b + 1;
+    }
+    return count;
+}
+
+int TrnAccumGradient(Network* net, double* row) { return CaseGradient<false>(*net, row); }
+
+int TrnAccumGradientLm(Network* net, double* row) { return CaseGradient<true>(*net, row); }
+
+void TrnZeroGradient(Network*)
+{
+    if (!gGradient.Empty()) gGradient.Fill(0.0);
+}
+
+double TrnGradientCaseStep(Network* net, double* row)
+{
+    if (!TrnAccumGradient(net, row)) {
+        gTrainingAborted = 1;
+        ShowErrorMsg(3);
+        return 0.0;
+    }
+    return net->errorFunction->function(*net, row + RowInputCount(*net));
+}
+
+int TrnGradientPass(Network* net, PatternSet* set, double* errorSum)
+{
+    int sound = 1;
+    double sum = 0.0;
+    const int inputs = RowInputCount(*net);
+    // The cases one by one: a diverging case ends the pass, without a message.
+    const auto oneByOne = [&](double* const* rows, int count, double* errors, bool& stop) {
+        for (int b = 0; b < count; ++b) {
+            if (!TrnAccumGradient(net, rows[b])) {
+                sound = 0;
+                stop = true;
+                return b;
+            }
+            errors[b] = net->errorFunction->function(*net, rows[b] + inputs);
+        }
+        return count;
+    };
+    static CaseRows gathered;
+    if (GatherCaseRows(&net->io, set, kSubsetTraining, gathered)) {
+        double* const* rows = gathered.rows.data();
+        double* errors = gathered.errors.data();
+        const int done = TrnGroupPassWith(*net, gGradientTrainer, rows, gathered.count, errors, oneByOne);
+        for (int k = 0; k < done; ++k) sum += errors[k];
+        *errorSum = sum;
+        return sound;
+    }
+    ForEachCaseBlock(&net->io, set, kSubsetTraining, [&](const int*, double* const* rows, int count, double* errors) {
+        bool stop = false;
+        const int done = oneByOne(rows, count, errors, stop);
+        for (int b = 0; b < done; ++b) sum += errors[b];
+        return !stop;
+    });
+    *errorSum = sum;
+    return sound;
+}
