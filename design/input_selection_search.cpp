@@ -37,8 +37,18 @@ double WeightedSum(const double* w, const double* v, int n)
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
-// Evaluation cases a run of the scorer holds.
+// Evaluation cases a run of the scorer holds: at least 16, and enough for
+// kScoreRunPairs pairs with the reference cases, so that a run outweighs
+// handing it to another thread (a small sample is one run, scored on this
+// thread). The length depends on the reference sample alone, never on the
+// number of threads.
 constexpr int kScoreRun = 16;
+constexpr int kScoreRunPairs = 32768;
+
+int ScoreRunLength(int references)
+{
+    return std::max(kScoreRun, (kScoreRunPairs + references - 1) / std::max(references, 1));
+}
 
 // A worker's kernel weights (one per reference case) and accumulators.
 struct ScoreScratch {
@@ -224,13 +234,14 @@ double InputSelMaskError(const std::uint8_t* mask)
                 p.columns[static_cast<std::size_t>(units + j) * references + k] = RowOfPool(p, r)[p.targetStart + j];
         }
     }
-    // The evaluation cases in runs of a fixed length, each run's error
+    // The evaluation cases in runs of one length, each run's error
     // summed in case order on whichever thread takes it, the runs' errors
     // then added in run order: the same sum on any number of threads. The
     // runs go in rounds, and between rounds this thread ticks the progress
     // (a tick for each thousand pairs passed) and hears a stop.
     const int evaluations = static_cast<int>(p.evaluation.size());
-    const int runs = (evaluations + kScoreRun - 1) / kScoreRun;
+    const int length = ScoreRunLength(references);
+    const int runs = (evaluations + length - 1) / length;
     const int threads = BlockThreadCount();
     const int perRound = threads * 4;
     if (!FitScoreScratch(p, threads, runs)) return kInputSelWorstError;
@@ -238,14 +249,14 @@ double InputSelMaskError(const std::uint8_t* mask)
     for (int first = 0; first < runs; first += perRound) {
         const int last = std::min(runs, first + perRound);
         const std::int64_t pairs =
-            static_cast<std::int64_t>(std::min(evaluations, last * kScoreRun) - first * kScoreRun) * references;
+            static_cast<std::int64_t>(std::min(evaluations, last * length) - first * length) * references;
         if ((terms + pairs - 1) / 1000 != (terms - 1) / 1000 || terms == 0)
             if (RunProgressTick(-1) != 0) return 0.0;
         terms += pairs;
         RunBlockTasks(last - first, false, [&](int t, int worker) {
             const int run = first + t;
             gRunErrors[static_cast<std::size_t>(run)] =
-                ScoreRun(p, s, references, targets, run * kScoreRun, std::min(evaluations, (run + 1) * kScoreRun),
+                ScoreRun(p, s, references, targets, run * length, std::min(evaluations, (run + 1) * length),
                          gScoreScratch[static_cast<std::size_t>(worker)]);
         });
     }

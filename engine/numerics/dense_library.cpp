@@ -1,5 +1,8 @@
 #include "engine/numerics/dense_library.h"
 
+#include <algorithm>
+#include <new>
+
 #if SORVEX_WIDE_PRODUCTS
 #include "engine/numerics/wide/wide_products.h"
 
@@ -57,4 +60,31 @@ void DenseAddUpperGram(int d, int k, const double* rows, double* a)
     const char uplo = 'L', trans = 'N';
     const double one = 1.0;
     dsyrk_(&uplo, &trans, &d, &k, &one, rows, &d, &one, a, &d);
+}
+
+int DenseQrWork(int h, int n, int count)
+{
+    DenseLibraryReady();
+    int lwork = -1, info = 0;
+    double size = 0.0, size2 = 0.0, probe = 0.0;
+    const char left = 'L', transposed = 'T';
+    dgeqrf_(&h, &n, &probe, &h, &probe, &size, &lwork, &info);
+    dormqr_(&left, &transposed, &h, &count, &n, &probe, &h, &probe, &probe, &h, &size2, &lwork, &info);
+    return static_cast<int>(std::max(size, size2)) + 1;
+}
+
+void DenseQrApply(int h, int n, int count, double* a, double* c, double* tau, double* work)
+{
+#if SORVEX_WIDE_PRODUCTS
+    if (WideProducts()) {
+        if (!WideQrApply(h, n, count, a, c)) throw std::bad_alloc();
+        return;
+    }
+#endif
+    DenseLibraryReady();
+    int info = 0;
+    const int lwork = DenseQrWork(h, n, count);
+    const char left = 'L', transposed = 'T';
+    dgeqrf_(&h, &n, a, &h, tau, work, &lwork, &info);
+    dormqr_(&left, &transposed, &h, &count, &n, a, &h, tau, c, &h, work, &lwork, &info);
 }

@@ -53,3 +53,13 @@ void DenseMultiply(bool transA, bool transB, int m, int n, int k, double alpha, 
 // a (d x d, row after row) += the sum over the k rows v of v v^T, on and
 // above the diagonal only; the rows (d values each) follow one another.
 void DenseAddUpperGram(int d, int k, const double* rows, double* a);
+
+// The QR factorisation of the column-major h x n matrix a (h >= n) in place,
+// R on and above the diagonal of its top n rows (Q never formed), and Q^T
+// applied to the column-major h x count matrix c; tau holds n values, work
+// DenseQrWork(h, n, count). On the AVX-512 kernels where the processor has
+// them, else on the library; either way the result depends on the values
+// and on h, n and count only, given buffers that start on a 64-byte
+// boundary. Safe on several threads at once. Throws std::bad_alloc.
+void DenseQrApply(int h, int n, int count, double* a, double* c, double* tau, double* work);
+int DenseQrWork(int h, int n, int count);

@@ -8,6 +8,8 @@
 
 #include <Eigen/Eigenvalues>
 
+#include "engine/cases/block_threads.h"
+#include "engine/numerics/aligned_doubles.h"
 #include "engine/numerics/dense_library.h"
 #include "engine/core/report.h"
 #include "engine/core/progress.h"
@@ -109,66 +111,131 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
 
 namespace {
 
-// Rows of a tall matrix taken into each QR step: a block with the running
-// triangle stays in the processor's cache while it is factorised.
-constexpr int kQrBlockRows = 1024;
+// Rows of a tall matrix in each group of the QR reduction: at least eight
+// times the columns, so that each level of the reduction leaves an eighth
+// of its rows or fewer, and few enough that a group stays in the
+// processor's cache while it is factorised. Depends on the columns alone,
+// so the cut of the rows is the same on any number of threads.
+int QrGroupRows(int n) { return std::max(512, 8 * n); }
 
-// QR in blocks of rows (A = Q R, Q never formed): the running n x n triangle
-// R sits on top of the next block of rows, and the QR factorisation of the
-// two replaces R and carries Q^T into the right-hand sides, whose top n rows
-// follow R. The stack is column-major, (n + block) x n, the right-hand sides
-// (n + block) x count. Reduces the m x n least-squares problem to an n x n one
-// with the same singular values and the same solutions.
-int ReduceByBlockQr(double** a, int m, int n, const double* b, int count, std::vector<double>& r,
-                    std::vector<double>& rhs)
+// A group's factorisation, one set per worker: the stack of its rows
+// (column-major, height x n), its right-hand sides (height x count). Each
+// starts on a 64-byte boundary, so a group's sums do not depend on the
+// worker whose buffers hold it.
+struct QrScratch {
+    AlignedDoubles stack, stackRhs, tau, work;
+};
+
+// Scratch for groups of up to `height` rows on each of `workers` threads
+// (throws std::bad_alloc).
+void FitQrScratch(std::vector<QrScratch>& scratch, int workers, int height, int n, int count)
 {
-    const int height = n + kQrBlockRows;
-    std::vector<double> stack, stackRhs, tau, work;
-    try {
-        stack.resize(static_cast<std::size_t>(height) * n);
-        stackRhs.resize(static_cast<std::size_t>(height) * count);
-        tau.resize(n);
-        r.assign(static_cast<std::size_t>(n) * n, 0.0);
-        rhs.assign(static_cast<std::size_t>(n) * count, 0.0);
-    } catch (const std::bad_alloc&) {
-        ShowFatalMsg(20);
-        return 0;
+    const int work = DenseQrWork(height, n, count);
+    scratch.resize(static_cast<std::size_t>(workers));
+    for (QrScratch& s : scratch) {
+        s.stack.resize(static_cast<std::size_t>(height) * n);
+        s.stackRhs.resize(static_cast<std::size_t>(height) * count);
+        s.tau.resize(n);
+        s.work.resize(static_cast<std::size_t>(work));
     }
-    int lwork = -1, info = 0;
-    double size = 0.0, size2 = 0.0;
-    const char left = 'L', transposed = 'T';
-    dgeqrf_(&height, &n, stack.data(), &height, tau.data(), &size, &lwork, &info);
-    dormqr_(&left, &transposed, &height, &count, &n, stack.data(), &height, tau.data(), stackRhs.data(), &height,
-            &size2, &lwork, &info);
-    if (!Work(work, static_cast<int>(std::max(size, size2)) + 1)) return 0;
-    lwork = static_cast<int>(work.size());
-    for (int r0 = 0; r0 < m; r0 += kQrBlockRows) {
-        const int rows = std::min(kQrBlockRows, m - r0), h = n + rows;
-        for (int c = 0; c < n; ++c) {
-            double* column = stack.data() + static_cast<std::size_t>(c) * h;
-            std::copy(r.data() + static_cast<std::size_t>(c) * n, r.data() + static_cast<std::size_t>(c + 1) * n,
-                      column);
-            for (int i = 0; i < rows; ++i) column[n + i] = a[r0 + i][c];
-        }
-        for (int j = 0; j < count; ++j) {
-            double* column = stackRhs.data() + static_cast<std::size_t>(j) * h;
-            std::copy(rhs.data() + static_cast<std::size_t>(j) * n, rhs.data() + static_cast<std::size_t>(j + 1) * n,
-                      column);
-            const double* from = b + static_cast<std::size_t>(j) * m + r0;
-            std::copy(from, from + rows, column + n);
-        }
-        dgeqrf_(&h, &n, stack.data(), &h, tau.data(), work.data(), &lwork, &info);
-        dormqr_(&left, &transposed, &h, &count, &n, stack.data(), &h, tau.data(), stackRhs.data(), &h, work.data(),
-                &lwork, &info);
-        for (int c = 0; c < n; ++c)
-            for (int i = 0; i < n; ++i)
-                r[static_cast<std::size_t>(c) * n + i] = i <= c ? stack[static_cast<std::size_t>(c) * h + i] : 0.0;
-        for (int j = 0; j < count; ++j)
-            std::copy(stackRhs.data() + static_cast<std::size_t>(j) * h,
-                      stackRhs.data() + static_cast<std::size_t>(j) * h + n, rhs.data() + static_cast<std::size_t>(j) * n);
-        ProgressUpdate(static_cast<int>(70LL * (r0 + rows) / m));
+}
+
+// Where a factorisation leaves its n x n triangle R (entry (i, c) at
+// r[i * rowStep + c * columnStep]) and the top n rows of Q^T b (entry
+// (i, j) at rhs[j * rhsStride + i]).
+struct QrOut {
+    double* r;
+    int rowStep, columnStep;
+    double* rhs;
+    int rhsStride;
+};
+
+// A = Q R of the rows [first, last) of a (row pointers) with their
+// right-hand sides (right-hand side j of row i at b[j * ldb + i]), Q never
+// formed: R and Q^T b into `out`. Reads a and b only.
+void QrOfRows(const double* const* a, const double* b, int ldb, int first, int last, int n, int count,
+              QrScratch& s, const QrOut& out)
+{
+    const int rows = last - first, h = std::max(rows, n);
+    for (int c = 0; c < n; ++c) {
+        double* column = s.stack.data() + static_cast<std::size_t>(c) * h;
+        for (int i = 0; i < rows; ++i) column[i] = a[first + i][c];
+        std::fill(column + rows, column + h, 0.0);
     }
-    return 1;
+    for (int j = 0; j < count; ++j) {
+        double* column = s.stackRhs.data() + static_cast<std::size_t>(j) * h;
+        const double* from = b + static_cast<std::size_t>(j) * ldb + first;
+        std::copy(from, from + rows, column);
+        std::fill(column + rows, column + h, 0.0);
+    }
+    DenseQrApply(h, n, count, s.stack.data(), s.stackRhs.data(), s.tau.data(), s.work.data());
+    for (int c = 0; c < n; ++c)
+        for (int i = 0; i < n; ++i)
+            out.r[static_cast<std::size_t>(i) * out.rowStep + static_cast<std::size_t>(c) * out.columnStep] =
+                i <= c ? s.stack[static_cast<std::size_t>(c) * h + i] : 0.0;
+    for (int j = 0; j < count; ++j)
+        std::copy(s.stackRhs.data() + static_cast<std::size_t>(j) * h,
+                  s.stackRhs.data() + static_cast<std::size_t>(j) * h + n,
+                  out.rhs + static_cast<std::size_t>(j) * out.rhsStride);
+}
+
+// Reduces the m x n least-squares problem to an n x n one with the same
+// singular values and the same solutions (R and Q^T b of A = Q R, Q never
+// formed; r column-major n x n, rhs n x count), by levels: the rows cut
+// into groups by their number alone, each group factorised on whichever
+// worker takes it, the groups' triangles and right-hand sides stacked in
+// group order as the next level's rows, until one group is left. Every
+// sum of a group is taken in one order on one thread, so any number of
+// threads gives the same bits. Throws std::bad_alloc.
+void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::vector<double>& r,
+                     std::vector<double>& rhs)
+{
+    const int groupRows = QrGroupRows(n);
+    const int threads = BlockThreadCount();
+    // Kept from solve to solve (solves run on the main thread only): fresh
+    // memory would cost a page fault per page on every solve, on every
+    // worker.
+    static std::vector<QrScratch> scratch;
+    static std::vector<double> level, levelRhs, next, nextRhs;
+    static std::vector<const double*> rowsOf;
+    FitQrScratch(scratch, threads, groupRows, n, count);
+    // A level's rows: row pointers (into a, then into `level`, n values a
+    // row) and its right-hand sides, count rows of `rows` values.
+    rowsOf.assign(a, a + m);
+    const double* levelB = b;
+    int rows = m;
+    bool firstLevel = true;
+    while (rows > groupRows) {
+        const int groups = (rows + groupRows - 1) / groupRows, nextRows = groups * n;
+        next.resize(static_cast<std::size_t>(nextRows) * n);
+        nextRhs.resize(static_cast<std::size_t>(nextRows) * count);
+        const auto cut = [&](int g) { return static_cast<int>(static_cast<long long>(rows) * g / groups); };
+        // The groups go in rounds, and between rounds this thread shows the
+        // progress of the first level, which holds nearly all the work.
+        const int perRound = threads * 4;
+        for (int from = 0; from < groups; from += perRound) {
+            const int to = std::min(groups, from + perRound);
+            RunBlockTasks(to - from, false, [&](int t, int worker) {
+                const int g = from + t;
+                const QrOut out{next.data() + static_cast<std::size_t>(g) * n * n, n, 1,
+                                nextRhs.data() + static_cast<std::size_t>(g) * n, nextRows};
+                QrOfRows(rowsOf.data(), levelB, rows, cut(g), cut(g + 1), n, count,
+                         scratch[static_cast<std::size_t>(worker)], out);
+            });
+            if (firstLevel) ProgressUpdate(static_cast<int>(70LL * to / groups));
+        }
+        firstLevel = false;
+        level.swap(next);
+        levelRhs.swap(nextRhs);
+        rowsOf.resize(static_cast<std::size_t>(nextRows));
+        for (int i = 0; i < nextRows; ++i)
+            rowsOf[static_cast<std::size_t>(i)] = level.data() + static_cast<std::size_t>(i) * n;
+        levelB = levelRhs.data();
+        rows = nextRows;
+    }
+    r.assign(static_cast<std::size_t>(n) * n, 0.0);
+    rhs.assign(static_cast<std::size_t>(n) * count, 0.0);
+    QrOfRows(rowsOf.data(), levelB, rows, 0, rows, n, count, scratch[0], QrOut{r.data(), 1, n, rhs.data(), n});
 }
 
 } // namespace
@@ -189,8 +256,13 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
     std::vector<double> am, bm, work;
     std::vector<int> iwork;
     int rowsOfA = m;
-    if (m > 2 * n + kQrBlockRows) {
-        if (!ReduceByBlockQr(a, m, n, b, count, am, bm)) return 0;
+    if (m > 2 * n + QrGroupRows(n)) {
+        try {
+            ReduceByGroupQr(a, m, n, b, count, am, bm);
+        } catch (const std::bad_alloc&) {
+            ShowFatalMsg(20);
+            return 0;
+        }
         rowsOfA = n;
     } else {
         try {

@@ -2,8 +2,10 @@
 // Dense linear algebra on row-pointer matrices ([row][column], from 0): the
 // singular value decomposition and its back-substitution (least squares),
 // the eigen-decomposition of a symmetric matrix, and the LU solution of a
-// square system, each on the optimised LAPACK (one thread, so the results
-// are the same on every run). The decompositions show their phases in the
+// square system, each on the optimised LAPACK (one thread inside each call,
+// so the results are the same on every run; the least squares of a tall
+// matrix factorise fixed groups of its rows on every core, the same bits
+// on any number of threads). The decompositions show their phases in the
 // status line and on the progress bar (to 80 for the singular values), and
 // return 1 when they finished, 0 when they could not (out of memory, or no
 // convergence) after showing why; the caller must then not use what they
@@ -18,8 +20,8 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v);
 int SvdBackSubstitute(double** u, const double* w, double** v, int m, int n, const double* b, double* x);
 // The least-squares solutions of least norm of a x = b for count right-hand
 // sides at once (b: count rows of m values; x: count rows of n), through the
-// singular values of a without forming U (a QR factorisation first when a
-// is tall): singular values up to cut times the largest count as 0. a is
+// singular values of a without forming U (a tall a first reduced to its
+// QR triangle, group of rows by group of rows): singular values up to cut times the largest count as 0. a is
 // left as it was. 0 after message 20 or error message 56.
 int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double cut, double* x);
 // Eigenvalues of the symmetric n x n matrix a into d (unsorted), eigenvectors

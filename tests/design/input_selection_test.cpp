@@ -182,7 +182,7 @@ TEST_F(InputSelection, TheScoreIsTheSameOnAnyNumberOfThreads)
         p.targetStart = 2;
         p.targetUnits = 1;
         p.rowLength = 3;
-        const int cases = 1500;
+        const int cases = 3000;
         for (int c = 0; c < cases; ++c) {
             const double x = c == 1207 ? far : 0.5 + 0.4 * std::sin(0.37 * c);
             p.rows.insert(p.rows.end(), {x, 0.5 + 0.4 * std::cos(1.3 * c), 0.5 + 0.3 * std::sin(2.1 * c)});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/cases/block_threads.h"
 #include "engine/numerics/linear_algebra.h"
 #include "engine/core/memory.h"
 #include "tests/support/sink_recorder.h"
@@ -145,7 +146,10 @@ TEST_P(LeastSquares, MatchesTheFullDecompositionWithoutFormingU)
         b[i] = std::cos(0.9 * i);
         b[m + i] = a.p[i][1] - 2.0 * a.p[i][0];
     }
-    const double cut = 1e-12;
+    // The columns are sums of three functions of the row (sin, cos, 1): past
+    // three, the singular values are rounding noise, up to about 1e-12 of
+    // the largest at 50,000 rows, and all are cut.
+    const double cut = 1e-9;
     std::vector<double> x(static_cast<std::size_t>(count) * n), again(x.size());
     ASSERT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, cut, x.data()), 1);
     ASSERT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, cut, again.data()), 1);
@@ -172,8 +176,39 @@ TEST_P(LeastSquares, MatchesTheFullDecompositionWithoutFormingU)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LeastSquares,
                          testing::Values(LeastSquaresCase{"tall", 40, 5}, LeastSquaresCase{"blocked", 3000, 6},
-                                         LeastSquaresCase{"wide", 3, 6}),
+                                         LeastSquaresCase{"blocked_twice", 50000, 6}, LeastSquaresCase{"wide", 3, 6}),
                          [](const testing::TestParamInfo<LeastSquaresCase>& info) { return info.param.name; });
+
+// The tall solves factorise groups of rows on every core: one thread and
+// several give the same bits, with one level of groups and with two (the
+// groups' triangles being regrouped), with several right-hand sides.
+TEST(LeastSquares, GivesTheSameBitsOnAnyNumberOfThreads)
+{
+    struct Shape {
+        const char* name;
+        int rows, cols;
+    };
+    for (const Shape& shape : {Shape{"one_level", 9000, 51}, Shape{"two_levels", 60000, 6}}) {
+        SCOPED_TRACE(shape.name);
+        const int m = shape.rows, n = shape.cols, count = 3;
+        Mat a(m, n);
+        std::vector<double> b(static_cast<std::size_t>(count) * m);
+        for (int i = 0; i < m; ++i) {
+            for (int j = 0; j < n; ++j) a.p[i][j] = std::exp(-std::fabs(std::sin(0.37 * i + 1.1 * j)) * (1 + j % 5));
+            for (int r = 0; r < count; ++r) b[static_cast<std::size_t>(r) * m + i] = std::sin(0.01 * i * (r + 1));
+        }
+        std::vector<double> x[3];
+        const int threads[] = {1, 3, 8};
+        for (int k = 0; k < 3; ++k) {
+            x[k].assign(static_cast<std::size_t>(count) * n, -1.0);
+            SetBlockThreadCount(threads[k]);
+            EXPECT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, 1e-12, x[k].data()), 1);
+        }
+        SetBlockThreadCount(0);
+        EXPECT_EQ(x[1], x[0]);
+        EXPECT_EQ(x[2], x[0]);
+    }
+}
 
 // The status line names each phase of the decomposition as it starts: the
 // bidiagonal reduction (8), the right-hand (9) and left-hand (10)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include <Eigen/Core>
+#include <Eigen/QR>
 
 namespace {
 
@@ -50,6 +51,20 @@ int WideAddUpperGram(int d, int k, const double* rows, double* a)
     // The work space is taken before any product is added to a.
     try {
         out.selfadjointView<Eigen::Lower>().rankUpdate(v);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+int WideQrApply(int h, int n, int count, double* a, double* c)
+{
+    using ColumnMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor>;
+    Eigen::Map<ColumnMajor> am(a, h, n), cm(c, h, count);
+    try {
+        Eigen::Ref<ColumnMajor> in(am);
+        const Eigen::HouseholderQR<Eigen::Ref<ColumnMajor>> qr(in);
+        qr.householderQ().transpose().applyThisOnTheLeft(cm);
     } catch (const std::bad_alloc&) {
         return 0;
     }

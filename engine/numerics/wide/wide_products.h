@@ -1,5 +1,5 @@
 #pragma once
-// The matrix product on AVX-512 kernels, in a shared object of its own (see
+// The matrix product and the QR factorisation on AVX-512 kernels, in a shared object of its own (see
 // engine/CMakeLists.txt). Call it only where the processor has AVX-512F and
 // AVX-512DQ.
 
@@ -17,3 +17,10 @@ extern "C" __attribute__((visibility("default"))) int WideMultiply(bool transA, 
 // DenseAddUpperGram takes it. Returns 1 when done; 0 when the kernels' work
 // space cannot be had, with a unchanged.
 extern "C" __attribute__((visibility("default"))) int WideAddUpperGram(int d, int k, const double* rows, double* a);
+
+// The QR factorisation of the column-major h x n matrix a (h >= n) in place,
+// R on and above the diagonal of its top n rows, and Q^T applied to the
+// column-major h x count matrix c, as DenseQrApply takes them. Returns 1
+// when done; 0 when the work space cannot be had (a and c then hold no
+// result).
+extern "C" __attribute__((visibility("default"))) int WideQrApply(int h, int n, int count, double* a, double* c);
