@@ -1,5 +1,6 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/analysis_settings.h"
 #include "analysis/class_tables.h"
 
 #include "analysis/net_display.h"
@@ -45,6 +46,12 @@ ChoiceStorage gNetLayerPspFn;
 ChoiceStorage gNetErrorFn;
 ChoiceStorage gNormInput;
 ChoiceStorage gNormOutput;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gClassifyBy.value, gClusterGrouptype.value,
+    gClusterXtype.value, gClusterYtype.value, gNetErrorFn.value, gNetLayerActFn.value, gNetLayerPspFn.value,
+    gNetWeightsShown.value, gNormInput.value, gNormOutput.value, gOneoffOutputsShown.value, gOutputsShown.value,
+    gResponseType.value, gRunoneOutputsShown.value, gTimeSeriesStart.value, gWinFrequencyContents.value);
 
 std::vector<std::string> gResultWords;
 std::vector<std::string> gTimeSeriesNames;

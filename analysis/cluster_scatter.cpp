@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/view_titles.h"
 #include "documents/netbank_manage.h"
@@ -28,6 +29,10 @@ int gClusterGroupby = 0;
 std::string gClusterXvar;
 std::string gClusterYvar;
 std::string gClusterGroupvar;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gClusterGroupby, gClusterGroupvar, gClusterX, gClusterXvar,
+    gClusterY, gClusterYvar);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/class_tables.h"
 #include "analysis/memory_guard.h"
@@ -221,6 +222,9 @@ int OnNetLayerWidth(KaParameter*)
 }
 
 double gNetActivationsBarmax = 1.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gNetActivationsBarmax, gNetLayerUnits, gNetLayerWidth);
 
 int OnNetActivationsBarmax(KaParameter*)
 {

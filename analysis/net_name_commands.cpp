@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
@@ -16,6 +17,9 @@
 
 double gClassAccept = 0.95;
 double gClassReject = 0.05;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gClassAccept, gClassReject);
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The handlers of the new-network dialog over the network design it edits.
+#include "analysis/analysis_settings.h"
 #include "analysis/newnet_dialog.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include "files/document_texts.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gNewnetTypeChoice.value);
+
 // The design type indices in order; the simple recurrent type, which the
 // design rules and the builder take like any other, is offered last.
 const std::vector<std::string> gNewnetTypeNames = {"Multilayer Perceptron", "Kohonen", "Radial Basis Function",

@@ -1,5 +1,6 @@
 // The pre/post-processing editor: both variable matrices and the fields of
 // the current network's variable counts and time-series settings.
+#include "analysis/analysis_settings.h"
 #include "analysis/prepost_editor.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@ int gNormInputs = 0;
 int gNormOutputs = 0;
 int gNormSteps = 1;
 int gNormLookahead = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gNormInputs, gNormLookahead, gNormOutputs, gNormSteps);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/surface_export.h"
@@ -28,6 +29,10 @@
 std::string gResponseXvar;
 std::string gResponseYvar;
 std::string gResponseZvar;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gResponseXvar, gResponseYvar, gResponseZvar);
+
 GraphSeries* gResponseSeries = nullptr;
 CanvasView gResponseSurfaceCanvas = [] {
     CanvasView v;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
 #include "engine/cases/case_run_blocks.h"
@@ -28,6 +29,11 @@ int gRocTest = 1;
 double gRocLoss = 1.0;
 double gRocArea = 0.0;
 double gRocThreshold = -1.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gRocArea, gRocLoss, gRocTest, gRocThreshold, gRocTrain,
+    gRocVerify);
+
 int gRocThresholdFound = 0;
 std::vector<double> gRocOutputs;
 GraphSeries* gRocSeries = nullptr;

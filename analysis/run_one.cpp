@@ -1,5 +1,6 @@
 // Run one case and the one-off inputs: the vectors, their matrices' sizes
 // and the commands that fill them.
+#include "analysis/analysis_settings.h"
 #include "analysis/run_one.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@
 #include "engine/network/unit_names.h"
 
 double gRunoneError = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gRunoneError);
+
 std::vector<double> gRunoneInputs;
 std::vector<double> gRunoneOutputs;
 std::vector<double> gOneoffInputs;

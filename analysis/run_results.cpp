@@ -1,4 +1,5 @@
 // The results store: its globals, its release, and what is read from it.
+#include "analysis/analysis_settings.h"
 #include "analysis/run_results.h"
 
 #include "analysis/analysis_services.h"
@@ -26,6 +27,9 @@ std::vector<double> gTrainCorrelation, gVerifyCorrelation, gTestCorrelation;
 int gClassOutput = 0;
 int gClassCount = 0;
 int gRegOutput = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gClassOutput, gRegOutput);
 
 
 namespace {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_results.h"
 #include "documents/network_commands.h"
@@ -27,6 +28,10 @@ std::vector<double> gSensTrainError, gSensTrainRatio, gSensVerifyError, gSensVer
 std::vector<int> gSensTrainRank, gSensVerifyRank;
 double gSensitivityThreshold = 1.05;
 double gWeigendFanout = 0.05;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gSensitivityTbase, gSensitivityThreshold,
+    gSensitivityVbase, gWeigendFanout);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "engine/cases/case_pipeline.h"
@@ -22,6 +23,9 @@
 
 int gTimeSeriesVariable = 1;
 int gTimeSeriesLength = 10;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gTimeSeriesLength, gTimeSeriesVariable);
 
 namespace {
 

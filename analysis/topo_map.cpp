@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/class_tables.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/view_refresh.h"
@@ -30,6 +31,11 @@ std::string gTopoUnitName;
 int gTopoPatternNo = 1;
 std::string gTopoPatternName;
 double gTopoActivation = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(AnalysisStartValues(), gTopoActivation, gTopoPatternName, gTopoPatternNo,
+    gTopoUnitName, gTopoUnitNo);
+
 CanvasView gTopoMapCanvas = [] {
     CanvasView v;
     v.click = TopoMapClick;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/change_subscriptions.h"
 #include "analysis/newnet_dialog.h"
 #include "analysis/prepost_editor.h"
@@ -8,17 +9,23 @@
 #include "app/binding_table.h"
 #include "app/option_lists.h"
 #include "design/change_subscriptions.h"
+#include "design/design_settings.h"
 #include "design/kry_wizard.h"
 #include "documents/change_subscriptions.h"
+#include "documents/documents_settings.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
+#include "engine/core/engine_settings.h"
+#include "files/files_settings.h"
 #include "gui/engine_hooks.h"
+#include "gui/gui_settings.h"
 #include "gui/registry_settings.h"
 #include "gui/startup.h"
 #include "gui/view_host_install.h"
 #include "gui/window_open_actions.h"
 #include "views/change_subscriptions.h"
+#include "views/views_settings.h"
 
 namespace {
 
@@ -35,6 +42,14 @@ void SubscribeAllChanges()
     DocumentsSubscribeChanges();
     AnalysisSubscribeChanges();
     DesignSubscribeChanges();
+}
+
+// The layers above the GUI, lowest first; the GUI resets its own and those below.
+void ResetUpperSettings()
+{
+    DocumentsResetSettings();
+    AnalysisResetSettings();
+    DesignResetSettings();
 }
 
 void LoadTexts()
@@ -75,9 +90,19 @@ void SorvexInstallApplication()
     gBindingTable = gKaParameterTable;
     InstallChartTitles();
     gWindowOpenActions = kWindowOpenActions;
+    gStartupSteps.resetSettings = ResetUpperSettings;
     gStartupSteps.loadTexts = LoadTexts;
     gStartupSteps.installMenus = InstallUpperMenus;
     gStartupSteps.sessionStart = StartSession;
     gStartupSteps.freeAll = FreeUpperLayers;
     gStartupSteps.confirmExit = ConfirmExitSaves;
+}
+
+void SorvexResetSettings()
+{
+    EngineResetSettings();
+    FilesResetSettings();
+    ViewsResetSettings();
+    GuiResetSettings();
+    ResetUpperSettings();
 }

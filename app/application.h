@@ -5,3 +5,6 @@
 // start-up steps of the layers above it. Called once before start-up; tests
 // that drive the workbench call it the same way.
 void SorvexInstallApplication();
+// Every layer's settings back to their start-up values, lowest layer first:
+// for the tests, which link every layer.
+void SorvexResetSettings();

@@ -31,12 +31,8 @@
 #include "gui/pumps.h"
 #include "views/chart_models.h"
 
-int gAndUseLinear = 1, gAndUseKernel = 1, gAndUseRbf = 1, gAndUseMlp3 = 1, gAndUseMlp4 = 0;
 const int gAndMlpRestarts = 3;
-int gAndUnits = 0, gAndUnits2 = 0, gAndNeighbours = 0, gAndSmoothingIndex = 0;
-double gAndProgressShare = 0.0, gAndProgressBase = 0.0;
-std::unique_ptr<Network> gAndBestNetwork;
-double gAndBestScore = 0.0;
+AndSearchState gAndSearch;
 
 namespace {
 
@@ -60,7 +56,8 @@ void Announce(int number)
 void TrialProgress()
 {
     const int iterations = std::max(gAndIterations, 1);
-    const int percent = static_cast<int>(gAndProgressBase + gAndTrialCounter * gAndProgressShare / iterations);
+    const int percent =
+        static_cast<int>(gAndSearch.progressBase + gAndTrialCounter * gAndSearch.progressShare / iterations);
     Interactively([&] { ProgressUpdate(percent); });
 }
 
@@ -83,10 +80,10 @@ void ConsiderBest()
 {
     if (!gCurrentNetwork) return;
     const double score = TrialError() + AndUnitPenalty(gCurrentNetwork.get());
-    if (gAndBestNetwork && !(score < gAndBestScore)) return;
+    if (gAndSearch.bestNetwork && !(score < gAndSearch.bestScore)) return;
     if (auto copy = NetDuplicate(gCurrentNetwork.get())) {
-        gAndBestNetwork = std::move(copy);
-        gAndBestScore = score;
+        gAndSearch.bestNetwork = std::move(copy);
+        gAndSearch.bestScore = score;
     }
 }
 
@@ -116,8 +113,8 @@ double FinishOnePass()
 // Stops the candidate when the pump says so; 1 to go on.
 int PumpAfterTrial()
 {
-    gAndStopped = PumpTrainingMessages();
-    return gAndStopped ? 0 : 1;
+    gAndMinimiser.stopped = PumpTrainingMessages();
+    return gAndMinimiser.stopped ? 0 : 1;
 }
 
 struct SavedStops {
@@ -212,7 +209,7 @@ double AndRbfTrialError(int units, int neighbours)
 
 double AndPnnTrialError(int smoothingIndex)
 {
-    if (BuildOnePass(3, kDesignProbabilistic, {gAndUnits}, NetCreateProbabilistic))
+    if (BuildOnePass(3, kDesignProbabilistic, {gAndSearch.units}, NetCreateProbabilistic))
         TrainProbabilisticNetwork(0.01 * smoothingIndex);
     return FinishOnePass();
 }
@@ -252,7 +249,7 @@ double AndMlpTrialError()
         gStopErrorWindow = 25;
         OnConjugateTrain(nullptr);
         if (gAndBudgetStop == 0) {
-            gAndStopped = 1;
+            gAndMinimiser.stopped = 1;
             break;
         }
         const int verify = gCrossVerification && gCurrentPatternSet->verification > 0;
@@ -269,22 +266,22 @@ double AndMlpTrialError()
 
 // ---- objectives -------------------------------------------------------------
 
-double AndRbfErrorByNeighbours(int k) { return AndRbfTrialError(gAndUnits, k); }
+double AndRbfErrorByNeighbours(int k) { return AndRbfTrialError(gAndSearch.units, k); }
 
 double AndRbfErrorByUnits(int u)
 {
     const int n = TrainingCases();
-    gAndUnits = u;
-    gAndNeighbours = n / u + 1;
-    double g = AndRbfTrialError(u, gAndNeighbours);
-    gAndObjectiveFn = AndRbfErrorByNeighbours;
-    AndIntMinimise(gAndNeighbours, n, g, &gAndNeighbours, &g);
-    gAndObjectiveFn = AndRbfErrorByUnits;
+    gAndSearch.units = u;
+    gAndSearch.neighbours = n / u + 1;
+    double g = AndRbfTrialError(u, gAndSearch.neighbours);
+    gAndMinimiser.objective = AndRbfErrorByNeighbours;
+    AndIntMinimise(gAndSearch.neighbours, n, g, &gAndSearch.neighbours, &g);
+    gAndMinimiser.objective = AndRbfErrorByUnits;
     return g;
 }
 
 double AndPnnObjective(int i) { return AndPnnTrialError(i); }
-double AndGrnnErrorBySmoothing(int i) { return AndGrnnTrialError(i, gAndUnits); }
+double AndGrnnErrorBySmoothing(int i) { return AndGrnnTrialError(i, gAndSearch.units); }
 
 double AndMlp3Objective(int h)
 {
@@ -300,7 +297,7 @@ double AndMlp4Objective(int h)
 
 double AndMlp4ObjectiveFirst(int h)
 {
-    DesignSetLayers(4, kDesignMlp, {gAndUnits, h});
+    DesignSetLayers(4, kDesignMlp, {gAndSearch.units, h});
     return AndMlpTrialError();
 }
 
@@ -334,15 +331,15 @@ void TryKernel(int announcement, AndObjectiveFn objective)
 {
     Announce(announcement);
     gAndTrialCounter = 0;
-    gAndSmoothingIndex = 100;
-    gAndUnits = TrainingCases();
+    gAndSearch.smoothingIndex = 100;
+    gAndSearch.units = TrainingCases();
     double f = objective(100);
     if (!PumpAfterTrial()) return;
-    gAndObjectiveFn = objective;
-    AndIntMinimise(100, 3000, f, &gAndSmoothingIndex, &f);
-    if (gAndStopped) return;
-    gAndObjectiveOneFn = objective;
-    AndIntMinimiseRandomNarrow(gAndSmoothingIndex, 3000);
+    gAndMinimiser.objective = objective;
+    AndIntMinimise(100, 3000, f, &gAndSearch.smoothingIndex, &f);
+    if (gAndMinimiser.stopped) return;
+    gAndMinimiser.objectiveOne = objective;
+    AndIntMinimiseRandomNarrow(gAndSearch.smoothingIndex, 3000);
 }
 
 } // namespace
@@ -355,18 +352,18 @@ void AndTryRbf()
     Announce(40);
     gAndTrialCounter = 0;
     const int n = TrainingCases();
-    gAndUnits = n <= 10 ? n : static_cast<int>(3.0 * std::sqrt(static_cast<double>(n)));
-    gAndNeighbours = n / gAndUnits + 1;
-    double f = AndRbfTrialError(gAndUnits, gAndNeighbours);
+    gAndSearch.units = n <= 10 ? n : static_cast<int>(3.0 * std::sqrt(static_cast<double>(n)));
+    gAndSearch.neighbours = n / gAndSearch.units + 1;
+    double f = AndRbfTrialError(gAndSearch.units, gAndSearch.neighbours);
     if (!PumpAfterTrial()) return;
-    gAndObjectiveFn = AndRbfErrorByNeighbours;
-    AndIntMinimise(gAndNeighbours, n, f, &gAndNeighbours, &f);
-    if (gAndStopped) return;
-    gAndObjectiveFn = AndRbfErrorByUnits;
-    AndIntMinimise(gAndUnits, n, f, &gAndUnits, &f);
-    if (gAndStopped) return;
-    gAndObjectivePairFn = AndRbfTrialError;
-    AndIntMinimiseRandomWide(gAndUnits, gAndNeighbours, n, n);
+    gAndMinimiser.objective = AndRbfErrorByNeighbours;
+    AndIntMinimise(gAndSearch.neighbours, n, f, &gAndSearch.neighbours, &f);
+    if (gAndMinimiser.stopped) return;
+    gAndMinimiser.objective = AndRbfErrorByUnits;
+    AndIntMinimise(gAndSearch.units, n, f, &gAndSearch.units, &f);
+    if (gAndMinimiser.stopped) return;
+    gAndMinimiser.objectivePair = AndRbfTrialError;
+    AndIntMinimiseRandomWide(gAndSearch.units, gAndSearch.neighbours, n, n);
 }
 
 namespace {
@@ -385,14 +382,14 @@ void AndTryMlp3()
     gAndTrialCounter = 0;
     gEpochs = 100;
     const PatternSet& set = *gCurrentPatternSet;
-    gAndUnits = StartingHidden();
+    gAndSearch.units = StartingHidden();
     int upper = set.training / (set.inputs + set.outputs) + 2;
-    if (gAndUnits > upper) upper = gAndUnits + 2;
-    gAndObjectiveFn = AndMlp3Objective;
+    if (gAndSearch.units > upper) upper = gAndSearch.units + 2;
+    gAndMinimiser.objective = AndMlp3Objective;
     double f = 0.0;
-    if (AndIntMinimiseFrom(upper, &gAndUnits, &f) != 1) return;
-    gAndObjectiveOneFn = AndMlp3Objective;
-    AndIntMinimiseRandomNarrow(gAndUnits, upper);
+    if (AndIntMinimiseFrom(upper, &gAndSearch.units, &f) != 1) return;
+    gAndMinimiser.objectiveOne = AndMlp3Objective;
+    AndIntMinimiseRandomNarrow(gAndSearch.units, upper);
 }
 
 void AndTryMlp4()
@@ -400,17 +397,17 @@ void AndTryMlp4()
     Announce(42);
     gAndTrialCounter = 0;
     gEpochs = 100;
-    gAndUnits = StartingHidden();
+    gAndSearch.units = StartingHidden();
     int upper = static_cast<int>(std::sqrt(static_cast<double>(TrainingCases())) + 2.0);
-    if (gAndUnits > upper) upper += 2;
+    if (gAndSearch.units > upper) upper += 2;
     double f = 0.0;
-    gAndObjectiveFn = AndMlp4Objective;
-    if (AndIntMinimiseFrom(upper, &gAndUnits, &f) != 1) return;
-    gAndUnits2 = gAndUnits;
-    gAndObjectiveFn = AndMlp4ObjectiveFirst;
-    if (AndIntMinimiseFrom(upper, &gAndUnits2, &f) != 1) return;
-    gAndObjectivePairFn = AndMlp4ObjectiveBoth;
-    AndIntMinimiseRandomWide(gAndUnits, gAndUnits2, upper, upper);
+    gAndMinimiser.objective = AndMlp4Objective;
+    if (AndIntMinimiseFrom(upper, &gAndSearch.units, &f) != 1) return;
+    gAndSearch.units2 = gAndSearch.units;
+    gAndMinimiser.objective = AndMlp4ObjectiveFirst;
+    if (AndIntMinimiseFrom(upper, &gAndSearch.units2, &f) != 1) return;
+    gAndMinimiser.objectivePair = AndMlp4ObjectiveBoth;
+    AndIntMinimiseRandomWide(gAndSearch.units, gAndSearch.units2, upper, upper);
 }
 
 // ---- the command ---------------------------------------------------------------
@@ -421,7 +418,9 @@ int AndRun(KaParameter*)
     if (!gCurrentPatternSet) refusal = 2;
     else if (gCurrentPatternSet->inputs == 0 || gCurrentPatternSet->outputs == 0) refusal = 193;
     else if (gCurrentPatternSet->training == 0) refusal = 198;
-    else if (!(gAndUseLinear || gAndUseKernel || gAndUseRbf || gAndUseMlp3 || gAndUseMlp4)) refusal = 38;
+    else if (!(gAndSearch.useLinear || gAndSearch.useKernel || gAndSearch.useRbf || gAndSearch.useMlp3 ||
+               gAndSearch.useMlp4))
+        refusal = 38;
     if (refusal) {
         ShowErrorMsg(refusal);
         return 0;
@@ -432,8 +431,8 @@ int AndRun(KaParameter*)
     const SavedStops stops = SaveStops();
     TrnDiscardNetwork();
     TrnBestDiscard();
-    gAndBestNetwork.reset();
-    gAndBestScore = 0.0;
+    gAndSearch.bestNetwork.reset();
+    gAndSearch.bestScore = 0.0;
 
     IgnoreLeadCases();
     if (gCurrentPatternSet->training == 0) {
@@ -444,9 +443,9 @@ int AndRun(KaParameter*)
     }
 
     gBestTrainError = gBestVerifyError = 0.0;
-    const int kinds = gAndUseKernel + gAndUseRbf + gAndUseMlp3 + gAndUseMlp4;
-    gAndProgressShare = kinds > 0 ? 100.0 / kinds : 0.0;
-    gAndProgressBase = 0.0;
+    const int kinds = gAndSearch.useKernel + gAndSearch.useRbf + gAndSearch.useMlp3 + gAndSearch.useMlp4;
+    gAndSearch.progressShare = kinds > 0 ? 100.0 / kinds : 0.0;
+    gAndSearch.progressBase = 0.0;
     NetDesignAllocLayerTables();
     ProgressStart(0);
     gInteractive = 0;
@@ -455,24 +454,24 @@ int AndRun(KaParameter*)
     ResetRunResults();
     gSuppressRedraw = 1;
 
-    if (gAndUseLinear) {
-        gAndStopped = 0;
+    if (gAndSearch.useLinear) {
+        gAndMinimiser.stopped = 0;
         AndTryLinear();
     }
     if (!PumpTrainingMessages()) {
         void (*const candidates[])() = {AndTryKernelNet, AndTryRbf, AndTryMlp3};
-        const int flags[] = {gAndUseKernel, gAndUseRbf, gAndUseMlp3};
+        const int flags[] = {gAndSearch.useKernel, gAndSearch.useRbf, gAndSearch.useMlp3};
         bool userStop = false;
         for (int i = 0; i < 3 && !userStop; ++i) {
             if (!flags[i]) continue;
-            gAndStopped = 0;
+            gAndMinimiser.stopped = 0;
             gAndBudgetStop = 0;
             candidates[i]();
-            if (gAndStopped == 1 && gAndBudgetStop == 0) userStop = true;
-            else gAndProgressBase += gAndProgressShare;
+            if (gAndMinimiser.stopped == 1 && gAndBudgetStop == 0) userStop = true;
+            else gAndSearch.progressBase += gAndSearch.progressShare;
         }
-        if (!userStop && gAndUseMlp4) {
-            gAndStopped = 0;
+        if (!userStop && gAndSearch.useMlp4) {
+            gAndMinimiser.stopped = 0;
             gAndBudgetStop = 0;
             AndTryMlp4();
         }
@@ -483,9 +482,9 @@ int AndRun(KaParameter*)
     // that type, or Create would build another than the one it shows.
     gNewnetTypeChoice.value = gNewnetType;
     TrnDiscardNetwork();
-    if (gAndBestNetwork) {
+    if (gAndSearch.bestNetwork) {
         // The best trial network is the run's result.
-        gCurrentNetwork = std::move(gAndBestNetwork);
+        gCurrentNetwork = std::move(gAndSearch.bestNetwork);
         RunAllStatistics();
     } else {
         OnBestRestore(nullptr);

@@ -9,15 +9,20 @@
 
 struct KaParameter;
 
-// Candidates tried (fixed; no setting changes them).
-extern int gAndUseLinear, gAndUseKernel, gAndUseRbf, gAndUseMlp3, gAndUseMlp4;
+// What one run of the designer works with.
+struct AndSearchState {
+    // Candidates tried (fixed; no setting changes them).
+    int useLinear = 1, useKernel = 1, useRbf = 1, useMlp3 = 1, useMlp4 = 0;
+    // The sizes of the trial network the objectives build.
+    int units = 0, units2 = 0, neighbours = 0, smoothingIndex = 0;
+    // The part of the progress bar the current candidate type fills.
+    double progressShare = 0.0, progressBase = 0.0;
+    // The best trial network so far with its score (error plus unit penalty).
+    std::unique_ptr<Network> bestNetwork;
+    double bestScore = 0.0;
+};
+extern AndSearchState gAndSearch;
 extern const int gAndMlpRestarts;
-
-extern int gAndUnits, gAndUnits2, gAndNeighbours, gAndSmoothingIndex;
-extern double gAndProgressShare, gAndProgressBase;
-// The best trial network so far with its score (error plus unit penalty).
-extern std::unique_ptr<Network> gAndBestNetwork;
-extern double gAndBestScore;
 
 // 1 after a run, 0 after a refusal (messages 2, 193, 198, 38).
 int AndRun(KaParameter* row);

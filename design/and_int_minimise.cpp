@@ -7,10 +7,7 @@
 #include "engine/training/training_params.h"
 #include "gui/pumps.h"
 
-AndObjectiveFn gAndObjectiveFn = nullptr;
-AndObjectivePairFn gAndObjectivePairFn = nullptr;
-AndObjectiveFn gAndObjectiveOneFn = nullptr;
-int gAndStopped = 0;
+AndMinimiserState gAndMinimiser;
 
 namespace {
 
@@ -20,9 +17,9 @@ template <class Eval>
 int Probe(Eval&& eval, double* error)
 {
     *error = eval();
-    if (gAndStopped) return 0;
-    gAndStopped = PumpTrainingMessages();
-    return gAndStopped ? 0 : 1;
+    if (gAndMinimiser.stopped) return 0;
+    gAndMinimiser.stopped = PumpTrainingMessages();
+    return gAndMinimiser.stopped ? 0 : 1;
 }
 
 int ProbeOne(AndObjectiveFn fn, int x, double* error)
@@ -45,12 +42,12 @@ int AndIntRefine(int a, int b, int c, double fb, int* x, double* f)
         double fx = 0.0;
         if (b - a < c - b) {
             const int p = (b + c) / 2;
-            if (!ProbeOne(gAndObjectiveFn, p, &fx)) return 0;
+            if (!ProbeOne(gAndMinimiser.objective, p, &fx)) return 0;
             if (fx < fb) a = b, b = p, fb = fx;
             else c = p;
         } else {
             const int p = (a + b) / 2;
-            if (!ProbeOne(gAndObjectiveFn, p, &fx)) return 0;
+            if (!ProbeOne(gAndMinimiser.objective, p, &fx)) return 0;
             if (fx < fb) c = b, b = p, fb = fx;
             else a = p;
         }
@@ -62,7 +59,7 @@ int AndIntRefine(int a, int b, int c, double fb, int* x, double* f)
 
 int AndIntMinimiseFrom(int upper, int* x, double* f)
 {
-    if (gAndStopped) return 0;
+    if (gAndMinimiser.stopped) return 0;
     upper = std::max(upper, 1);
     if (upper <= 2) {
         // One or two positions: each is probed once, where a bracket would
@@ -71,7 +68,7 @@ int AndIntMinimiseFrom(int upper, int* x, double* f)
         int at = 1;
         for (int p = 1; p <= upper; ++p) {
             double fp = 0.0;
-            if (!ProbeOne(gAndObjectiveFn, p, &fp)) return 0;
+            if (!ProbeOne(gAndMinimiser.objective, p, &fp)) return 0;
             if (p == 1 || fp < best) best = fp, at = p;
         }
         *x = at;
@@ -80,8 +77,8 @@ int AndIntMinimiseFrom(int upper, int* x, double* f)
     }
     const int mid = (upper + 1) / 2;
     double f1 = 0.0, fm = 0.0, fu = 0.0;
-    if (!ProbeOne(gAndObjectiveFn, 1, &f1) || !ProbeOne(gAndObjectiveFn, mid, &fm) ||
-        !ProbeOne(gAndObjectiveFn, upper, &fu))
+    if (!ProbeOne(gAndMinimiser.objective, 1, &f1) || !ProbeOne(gAndMinimiser.objective, mid, &fm) ||
+        !ProbeOne(gAndMinimiser.objective, upper, &fu))
         return 0;
     if (f1 < fm && fu < fm) {
         *x = mid;
@@ -104,7 +101,7 @@ int AndIntBracketUp(AndBracket& br, int limit)
     }
     int step = 4;
     br.c = std::min(br.b + 2, limit);
-    if (!ProbeOne(gAndObjectiveFn, br.c, &br.fc)) return 0;
+    if (!ProbeOne(gAndMinimiser.objective, br.c, &br.fc)) return 0;
     while (br.fc < br.fb) {
         const double oldB = br.fb;
         br.a = br.b, br.fa = br.fb;
@@ -115,7 +112,7 @@ int AndIntBracketUp(AndBracket& br, int limit)
             return 1;
         }
         br.c = std::min(br.c + step, limit);
-        if (!ProbeOne(gAndObjectiveFn, br.c, &br.fc)) return 0;
+        if (!ProbeOne(gAndMinimiser.objective, br.c, &br.fc)) return 0;
         step *= 2;
     }
     return br.fb <= br.fc ? 1 : 0;
@@ -126,7 +123,7 @@ int AndIntBracketDown(AndBracket& br)
     int step = 4;
     br.c = br.a, br.fc = br.fa;
     br.a = std::max(1, br.b - 2);
-    if (!ProbeOne(gAndObjectiveFn, br.a, &br.fa)) return 0;
+    if (!ProbeOne(gAndMinimiser.objective, br.a, &br.fa)) return 0;
     while (br.fa < br.fb) {
         if (br.a == 1) {
             br.fc = br.fb;
@@ -137,7 +134,7 @@ int AndIntBracketDown(AndBracket& br)
         br.c = br.b, br.fc = br.fb;
         br.b = br.a, br.fb = br.fa;
         br.a = std::max(1, br.a - step);
-        if (!ProbeOne(gAndObjectiveFn, br.a, &br.fa)) return 0;
+        if (!ProbeOne(gAndMinimiser.objective, br.a, &br.fa)) return 0;
         const int grown = 3 * step / 2;
         step = grown < br.a / 2 ? grown : br.a / 2;
     }
@@ -146,12 +143,12 @@ int AndIntBracketDown(AndBracket& br)
 
 void AndIntMinimise(int x0, int limit, double f0, int* x, double* f)
 {
-    if (gAndStopped) return;
+    if (gAndMinimiser.stopped) return;
     *x = x0;
     *f = f0;
     if (x0 > 1) {
         double fd = 0.0;
-        if (!ProbeOne(gAndObjectiveFn, x0 - 1, &fd)) {
+        if (!ProbeOne(gAndMinimiser.objective, x0 - 1, &fd)) {
             if (fd < f0) *x = x0 - 1, *f = fd;
             return;
         }
@@ -163,14 +160,14 @@ void AndIntMinimise(int x0, int limit, double f0, int* x, double* f)
             AndIntBracketDown(br);
             *x = br.b;
             *f = br.fb;
-            if (!gAndStopped) AndIntRefine(br.a, br.b, br.c, br.fb, x, f);
+            if (!gAndMinimiser.stopped) AndIntRefine(br.a, br.b, br.c, br.fb, x, f);
             return;
         }
     }
     // Ties go upward; nothing is evaluated beyond the limit.
     if (x0 >= limit) return;
     double fu = 0.0;
-    if (!ProbeOne(gAndObjectiveFn, x0 + 1, &fu)) {
+    if (!ProbeOne(gAndMinimiser.objective, x0 + 1, &fu)) {
         if (fu < f0) *x = x0 + 1, *f = fu;
         return;
     }
@@ -179,7 +176,7 @@ void AndIntMinimise(int x0, int limit, double f0, int* x, double* f)
     AndIntBracketUp(br, limit);
     *x = br.b;
     *f = br.fb;
-    if (!gAndStopped) AndIntRefine(br.a, br.b, br.c, br.fb, x, f);
+    if (!gAndMinimiser.stopped) AndIntRefine(br.a, br.b, br.c, br.fb, x, f);
 }
 
 void AndRandomProbeNarrow(int* x, int limit)
@@ -222,7 +219,7 @@ namespace {
 template <class Draw, class Eval, class Keep, class Back, class More>
 void Anneal(Draw&& draw, Eval&& eval, Keep&& keep, Back&& back, More&& more)
 {
-    if (gAndStopped) return;
+    if (gAndMinimiser.stopped) return;
     double temperature = 0.05;
     const double cooling = std::pow(0.02, 1.0 / Budget());
     double f = 0.0;
@@ -244,14 +241,14 @@ void AndIntMinimiseRandomNarrow(int x, int limit)
 {
     int kept = x, draws = 0;
     const int budget = Budget();
-    Anneal([&] { AndRandomProbeNarrow(&x, limit); }, [&] { return gAndObjectiveOneFn(x); }, [&] { kept = x; },
+    Anneal([&] { AndRandomProbeNarrow(&x, limit); }, [&] { return gAndMinimiser.objectiveOne(x); }, [&] { kept = x; },
            [&] { x = kept; }, [&] { return draws++ < budget; });
 }
 
 void AndIntMinimiseRandomWide(int x, int y, int limitX, int limitY)
 {
     int keptX = x, keptY = y;
-    Anneal([&] { AndRandomProbeWide(&x, &y, limitX, limitY); }, [&] { return gAndObjectivePairFn(x, y); },
+    Anneal([&] { AndRandomProbeWide(&x, &y, limitX, limitY); }, [&] { return gAndMinimiser.objectivePair(x, y); },
            [&] { keptX = x, keptY = y; }, [&] { x = keptX, y = keptY; },
            [&] { return gAndTrialCounter < gAndIterations; });
 }

@@ -9,11 +9,14 @@
 using AndObjectiveFn = double (*)(int x);
 using AndObjectivePairFn = double (*)(int x, int y);
 
-extern AndObjectiveFn gAndObjectiveFn;          // of the bracketing searches
-extern AndObjectivePairFn gAndObjectivePairFn;  // of AndIntMinimiseRandomWide
-extern AndObjectiveFn gAndObjectiveOneFn;       // of AndIntMinimiseRandomNarrow
-// 1 once a pump or an objective asked to stop.
-extern int gAndStopped;
+struct AndMinimiserState {
+    AndObjectiveFn objective = nullptr;          // of the bracketing searches
+    AndObjectivePairFn objectivePair = nullptr;  // of AndIntMinimiseRandomWide
+    AndObjectiveFn objectiveOne = nullptr;       // of AndIntMinimiseRandomNarrow
+    // 1 once a pump or an objective asked to stop.
+    int stopped = 0;
+};
+extern AndMinimiserState gAndMinimiser;
 
 // Searches 1 .. upper (upper >= 1). 1 at a normal end, 0 after a stop; the
 // out values hold the best position found and its error when it returns 1.

@@ -1,11 +1,16 @@
 #include "design/design_services.h"
 
+#include "design/design_settings.h"
 #include "design/input_mask_view.h"
 
 std::vector<std::uint8_t> gInputSelMask;
 MatrixModel gInputgaMaskMatrix = InputgaMaskModel();
 std::vector<std::string> gInputgaMaskWords;
 ChoiceStorage gFeatureAlgorithm;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gFeatureAlgorithm.value);
+
 std::vector<std::string> gKryRatingWords;
 std::vector<std::string> gKryTypeNames;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "design/design_settings.h"
 #include "design/ga_slots.h"
 #include "engine/core/messages.h"
 #include "engine/core/random.h"
@@ -17,6 +18,10 @@ std::int32_t gGaModuloRange = 3;
 const double* gGaGeneScale = nullptr;
 const double* gGaGeneOffset = nullptr;
 double gGaMutationMean = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gGaEngGenomeBits, gGaGeneWidth, gGaFloatMantissaBits,
+    gGaFloatExponentBits, gGaModuloRange, gGaGeneScale, gGaGeneOffset, gGaMutationMean);
 
 namespace {
 std::uint8_t Mask(std::int64_t i) { return static_cast<std::uint8_t>(0x80u >> (i % 8)); }

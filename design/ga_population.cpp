@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "design/design_settings.h"
 #include "design/ga_slots.h"
 #include "engine/core/messages.h"
 #include "engine/core/random.h"
@@ -24,6 +25,11 @@ std::int32_t gGaSortEnabled = 0;
 std::int32_t gGaReevaluate = 0;
 double gGaFitnessBias = 0.0;
 std::int32_t gGaTournamentSize = 2;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gGaEngPopulationSize, gGaSortEnabled, gGaReevaluate,
+    gGaFitnessBias, gGaTournamentSize);
+
 double gGaFitnessStats[4] = {0.0, 0.0, 0.0, 0.0};
 double gGaDiversity = 0.0;
 std::int32_t gGaRouletteFlag = 1;

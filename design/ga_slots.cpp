@@ -1,5 +1,6 @@
 #include "design/ga_slots.h"
 
+#include "design/design_settings.h"
 #include "design/ga_generation.h"
 
 std::int32_t gGaEngMaxGenerations = 100;
@@ -25,6 +26,13 @@ double gGaTargetFitness = 0.0;
 double gGaBestFitnessTarget = 0.0;
 double gGaConvergenceLimit = 0.0;
 std::int32_t gGaStopRequest = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gGaEngMaxGenerations, gGaEngGeneration, gGaStopGeneration,
+    gGaEngCrossoverRate, gGaCrossoverPoints, gGaEngMutationRate, gGaEngReplacementRate, gGaEngElitism,
+    gGaReplaceTournamentSize, gGaInitialTemperature, gGaCoolingFactor, gGaTemperature, gGaInitialStep, gGaStepDecay,
+    gGaMutationStep, gGaMutationSd, gGaUniformLow, gGaUniformHigh, gGaSkipFactor, gGaSkipCount, gGaTargetFitness,
+    gGaBestFitnessTarget, gGaConvergenceLimit, gGaStopRequest);
 
 int GaNothing() { return 0; }
 int GaNoReport() { return 0; }

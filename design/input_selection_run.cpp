@@ -3,6 +3,7 @@
 #include <new>
 
 #include "design/design_services.h"
+#include "design/design_settings.h"
 #include "design/ga_generation.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
@@ -30,6 +31,10 @@
 
 int gGaElitism = 1;
 int gGaExistingTv = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gGaElitism, gGaExistingTv);
+
 IoRecord gInputSelEvalNet;
 
 namespace {

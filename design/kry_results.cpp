@@ -37,10 +37,7 @@
 #include "gui/window_list.h"
 #include "views/chart_models.h"
 
-double gKrySavedStopErrorThreshold = 0.0, gKrySavedStopVerificationThreshold = 0.0;
-double gKrySavedStopErrorDelta = 0.0, gKrySavedStopVerificationDelta = 0.0;
-double gKrySavedStopErrorWindow = 0.0, gKrySavedEpochs = 0.0;
-double gKrySavedStartEta = 0.0, gKrySavedEndEta = 0.0, gKrySavedStartMomentum = 0.0, gKrySavedEndMomentum = 0.0;
+KrySavedSettings gKrySaved;
 int gKryProblemKind = 2;
 int gKryTempSetCount = 0;
 const double gKryRatingThresholds[6] = {0.02, 0.06, 0.2, 0.7, 0.85, 0.97};
@@ -188,14 +185,14 @@ int KryPrepareData()
 int KryStartSearch()
 {
     gBestRemember = 1;
-    gKrySavedStopErrorThreshold = gStopErrorThreshold;
-    gKrySavedStopVerificationThreshold = gStopVerificationThreshold;
-    gKrySavedStopErrorDelta = gStopErrorDelta;
-    gKrySavedStopVerificationDelta = gStopVerificationDelta;
-    gKrySavedStopErrorWindow = gStopErrorWindow;
-    gKrySavedEpochs = gEpochs;
-    gKrySavedStartEta = gStartEta, gKrySavedEndEta = gEndEta;
-    gKrySavedStartMomentum = gStartMomentum, gKrySavedEndMomentum = gEndMomentum;
+    gKrySaved.stopErrorThreshold = gStopErrorThreshold;
+    gKrySaved.stopVerificationThreshold = gStopVerificationThreshold;
+    gKrySaved.stopErrorDelta = gStopErrorDelta;
+    gKrySaved.stopVerificationDelta = gStopVerificationDelta;
+    gKrySaved.stopErrorWindow = gStopErrorWindow;
+    gKrySaved.epochs = gEpochs;
+    gKrySaved.startEta = gStartEta, gKrySaved.endEta = gEndEta;
+    gKrySaved.startMomentum = gStartMomentum, gKrySaved.endMomentum = gEndMomentum;
 
     gStopErrorThreshold = gStopVerificationThreshold = gStopErrorDelta = gStopVerificationDelta = 0.0;
     gStartEta = gEndEta = 0.1;
@@ -222,14 +219,14 @@ int KryStartSearch()
 void KryRestoreSearchSettings()
 {
     TrnDiscardNetwork();
-    gStopErrorThreshold = gKrySavedStopErrorThreshold;
-    gStopVerificationThreshold = gKrySavedStopVerificationThreshold;
-    gStopErrorDelta = gKrySavedStopErrorDelta;
-    gStopVerificationDelta = gKrySavedStopVerificationDelta;
-    gStopErrorWindow = static_cast<int>(gKrySavedStopErrorWindow);
-    gEpochs = static_cast<int>(gKrySavedEpochs);
-    gStartEta = gKrySavedStartEta, gEndEta = gKrySavedEndEta;
-    gStartMomentum = gKrySavedStartMomentum, gEndMomentum = gKrySavedEndMomentum;
+    gStopErrorThreshold = gKrySaved.stopErrorThreshold;
+    gStopVerificationThreshold = gKrySaved.stopVerificationThreshold;
+    gStopErrorDelta = gKrySaved.stopErrorDelta;
+    gStopVerificationDelta = gKrySaved.stopVerificationDelta;
+    gStopErrorWindow = static_cast<int>(gKrySaved.stopErrorWindow);
+    gEpochs = static_cast<int>(gKrySaved.epochs);
+    gStartEta = gKrySaved.startEta, gEndEta = gKrySaved.endEta;
+    gStartMomentum = gKrySaved.startMomentum, gEndMomentum = gKrySaved.endMomentum;
     gInteractive = 1;
     KryFreeSearchObjects();
     ProgressEnd();
@@ -374,7 +371,7 @@ void KryShowSearchSummary()
 void KryShowFinalReport()
 {
     AddEscaped(MsgText(3220));
-    AddEscaped(MsgFormat(3221, {gKryKeptCount, gKryTempSetCount}));
+    AddEscaped(MsgFormat(3221, {gKrySearch.keptCount, gKryTempSetCount}));
     if (!gCurrentNetwork || !gCurrentPatternSet) {
         // Nothing was kept: no network to rate.
         AddEscaped(MsgText(3231));

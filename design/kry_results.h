@@ -5,11 +5,14 @@
 // and final report in the message pane.
 #include <string>
 
-// Saved training settings.
-extern double gKrySavedStopErrorThreshold, gKrySavedStopVerificationThreshold;
-extern double gKrySavedStopErrorDelta, gKrySavedStopVerificationDelta;
-extern double gKrySavedStopErrorWindow, gKrySavedEpochs;
-extern double gKrySavedStartEta, gKrySavedEndEta, gKrySavedStartMomentum, gKrySavedEndMomentum;
+// The training settings the search changes, kept to be put back at its end.
+struct KrySavedSettings {
+    double stopErrorThreshold = 0.0, stopVerificationThreshold = 0.0;
+    double stopErrorDelta = 0.0, stopVerificationDelta = 0.0;
+    double stopErrorWindow = 0.0, epochs = 0.0;
+    double startEta = 0.0, endEta = 0.0, startMomentum = 0.0, endMomentum = 0.0;
+};
+extern KrySavedSettings gKrySaved;
 
 // 0 two classes, 1 several classes, 2 anything else.
 extern int gKryProblemKind;

@@ -23,28 +23,10 @@
 #include "engine/training/training_stop.h"
 #include "gui/registry_settings.h"
 
-KryMlpState gKryMlp3State, gKryMlp4State;
-KryKindState gKryRbfState, gKryLinearState, gKryKernelState;
-
-int gKryRbfBestNeighbours = 0, gKryRbfBestUnits = 0;
-double gKryRbfBestPrune = 0.0, gKryRbfPruneValue = 0.0;
-int gKryRbfNeighboursTrial = 0, gKryRbfUnitsTrial = 0, gKryRbfNeighboursStart = 6, gKryRbfUnitsStart = 10;
-double gKryKernelBestSmoothing = 0.5, gKryKernelSmoothing = 0.5;
-
-std::unique_ptr<KryLineSearch> gKryRbfNeighboursSearch, gKryRbfUnitsSearch, gKrySmoothingSearch;
-std::unique_ptr<KryLineSearch> gKryMlp3StepsSearch, gKryMlp4StepsSearch, gKryLinearStepsSearch, gKryRbfStepsSearch,
-    gKryKernelStepsSearch;
-std::unique_ptr<KryValueList> gKryMlp3List, gKryMlp4List, gKryRbfList;
-std::unique_ptr<KrySlotSearch> gKryTypeSearch, gKryMlp3DecaySearch, gKryMlp4DecaySearch;
-std::vector<int> gKryRbfBestInputs, gKryTopInputFlags;
-std::vector<int> gKryLinearRanking, gKryKernelRanking, gKryRbfRanking;
 const double gKryDecayIndexList[] = {3, 5, 4, 6, 2, 0, 7, 5, 8, 9, -1.0};
 const double gKryRbfPruneList[] = {1.001, -1.0};
 
-int gKrySelectedInputs = 0;
-int gKryLastType = 0;
-int gKryKeptCount = 0;
-int gKryRegression = 0;
+KrySearchState gKrySearch;
 
 namespace {
 
@@ -73,15 +55,15 @@ int LayerUnits(const Network* net, int layer)
 KryKindState& State(int kind)
 {
     switch (kind) {
-    case kKryMlp3: return gKryMlp3State;
-    case kKryMlp4: return gKryMlp4State;
-    case kKryRbf: return gKryRbfState;
-    case kKryLinear: return gKryLinearState;
-    default: return gKryKernelState;
+    case kKryMlp3: return gKrySearch.mlp3State;
+    case kKryMlp4: return gKrySearch.mlp4State;
+    case kKryRbf: return gKrySearch.rbfState;
+    case kKryLinear: return gKrySearch.linearState;
+    default: return gKrySearch.kernelState;
     }
 }
 
-int KindCode(int kind) { return kind == kKryKernel && gKryRegression ? 5 : kind; }
+int KindCode(int kind) { return kind == kKryKernel && gKrySearch.regression ? 5 : kind; }
 
 int KindEnabled(int kind)
 {
@@ -158,12 +140,12 @@ void RecordBest(int kind, int first, double e, const KryTrial& t)
             break;
         }
         case kKryRbf:
-            gKryRbfBestNeighbours = t.neighbours;
-            gKryRbfBestUnits = std::max(LayerUnits(net, 1), 1);
-            gKryRbfBestPrune = t.threshold;
-            KrySaveFlags(gKryRbfBestInputs);
+            gKrySearch.rbfBestNeighbours = t.neighbours;
+            gKrySearch.rbfBestUnits = std::max(LayerUnits(net, 1), 1);
+            gKrySearch.rbfBestPrune = t.threshold;
+            KrySaveFlags(gKrySearch.rbfBestInputs);
             break;
-        case kKryKernel: gKryKernelBestSmoothing = t.smoothing; break;
+        case kKryKernel: gKrySearch.kernelBestSmoothing = t.smoothing; break;
         default: break;
         }
         s.bestNet = net ? NetDuplicate(net) : nullptr;
@@ -186,7 +168,7 @@ const std::vector<int>& InputPhaseInputs(KryKindState& s, std::vector<int>& rank
     return KryTopInputs(s.phaseTrials + 1, ranking);
 }
 
-int InputPhaseOver(const KryKindState& s) { return s.phaseTrials >= gKrySelectedInputs - 1; }
+int InputPhaseOver(const KryKindState& s) { return s.phaseTrials >= gKrySearch.selectedInputs - 1; }
 
 // ---- multilayer perceptrons -------------------------------------------
 
@@ -200,9 +182,9 @@ struct MlpKind {
 
 MlpKind Mlp(int kind)
 {
-    if (kind == kKryMlp3)
-        return {gKryMlp3State, gKryMlp3StepsSearch.get(), gKryMlp3DecaySearch.get(), gKryMlp3List.get(), 0};
-    return {gKryMlp4State, gKryMlp4StepsSearch.get(), gKryMlp4DecaySearch.get(), gKryMlp4List.get(), 1};
+    KrySearchState& s = gKrySearch;
+    if (kind == kKryMlp3) return {s.mlp3State, s.mlp3StepsSearch.get(), s.mlp3DecaySearch.get(), s.mlp3List.get(), 0};
+    return {s.mlp4State, s.mlp4StepsSearch.get(), s.mlp4DecaySearch.get(), s.mlp4List.get(), 1};
 }
 
 void MlpChoose(MlpKind k, KryTrial& t)
@@ -260,31 +242,31 @@ void MlpNextPhase(int kind)
 
 void RbfChoose(KryTrial& t)
 {
-    KryKindState& s = gKryRbfState;
-    t.inputs = &gKryRbfBestInputs;
+    KryKindState& s = gKrySearch.rbfState;
+    t.inputs = &gKrySearch.rbfBestInputs;
     t.threshold = 0.0;
     t.steps = Trunc(s.bestSteps);
-    t.neighbours = gKryRbfBestNeighbours;
-    t.units = gKryRbfBestUnits;
+    t.neighbours = gKrySearch.rbfBestNeighbours;
+    t.units = gKrySearch.rbfBestUnits;
     int stages = gKryFeatureSelect ? 3 : 2;
     switch (s.phase) {
     case 0:
         t.inputs = &gKryInputFlags;
         t.steps = s.steps;
-        t.neighbours = gKryRbfNeighboursStart;
-        t.units = gKryRbfUnitsStart;
-        t.threshold = gKryFeatureSelect ? gKryRbfPruneValue : 0.0;
+        t.neighbours = gKrySearch.rbfNeighboursStart;
+        t.units = gKrySearch.rbfUnitsStart;
+        t.threshold = gKryFeatureSelect ? gKrySearch.rbfPruneValue : 0.0;
         break;
     case 1:
-    case 4: t.units = gKryRbfUnitsTrial; break;
+    case 4: t.units = gKrySearch.rbfUnitsTrial; break;
     case 2:
         t.steps = s.steps;
-        t.neighbours = gKryRbfNeighboursStart;
+        t.neighbours = gKrySearch.rbfNeighboursStart;
         break;
-    case 3: t.neighbours = gKryRbfNeighboursTrial; break;
+    case 3: t.neighbours = gKrySearch.rbfNeighboursTrial; break;
     default:
         if (s.phaseTrials == 0) ++stages;
-        t.inputs = &InputPhaseInputs(s, gKryRbfRanking);
+        t.inputs = &InputPhaseInputs(s, gKrySearch.rbfRanking);
         break;
     }
     // Never fewer than one neighbour or radial unit.
@@ -295,27 +277,27 @@ void RbfChoose(KryTrial& t)
 
 int RbfEvaluate(double e, const KryTrial& t)
 {
-    KryKindState& s = gKryRbfState;
+    KryKindState& s = gKrySearch.rbfState;
     RecordBest(kKryRbf, s.trials == 0, e, t);
     ++s.phaseTrials;
     double next = 0.0;
     switch (s.phase) {
     case 0:
-        gKryRbfPruneValue = gKryFeatureSelect ? KryValueListNext(gKryRbfList.get()) : -1.0;
+        gKrySearch.rbfPruneValue = gKryFeatureSelect ? KryValueListNext(gKrySearch.rbfList.get()) : -1.0;
         return 1;
     case 1:
     case 4:
-        KryLineSearchUpdate(gKryRbfUnitsSearch.get(), e);
+        KryLineSearchUpdate(gKrySearch.rbfUnitsSearch.get(), e);
         next = KryNextRbfUnits();
         if (next == -1.0) return 1;
-        gKryRbfUnitsTrial = Trunc(next);
+        gKrySearch.rbfUnitsTrial = Trunc(next);
         return 0;
-    case 2: return StepsPhaseStep(gKryRbfStepsSearch.get(), e, &s.steps);
+    case 2: return StepsPhaseStep(gKrySearch.rbfStepsSearch.get(), e, &s.steps);
     case 3:
-        KryLineSearchUpdate(gKryRbfNeighboursSearch.get(), e);
+        KryLineSearchUpdate(gKrySearch.rbfNeighboursSearch.get(), e);
         next = KryNextRbfNeighbours();
         if (next == -1.0) return 1;
-        gKryRbfNeighboursTrial = Trunc(next);
+        gKrySearch.rbfNeighboursTrial = Trunc(next);
         return 0;
     default: return InputPhaseOver(s);
     }
@@ -323,39 +305,39 @@ int RbfEvaluate(double e, const KryTrial& t)
 
 void RbfUnitsSearchFrom(double a)
 {
-    KryLineSearch* u = gKryRbfUnitsSearch.get();
-    u->eb = gKryRbfState.bestError, u->hasB = 1;
+    KryLineSearch* u = gKrySearch.rbfUnitsSearch.get();
+    u->eb = gKrySearch.rbfState.bestError, u->hasB = 1;
     u->a = a, u->hasA = 0, u->hasC = 0;
-    gKryRbfUnitsTrial = KryNextRbfUnits();
+    gKrySearch.rbfUnitsTrial = KryNextRbfUnits();
 }
 
 // 1 when a phase was entered, 0 when the kind is done.
 int RbfNextPhase()
 {
-    KryKindState& s = gKryRbfState;
+    KryKindState& s = gKrySearch.rbfState;
     for (;;) {
         ++s.phase;
         s.phaseTrials = 0;
         switch (s.phase) {
         case 1:
             if (!gKryNetsize) break;
-            gKryRbfUnitsSearch->b = gKryRbfUnitsStart;
-            gKryRbfUnitsSearch->value = gKryRbfBestUnits;
-            RbfUnitsSearchFrom(gKryRbfBestUnits / 2);
+            gKrySearch.rbfUnitsSearch->b = gKrySearch.rbfUnitsStart;
+            gKrySearch.rbfUnitsSearch->value = gKrySearch.rbfBestUnits;
+            RbfUnitsSearchFrom(gKrySearch.rbfBestUnits / 2);
             return 1;
         case 2:
             if (!StepsPhaseApplies()) break;
-            EnterStepsPhase(gKryRbfStepsSearch.get(), s.bestError, &s.steps);
+            EnterStepsPhase(gKrySearch.rbfStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         case 3:
-            gKryRbfNeighboursSearch->b = gKryRbfNeighboursStart;
-            gKryRbfNeighboursSearch->eb = s.bestError, gKryRbfNeighboursSearch->hasB = 1;
-            gKryRbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
+            gKrySearch.rbfNeighboursSearch->b = gKrySearch.rbfNeighboursStart;
+            gKrySearch.rbfNeighboursSearch->eb = s.bestError, gKrySearch.rbfNeighboursSearch->hasB = 1;
+            gKrySearch.rbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
             return 1;
         case 4:
             if (!gKryNetsize) break;
-            gKryRbfUnitsSearch->b = gKryRbfUnitsSearch->value = gKryRbfBestUnits;
-            RbfUnitsSearchFrom(0.75 * gKryRbfBestUnits);
+            gKrySearch.rbfUnitsSearch->b = gKrySearch.rbfUnitsSearch->value = gKrySearch.rbfBestUnits;
+            RbfUnitsSearchFrom(0.75 * gKrySearch.rbfBestUnits);
             return 1;
         case 5:
             if (!gKryFeatureSelect) break;
@@ -369,35 +351,35 @@ int RbfNextPhase()
 
 void LinearChoose(KryTrial& t)
 {
-    KryKindState& s = gKryLinearState;
+    KryKindState& s = gKrySearch.linearState;
     t.inputs = &gKryInputFlags;
     t.steps = s.steps;
     SetSubStages(1);
     if (s.phase == 2) {
         SetSubStages(2);
         t.steps = Trunc(s.bestSteps);
-        t.inputs = &InputPhaseInputs(s, gKryLinearRanking);
+        t.inputs = &InputPhaseInputs(s, gKrySearch.linearRanking);
     }
 }
 
 int LinearEvaluate(double e, const KryTrial& t)
 {
-    KryKindState& s = gKryLinearState;
+    KryKindState& s = gKrySearch.linearState;
     RecordBest(kKryLinear, s.trials == 0, e, t);
     ++s.phaseTrials;
     if (s.phase == 0) return 1;
-    if (s.phase == 1) return StepsPhaseStep(gKryLinearStepsSearch.get(), e, &s.steps);
+    if (s.phase == 1) return StepsPhaseStep(gKrySearch.linearStepsSearch.get(), e, &s.steps);
     return InputPhaseOver(s);
 }
 
 int LinearNextPhase()
 {
-    KryKindState& s = gKryLinearState;
+    KryKindState& s = gKrySearch.linearState;
     for (;;) {
         ++s.phase;
         s.phaseTrials = 0;
         if (s.phase == 1 && StepsPhaseApplies()) {
-            EnterStepsPhase(gKryLinearStepsSearch.get(), s.bestError, &s.steps);
+            EnterStepsPhase(gKrySearch.linearStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         }
         if (s.phase == 2 && gKryFeatureSelect) return 1;
@@ -409,38 +391,38 @@ int LinearNextPhase()
 
 void KernelChoose(KryTrial& t)
 {
-    KryKindState& s = gKryKernelState;
+    KryKindState& s = gKrySearch.kernelState;
     t.inputs = &gKryInputFlags;
     t.steps = s.steps;
     t.smoothing = 0.5;
     int stages = 1;
     if (s.phase == 2) {
         t.steps = Trunc(s.bestSteps);
-        t.smoothing = gKryKernelSmoothing;
+        t.smoothing = gKrySearch.kernelSmoothing;
     } else if (s.phase == 3) {
         if (s.phaseTrials == 0) ++stages;
         t.steps = Trunc(s.bestSteps);
-        t.smoothing = gKryKernelBestSmoothing;
-        t.inputs = &InputPhaseInputs(s, gKryKernelRanking);
+        t.smoothing = gKrySearch.kernelBestSmoothing;
+        t.inputs = &InputPhaseInputs(s, gKrySearch.kernelRanking);
     }
     SetSubStages(stages);
 }
 
 int KernelEvaluate(double e, const KryTrial& t)
 {
-    KryKindState& s = gKryKernelState;
+    KryKindState& s = gKrySearch.kernelState;
     RecordBest(kKryKernel, s.trials == 0, e, t);
     ++s.phaseTrials;
     double next = 0.0;
     switch (s.phase) {
     case 0: return 1;
-    case 1: return StepsPhaseStep(gKryKernelStepsSearch.get(), e, &s.steps);
+    case 1: return StepsPhaseStep(gKrySearch.kernelStepsSearch.get(), e, &s.steps);
     case 2:
         RecordBest(kKryKernel, 0, e, t);
-        KryLineSearchUpdate(gKrySmoothingSearch.get(), e);
+        KryLineSearchUpdate(gKrySearch.smoothingSearch.get(), e);
         next = KryNextSmoothing();
         if (next == -1.0) return 1;
-        gKryKernelSmoothing = next;
+        gKrySearch.kernelSmoothing = next;
         return 0;
     default: return InputPhaseOver(s);
     }
@@ -448,21 +430,21 @@ int KernelEvaluate(double e, const KryTrial& t)
 
 int KernelNextPhase()
 {
-    KryKindState& s = gKryKernelState;
+    KryKindState& s = gKrySearch.kernelState;
     for (;;) {
         ++s.phase;
         s.phaseTrials = 0;
         switch (s.phase) {
         case 1:
             if (!StepsPhaseApplies()) break;
-            EnterStepsPhase(gKryKernelStepsSearch.get(), s.bestError, &s.steps);
+            EnterStepsPhase(gKrySearch.kernelStepsSearch.get(), s.bestError, &s.steps);
             return 1;
         case 2:
             if (!HasVerification()) break;
-            gKryKernelSmoothing = 0.5;
-            gKrySmoothingSearch->b = 0.5;
-            gKrySmoothingSearch->eb = s.bestError, gKrySmoothingSearch->hasB = 1;
-            gKryKernelSmoothing = KryNextSmoothing();
+            gKrySearch.kernelSmoothing = 0.5;
+            gKrySearch.smoothingSearch->b = 0.5;
+            gKrySearch.smoothingSearch->eb = s.bestError, gKrySearch.smoothingSearch->hasB = 1;
+            gKrySearch.kernelSmoothing = KryNextSmoothing();
             s.bestNet = gCurrentNetwork ? NetDuplicate(gCurrentNetwork.get()) : nullptr;
             return 1;
         case 3:
@@ -494,7 +476,7 @@ double Train(int kind, const KryTrial& t)
     case kKryRbf: return KryTrainRbfCandidate(*t.inputs, t.steps, t.neighbours, t.units, t.threshold);
     case kKryLinear: return KryTrainLinearCandidate(*t.inputs, t.steps);
     default:
-        return gKryRegression ? KryTrainGrnnCandidate(*t.inputs, t.steps, t.smoothing)
+        return gKrySearch.regression ? KryTrainGrnnCandidate(*t.inputs, t.steps, t.smoothing)
                               : KryTrainPnnCandidate(*t.inputs, t.steps, t.smoothing);
     }
 }
@@ -520,7 +502,7 @@ void NextPhase(int kind)
     case kKryLinear: entered = LinearNextPhase(); break;
     default: entered = KernelNextPhase(); break;
     }
-    if (!entered) gKryTypeSearch->scores[kind] = 0.0;
+    if (!entered) gKrySearch.typeSearch->scores[kind] = 0.0;
 }
 
 int StepsAtStart(KryLineSearch* search)
@@ -578,9 +560,9 @@ double KryNextSteps(KryLineSearch* s)
 
 double KryNextRbfNeighbours()
 {
-    KryLineSearch* s = gKryRbfNeighboursSearch.get();
-    if (!s->hasB) return s->value = s->b = gKryRbfNeighboursStart;
-    if (!s->hasA) return s->value = s->a = gKryRbfNeighboursStart / 2;
+    KryLineSearch* s = gKrySearch.rbfNeighboursSearch.get();
+    if (!s->hasB) return s->value = s->b = gKrySearch.rbfNeighboursStart;
+    if (!s->hasA) return s->value = s->a = gKrySearch.rbfNeighboursStart / 2;
     if (s->eb <= s->ea && !s->hasC) return s->value = s->c = 1.3 * s->b + 1.0;
     if (s->eb <= s->ea && s->eb <= s->ec) return KryLineSearchNext(s);
     if (s->ec < s->eb && s->eb <= s->ea) {
@@ -596,9 +578,9 @@ double KryNextRbfNeighbours()
 
 int KryNextRbfUnits()
 {
-    KryLineSearch* s = gKryRbfUnitsSearch.get();
+    KryLineSearch* s = gKrySearch.rbfUnitsSearch.get();
     const double cases = TrainingCases();
-    if (!s->hasB) return Trunc(s->value = gKryRbfBestUnits);
+    if (!s->hasB) return Trunc(s->value = gKrySearch.rbfBestUnits);
     if (!s->hasA) return Trunc(s->value = s->a);
     if (s->eb <= s->ea && !s->hasC) return Trunc(s->value = s->c = std::min(1.5 * s->b + 1.0, cases));
     if (s->eb <= s->ea && s->eb <= s->ec) return Trunc(KryLineSearchNext(s));
@@ -614,7 +596,7 @@ int KryNextRbfUnits()
 
 double KryNextSmoothing()
 {
-    KryLineSearch* s = gKrySmoothingSearch.get();
+    KryLineSearch* s = gKrySearch.smoothingSearch.get();
     if (!s->hasB) return s->value = s->b = 0.5;
     if (!s->hasA) return s->value = s->a = 0.25;
     if (s->eb <= s->ea && !s->hasC) return s->value = s->c = 1.5 * s->b;
@@ -645,7 +627,7 @@ void KryReplaceCurrentNetwork(const Network* network)
 
 void KryRankInputs(std::vector<int>& ranking)
 {
-    const int m = gKrySelectedInputs;
+    const int m = gKrySearch.selectedInputs;
     ranking.assign(static_cast<std::size_t>(std::max(m, 0)), 0);
     if (!gCurrentNetwork || !gCurrentPatternSet) return;
     const PatternSet& set = *gCurrentPatternSet;
@@ -672,22 +654,22 @@ void KryRankInputs(std::vector<int>& ranking)
 const std::vector<int>& KryTopInputs(int k, const std::vector<int>& ranking)
 {
     const int variables = gCurrentPatternSet ? gCurrentPatternSet->variables : 0;
-    const int m = gKrySelectedInputs;
-    gKryTopInputFlags.assign(static_cast<std::size_t>(variables), 0);
+    const int m = gKrySearch.selectedInputs;
+    gKrySearch.topInputFlags.assign(static_cast<std::size_t>(variables), 0);
     int c = 0;
     for (int v = 0; v < variables; ++v) {
         if (v >= static_cast<int>(gKryInputFlags.size()) || !gKryInputFlags[v]) continue;
-        if (c < static_cast<int>(ranking.size()) && ranking[c] <= m - k) gKryTopInputFlags[v] = 1;
+        if (c < static_cast<int>(ranking.size()) && ranking[c] <= m - k) gKrySearch.topInputFlags[v] = 1;
         ++c;
     }
-    return gKryTopInputFlags;
+    return gKrySearch.topInputFlags;
 }
 
 // ---- keeping and logging ---------------------------------------------------
 
 void KryKeepNetwork()
 {
-    ++gKryKeptCount;
+    ++gKrySearch.keptCount;
     if (!gCurrentNetwork || !gKryTempNetbank) return;
     const Network& net = *gCurrentNetwork;
     const int h1 = net.LayerCount() > 2 ? net.layers[1].units : 0;
@@ -740,90 +722,91 @@ int KryStartHiddenSizes()
                      Trunc((std::log(static_cast<double>(n)) + 1.0) * 10.0));
     v = std::max(v, 10);
     if (n / 2 < v) v = n / 2;
-    gKryRbfUnitsStart = std::max(v, 1);
+    gKrySearch.rbfUnitsStart = std::max(v, 1);
     int h = (n / (m + 2)) / 3;
     if (h < m / 2 + 1) h = m / 2 + 1;
     h = std::max(h, 8);
     const int cap = Trunc((std::log(m + 1.0) + 2.0) * 5.0);
     if (h > cap) h = cap;
-    gKryMlp3State.hidden1Now = gKryMlp4State.hidden1Now = gKryMlp4State.hidden2Now = h;
+    gKrySearch.mlp3State.hidden1Now = gKrySearch.mlp4State.hidden1Now = gKrySearch.mlp4State.hidden2Now = h;
     return 1;
 }
 
 int KryCreateSearchObjects()
 {
     KryFreeSearchObjects();
+    KrySearchState& s = gKrySearch;
     try {
-        gKryRbfNeighboursSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryRbfUnitsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKrySmoothingSearch = KryLineSearchCreate(0, -1.0, 0.002);
-        gKryMlp3StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryMlp4StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryLinearStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryRbfStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryKernelStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
-        gKryMlp3List = KryValueListCreate(gKryDecayIndexList);
-        gKryMlp4List = KryValueListCreate(gKryDecayIndexList);
-        gKryRbfList = KryValueListCreate(gKryRbfPruneList);
-        gKryTypeSearch = KrySlotSearchCreate(0.0, 1.0, kKryKindCount, 1, 1.0, 5.0, 0.8);
-        gKryMlp3DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
-        gKryMlp4DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
+        s.rbfNeighboursSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.rbfUnitsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.smoothingSearch = KryLineSearchCreate(0, -1.0, 0.002);
+        s.mlp3StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.mlp4StepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.linearStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.rbfStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.kernelStepsSearch = KryLineSearchCreate(1, -1.0, 0.1);
+        s.mlp3List = KryValueListCreate(gKryDecayIndexList);
+        s.mlp4List = KryValueListCreate(gKryDecayIndexList);
+        s.rbfList = KryValueListCreate(gKryRbfPruneList);
+        s.typeSearch = KrySlotSearchCreate(0.0, 1.0, kKryKindCount, 1, 1.0, 5.0, 0.8);
+        s.mlp3DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
+        s.mlp4DecaySearch = KrySlotSearchCreate(0.0, 1.0, 10, 0, 0.0, 5.0, 0.8);
         const std::size_t variables = gCurrentPatternSet ? gCurrentPatternSet->variables : 0;
-        const std::size_t m = static_cast<std::size_t>(std::max(gKrySelectedInputs, 0));
-        gKryRbfBestInputs.assign(variables, 0);
-        gKryTopInputFlags.assign(variables, 0);
-        gKryLinearRanking.assign(m, 0);
-        gKryKernelRanking.assign(m, 0);
-        gKryRbfRanking.assign(m, 0);
+        const std::size_t m = static_cast<std::size_t>(std::max(s.selectedInputs, 0));
+        s.rbfBestInputs.assign(variables, 0);
+        s.topInputFlags.assign(variables, 0);
+        s.linearRanking.assign(m, 0);
+        s.kernelRanking.assign(m, 0);
+        s.rbfRanking.assign(m, 0);
     } catch (const std::bad_alloc&) {
         KryFreeSearchObjects();
         return 0;
     }
-    const bool all = gKryRbfNeighboursSearch && gKryRbfUnitsSearch && gKrySmoothingSearch && gKryMlp3StepsSearch &&
-                     gKryMlp4StepsSearch && gKryLinearStepsSearch && gKryRbfStepsSearch && gKryKernelStepsSearch &&
-                     gKryMlp3List && gKryMlp4List && gKryRbfList && gKryTypeSearch && gKryMlp3DecaySearch &&
-                     gKryMlp4DecaySearch;
+    const bool all = s.rbfNeighboursSearch && s.rbfUnitsSearch && s.smoothingSearch && s.mlp3StepsSearch &&
+                     s.mlp4StepsSearch && s.linearStepsSearch && s.rbfStepsSearch && s.kernelStepsSearch &&
+                     s.mlp3List && s.mlp4List && s.rbfList && s.typeSearch && s.mlp3DecaySearch && s.mlp4DecaySearch;
     if (!all) KryFreeSearchObjects();
     return all ? 1 : 0;
 }
 
 void KryFreeSearchObjects()
 {
-    for (auto* s : {&gKryRbfNeighboursSearch, &gKryRbfUnitsSearch, &gKrySmoothingSearch, &gKryMlp3StepsSearch,
-                    &gKryMlp4StepsSearch, &gKryLinearStepsSearch, &gKryRbfStepsSearch, &gKryKernelStepsSearch})
-        KryLineSearchFree(*s);
-    for (auto* l : {&gKryMlp3List, &gKryMlp4List, &gKryRbfList}) KryValueListFree(*l);
-    for (auto* s : {&gKryTypeSearch, &gKryMlp3DecaySearch, &gKryMlp4DecaySearch}) KrySlotSearchFree(*s);
-    for (auto* a : {&gKryRbfBestInputs, &gKryTopInputFlags, &gKryLinearRanking, &gKryKernelRanking, &gKryRbfRanking})
+    KrySearchState& s = gKrySearch;
+    for (auto* line : {&s.rbfNeighboursSearch, &s.rbfUnitsSearch, &s.smoothingSearch, &s.mlp3StepsSearch,
+                       &s.mlp4StepsSearch, &s.linearStepsSearch, &s.rbfStepsSearch, &s.kernelStepsSearch})
+        KryLineSearchFree(*line);
+    for (auto* l : {&s.mlp3List, &s.mlp4List, &s.rbfList}) KryValueListFree(*l);
+    for (auto* slot : {&s.typeSearch, &s.mlp3DecaySearch, &s.mlp4DecaySearch}) KrySlotSearchFree(*slot);
+    for (auto* a : {&s.rbfBestInputs, &s.topInputFlags, &s.linearRanking, &s.kernelRanking, &s.rbfRanking})
         std::vector<int>().swap(*a);
 }
 
 void KryInitSearchState()
 {
     if (!gKryNetsize) {
-        gKryRbfUnitsStart = gKryRbfHidden;
-        gKryMlp3State.hidden1Now = gKryMlp3Hidden;
-        gKryMlp4State.hidden1Now = gKryMlp4Hidden1;
-        gKryMlp4State.hidden2Now = gKryMlp4Hidden2;
+        gKrySearch.rbfUnitsStart = gKryRbfHidden;
+        gKrySearch.mlp3State.hidden1Now = gKryMlp3Hidden;
+        gKrySearch.mlp4State.hidden1Now = gKryMlp4Hidden1;
+        gKrySearch.mlp4State.hidden2Now = gKryMlp4Hidden2;
     }
-    gKryRbfNeighboursStart = 6;
+    gKrySearch.rbfNeighboursStart = 6;
     gProgressStage = 0;
     for (int kind = 0; kind < kKryKindCount; ++kind) {
         KryKindState& s = State(kind);
         s.trials = s.phase = s.phaseTrials = 0;
     }
-    gKryRegression = KryOutputIsNumeric();
-    gKryRbfPruneValue = KryValueListNext(gKryRbfList.get());
-    gKryRbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
-    gKryMlp3State.decayIndex = KryValueListNext(gKryMlp3List.get());
-    gKryMlp4State.decayIndex = KryValueListNext(gKryMlp4List.get());
-    gKryMlp3State.steps = StepsAtStart(gKryMlp3StepsSearch.get());
-    gKryMlp4State.steps = StepsAtStart(gKryMlp4StepsSearch.get());
-    gKryLinearState.steps = StepsAtStart(gKryLinearStepsSearch.get());
-    gKryRbfState.steps = StepsAtStart(gKryRbfStepsSearch.get());
-    gKryKernelState.steps = StepsAtStart(gKryKernelStepsSearch.get());
-    if (gKrySelectedInputs == 1) gKryFeatureSelect = 0;
-    gKryKeptCount = 0;
+    gKrySearch.regression = KryOutputIsNumeric();
+    gKrySearch.rbfPruneValue = KryValueListNext(gKrySearch.rbfList.get());
+    gKrySearch.rbfNeighboursTrial = Trunc(KryNextRbfNeighbours());
+    gKrySearch.mlp3State.decayIndex = KryValueListNext(gKrySearch.mlp3List.get());
+    gKrySearch.mlp4State.decayIndex = KryValueListNext(gKrySearch.mlp4List.get());
+    gKrySearch.mlp3State.steps = StepsAtStart(gKrySearch.mlp3StepsSearch.get());
+    gKrySearch.mlp4State.steps = StepsAtStart(gKrySearch.mlp4StepsSearch.get());
+    gKrySearch.linearState.steps = StepsAtStart(gKrySearch.linearStepsSearch.get());
+    gKrySearch.rbfState.steps = StepsAtStart(gKrySearch.rbfStepsSearch.get());
+    gKrySearch.kernelState.steps = StepsAtStart(gKrySearch.kernelStepsSearch.get());
+    if (gKrySearch.selectedInputs == 1) gKryFeatureSelect = 0;
+    gKrySearch.keptCount = 0;
 }
 
 int KryIterationBudget()
@@ -848,19 +831,19 @@ int KrySearchLimitSeconds()
 
 int KryNextNetworkType()
 {
-    KrySlotSearch* types = gKryTypeSearch.get();
+    KrySlotSearch* types = gKrySearch.typeSearch.get();
     if (gProgressStage == 0) {
         for (int i = 0; i < kKryKindCount; ++i) {
             types->scores[i] = KindEnabled(i) ? 1.0 : 0.0;
             types->visits[i] = 1;
         }
         for (int i = 0; i < kKryKindCount; ++i)
-            if (types->scores[i] == 1.0) return gKryLastType = i;
+            if (types->scores[i] == 1.0) return gKrySearch.lastType = i;
         return -1;
     }
     for (int step = 1; step <= kKryKindCount; ++step) {
-        const int i = (gKryLastType + step) % kKryKindCount;
-        if (types->scores[i] > 0.0) return gKryLastType = i;
+        const int i = (gKrySearch.lastType + step) % kKryKindCount;
+        if (types->scores[i] > 0.0) return gKrySearch.lastType = i;
     }
     return -1;
 }
@@ -868,7 +851,7 @@ int KryNextNetworkType()
 void KryRunSearch()
 {
     KryShowSearchSummary();
-    gKrySelectedInputs = KryCountSelectedInputs();
+    gKrySearch.selectedInputs = KryCountSelectedInputs();
     if (!gKryTempNetbank) {
         // Nothing could keep the networks the search trains.
         ShowErrorMsg(20);

@@ -32,31 +32,38 @@ struct KryMlpState : KryKindState {
     int hidden1Now = 0, hidden2Now = 0;
     int bestHidden1 = 0, bestHidden2 = 0;
 };
-extern KryMlpState gKryMlp3State, gKryMlp4State;
-extern KryKindState gKryRbfState, gKryLinearState, gKryKernelState;
 
-// Radial state.
-extern int gKryRbfBestNeighbours, gKryRbfBestUnits;
-extern double gKryRbfBestPrune, gKryRbfPruneValue;
-extern int gKryRbfNeighboursTrial, gKryRbfUnitsTrial, gKryRbfNeighboursStart, gKryRbfUnitsStart;
-// PNN/GRNN state.
-extern double gKryKernelBestSmoothing, gKryKernelSmoothing;
+// Everything one search works with, kept from one search to the next. The
+// search objects and arrays are created and freed together.
+struct KrySearchState {
+    KryMlpState mlp3State, mlp4State;
+    KryKindState rbfState, linearState, kernelState;
 
-// Search objects and arrays (created and freed together).
-extern std::unique_ptr<KryLineSearch> gKryRbfNeighboursSearch, gKryRbfUnitsSearch, gKrySmoothingSearch;
-extern std::unique_ptr<KryLineSearch> gKryMlp3StepsSearch, gKryMlp4StepsSearch, gKryLinearStepsSearch,
-    gKryRbfStepsSearch, gKryKernelStepsSearch;
-extern std::unique_ptr<KryValueList> gKryMlp3List, gKryMlp4List, gKryRbfList;
-extern std::unique_ptr<KrySlotSearch> gKryTypeSearch, gKryMlp3DecaySearch, gKryMlp4DecaySearch;
-extern std::vector<int> gKryRbfBestInputs, gKryTopInputFlags;
-extern std::vector<int> gKryLinearRanking, gKryKernelRanking, gKryRbfRanking;
+    // Radial state.
+    int rbfBestNeighbours = 0, rbfBestUnits = 0;
+    double rbfBestPrune = 0.0, rbfPruneValue = 0.0;
+    int rbfNeighboursTrial = 0, rbfUnitsTrial = 0, rbfNeighboursStart = 6, rbfUnitsStart = 10;
+    // PNN/GRNN state.
+    double kernelBestSmoothing = 0.5, kernelSmoothing = 0.5;
+
+    // The search objects.
+    std::unique_ptr<KryLineSearch> rbfNeighboursSearch, rbfUnitsSearch, smoothingSearch;
+    std::unique_ptr<KryLineSearch> mlp3StepsSearch, mlp4StepsSearch, linearStepsSearch, rbfStepsSearch,
+        kernelStepsSearch;
+    std::unique_ptr<KryValueList> mlp3List, mlp4List, rbfList;
+    std::unique_ptr<KrySlotSearch> typeSearch, mlp3DecaySearch, mlp4DecaySearch;
+    std::vector<int> rbfBestInputs, topInputFlags;
+    std::vector<int> linearRanking, kernelRanking, rbfRanking;
+
+    int selectedInputs = 0;  // candidate inputs selected in gKryInputFlags
+    int lastType = 0;
+    int keptCount = 0;       // networks offered to the temporary set
+    int regression = 0;      // 1 = the kernel kind is a generalized regression network
+};
+// The wizard's one search.
+extern KrySearchState gKrySearch;
 extern const double gKryDecayIndexList[];
 extern const double gKryRbfPruneList[];
-
-extern int gKrySelectedInputs;  // candidate inputs selected in gKryInputFlags
-extern int gKryLastType;
-extern int gKryKeptCount;       // networks offered to the temporary set
-extern int gKryRegression;      // 1 = the kernel kind is a generalized regression network
 
 // Starting sizes from the data; 0 after message 167 (no candidate input) or
 // 198 (no training case).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "design/design_settings.h"
 #include "documents/netbank_manage.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
@@ -34,6 +35,15 @@ std::string gKryMultipleOutputSelectionText;
 std::vector<int> gKryInputFlags;
 std::vector<int> gKryOutputFlags;
 int gKryOutputVar = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DesignStartValues(), gKryAccept2, gKryAcceptN, gKryBanner, gKryBayesian,
+    gKryFeatureSelect, gKryHours, gKryIgnoreMissing, gKryInputSelectionText, gKryLinear, gKryMaximumNetworks,
+    gKryMinutes, gKryMlp3, gKryMlp3Hidden, gKryMlp4, gKryMlp4Hidden1, gKryMlp4Hidden2, gKryMultipleOutputSelectionText,
+    gKryNetbankFull.value, gKryNetsize, gKryRbf, gKryRbfHidden, gKryReject2, gKryRejectN, gKryRoc, gKryRunall,
+    gKrySearchType.value, gKrySensitivity, gKryStats, gKryTpats, gKryTs.value, gKryTsProj, gKryTsSteps,
+    gKryTwoclass.value, gKryVerify.value, gKryVersion.value, gKryVpats, gKryWinners.value, gKryXpats,
+    gKryOutputVar);
 
 std::unique_ptr<NetbankIndex> gKryTempNetbank;
 

@@ -253,7 +253,7 @@ void KryDefaultTypes()
 void KryDefaultHiddenSizes()
 {
     if (gKryMlp3Hidden != 0) return;
-    const int m = gKrySelectedInputs = KryCountSelectedInputs();
+    const int m = gKrySearch.selectedInputs = KryCountSelectedInputs();
     // The training cases the search will have: the new subsets' when the
     // wizard makes them, else the pattern set's.
     const int n = gKryVerify.value ? gKryTpats : gCurrentPatternSet ? gCurrentPatternSet->training : 0;

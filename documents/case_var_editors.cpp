@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "documents/document_views.h"
+#include "documents/documents_settings.h"
 #include "documents/nominal_editor.h"
 #include "documents/pattern_edit_commands.h"
 #include "documents/pattern_matrix_model.h"
@@ -26,6 +27,11 @@ int gCaseEditNo = 1, gCaseEditFrom = 1, gCaseEditTo = 1, gCaseEditInsert = 1, gC
 std::string gCaseEditName, gCaseEditFromName, gCaseEditToName, gCaseEditInsertName;
 int gVarEditFrom = 1, gVarEditTo = 1, gVarEditInsert = 1, gVarEditExtras = 1;
 std::string gVarEditFromName, gVarEditToName, gVarEditInsertName;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DocumentsStartValues(), gCaseEditExtras, gCaseEditFrom, gCaseEditFromName,
+    gCaseEditInsert, gCaseEditInsertName, gCaseEditName, gCaseEditNo, gCaseEditTo, gCaseEditToName, gVarEditExtras,
+    gVarEditFrom, gVarEditFromName, gVarEditInsert, gVarEditInsertName, gVarEditTo, gVarEditToName);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 
+#include "documents/documents_settings.h"
 #include "engine/core/bin_file.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/core/hooks.h"
@@ -28,6 +29,11 @@ int gNetbankCurrent = 0;
 int gNetbankReplaceNo = 0;
 int gNetbankInformWhenFull = 1;
 int gBestNetbank = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DocumentsStartValues(), gBestNetbank, gNetbankCurrent, gNetbankInformWhenFull,
+    gNetbankMaxNetworks, gNetbankNoNetworks, gNetbankReplaceNo);
+
 int gNetworkFromNetbank = 0;
 int gNetbankModified = 0;
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "documents/document_dialog.h"
+#include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
 #include "engine/core/bin_file.h"
@@ -37,6 +38,9 @@ std::string gNetworkFilePath;
 int gNetworkFileType = 0;
 int gNetworkDialogAppend = 0;
 int gNetLayer = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DocumentsStartValues(), gNetLayer);
 
 namespace {
 

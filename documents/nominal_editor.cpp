@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "documents/documents_settings.h"
 #include "documents/pattern_commands.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
@@ -24,6 +25,10 @@ std::string gAttributeName;
 int gAttributeValue = 0;
 std::string gAttributeLabel;
 int gAttributeNoNoms = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(DocumentsStartValues(), gAttributeLabel, gAttributeName, gAttributeNo,
+    gAttributeNoNoms, gAttributeValue);
 
 namespace {
 

@@ -9,12 +9,17 @@
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/report.h"
 #include "files/codegen_template.h"
+#include "files/files_settings.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/services/atomic_file.h"
 
 std::string gCodegenFileName;
 std::string gCodegenBaseName;
 int gCodegenHarness = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(FilesStartValues(), gCodegenHarness);
+
 CodegenClock gCodegenClock = CodegenLocalTime;
 
 namespace {

@@ -17,10 +17,17 @@
 #include "engine/core/text_helpers.h"
 #include "files/delimited_cell_reader.h"
 #include "files/delimited_text.h"
+#include "files/files_settings.h"
 #include "files/pattern_file_path.h"
 
 TextImportChoices gTextImportChoices;
 TextExportChoices gTextExportChoices;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(FilesStartValues(), gTextExportChoices.caseNames, gTextExportChoices.subsetColumn,
+    gTextExportChoices.variableNames, gTextImportChoices.caseNames, gTextImportChoices.missingMark,
+    gTextImportChoices.variableNames);
+
 char gTextSeparator = '\t';
 
 namespace {

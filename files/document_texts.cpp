@@ -1,5 +1,7 @@
 #include "files/document_texts.h"
 
+#include "files/files_settings.h"
+
 
 std::string gPatternFileFilters;
 std::string gNetworkFileFilters;
@@ -15,3 +17,7 @@ ChoiceStorage gNetbankWhenFull;
 std::string gLayerWord;
 
 ChoiceStorage gImportWizDelim;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(FilesStartValues(), gImportWizDelim.value, gNetbankVerbosity.value,
+    gNetbankWhenFull.value);

@@ -476,7 +476,7 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
             gMainWindow = w;
             return KagCreateFrameControls(w) ? 0 : -1;
         }
-        if (gCreatingWindow) return KagCreateWindowControls(gNewWindowName, gNewWindowCaption, w) ? 0 : -1;
+        if (gWindowInCreation.active) return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
         return 0;
     case plat::msg::destroy:
         if (frame) KagOnFrameDestroy();
@@ -550,7 +550,7 @@ plat::Result KagChildWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::
 {
     switch (m) {
     case plat::msg::create:
-        if (gCreatingWindow) return KagCreateWindowControls(gNewWindowName, gNewWindowCaption, w) ? 0 : -1;
+        if (gWindowInCreation.active) return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
         return 0;
     case plat::msg::close:
         KagCloseWindow(w);

@@ -6,6 +6,7 @@
 #include "engine/core/messages.h"
 #include "gui/event_road.h"
 #include "engine/core/message_sink.h"
+#include "gui/gui_settings.h"
 #include "gui/shell_texts.h"
 #include "views/shell_window.h"
 #include "gui/window_list.h"
@@ -15,6 +16,9 @@
 #include "views/draw_helpers.h"
 
 int gLongVarSuppress = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(GuiStartValues(), gLongVarSuppress);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gui/gui_settings.h"
 #include "gui/long_var_panel.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
@@ -14,6 +15,10 @@ int gStartupOpenDataset = 1;
 int gOpenLaunchWizard = 1;
 int gKryDetailShown = 1;
 int gColorUnits = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(GuiStartValues(), gLongVarMessages, gOpenLaunchWizard, gStartupOpenDataset,
+    gKryDetailShown, gColorUnits);
 
 namespace {
 

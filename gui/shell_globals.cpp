@@ -6,30 +6,23 @@
 
 std::string gAppTitle;
 std::string gMainWindowTitle;
-int gWaitCursorOn = 0;
+WaitCursorState gWaitCursor;
 
 const char* GetAppTitle() { return gAppTitle.c_str(); }
 
 void SetMainWindowTitle(const char* text) { gMainWindowTitle = text ? text : ""; }
-
-namespace {
-
-int gWaitDepth = 0;
-plat::Cursor gCursorBeforeWait;
-
-} // namespace
 
 // Waits nest: the hourglass stays until the last of them ends, and then the
 // cursor from before the first comes back.
 void SetWaitCursor(int on)
 {
     if (on) {
-        if (gWaitDepth++ == 0 && plat::screen_is_open())
-            gCursorBeforeWait = plat::set_cursor(plat::stock_cursor(plat::StockCursor::wait));
-    } else if (gWaitDepth > 0 && --gWaitDepth == 0 && plat::screen_is_open()) {
-        plat::set_cursor(gCursorBeforeWait);
+        if (gWaitCursor.depth++ == 0 && plat::screen_is_open())
+            gWaitCursor.before = plat::set_cursor(plat::stock_cursor(plat::StockCursor::wait));
+    } else if (gWaitCursor.depth > 0 && --gWaitCursor.depth == 0 && plat::screen_is_open()) {
+        plat::set_cursor(gWaitCursor.before);
     }
-    gWaitCursorOn = gWaitDepth > 0 ? 1 : 0;
+    gWaitCursor.on = gWaitCursor.depth > 0 ? 1 : 0;
 }
 
 void MessageBeepDefault() { plat::beep(); }

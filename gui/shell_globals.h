@@ -3,13 +3,20 @@
 #include <string>
 
 #include "engine/core/program_folder.h"
+#include "platform/cursor.h"
 
 // The application title (message 4033), set by the option lists.
 extern std::string gAppTitle;
 // The main frame's caption as last set; the frame shows it once it exists.
 extern std::string gMainWindowTitle;
-// 1 while the hourglass cursor is shown (some wait is on).
-extern int gWaitCursorOn;
+// The hourglass: waits nest, and the cursor from before the first comes back
+// when the last ends.
+struct WaitCursorState {
+    int on = 0;     // 1 while the hourglass cursor is shown (some wait is on)
+    int depth = 0;  // waits begun and not yet ended
+    plat::Cursor before;
+};
+extern WaitCursorState gWaitCursor;
 
 const char* GetAppTitle();
 void SetMainWindowTitle(const char* text);

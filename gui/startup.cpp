@@ -10,18 +10,21 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/engine_settings.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/document_folders.h"
+#include "files/files_settings.h"
 #include "files/netbank_index.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
 #include "gui/custom_controls.h"
 #include "gui/engine_hooks.h"
 #include "gui/event_road.h"
+#include "gui/gui_settings.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
 #include "gui/layout_reader.h"
@@ -48,6 +51,7 @@
 #include "views/shell_window.h"
 #include "views/text_viewer.h"
 #include "views/view_classes.h"
+#include "views/views_settings.h"
 
 std::string gKryTempNetbankFile;
 KagStartupSteps gStartupSteps;
@@ -211,6 +215,13 @@ int StartUpSteps(const std::string& commandLine)
 {
     gShuttingDown = 0;
     gExitCode = kExitNormal;
+    // Every setting at its start-up value, lowest layer first, whatever a
+    // session before this one in the process left.
+    EngineResetSettings();
+    FilesResetSettings();
+    ViewsResetSettings();
+    GuiResetSettings();
+    if (gStartupSteps.resetSettings) gStartupSteps.resetSettings();
     QvaForgetPackageAnswer();
     KagInstallViewHost();
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);

@@ -24,11 +24,12 @@ extern std::string gKryTempNetbankFile;
 // its place of the sequence; the program fills it before KagStartUp (a step
 // left null is skipped).
 struct KagStartupSteps {
-    void (*loadTexts)() = nullptr;     // the option lists of every layer, after the message file
-    void (*installMenus)() = nullptr;  // the upper layers' menus, after the option lists
-    void (*sessionStart)() = nullptr;  // after the random seed: the first documents
-    void (*freeAll)() = nullptr;       // at shutdown, before the records go
-    int (*confirmExit)() = nullptr;    // the documents' save questions; 1 to go on ending
+    void (*resetSettings)() = nullptr;  // the upper layers' settings at their start-up values, first of all
+    void (*loadTexts)() = nullptr;      // the option lists of every layer, after the message file
+    void (*installMenus)() = nullptr;   // the upper layers' menus, after the option lists
+    void (*sessionStart)() = nullptr;   // after the random seed: the first documents
+    void (*freeAll)() = nullptr;        // at shutdown, before the records go
+    int (*confirmExit)() = nullptr;     // the documents' save questions; 1 to go on ending
 };
 extern KagStartupSteps gStartupSteps;
 

@@ -1,6 +1,7 @@
 #include "gui/web_page.h"
 
 #include "engine/core/messages.h"
+#include "gui/gui_settings.h"
 #include "gui/kag_parameter.h"
 #include "gui/registry_settings.h"
 #include "platform/services/clipboard.h"
@@ -8,6 +9,9 @@
 #include "views/draw_helpers.h"
 
 std::string gWebAddress = "https://www.sorvex.example/";
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(GuiStartValues(), gWebAddress);
 
 std::vector<std::string> BrowserCommandFor(const std::string& commandLine, const std::string& address)
 {

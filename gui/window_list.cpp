@@ -14,9 +14,7 @@
 #include "platform/window.h"
 #include "views/shell_window.h"
 
-int gCreatingWindow = 0;
-std::string gNewWindowName;
-std::string gNewWindowCaption;
+KagWindowInCreation gWindowInCreation;
 
 namespace {
 
@@ -168,9 +166,9 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
             KagAddWindowToList(name, {}, p->kind, p->x, p->y, p->width, p->height, true);
     KagWindowEntry* entry = KagAddWindowToList(name, {}, kind, plat::use_default, plat::use_default, width, height, false);
     width = entry->width, height = entry->height;
-    gNewWindowName = name;
-    gNewWindowCaption = caption;
-    gCreatingWindow = 1;
+    gWindowInCreation.name = name;
+    gWindowInCreation.caption = caption;
+    gWindowInCreation.active = 1;
     const bool plain = name == gAboutMenuPath || name == ":WEB Page";
     const int caption_h = plat::system_metric(plat::Metric::caption_height);
     plat::Window w;
@@ -191,7 +189,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
         spec.parent = gMainWindow;
         w = plat::create_window(spec);
     }
-    gCreatingWindow = 0;
+    gWindowInCreation.active = 0;
     if (!w) {
         // A control that failed left its window refused; forget what was made.
         KagReleaseWindowControls(name);

@@ -16,10 +16,13 @@ struct KagWindowEntry {
     int kind = kWindowMdiChild;
 };
 
-// Set while KagCreateWindow makes a window, for its creation message.
-extern int gCreatingWindow;
-extern std::string gNewWindowName;
-extern std::string gNewWindowCaption;
+// The window KagCreateWindow is making, for its creation message.
+struct KagWindowInCreation {
+    int active = 0;  // 1 while it is being made
+    std::string name;
+    std::string caption;
+};
+extern KagWindowInCreation gWindowInCreation;
 // Class of the MDI children.
 inline constexpr const char* kMdiChildClass = "MDICHILD";
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/core/report.h"
+#include "gui/gui_settings.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
 #include "platform/services/regular_file.h"
@@ -19,6 +20,10 @@
 std::string gPositionFile = "QNN.POS";
 std::string gDefaultPositionFile = "QNNDEF.POS";
 int gWinposAutostore = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(GuiStartValues(), gWinposAutostore);
+
 int gWinposRestore = 0;
 int gWinposClear = 0;
 KagFrameRect gMainWindowRect;

@@ -347,7 +347,7 @@ void MatrixDeleteSelectedRows(KagParameter* control)
 {
     const MatrixModel* m = MatrixModelOf(control);
     if (!m) return;
-    DeleteSelectedLines(control, gMatrixRowSelAnchor, gMatrixRowSelEnd, gMatrixRowInsertPoint, m->insertRows,
+    DeleteSelectedLines(control, gMatrixRowSelAnchor, gMatrixRowSelEnd, gMatrixInsertPoint.row, m->insertRows,
                         m->afterRowsChanged);
 }
 
@@ -355,7 +355,7 @@ void MatrixDeleteSelectedColumns(KagParameter* control)
 {
     const MatrixModel* m = MatrixModelOf(control);
     if (!m) return;
-    DeleteSelectedLines(control, gMatrixColSelAnchor, gMatrixColSelEnd, gMatrixColInsertPoint, m->insertColumns,
+    DeleteSelectedLines(control, gMatrixColSelAnchor, gMatrixColSelEnd, gMatrixInsertPoint.column, m->insertColumns,
                         m->afterColumnsChanged);
 }
 

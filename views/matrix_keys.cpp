@@ -248,9 +248,9 @@ void MatrixKeyRowHeader(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || gMatrixRowInsertPoint < 0) return;
+    if (!m || !v || gMatrixInsertPoint.row < 0) return;
     InsertPointKey(control,
-                   {gMatrixRowInsertPoint, m->insertRows, m->afterRowsChanged, m->rows, v->firstRow, v->visibleRows,
+                   {gMatrixInsertPoint.row, m->insertRows, m->afterRowsChanged, m->rows, v->firstRow, v->visibleRows,
                     plat::key::up, plat::key::down},
                    key);
 }
@@ -259,9 +259,9 @@ void MatrixKeyColumnHeader(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
-    if (!m || !v || gMatrixColInsertPoint < 0) return;
+    if (!m || !v || gMatrixInsertPoint.column < 0) return;
     InsertPointKey(control,
-                   {gMatrixColInsertPoint, m->insertColumns, m->afterColumnsChanged, m->columns, v->firstColumn,
+                   {gMatrixInsertPoint.column, m->insertColumns, m->afterColumnsChanged, m->columns, v->firstColumn,
                     v->visibleColumns, plat::key::left, plat::key::right},
                    key);
 }
@@ -274,12 +274,12 @@ void MatrixFrameKeyDown(KagParameter* control, unsigned key)
     ReadModifiers();
     const bool shift = gMatrixShiftDown, ctrl = gMatrixCtrlDown;
     const bool rows = gMatrixRowSelAnchor >= 0, columns = gMatrixColSelAnchor >= 0;
-    const bool insertion = gMatrixRowInsertPoint >= 0 || gMatrixColInsertPoint >= 0;
+    const bool insertion = gMatrixInsertPoint.row >= 0 || gMatrixInsertPoint.column >= 0;
     const int cw = gMatrixCellWidth, ch = gMatrixCellHeight;
-    const int row = rows ? gMatrixRowSelEnd : gMatrixRowNameEdit >= 0 ? gMatrixRowNameEdit : gMatrixRowInsertPoint;
+    const int row = rows ? gMatrixRowSelEnd : gMatrixRowNameEdit >= 0 ? gMatrixRowNameEdit : gMatrixInsertPoint.row;
     const int column = columns ? gMatrixColSelEnd
                        : gMatrixColumnNameEdit >= 0 ? gMatrixColumnNameEdit
-                                                    : gMatrixColInsertPoint;
+                                                    : gMatrixInsertPoint.column;
     if (ctrl && key == 'U' && (rows || columns)) {
         if (rows) RightPressAt(v->frame, {cw - 2, (gMatrixRowSelEnd - v->firstRow + 1) * ch});
         else RightPressAt(v->frame, {cw + ColumnX(m, v, gMatrixColSelEnd), ch - 2});
@@ -346,6 +346,6 @@ void MatrixFrameKeyDown(KagParameter* control, unsigned key)
     }
     if (rows) MatrixKeyRowSelection(control, key);
     else if (columns) MatrixKeyColumnSelection(control, key);
-    else if (gMatrixRowInsertPoint >= 0) MatrixKeyRowHeader(control, key);
-    else if (gMatrixColInsertPoint >= 0) MatrixKeyColumnHeader(control, key);
+    else if (gMatrixInsertPoint.row >= 0) MatrixKeyRowHeader(control, key);
+    else if (gMatrixInsertPoint.column >= 0) MatrixKeyColumnHeader(control, key);
 }

@@ -21,8 +21,7 @@ KagParameter* gMatrixFocusControl = nullptr;
 const char* gClipboardText = nullptr;
 MatrixModel* gExportMatrixControl = nullptr;
 MatrixModel* gMatrixActiveModel = nullptr;
-int gMatrixRowInsertPoint = -1;
-int gMatrixColInsertPoint = -1;
+MatrixInsertPoints gMatrixInsertPoint;
 
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text)
 {

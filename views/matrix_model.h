@@ -62,8 +62,11 @@ struct MatrixModel {
 // the selection; null when none.
 extern MatrixModel* gMatrixActiveModel;
 // Insertion points between whole rows or columns (-1 none).
-extern int gMatrixRowInsertPoint;
-extern int gMatrixColInsertPoint;
+struct MatrixInsertPoints {
+    int row = -1;
+    int column = -1;
+};
+extern MatrixInsertPoints gMatrixInsertPoint;
 
 // The selection of the active matrix: whole rows and columns chosen on the
 // headers (anchor = clicked first, end = clicked last; -1 none) and the cells.

@@ -157,7 +157,7 @@ void HeaderMenu(MatrixModel* m, MatrixView* v, plat::Point p)
             add(EditText(1), {-1, plat::msg::copy});
             if (m->editable) add(EditText(3), {-1, plat::msg::clear});
         }
-    } else if (gMatrixRowInsertPoint >= 0 || gMatrixColInsertPoint >= 0) {
+    } else if (gMatrixInsertPoint.row >= 0 || gMatrixInsertPoint.column >= 0) {
         add(EditText(2), {-1, plat::msg::paste});
     } else {
         if (menu) plat::destroy_menu(menu);
@@ -288,7 +288,7 @@ void FramePress(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Poin
     if (InRowStrip(v, p)) {
         if (m->columns <= 0) return;
         if (m->insertRows && NearBoundary(p.y, ch)) {
-            gMatrixRowInsertPoint = std::clamp((p.y + ch / 2) / ch + v->firstRow - 1, 0, m->rows);
+            gMatrixInsertPoint.row = std::clamp((p.y + ch / 2) / ch + v->firstRow - 1, 0, m->rows);
             MatrixRedrawHeadersNow(control);
             MatrixSetEditItems(0, 0, 1, 0);
             return;
@@ -297,12 +297,12 @@ void FramePress(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Poin
         if (r < 0 || r >= m->rows) return;
         gMatrixRowSelAnchor = gMatrixRowSelEnd = r;
         gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-        gMatrixRowInsertPoint = gMatrixColInsertPoint = -1;
+        gMatrixInsertPoint.row = gMatrixInsertPoint.column = -1;
         MatrixSetSelection(control, m->columns - 1, r, 0, r);
     } else if (InColumnStrip(v, p)) {
         if (m->rows <= 0) return;
         if (m->insertColumns && NearBoundary(p.x, cw)) {
-            gMatrixColInsertPoint = std::clamp((p.x + cw / 2) / cw + v->firstColumn - 1, 0, m->columns);
+            gMatrixInsertPoint.column = std::clamp((p.x + cw / 2) / cw + v->firstColumn - 1, 0, m->columns);
             MatrixRedrawHeadersNow(control);
             MatrixSetEditItems(0, 0, 1, 0);
             return;
@@ -311,7 +311,7 @@ void FramePress(KagParameter* control, MatrixModel* m, MatrixView* v, plat::Poin
         if (c < 0) return;
         gMatrixColSelAnchor = gMatrixColSelEnd = c;
         gMatrixRowSelAnchor = gMatrixRowSelEnd = -1;
-        gMatrixRowInsertPoint = gMatrixColInsertPoint = -1;
+        gMatrixInsertPoint.row = gMatrixInsertPoint.column = -1;
         MatrixSetSelection(control, c, m->rows - 1, c, 0);
     }
 }

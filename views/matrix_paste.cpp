@@ -125,7 +125,7 @@ void PasteColumnNames(KagParameter* control, MatrixModel* m, const Rect& sel, co
 // Rows inserted at the insertion point become the whole-row selection.
 bool InsertRowsForPaste(KagParameter* control, MatrixModel* m, const Shape& s)
 {
-    const int at = gMatrixRowInsertPoint;
+    const int at = gMatrixInsertPoint.row;
     if (s.columns < 1 || s.rows < 1) {
         ShowErrorMsg(215);
         return false;
@@ -140,13 +140,13 @@ bool InsertRowsForPaste(KagParameter* control, MatrixModel* m, const Shape& s)
     gMatrixSelEndColumn = 0;
     gMatrixSelEndRow = at + s.rows - 1;
     gMatrixEditCell = (at + s.rows - 1) * m->columns;
-    gMatrixRowInsertPoint = -1;
+    gMatrixInsertPoint.row = -1;
     return true;
 }
 
 bool InsertColumnsForPaste(KagParameter* control, MatrixModel* m, const Shape& s)
 {
-    const int at = gMatrixColInsertPoint;
+    const int at = gMatrixInsertPoint.column;
     if (s.rows < 1 || s.columns < 1) {
         ShowErrorMsg(216);
         return false;
@@ -161,7 +161,7 @@ bool InsertColumnsForPaste(KagParameter* control, MatrixModel* m, const Shape& s
     gMatrixSelEndColumn = at + s.columns - 1;
     gMatrixSelEndRow = 0;
     gMatrixEditCell = at + s.columns - 1;
-    gMatrixColInsertPoint = -1;
+    gMatrixInsertPoint.column = -1;
     return true;
 }
 
@@ -180,16 +180,16 @@ bool PasteText(KagParameter* control, MatrixModel* m)
     // values keep their columns.
     if (lines > 0) {
         s.rowNames = gClipboardRowImport.value == 1 ||
-                     (gClipboardRowImport.value == 0 && (WholeRows() || gMatrixRowInsertPoint >= 0));
+                     (gClipboardRowImport.value == 0 && (WholeRows() || gMatrixInsertPoint.row >= 0));
         s.columnNames = gClipboardColumnImport.value == 1 ||
-                        (gClipboardColumnImport.value == 0 && (WholeColumns() || gMatrixColInsertPoint >= 0));
+                        (gClipboardColumnImport.value == 0 && (WholeColumns() || gMatrixInsertPoint.column >= 0));
     }
     if (s.rowNames) --s.columns;
     if (s.columnNames) --s.rows;
     if (!WholeRows() && !WholeColumns()) {
-        if (gMatrixRowInsertPoint >= 0) {
+        if (gMatrixInsertPoint.row >= 0) {
             if (!InsertRowsForPaste(control, m, s)) return false;
-        } else if (gMatrixColInsertPoint >= 0) {
+        } else if (gMatrixInsertPoint.column >= 0) {
             if (!InsertColumnsForPaste(control, m, s)) return false;
         }
     }
@@ -244,7 +244,7 @@ void MatrixPaste(KagParameter* control)
 {
     MatrixModel* m = MatrixModelOf(control);
     if (!m) return;
-    if (!HasCellSelection() && gMatrixRowInsertPoint < 0 && gMatrixColInsertPoint < 0) {
+    if (!HasCellSelection() && gMatrixInsertPoint.row < 0 && gMatrixInsertPoint.column < 0) {
         ShowInfoMsg(72);
         return;
     }

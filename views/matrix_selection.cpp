@@ -206,12 +206,12 @@ void MatrixSetSelection(KagParameter* control, int ac, int ar, int ec, int er)
 void MatrixInvalidateSelection(KagParameter* control)
 {
     const Box old = CurrentBox();
-    const bool headers = WholeSelection() || gMatrixRowInsertPoint >= 0 || gMatrixColInsertPoint >= 0;
+    const bool headers = WholeSelection() || gMatrixInsertPoint.row >= 0 || gMatrixInsertPoint.column >= 0;
     gMatrixSelAnchorColumn = gMatrixSelAnchorRow = gMatrixSelEndColumn = gMatrixSelEndRow = -1;
     gMatrixEditCell = -1;
     if (!control) return;
     gMatrixRowSelAnchor = gMatrixRowSelEnd = gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-    gMatrixRowInsertPoint = gMatrixColInsertPoint = -1;
+    gMatrixInsertPoint.row = gMatrixInsertPoint.column = -1;
     RedrawBox(control, old);
     if (headers) MatrixRedrawHeadersNow(control);
 }

@@ -462,7 +462,7 @@ void MatrixDrawRowHeaderCell(KagParameter* control, int r)
     const bool selected = s.active && s.rowFirst >= 0 && InRange(r, s.rowFirst, s.rowLast);
     VerticalLine(f, 0, y, y + ch, selected ? kBlackIndex : kWhiteIndex);
     auto boundary = [&](int at, int row) {
-        if (s.active && row == gMatrixRowInsertPoint) {
+        if (s.active && row == gMatrixInsertPoint.row) {
             HorizontalLine(f, 0, cw, at - 1, kBlackIndex);
             HorizontalLine(f, 0, cw, at, kCyanIndex);
             HorizontalLine(f, 0, cw, at + 1, kBlackIndex);
@@ -482,7 +482,7 @@ void MatrixDrawRowHeaderCell(KagParameter* control, int r)
     const std::string name = FittedName(f, m->rowName ? m->rowName(m, r) : nullptr, cw);
     DrawCellTextLeft(f, 1, y + 2, name.c_str(), fore, back, cw - 2, ch - 3, 1);
     if (r == v->firstRow + v->visibleRows - 1) {
-        if (s.active && gMatrixRowInsertPoint == r + 1) {
+        if (s.active && gMatrixInsertPoint.row == r + 1) {
             HorizontalLine(f, 0, cw, y + ch - 1, kBlackIndex);
             HorizontalLine(f, 0, cw, y + ch, kCyanIndex);
         } else {
@@ -505,7 +505,7 @@ void MatrixDrawColumnHeaderCell(KagParameter* control, int c)
     const bool selected = s.active && s.colFirst >= 0 && InRange(c, s.colFirst, s.colLast);
     HorizontalLine(f, x, x + w, 0, selected ? kBlackIndex : kWhiteIndex);
     auto boundary = [&](int at, int column) {
-        if (s.active && column == gMatrixColInsertPoint) {
+        if (s.active && column == gMatrixInsertPoint.column) {
             VerticalLine(f, at - 1, 0, ch, kBlackIndex);
             VerticalLine(f, at, 0, ch, kCyanIndex);
             VerticalLine(f, at + 1, 0, ch, kBlackIndex);

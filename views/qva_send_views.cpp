@@ -18,10 +18,14 @@
 #include "views/matrix_model.h"
 #include "views/qva_view_files.h"
 #include "views/surface_grid.h"
+#include "views/views_settings.h"
 
 void (*gSurfaceTitleFunction)(std::string&) = nullptr;
 std::string (*gSurfaceAxisNameFunction)(int axis) = nullptr;
 ChoiceStorage gQuantiveraExport;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(ViewsStartValues(), gQuantiveraExport.value);
 
 namespace {
 

@@ -1,10 +1,15 @@
 #include "engine/cases/run_results.h"
 
 #include "engine/cases/pattern_set.h"
+#include "engine/core/engine_settings.h"
 
 double gTrainingError = 0.0;
 double gVerificationError = 0.0;
 double gTestError = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gTestError, gTrainingError, gVerificationError);
+
 std::vector<double> gTrainSdRatio;
 std::vector<double> gVerifySdRatio;
 std::vector<double> gTestSdRatio;

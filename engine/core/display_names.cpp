@@ -1,5 +1,7 @@
 #include "engine/core/display_names.h"
 
+#include "engine/core/engine_settings.h"
+
 std::vector<std::string> gActivationDisplayNames;
 std::vector<std::string> gPspDisplayNames;
 std::vector<std::string> gErrorFnDisplayNames;
@@ -15,3 +17,6 @@ std::vector<std::string> gRandomiseWhichNames;
 std::vector<std::string> gRandomiseTypeNames;
 std::vector<std::string> gUnknownClassLabels;
 ChoiceStorage gLvqType;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gLvqType.value);

@@ -4,11 +4,15 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/engine_settings.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
 
 int gSuppressRedraw = 0;
 int gBadNomDisplay = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gBadNomDisplay);
 
 namespace {
 

@@ -3,22 +3,20 @@
 #include <cmath>
 #include <ctime>
 
-std::uint32_t gRandomState = 0;
-double gGaussianCache = 0.0;
-int gGaussianCached = 0;
+RandomSource gRandom;
 
 int RandomDraw15()
 {
-    gRandomState = gRandomState * 22695477u + 1u;
-    return static_cast<int>((gRandomState >> 16) & 32767u);
+    gRandom.state = gRandom.state * 22695477u + 1u;
+    return static_cast<int>((gRandom.state >> 16) & 32767u);
 }
 
 std::uint32_t RandomSeedValue() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 void SeedRandomFrom(std::uint32_t seed)
 {
-    gGaussianCached = 0;
-    gRandomState = seed;
+    gRandom.gaussianCached = 0;
+    gRandom.state = seed;
     for (int i = 0; i < 20; ++i) RandomDraw15();
 }
 
@@ -42,9 +40,9 @@ int RandomIndexForward() { return RandomIndex(256); }
 
 double RandomGaussian()
 {
-    if (gGaussianCached) {
-        gGaussianCached = 0;
-        return gGaussianCache;
+    if (gRandom.gaussianCached) {
+        gRandom.gaussianCached = 0;
+        return gRandom.gaussianCache;
     }
     double x, y, s;
     do {
@@ -53,8 +51,8 @@ double RandomGaussian()
         s = x * x + y * y;
     } while (s >= 1.0 || s == 0.0);
     const double f = std::sqrt(-2.0 * std::log(s) / s);
-    gGaussianCache = x * f;
-    gGaussianCached = 1;
+    gRandom.gaussianCache = x * f;
+    gRandom.gaussianCached = 1;
     return y * f;
 }
 

@@ -5,11 +5,14 @@
 // genetic algorithm's seed hook; its sequence from a given seed is fixed.
 #include <cstdint>
 
-// Generator state; each draw sets state = state * 22695477 + 1 (mod 2^32).
-extern std::uint32_t gRandomState;
-// The second deviate of the last gaussian pair, kept for the next call.
-extern double gGaussianCache;
-extern int gGaussianCached;
+struct RandomSource {
+    // Each draw sets state = state * 22695477 + 1 (mod 2^32).
+    std::uint32_t state = 0;
+    // The second deviate of the last gaussian pair, kept for the next call.
+    double gaussianCache = 0.0;
+    int gaussianCached = 0;
+};
+extern RandomSource gRandom;
 
 // Advances the state and returns (state >> 16) & 32767.
 int RandomDraw15();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/engine_settings.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/core/io_record.h"
 #include "engine/cases/pattern_set.h"
@@ -15,6 +16,10 @@ int gNewnetOutputs = 0;
 int gNewnetVarCount = 0;
 int gNewnetSteps = 1;
 int gNewnetLookahead = 0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gNewnetInputs, gNewnetLookahead, gNewnetNoLayers,
+    gNewnetOutputs, gNewnetSteps);
 
 std::vector<std::string> gNewnetVarNames;
 std::vector<std::vector<std::string>> gNewnetVarNominals;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/engine_settings.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/core/hooks.h"
 #include "engine/network/network.h"
@@ -100,6 +101,9 @@ int PatFlaggedColumn(const std::vector<int>& flags, int k)
 }
 
 int gAttUnitMatch = 1;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gAttUnitMatch);
 
 int NetNamesCanBeCopied()
 {

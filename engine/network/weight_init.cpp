@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_settings.h"
 #include "engine/core/random.h"
 
 const LayerInitFn gRandomiseTypeTable[kRandomiseTypeCount] = {
@@ -18,6 +19,10 @@ int gRandomiseWhich = kSelectAll;
 LayerSelectFn gRandomiseSelector = NetRandomiseAll;
 double gRandomiseMin = -1.0;
 double gRandomiseMax = 1.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gRandomiseMax, gRandomiseMin, gRandomiseType, gRandomiseInit,
+    gRandomiseWhich, gRandomiseSelector);
 
 namespace {
 

@@ -91,7 +91,7 @@ int TrnLowestTrainable(const Network& net)
 bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors)
 {
     CaseBlock& block = worker.block;
-    const std::uint32_t randomState = gRandomState;
+    const std::uint32_t randomState = gRandom.state;
     const int inputs = RowInputCount(net);
     const int last = net.LayerCount() - 1;
     block.count = count;
@@ -127,7 +127,7 @@ bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows
         errors[b] = BlockCaseError(net, worker, b, rows[b] + inputs);
         sound = std::isfinite(errors[b]);
     }
-    if (!sound && gTrainingNoise != 0.0) gRandomState = randomState;
+    if (!sound && gTrainingNoise != 0.0) gRandom.state = randomState;
     return sound;
 }
 

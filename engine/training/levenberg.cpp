@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/engine_settings.h"
 #include "engine/training/backprop.h"
 #include "engine/cases/case_block.h"
 #include "engine/numerics/dense_library.h"
@@ -22,6 +23,10 @@
 
 double gLevenbergLambda = 0.001;
 double gLevenbergRatio = 10.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gLevenbergRatio);
+
 double gLevenbergErrorSum = 0.0, gLevenbergAcceptedError = 0.0;
 int gLevenbergSolved = 0, gLevenbergFirstEpoch = 0;
 
@@ -33,11 +38,14 @@ constexpr double kLambdaLimit = 1e12;
 // D = the dot-product entries. The system being built over the epoch
 // (upper triangle of J^T J, and J^T r) and the one of the accepted weights,
 // D x D row after row; the Jacobian row of the case; the solve's work.
-int gDot = 0;
-std::vector<double> gBuildA, gBuildStep, gAcceptedA, gAcceptedStep, gJacobian, gSolveStep;
-std::vector<double> gSolveStorage;
-std::vector<double*> gSolveRows;
-bool gMoved = false;  // the pre-epoch moved the weights away from gSavedWeights
+struct LevenbergSystem {
+    int dot = 0;
+    std::vector<double> buildA, buildStep, acceptedA, acceptedStep, jacobian, solveStep;
+    std::vector<double> solveStorage;
+    std::vector<double*> solveRows;
+    bool moved = false;  // the pre-epoch moved the weights away from gSavedWeights
+};
+LevenbergSystem gSystem;
 
 double Ratio() { return gLevenbergRatio > 1.0 ? gLevenbergRatio : 10.0; }
 
@@ -46,7 +54,7 @@ bool LambdaAtLimit() { return !(gLevenbergLambda > 0.0 && gLevenbergLambda < kLa
 void RestoreSaved(Network& net)
 {
     TrnForEachDotEntry(net, [&](double& w, int l, int j, int i) { w = gSavedWeights.Row(l, j)[i]; });
-    gMoved = false;
+    gSystem.moved = false;
 }
 
 int CountDot(Network& net)
@@ -61,10 +69,11 @@ void FreeAll()
     TrnFreeGradient();
     TrnFreeSavedWeights();
     TrnFreeDeltas();
-    for (auto* v : {&gBuildA, &gBuildStep, &gAcceptedA, &gAcceptedStep, &gJacobian, &gSolveStep, &gSolveStorage})
+    LevenbergSystem& s = gSystem;
+    for (auto* v : {&s.buildA, &s.buildStep, &s.acceptedA, &s.acceptedStep, &s.jacobian, &s.solveStep, &s.solveStorage})
         std::vector<double>().swap(*v);
-    std::vector<double*>().swap(gSolveRows);
-    gDot = 0;
+    std::vector<double*>().swap(gSystem.solveRows);
+    gSystem.dot = 0;
 }
 
 // The Jacobian's columns are the dot-product entries, the gradient's the
@@ -74,7 +83,7 @@ bool EveryDotEntryTrainable(Network& net)
 {
     int trainable = 0;
     TrnForEachTrainable(net, [&](double&, int, int, int) { ++trainable; });
-    return trainable == gDot;
+    return trainable == gSystem.dot;
 }
 
 // Case b's Jacobian row from the block's deltas: -delta_j x_i for each
@@ -98,7 +107,7 @@ void JacobianRow(const Network& net, const CaseBlock& block, int b, double* row)
 int TrnSetupLevenberg(Network* net)
 {
     gLevenbergFirstEpoch = 1;
-    gMoved = false;
+    gSystem.moved = false;
     if (gGradient.Empty()) TrnAllocGradient(*net);
     if (gSavedWeights.Empty()) TrnAllocSavedWeights(*net);
     if (gDeltas.Empty()) TrnAllocDeltas(*net);
@@ -107,13 +116,15 @@ int TrnSetupLevenberg(Network* net)
         const int d = CountDot(*net);
         const std::size_t square = static_cast<std::size_t>(d) * d;
         try {
-            gBuildA.assign(square, 0.0);
-            gAcceptedA.assign(square, 0.0);
-            gSolveStorage.assign(square, 0.0);
-            for (auto* v : {&gBuildStep, &gAcceptedStep, &gJacobian, &gSolveStep}) v->assign(d, 0.0);
-            gSolveRows.resize(d);
-            for (int r = 0; r < d; ++r) gSolveRows[r] = gSolveStorage.data() + static_cast<std::size_t>(r) * d;
-            gDot = d;
+            gSystem.buildA.assign(square, 0.0);
+            gSystem.acceptedA.assign(square, 0.0);
+            gSystem.solveStorage.assign(square, 0.0);
+            for (auto* v : {&gSystem.buildStep, &gSystem.acceptedStep, &gSystem.jacobian, &gSystem.solveStep})
+                v->assign(d, 0.0);
+            gSystem.solveRows.resize(d);
+            for (int r = 0; r < d; ++r)
+                gSystem.solveRows[r] = gSystem.solveStorage.data() + static_cast<std::size_t>(r) * d;
+            gSystem.dot = d;
         } catch (const std::bad_alloc&) {
             ShowFatalMsg(20);
             ok = false;
@@ -131,7 +142,7 @@ void TrnFreeLevenberg(Network*) { FreeAll(); }
 
 void TrnLevenbergSolve(Network* net)
 {
-    const int d = gDot;
+    const int d = gSystem.dot;
     gLevenbergErrorSum = 0.0;
     if (gLevenbergFirstEpoch) {
         gLevenbergAcceptedError = 0.0;
@@ -140,26 +151,26 @@ void TrnLevenbergSolve(Network* net)
         // (J^T J + lambda I) x = J^T r at the accepted weights: the upper
         // triangle mirrored, lambda on the diagonal.
         for (int a = 0; a < d; ++a) {
-            double* row = gSolveRows[a];
-            for (int b = a; b < d; ++b) row[b] = gAcceptedA[static_cast<std::size_t>(a) * d + b];
-            for (int b = 0; b < a; ++b) row[b] = gAcceptedA[static_cast<std::size_t>(b) * d + a];
+            double* row = gSystem.solveRows[a];
+            for (int b = a; b < d; ++b) row[b] = gSystem.acceptedA[static_cast<std::size_t>(a) * d + b];
+            for (int b = 0; b < a; ++b) row[b] = gSystem.acceptedA[static_cast<std::size_t>(b) * d + a];
             row[a] += gLevenbergLambda;
         }
         // LuSolve exchanges row pointers: hand it a copy of them.
-        std::vector<double*>& rows = gSolveRows;
-        std::copy(gAcceptedStep.begin(), gAcceptedStep.end(), gSolveStep.begin());
+        std::vector<double*>& rows = gSystem.solveRows;
+        std::copy(gSystem.acceptedStep.begin(), gSystem.acceptedStep.end(), gSystem.solveStep.begin());
         double** pointers = rows.data();
-        gLevenbergSolved = LuSolve(pointers, d, gSolveStep.data());
-        for (int r = 0; r < d; ++r) rows[r] = gSolveStorage.data() + static_cast<std::size_t>(r) * d;
+        gLevenbergSolved = LuSolve(pointers, d, gSystem.solveStep.data());
+        for (int r = 0; r < d; ++r) rows[r] = gSystem.solveStorage.data() + static_cast<std::size_t>(r) * d;
         int k = 0;
         TrnForEachDotEntry(*net, [&](double& w, int l, int j, int i) {
             gSavedWeights.Row(l, j)[i] = w;
-            w -= gSolveStep[k++];
+            w -= gSystem.solveStep[k++];
         });
-        gMoved = true;
+        gSystem.moved = true;
     }
-    std::fill(gBuildA.begin(), gBuildA.end(), 0.0);
-    std::fill(gBuildStep.begin(), gBuildStep.end(), 0.0);
+    std::fill(gSystem.buildA.begin(), gSystem.buildA.end(), 0.0);
+    std::fill(gSystem.buildStep.begin(), gSystem.buildStep.end(), 0.0);
 }
 
 double TrnLevenbergCase(Network* net, double* row)
@@ -173,7 +184,7 @@ double TrnLevenbergCase(Network* net, double* row)
     net->outputDelta = delta;
     if (!ok) {
         // The epoch ends here: the weights go back to where they were accepted.
-        if (gMoved) RestoreSaved(*net);
+        if (gSystem.moved) RestoreSaved(*net);
         gTrainingAborted = 1;
         ShowErrorMsg(3);
         return 0.0;
@@ -181,12 +192,12 @@ double TrnLevenbergCase(Network* net, double* row)
     const double* target = row + RowInputCount(*net);
     const double e = net->errorFunction->function(*net, target);
     const double r = net->OutputLayer().outputs[0] - target[0];
-    const int d = gDot;
+    const int d = gSystem.dot;
     int k = 0;
-    TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gJacobian[k++] = gGradient.Row(l, j)[i]; });
-    const double* J = gJacobian.data();
-    KernelUpperOuterProduct(gBuildA.data(), J, d);
-    for (int a = 0; a < d; ++a) gBuildStep[a] += r * J[a];
+    TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSystem.jacobian[k++] = gGradient.Row(l, j)[i]; });
+    const double* J = gSystem.jacobian.data();
+    KernelUpperOuterProduct(gSystem.buildA.data(), J, d);
+    for (int a = 0; a < d; ++a) gSystem.buildStep[a] += r * J[a];
     gLevenbergErrorSum += r * r;
     return e;
 }
@@ -202,7 +213,7 @@ bool LevenbergBegin(Network& net)
 {
     if (!EveryDotEntryTrainable(net)) return false;
     try {
-        const std::size_t size = static_cast<std::size_t>(gDot) * std::max(gCaseBlockSize, 1);
+        const std::size_t size = static_cast<std::size_t>(gSystem.dot) * std::max(gCaseBlockSize, 1);
         for (int w = 0; w < BlockThreadCount(); ++w) BlockWorkerAt(w).jacobian.resize(size);
     } catch (const std::bad_alloc&) {
         return false;
@@ -223,7 +234,7 @@ void LevenbergEnd(Network& net)
 void LevenbergAdd(const Network& net, BlockWorker& worker, double* const* rows, int count, GroupSums& sums)
 {
     const CaseBlock& block = worker.block;
-    const int d = gDot, last = net.LayerCount() - 1, inputs = RowInputCount(net);
+    const int d = gSystem.dot, last = net.LayerCount() - 1, inputs = RowInputCount(net);
     double* J = worker.jacobian.data();
     double* step = sums.step.data();
     for (int b = 0; b < count; ++b) {
@@ -238,12 +249,12 @@ void LevenbergAdd(const Network& net, BlockWorker& worker, double* const* rows, 
 
 void LevenbergCommit(const GroupSums& sums)
 {
-    for (std::size_t k = 0; k < gBuildA.size(); ++k) gBuildA[k] += sums.gram[k];
-    for (std::size_t a = 0; a < gBuildStep.size(); ++a) gBuildStep[a] += sums.step[a];
+    for (std::size_t k = 0; k < gSystem.buildA.size(); ++k) gSystem.buildA[k] += sums.gram[k];
+    for (std::size_t a = 0; a < gSystem.buildStep.size(); ++a) gSystem.buildStep[a] += sums.step[a];
     gLevenbergErrorSum += sums.residuals;
 }
 
-int SystemOrder() { return gDot; }
+int SystemOrder() { return gSystem.dot; }
 
 } // namespace
 
@@ -253,7 +264,7 @@ const GroupTrainer gLevenbergTrainer = {&LevenbergBegin, &LevenbergEnd, false, &
 int TrnLevenbergAccept(Network* net)
 {
     if (LambdaAtLimit()) {
-        if (gMoved) RestoreSaved(*net);
+        if (gSystem.moved) RestoreSaved(*net);
         TrainingConverged();
         return 0;
     }
@@ -267,9 +278,9 @@ int TrnLevenbergAccept(Network* net)
     if (smaller > 0.0) gLevenbergLambda = smaller;
     gLevenbergAcceptedError = gLevenbergErrorSum;
     gLevenbergFirstEpoch = 0;
-    gAcceptedA.swap(gBuildA);
-    gAcceptedStep.swap(gBuildStep);
-    gMoved = false;
+    gSystem.acceptedA.swap(gSystem.buildA);
+    gSystem.acceptedStep.swap(gSystem.buildStep);
+    gSystem.moved = false;
     return 1;
 }
 

@@ -250,7 +250,7 @@ int OnSampleCenter(KaParameter*)
             // training cases lie in the lead of a time window (no row).
             do c = NextShuffledIndex();
             while ((set.subsetCodes[c] != kSubsetTraining || !gCaseRowAccessor(&net.io, &set, c)) &&
-                   gShuffledPosition < gShuffledLength);
+                   gShuffledOrder.position < gShuffledOrder.length);
         } else {
             while (set.subsetCodes[next] != kSubsetTraining) ++next;
             c = next++;

@@ -6,6 +6,7 @@
 
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/core/engine_settings.h"
 #include "engine/core/hooks.h"
 #include "engine/training/nearest_centre.h"
 #include "engine/network/net_pattern_match.h"
@@ -18,6 +19,9 @@
 int gClassKnearestK = 1;
 int gClassKnearestL = 0;
 double gClassWinfreqLprop = 0.0;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gClassKnearestK, gClassKnearestL, gClassWinfreqLprop);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/engine_settings.h"
 #include "engine/training/backprop.h"
 #include "engine/core/display_names.h"
 #include "engine/training/gradient_pass.h"
@@ -18,6 +19,9 @@ int gCgReset = 0;
 int gNewtonReset = 0;
 std::vector<double> gNewtonMatrix;
 double gNewtonTolerance = 0.001;
+
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gNewtonTolerance);
 
 namespace {
 

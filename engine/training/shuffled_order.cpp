@@ -6,15 +6,13 @@
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 
-std::vector<int> gShuffledOrder;
-int gShuffledLength = 0;
-int gShuffledPosition = 0;
+ShuffledOrder gShuffledOrder;
 
 void EndShuffledOrder()
 {
-    std::vector<int>().swap(gShuffledOrder);
-    gShuffledLength = 0;
-    gShuffledPosition = 0;
+    std::vector<int>().swap(gShuffledOrder.order);
+    gShuffledOrder.length = 0;
+    gShuffledOrder.position = 0;
 }
 
 int StartShuffledOrder(int n)
@@ -25,30 +23,30 @@ int StartShuffledOrder(int n)
         return 0;
     }
     try {
-        gShuffledOrder.resize(static_cast<std::size_t>(n));
+        gShuffledOrder.order.resize(static_cast<std::size_t>(n));
     } catch (const std::bad_alloc&) {
         EndShuffledOrder();
         ReportOutOfMemory();
         return 0;
     }
-    gShuffledLength = n;
+    gShuffledOrder.length = n;
     ShuffleOrder();
     return 1;
 }
 
 void ShuffleOrder()
 {
-    const int n = gShuffledLength;
-    for (int i = 0; i < n; ++i) gShuffledOrder[i] = i;
+    const int n = gShuffledOrder.length;
+    for (int i = 0; i < n; ++i) gShuffledOrder.order[i] = i;
     // Every position swaps with one drawn from the whole range; the
     // sequence of orders from a seed depends on exactly this.
-    for (int i = 0; i < n; ++i) std::swap(gShuffledOrder[i], gShuffledOrder[RandomIndex(n)]);
-    gShuffledPosition = 0;
+    for (int i = 0; i < n; ++i) std::swap(gShuffledOrder.order[i], gShuffledOrder.order[RandomIndex(n)]);
+    gShuffledOrder.position = 0;
 }
 
 int NextShuffledIndex()
 {
-    if (gShuffledPosition < gShuffledLength) return gShuffledOrder[gShuffledPosition++];
+    if (gShuffledOrder.position < gShuffledOrder.length) return gShuffledOrder.order[gShuffledOrder.position++];
     ShowFatalMsg(342);
     return 0;
 }

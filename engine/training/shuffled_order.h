@@ -5,9 +5,12 @@
 // the previous one.
 #include <vector>
 
-extern std::vector<int> gShuffledOrder;
-extern int gShuffledLength;
-extern int gShuffledPosition;
+struct ShuffledOrder {
+    std::vector<int> order;
+    int length = 0;
+    int position = 0;  // of the next index handed out
+};
+extern ShuffledOrder gShuffledOrder;
 
 // Releases any previous order, makes one of n entries and shuffles it.
 // n = 0 is refused like an exhausted heap: message 20, length 0, returns 0.

@@ -188,7 +188,7 @@ int SwitchAlgorithm(Network* net, SetUpFn setUp, TearDownFn tearDown)
 int NextTrainingCase(const PatternSet& set, int previous)
 {
     if (Shuffled()) {
-        while (gShuffledPosition < gShuffledLength) {
+        while (gShuffledOrder.position < gShuffledOrder.length) {
             const int c = NextShuffledIndex();
             if (set.subsetCodes[c] == kSubsetTraining) return c;
         }

@@ -1,5 +1,6 @@
 #include "engine/training/training_params.h"
 
+#include "engine/core/engine_settings.h"
 #include "engine/network/network.h"
 #include "engine/core/report.h"
 #include "engine/training/training_driver.h"
@@ -35,38 +36,15 @@ int gPatternErrorRealTime = 0;
 int gWeightBarRealTime = 0;
 double gBestTrainingErrorShown = 0.0, gBestVerificationErrorShown = 0.0;
 
-void TrnResetSettings()
-{
-    gStartEta = gEndEta = 0.1;
-    gStartMomentum = gEndMomentum = 0.3;
-    gStartNeighbourhood = gEndNeighbourhood = 1.0;
-    gTrainingNoise = 0.0;
-    gEpochs = 100;
-    gTrainingGraphInterval = 1;
-    gCrossVerification = 1;
-    gStopErrorWindow = 0;
-    gBestUnitPenalty = 0.0;
-    gQuickpropAccel = 2.0;
-    gDbdIncrement = 0.1, gDbdDecay = 0.8, gDbdSmoothing = 0.5;
-    gWeigendLambda = 0.0, gWeigendScale = 1.0;
-    gLvqEpsilon = 0.35, gLvqBeta = 0.25;
-    gDeviation = 1.0;
-    gKnearestNeighbours = 10;
-    gProbabilisticSmoothing = 0.3;
-    gPatternNewInputs = 1, gPatternNewOutputs = 0;
-    gGaPopulation = 100, gGaGenerations = 100;
-    gGaMutationRate = 1.0, gGaCrossoverRate = 0.3, gGaSamplingRate = 1.0, gGaReplacementRate = 1.0;
-    gAndIterations = 100;
-    gShuffle = 1;
-    gTrainingGraphLabel.clear();
-    gBestRemember = 1;
-    gStopErrorThreshold = gStopVerificationThreshold = 0.0;
-    gStopErrorDelta = gStopVerificationDelta = 0.0;
-    gQuickpropNudge = 0.0;
-    gPatternErrorRealTime = 0;
-    gWeightBarRealTime = 0;
-    gBestTrainingErrorShown = gBestVerificationErrorShown = 0.0;
-}
+// The settings above as the program starts, to put them back.
+static const StartValues kStartValues(EngineStartValues(), gAndIterations, gBestRemember, gBestTrainingErrorShown,
+    gBestUnitPenalty, gBestVerificationErrorShown, gCrossVerification, gDbdDecay, gDbdIncrement, gDbdSmoothing,
+    gDeviation, gEndEta, gEndMomentum, gEndNeighbourhood, gEpochs, gGaCrossoverRate, gGaGenerations, gGaMutationRate,
+    gGaPopulation, gGaReplacementRate, gGaSamplingRate, gKnearestNeighbours, gLvqBeta, gLvqEpsilon,
+    gPatternErrorRealTime, gPatternNewInputs, gPatternNewOutputs, gProbabilisticSmoothing, gQuickpropAccel,
+    gQuickpropNudge, gShuffle, gStartEta, gStartMomentum, gStartNeighbourhood, gStopErrorDelta, gStopErrorThreshold,
+    gStopErrorWindow, gStopVerificationDelta, gStopVerificationThreshold, gTrainingGraphInterval, gTrainingGraphLabel,
+    gTrainingNoise, gWeigendLambda, gWeigendScale, gWeightBarRealTime);
 
 namespace {
 

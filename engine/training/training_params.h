@@ -39,10 +39,6 @@ extern int gPatternErrorRealTime;
 extern int gWeightBarRealTime;
 extern double gBestTrainingErrorShown, gBestVerificationErrorShown;
 
-// Puts every setting above back to its start-up value (the values the
-// definitions start with): for a fresh session and for each test.
-void TrnResetSettings();
-
 // The change handlers; each takes its binding row and returns 0.
 int OnStartEta(KaParameter* row);
 int OnEndEta(KaParameter* row);

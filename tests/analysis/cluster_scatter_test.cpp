@@ -10,6 +10,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
+#include "app/application.h"
 #include "documents/case_var_editors.h"
 #include "engine/core/display_names.h"
 #include "engine/core/messages.h"
@@ -56,12 +57,8 @@ protected:
         ScatterFreeModelSeries(&gPatternScatter);
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
-        gNetLayer = 1;
         // Later tests of the program meet the settings of a first run.
-        gClusterX = 1;
-        gClusterY = 2;
-        gClusterXtype.value = gClusterYtype.value = gClusterGrouptype.value = 0;
-        gClusterGroupby = 0;
+        SorvexResetSettings();
     }
     // Three score inputs and a nominal output of three values A, B, C.
     void Classes(const std::vector<std::vector<double>>& rows, const std::vector<int>& subsets)

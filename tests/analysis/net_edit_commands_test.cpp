@@ -9,6 +9,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
+#include "app/application.h"
 #include "documents/pattern_commands.h"
 #include "engine/core/random.h"
 #include "engine/training/training_driver.h"
@@ -44,15 +45,9 @@ protected:
     {
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
-        gNetLayer = 1;
         gNetworkModified = 0;
         gPatternsModified = 0;
-        gClassAccept = 0.95;
-        gClassReject = 0.05;
-        NetRandomiseSetType(kInitUniform);
-        NetRandomiseSetWhich(kSelectAll);
-        gRandomiseMin = -1.0;
-        gRandomiseMax = 1.0;
+        SorvexResetSettings();
     }
 
     // Input layer of 2, a dot-product layer of 3 and a radial layer of 2,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "app/application.h"
 #include "analysis/analysis_views.h"
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         LoadOptionLists();
         gInteractive = 1;  // a workbench run before may have left it off
-        FirstRunSettings();
+        SorvexResetSettings();
     }
     void TearDown() override
     {
@@ -48,17 +49,7 @@ protected:
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         RefreshRunMatrices();
-        gClipboardColumnExport.value = 0;
-        FirstRunSettings();  // as later tests of the program expect them
-    }
-    static void FirstRunSettings()
-    {
-        gResponseType.value = 0;
-        gResponseLayer = gResponseOutput = gResponseX = 1;
-        gResponseY = 2;
-        gResponseXmin = gResponseYmin = 0.0;
-        gResponseXmax = gResponseYmax = 1.0;
-        gResponseXsteps = gResponseYsteps = 10;
+        SorvexResetSettings();  // as later tests of the program expect them
     }
     // Two numeric inputs P1 and P2; output Y1 = 2 P1 + 3 P2, output Y2 = P2.
     void UseLinear(int steps = 1)

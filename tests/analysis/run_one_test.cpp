@@ -7,6 +7,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
+#include "app/application.h"
 #include "app/option_lists.h"
 #include "engine/core/messages.h"
 #include "tests/support/pass_through.h"
@@ -20,20 +21,14 @@ class RunOne : public ::testing::Test {
 protected:
     // Each test starts at the first case, as a first run does, whatever
     // case an earlier test of the program ran.
-    void SetUp() override { FirstRunSettings(); }
+    void SetUp() override { SorvexResetSettings(); }
     void TearDown() override
     {
         ResetRunResults();
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         RefreshRunMatrices();
-        FirstRunSettings();
-    }
-    static void FirstRunSettings()
-    {
-        gRunonePattern = 1;
-        gRunoneOutputsShown.value = 0;
-        gOneoffOutputsShown.value = 0;
+        SorvexResetSettings();
     }
 
     void Use(const std::vector<int>& outputs, const std::vector<std::vector<double>>& rows, int steps = 1,

@@ -9,6 +9,7 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "analysis/time_series_projection.h"
+#include "app/application.h"
 #include "engine/training/training_driver.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
@@ -58,11 +59,8 @@ public:
         gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         gOneoffInputs.clear();
-        gRunonePattern = 1;
         // Later tests of the program meet the settings of a first run.
-        gTimeSeriesStart.value = 0;
-        gTimeSeriesVariable = 1;
-        gTimeSeriesLength = 10;
+        SorvexResetSettings();
     }
 };
 

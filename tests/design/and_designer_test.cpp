@@ -41,10 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        gAndIterations = 100;
-        gAndUseLinear = gAndUseKernel = gAndUseRbf = gAndUseMlp3 = 1;
-        gAndUseMlp4 = 0;
-        gAndBestNetwork.reset();
+        gAndSearch = AndSearchState{};
         DesignFixture::TearDown();
     }
     static double SelectionError()
@@ -64,7 +61,7 @@ TEST_F(AutoDesigner, RefusesWithoutPatternsRolesTrainingCasesOrCandidates)
     EXPECT_EQ(AndRun(nullptr), 0);
     Set().outputFlags = outputs;
     Set().outputs = 1;
-    gAndUseLinear = gAndUseKernel = gAndUseRbf = gAndUseMlp3 = gAndUseMlp4 = 0;
+    gAndSearch.useLinear = gAndSearch.useKernel = gAndSearch.useRbf = gAndSearch.useMlp3 = gAndSearch.useMlp4 = 0;
     EXPECT_EQ(AndRun(nullptr), 0);
     EXPECT_EQ(sink.Numbers(), (std::vector<int>{2, 193, 38}));
     EXPECT_EQ(gCurrentNetwork, nullptr);
@@ -90,7 +87,7 @@ TEST_F(AutoDesigner, LeavesTheBestTrialNetworkCurrentWithItsOwnError)
     gNewnetTypeChoice.value = kDesignKohonen;  // a type no candidate is
     ASSERT_EQ(AndRun(nullptr), 1);
     ASSERT_TRUE(gCurrentNetwork);
-    const double kept = gAndBestScore;
+    const double kept = gAndSearch.bestScore;
     RunAllStatistics();
     EXPECT_NEAR(SelectionError(), kept, 1e-9);
     EXPECT_LT(kept, 0.3);
@@ -131,11 +128,11 @@ TEST_F(AutoDesigner, EscDuringTheRadialCandidateEndsItAfterItsFirstTrial)
     Load("iris");
     ASSERT_LE(Set().training, 100);
     PumpQueueInput({PumpInputKind::EscKey, {}});
-    gAndStopped = 0;
+    gAndMinimiser.stopped = 0;
     gAndBudgetStop = 0;
     gAndIterations = 50;
     AndTryRbf();
-    EXPECT_EQ(gAndStopped, 1);
+    EXPECT_EQ(gAndMinimiser.stopped, 1);
     EXPECT_EQ(gAndBudgetStop, 0);  // a user stop, not the budget
     ASSERT_TRUE(gCurrentNetwork);
     EXPECT_EQ(gCurrentNetwork->layers[1].units, static_cast<int>(3.0 * std::sqrt(Set().training)));
@@ -146,10 +143,10 @@ TEST_F(AutoDesigner, ABudgetOfOneGivesTheRadialCandidateTwoTrials)
 {
     Load("iris");
     gAndIterations = 1;
-    gAndStopped = 0;
+    gAndMinimiser.stopped = 0;
     gAndTrialCounter = 0;
     AndTryRbf();
-    EXPECT_EQ(gAndStopped, 1);
+    EXPECT_EQ(gAndMinimiser.stopped, 1);
     EXPECT_EQ(gAndBudgetStop, 1);
     EXPECT_EQ(gAndTrialCounter, 2);
     TrnDiscardNetwork();
@@ -169,7 +166,7 @@ TEST_F(AutoDesigner, ASingleNominalOutputUsesTheProbabilisticCandidate)
 {
     Load("iris");
     gInteractive = 1;
-    gAndUseRbf = gAndUseMlp3 = gAndUseLinear = 0;
+    gAndSearch.useRbf = gAndSearch.useMlp3 = gAndSearch.useLinear = 0;
     gAndIterations = 2;
     ASSERT_EQ(AndRun(nullptr), 1);
     std::vector<int> numbers = sink.Numbers();

@@ -36,13 +36,13 @@ protected:
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 0;
         PumpClearInput();
-        gAndStopped = 0;
+        gAndMinimiser.stopped = 0;
         gAndTrialCounter = 0;
         gAndIterations = 100;
         gProbed.clear();
         gPairsProbed.clear();
-        gAndObjectiveFn = gAndObjectiveOneFn = Objective;
-        gAndObjectivePairFn = PairObjective;
+        gAndMinimiser.objective = gAndMinimiser.objectiveOne = Objective;
+        gAndMinimiser.objectivePair = PairObjective;
         SeedRandomFrom(7);
     }
     void TearDown() override
@@ -80,7 +80,7 @@ TEST_F(IntMinimisers, ThreePointStartFindsTheMinimumWithinItsRangeAndBudget)
         SCOPED_TRACE(c.name);
         gFunction = c.f;
         gProbed.clear();
-        gAndStopped = 0;
+        gAndMinimiser.stopped = 0;
         gAndTrialCounter = 0;
         gAndIterations = c.budget;
         int x = -1;
@@ -124,12 +124,12 @@ TEST_F(IntMinimisers, SearchFromAKnownPointBracketsUpOrDownAndNeverLeavesItsRang
         SCOPED_TRACE(c.name);
         gFunction = c.f;
         gProbed.clear();
-        gAndStopped = 0;
+        gAndMinimiser.stopped = 0;
         gAndTrialCounter = 0;
         int x = -1;
         double f = -1.0;
         AndIntMinimise(c.x0, c.limit, c.f(c.x0), &x, &f);
-        EXPECT_EQ(gAndStopped, 0);
+        EXPECT_EQ(gAndMinimiser.stopped, 0);
         EXPECT_EQ(x, c.x);
         EXPECT_DOUBLE_EQ(f, c.f(x));
         for (int p : gProbed) {
@@ -146,7 +146,7 @@ TEST_F(IntMinimisers, AStopHandsBackAPositionWithItsOwnError)
     int x = -1;
     double f = -1.0;
     AndIntMinimise(5, 1000, 495.0, &x, &f);
-    EXPECT_EQ(gAndStopped, 1);
+    EXPECT_EQ(gAndMinimiser.stopped, 1);
     EXPECT_DOUBLE_EQ(f, gFunction(x));
     EXPECT_EQ(static_cast<int>(gProbed.size()), 4);  // budget 3 allows a fourth trial
 }
@@ -154,7 +154,7 @@ TEST_F(IntMinimisers, AStopHandsBackAPositionWithItsOwnError)
 TEST_F(IntMinimisers, AnObjectiveThatStopsEndsTheSearchAtOnce)
 {
     gFunction = [](int x) {
-        if (x == 5) gAndStopped = 1;
+        if (x == 5) gAndMinimiser.stopped = 1;
         return -x;
     };
     int x = 0;
@@ -172,7 +172,7 @@ TEST_F(IntMinimisers, EscEndsTheSearchAfterTheCurrentEvaluation)
     double f = 0.0;
     EXPECT_EQ(AndIntMinimiseFrom(10, &x, &f), 0);
     EXPECT_EQ(gProbed.size(), 1u);
-    EXPECT_EQ(gAndStopped, 1);
+    EXPECT_EQ(gAndMinimiser.stopped, 1);
 }
 
 TEST_F(IntMinimisers, NarrowAnnealingMakesExactlyTheBudgetOfDrawsWithinItsRange)
@@ -181,7 +181,7 @@ TEST_F(IntMinimisers, NarrowAnnealingMakesExactlyTheBudgetOfDrawsWithinItsRange)
         SCOPED_TRACE(budget);
         gFunction = [](int x) { return std::abs(x - 3.0); };
         gProbed.clear();
-        gAndStopped = 0;
+        gAndMinimiser.stopped = 0;
         gAndTrialCounter = 0;
         gAndIterations = budget;
         // A counter far below the budget: only the phase's own count ends it.
@@ -201,7 +201,7 @@ TEST_F(IntMinimisers, WideAnnealingRunsWhileTheTrialCounterIsBelowTheBudget)
     gAndTrialCounter = 10;
     AndIntMinimiseRandomWide(1, 1, 9, 9);
     EXPECT_EQ(gAndTrialCounter, 30);
-    EXPECT_EQ(gAndStopped, 0);
+    EXPECT_EQ(gAndMinimiser.stopped, 0);
     EXPECT_EQ(static_cast<int>(gPairsProbed.size()), 20);
     for (auto [x, y] : gPairsProbed) {
         EXPECT_TRUE(x >= 1 && x <= 9 && y >= 1 && y <= 9);

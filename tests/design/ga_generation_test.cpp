@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "design/design_services.h"
 #include "design/ga_generation.h"
 #include "design/ga_population.h"
@@ -43,12 +44,7 @@ protected:
         GaFreePopulation();
         GaResetSlots();
         PumpClearInput();
-        gGaEngPopulationSize = 20;
-        gGaEngGenomeBits = 10;
-        gGaEngMaxGenerations = 100;
-        gGaEngGeneration = 0;
-        gGaStopRequest = 0;
-        gGaReevaluate = 0;
+        SorvexResetSettings();
         gInputSelMask.clear();
         KryClearMessages();
         gInteractive = 1;

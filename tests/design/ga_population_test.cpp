@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/application.h"
 #include "design/ga_generation.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
@@ -30,10 +31,7 @@ protected:
     {
         GaFreePopulation();
         GaResetSlots();
-        gGaSortEnabled = 0;
-        gGaFitnessBias = 0.0;
-        gGaEngPopulationSize = 20;
-        gGaEngGenomeBits = 10;
+        SorvexResetSettings();
         gInteractive = 1;
     }
     void Make(const std::vector<double>& raw)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "design/design_services.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
@@ -72,16 +73,7 @@ protected:
         gInputSelMask.clear();
         GaResetSlots();
         PumpClearInput();
-        gFeatureAlgorithm.value = 0;
-        gGaExistingTv = 0;
-        gGaPopulation = gGaGenerations = 100;
-        gGaStopRequest = 0;
-        gGaEngPopulationSize = 20;
-        gGaEngMaxGenerations = 100;
-        gGaEngGeneration = 0;
-        gGaEngGenomeBits = 10;
-        gGaFitnessBias = 0.0;
-        gGaReevaluate = 0;
+        SorvexResetSettings();
         KryClearMessages();
         gInteractive = 1;
     }

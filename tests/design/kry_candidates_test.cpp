@@ -51,7 +51,7 @@ TEST_F(Candidates, StepsZeroMeansNoTimeWindowAndStepsThreeAWindowWithLookaheadOn
         EXPECT_DOUBLE_EQ(e, gVerificationError);  // iris has verification cases
         EXPECT_NEAR(e, Remeasured(), 1e-9);
     }
-    EXPECT_EQ(gKryKeptCount, 2);
+    EXPECT_EQ(gKrySearch.keptCount, 2);
 }
 
 TEST_F(Candidates, WithoutVerificationCasesTheSelectionErrorIsTheTrainingError)

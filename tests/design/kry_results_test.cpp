@@ -86,14 +86,6 @@ protected:
     std::string savedWorkFile;
     void TearDown() override
     {
-        gKryVerify.value = 1;
-        gKryIgnoreMissing = 1;
-        gKrySearchType.value = 1;
-        gKryMlp3 = gKryRbf = 1;
-        gKryFeatureSelect = 1;
-        gKryRunall = gKryStats = 1;
-        gKryHours = 0, gKryMinutes = 30;
-        gKryVersion.value = 0;
         gProgressStage = gProgressStageCount = gProgressSubStage = gProgressSubStageCount = 0;
         gSuppressRedraw = 0;
         gSuppressErrorBoxes = 0;
@@ -214,7 +206,7 @@ TEST_F(WizardResults, ALeadThatTakesEveryTrainingCaseEndsTheSearchWithAMessage)
     gKryTsSteps = 9;
     gKryLinear = 1;
     KryFinish(nullptr);
-    EXPECT_EQ(gKryKeptCount, 0) << "no network trained on nothing is kept";
+    EXPECT_EQ(gKrySearch.keptCount, 0) << "no network trained on nothing is kept";
     EXPECT_EQ(gCurrentNetwork, nullptr);
     EXPECT_NE(gKryMessagesText.find("No network was kept"), std::string::npos) << gKryMessagesText;
     EXPECT_EQ(gInteractive, 1);
@@ -251,7 +243,7 @@ TEST_F(WizardResults, StartAndFinishSaveAndRestoreTheTrainingSettings)
     EXPECT_EQ(gKryTempNetbank, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(sink.Numbers(), (std::vector<int>{14}));
-    gKryKeptCount = 0;
+    gKrySearch.keptCount = 0;
     KryClearMessages();
     KryShowResults();
     KryShowFinalReport();
@@ -273,7 +265,7 @@ TEST_F(WizardResults, WithoutATemporarySetNoSearchRuns)
     EXPECT_EQ(gInteractive, 1);
     EXPECT_EQ(gSuppressErrorBoxes, 0);
     EXPECT_EQ(gCurrentNetwork, nullptr);
-    EXPECT_EQ(gKryKeptCount, 0);
+    EXPECT_EQ(gKrySearch.keptCount, 0);
     gKryMaximumNetworks = 10;
 }
 
@@ -416,7 +408,7 @@ TEST_F(WizardResults, TheReportRatesTheBestNetwork)
     gVerifySdRatio = {0.1};
     gVerifyCorrelation = {0.99};
     gTrainingError = 0.1, gVerificationError = 0.2;
-    gKryKeptCount = 6, gKryTempSetCount = 3;
+    gKrySearch.keptCount = 6, gKryTempSetCount = 3;
     KryClearMessages();
     KryShowFinalReport();
     EXPECT_EQ(gKryMessagesText, "\r\n\r\nThe search has finished.\r\n6 networks were trained; the 3 best are now in the "

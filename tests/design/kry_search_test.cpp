@@ -29,29 +29,25 @@ protected:
         gKryRbfHidden = 10;
         gProgressStage = 0;
         // No search has run yet: a search refused before it starts leaves these as they are.
-        gKryMlp3State = KryMlpState{};
-        gKryMlp4State = KryMlpState{};
-        gKryRbfState = KryKindState{};
-        gKryLinearState = KryKindState{};
-        gKryKernelState = KryKindState{};
+        gKrySearch.mlp3State = KryMlpState{};
+        gKrySearch.mlp4State = KryMlpState{};
+        gKrySearch.rbfState = KryKindState{};
+        gKrySearch.linearState = KryKindState{};
+        gKrySearch.kernelState = KryKindState{};
         gKryInputFlags = Set().inputFlags;
-        gKrySelectedInputs = KryCountSelectedInputs();
+        gKrySearch.selectedInputs = KryCountSelectedInputs();
     }
     void TearDown() override
     {
         KryFreeSearchObjects();
-        gKryMlp3 = gKryRbf = 1;
-        gKryMlp4 = gKryLinear = gKryBayesian = 0;
-        gKryFeatureSelect = gKryNetsize = 1;
-        gKrySearchType.value = 1;
         gProgressStageCount = gProgressStage = 0;
         DesignFixture::TearDown();
     }
     // Trials done by each kind in a search.
     static std::vector<int> Trials()
     {
-        return {gKryMlp3State.trials, gKryMlp4State.trials, gKryRbfState.trials, gKryLinearState.trials,
-                gKryKernelState.trials};
+        const KrySearchState& s = gKrySearch;
+        return {s.mlp3State.trials, s.mlp4State.trials, s.rbfState.trials, s.linearState.trials, s.kernelState.trials};
     }
 };
 
@@ -86,8 +82,8 @@ TEST_F(WizardSearch, ATimedSearchAlwaysHasATimeLimit)
 TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputsOrCases)
 {
     ASSERT_EQ(KryStartHiddenSizes(), 1);
-    EXPECT_EQ(gKryRbfUnitsStart, 11);        // min(trunc((ln 4 + 1) x 5), ...) = 11
-    EXPECT_EQ(gKryMlp3State.hidden1Now, 8);  // at least 8
+    EXPECT_EQ(gKrySearch.rbfUnitsStart, 11);        // min(trunc((ln 4 + 1) x 5), ...) = 11
+    EXPECT_EQ(gKrySearch.mlp3State.hidden1Now, 8);  // at least 8
     gInteractive = 1;
     std::vector<int> none(Set().variables, 0);
     std::swap(none, gKryInputFlags);
@@ -107,9 +103,9 @@ TEST_F(WizardSearch, QuickSearchWithTheThreeLayerPerceptronRunsOneTrialWithDecay
     KryRunSearch();
     EXPECT_EQ(Trials(), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_EQ(gProgressStage, 1);
-    EXPECT_NEAR(gKryMlp3State.bestDecay, 0.001, 1e-15);
+    EXPECT_NEAR(gKrySearch.mlp3State.bestDecay, 0.001, 1e-15);
     EXPECT_GE(gKryTempNetbank->count, 1);
-    EXPECT_EQ(gKryTypeSearch, nullptr);  // objects freed at the end
+    EXPECT_EQ(gKrySearch.typeSearch, nullptr);  // objects freed at the end
 }
 
 TEST_F(WizardSearch, KindsTakeTurnsAndAFinishedKindLeavesTheRotation)
@@ -121,7 +117,7 @@ TEST_F(WizardSearch, KindsTakeTurnsAndAFinishedKindLeavesTheRotation)
     // perceptron takes the rest.
     EXPECT_EQ(gProgressStage, 16);
     EXPECT_EQ(Trials(), (std::vector<int>{15, 0, 0, 1, 0}));
-    EXPECT_EQ(gKryMlp3State.phase, 2);  // ten decay indices, then the decay slots
+    EXPECT_EQ(gKrySearch.mlp3State.phase, 2);  // ten decay indices, then the decay slots
 }
 
 TEST_F(WizardSearch, TheKernelKindEndsAfterItsSmoothingSearch)
@@ -129,10 +125,10 @@ TEST_F(WizardSearch, TheKernelKindEndsAfterItsSmoothingSearch)
     gKryBayesian = 1;
     gKrySearchType.value = 2;
     KryRunSearch();
-    EXPECT_GE(gKryKernelState.trials, 3);
+    EXPECT_GE(gKrySearch.kernelState.trials, 3);
     EXPECT_LT(gProgressStage, 75);
-    EXPECT_EQ(gKryRegression, 0);  // the species is nominal
-    EXPECT_NE(gKryKernelBestSmoothing, 0.0);
+    EXPECT_EQ(gKrySearch.regression, 0);  // the species is nominal
+    EXPECT_NE(gKrySearch.kernelBestSmoothing, 0.0);
 }
 
 TEST_F(WizardSearch, ATimedSearchEndsWhenItsOnlyKindHasFinished)
@@ -151,7 +147,7 @@ TEST_F(WizardSearch, AnInputPhaseOverFourInputsKeepsTheThreeTwoAndOneBestRanked)
     std::vector<int> inputsPerTrial;
     // The temporary set records each kept network's inputs.
     KryRunSearch();
-    EXPECT_EQ(gKryLinearState.trials, 4);
+    EXPECT_EQ(gKrySearch.linearState.trials, 4);
     const NetbankIndex& set = *gKryTempNetbank;
     for (int i = 0; i < set.count; ++i) inputsPerTrial.push_back(set.inputs[i]);
     EXPECT_EQ(inputsPerTrial, (std::vector<int>{4, 3, 2, 1}));
@@ -166,17 +162,17 @@ TEST_F(WizardSearch, WithoutVerificationCasesTheKernelKindKeepsSmoothingOneHalf)
     gKryBayesian = 1;
     gKrySearchType.value = 3;
     KryRunSearch();
-    EXPECT_EQ(gKryKernelState.trials, 1);  // no steps, no smoothing, no input phase
-    EXPECT_EQ(gKryKernelBestSmoothing, 0.5);
-    EXPECT_EQ(gKryRegression, 0);
+    EXPECT_EQ(gKrySearch.kernelState.trials, 1);  // no steps, no smoothing, no input phase
+    EXPECT_EQ(gKrySearch.kernelBestSmoothing, 0.5);
+    EXPECT_EQ(gKrySearch.regression, 0);
 }
 
 TEST_F(WizardSearch, EqualTrainingsAreKeptOnce)
 {
-    gKryKeptCount = 0;
+    gKrySearch.keptCount = 0;
     KryTrainLinearCandidate(gKryInputFlags, 0);
     KryTrainLinearCandidate(gKryInputFlags, 0);
-    EXPECT_EQ(gKryKeptCount, 2);
+    EXPECT_EQ(gKrySearch.keptCount, 2);
     EXPECT_EQ(gKryTempNetbank->count, 1);
 }
 
@@ -187,13 +183,13 @@ TEST_F(WizardSearch, WithoutATemporarySetTheSearchStopsWithAMessage)
     gInteractive = 1;
     KryRunSearch();
     EXPECT_EQ(sink.Numbers(), (std::vector<int>{20}));
-    EXPECT_EQ(gKryLinearState.trials, 0);
+    EXPECT_EQ(gKrySearch.linearState.trials, 0);
 }
 
 TEST_F(WizardSearch, StepsProposalsBracketAroundTen)
 {
     ASSERT_EQ(KryCreateSearchObjects(), 1);
-    KryLineSearch* s = gKryMlp3StepsSearch.get();
+    KryLineSearch* s = gKrySearch.mlp3StepsSearch.get();
     EXPECT_EQ(KryNextSteps(s), 10.0);
     KryLineSearchUpdate(s, 0.5);  // b
     EXPECT_EQ(KryNextSteps(s), 5.0);
@@ -210,11 +206,11 @@ TEST_F(WizardSearch, StepsProposalsBracketAroundTen)
 TEST_F(WizardSearch, NeighbourProposalsNeverFallBelowOne)
 {
     ASSERT_EQ(KryCreateSearchObjects(), 1);
-    gKryRbfNeighboursStart = 2;
+    gKrySearch.rbfNeighboursStart = 2;
     EXPECT_EQ(KryNextRbfNeighbours(), 2.0);
-    KryLineSearchUpdate(gKryRbfNeighboursSearch.get(), 0.5);
+    KryLineSearchUpdate(gKrySearch.rbfNeighboursSearch.get(), 0.5);
     EXPECT_EQ(KryNextRbfNeighbours(), 1.0);
-    KryLineSearchUpdate(gKryRbfNeighboursSearch.get(), 0.3);  // a better than b: shift left
+    KryLineSearchUpdate(gKrySearch.rbfNeighboursSearch.get(), 0.3);  // a better than b: shift left
     EXPECT_EQ(KryNextRbfNeighbours(), -1.0);                 // half a neighbour is none
 }
 
@@ -222,9 +218,9 @@ TEST_F(WizardSearch, SmoothingProposalsStartAtOneHalfAndOneQuarter)
 {
     ASSERT_EQ(KryCreateSearchObjects(), 1);
     EXPECT_EQ(KryNextSmoothing(), 0.5);
-    KryLineSearchUpdate(gKrySmoothingSearch.get(), 0.2);
+    KryLineSearchUpdate(gKrySearch.smoothingSearch.get(), 0.2);
     EXPECT_EQ(KryNextSmoothing(), 0.25);
-    KryLineSearchUpdate(gKrySmoothingSearch.get(), 0.3);
+    KryLineSearchUpdate(gKrySearch.smoothingSearch.get(), 0.3);
     EXPECT_EQ(KryNextSmoothing(), 0.75);
 }
 

@@ -59,10 +59,6 @@ class Competitive : public TrainingTest {
 protected:
     void TearDown() override
     {
-        gLvqType.value = 0;
-        gLvqEpsilon = 0.35;
-        gLvqBeta = 0.25;
-        gStartNeighbourhood = gEndNeighbourhood = 1.0;
         TrainingTest::TearDown();
     }
 };

@@ -25,12 +25,12 @@ struct ReferenceGenerator {
 
 TEST(Random, HandWorkedDrawsFromStateZero)
 {
-    gRandomState = 0;
+    gRandom.state = 0;
     EXPECT_EQ(RandomDraw15(), 0);
-    EXPECT_EQ(gRandomState, 1u);
+    EXPECT_EQ(gRandom.state, 1u);
     EXPECT_EQ(RandomDraw15(), 346);   // 22695478 >> 16
     EXPECT_EQ(RandomDraw15(), 130);   // 2156045615 >> 16 = 32898, low 15 bits
-    EXPECT_EQ(gRandomState, 2156045615u);
+    EXPECT_EQ(gRandom.state, 2156045615u);
 }
 
 TEST(Random, SequenceFromSeedMatchesRecurrence)
@@ -69,9 +69,9 @@ TEST(Random, EdgesOfTheRanges)
         EXPECT_EQ(RandomIntBetween(3, 3), 3);
     }
     // The state whose next draw yields 32767: the largest uniform is below 1.
-    gRandomState = 0x42bdebe3u;
+    gRandom.state = 0x42bdebe3u;
     EXPECT_EQ(RandomUniform(), 32767.0 / 32768.0);
-    gRandomState = 0x42bdebe3u;
+    gRandom.state = 0x42bdebe3u;
     EXPECT_EQ(RandomIndex(40000), static_cast<int>(32767.0 / 32768.0 * 40000));
 }
 
@@ -96,7 +96,7 @@ TEST(Random, GaussianPairComesFromOneAcceptedPairOfDraws)
     const auto pair = ReferenceGaussianPair(ref);
     EXPECT_EQ(RandomGaussian(), pair[0]);
     EXPECT_EQ(RandomGaussian(), pair[1]);
-    EXPECT_EQ(gRandomState, ref.state);  // the second value drew nothing
+    EXPECT_EQ(gRandom.state, ref.state);  // the second value drew nothing
     EXPECT_EQ(RandomGaussianScaled(2.5), ReferenceGaussianPair(ref)[0] * 2.5);
 }
 
@@ -104,9 +104,9 @@ TEST(Random, SeedingDropsTheCachedGaussian)
 {
     SeedRandomFrom(5);
     RandomGaussian();
-    ASSERT_EQ(gGaussianCached, 1);
+    ASSERT_EQ(gRandom.gaussianCached, 1);
     SeedRandomFrom(5);
-    EXPECT_EQ(gGaussianCached, 0);
+    EXPECT_EQ(gRandom.gaussianCached, 0);
     ReferenceGenerator ref{};
     ref.Seed(5);
     EXPECT_EQ(RandomGaussian(), ReferenceGaussianPair(ref)[0]);
@@ -136,7 +136,7 @@ TEST(Random, SeedRandomUsesTheClockAndReturnsZero)
     for (std::uint32_t seed = before; seed <= after && !matched; ++seed) {
         ReferenceGenerator ref{};
         ref.Seed(seed);
-        matched = ref.state == gRandomState;
+        matched = ref.state == gRandom.state;
     }
     EXPECT_TRUE(matched);
 }

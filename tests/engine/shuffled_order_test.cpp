@@ -29,12 +29,12 @@ TEST(ShuffledOrder, EveryOrderIsAPermutation)
             std::iota(all.begin(), all.end(), 0);
             EXPECT_EQ(seen, all) << "n = " << n;
             ShuffleOrder();
-            EXPECT_EQ(gShuffledPosition, 0);
+            EXPECT_EQ(gShuffledOrder.position, 0);
         }
     }
     EndShuffledOrder();
-    EXPECT_EQ(gShuffledLength, 0);
-    EXPECT_EQ(gShuffledPosition, 0);
+    EXPECT_EQ(gShuffledOrder.length, 0);
+    EXPECT_EQ(gShuffledOrder.position, 0);
 }
 
 TEST(ShuffledOrder, SwapsEachPositionWithOneDrawnFromTheWholeRange)
@@ -42,7 +42,7 @@ TEST(ShuffledOrder, SwapsEachPositionWithOneDrawnFromTheWholeRange)
     SeedRandomFrom(7);
     std::vector<int> expected(10);
     std::iota(expected.begin(), expected.end(), 0);
-    std::uint32_t state = gRandomState;
+    std::uint32_t state = gRandom.state;
     for (int i = 0; i < 10; ++i) {
         state = state * 22695477u + 1u;
         const int j = static_cast<int>(((state >> 16) & 32767u) * 10 / 32768);
@@ -58,7 +58,7 @@ TEST(ShuffledOrder, EmptyOrderIsRefusedAsOutOfMemory)
     iotest::ShownNumbers shown;
     ASSERT_EQ(StartShuffledOrder(3), 1);
     EXPECT_EQ(StartShuffledOrder(0), 0);
-    EXPECT_EQ(gShuffledLength, 0);
+    EXPECT_EQ(gShuffledOrder.length, 0);
     EXPECT_EQ(shown.numbers, std::vector<int>{20});
 }
 

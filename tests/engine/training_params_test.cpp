@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/engine_settings.h"
 #include "engine/core/messages.h"
 #include "engine/network/network.h"
 #include "engine/core/report.h"
@@ -22,29 +23,22 @@ struct ParamCase {
     std::vector<int> messages;
 };
 
-// Every setting the checks below change; a test leaves them as it found
-// them, so that the tests of other commands see the program's defaults.
-auto Settings()
-{
-    return std::tie(gStartEta, gEndEta, gStartMomentum, gEndMomentum, gStartNeighbourhood, gEndNeighbourhood,
-                    gTrainingNoise, gEpochs, gTrainingGraphInterval, gEpochCount, gStopErrorWindow, gBestUnitPenalty,
-                    gQuickpropAccel, gDbdIncrement, gDbdDecay, gDbdSmoothing, gWeigendLambda, gWeigendScale,
-                    gLvqEpsilon, gLvqBeta, gDeviation, gKnearestNeighbours, gProbabilisticSmoothing,
-                    gPatternNewInputs, gPatternNewOutputs, gGaPopulation, gGaGenerations, gGaMutationRate,
-                    gGaCrossoverRate, gGaSamplingRate, gGaReplacementRate, gAndIterations);
-}
-
 class TrainingParams : public testing::Test {
 protected:
     void SetUp() override
     {
-        saved = Settings();
+        EngineResetSettings();
+        gEpochCount = 0;
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
     }
-    void TearDown() override { Settings() = saved; }
+    // The tests of other commands see the program's defaults.
+    void TearDown() override
+    {
+        EngineResetSettings();
+        gEpochCount = 0;
+    }
     SinkRecorder sink;
-    decltype(std::apply([](auto&... s) { return std::make_tuple(s...); }, Settings())) saved;
 };
 
 TEST_F(TrainingParams, EveryCheckRefusesOrClampsAsSpecified)
@@ -162,7 +156,7 @@ TEST(TrainingSettings, TheResetPutsEverySettingBackToItsStartUpValue)
     gGaPopulation = 3;
     gWeightBarRealTime = 1;
     gTrainingGraphLabel = "left over";
-    TrnResetSettings();
+    EngineResetSettings();
     EXPECT_EQ(gStartEta, 0.1);
     EXPECT_EQ(gEndEta, 0.1);
     EXPECT_EQ(gEpochs, 100);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/application.h"
 #include "gui/binding_table.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
@@ -34,8 +35,7 @@ protected:
         std::remove(store.c_str());
         gProgramDir = savedProgramDir;
         // Other tests meet the defaults of a first run.
-        gLongVarMessages = gBadNomDisplay = gStartupOpenDataset = gOpenLaunchWizard = gKryDetailShown = gColorUnits = 1;
-        gQuantiveraExport.value = 0;
+        SorvexResetSettings();
     }
     // Every setting scrambled, then read again as a new run would.
     void Restart()

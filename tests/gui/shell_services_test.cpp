@@ -55,9 +55,9 @@ TEST(ShellGlobals, TitlesAndCursor)
     SetMainWindowTitle("Sorvex - cases");
     EXPECT_EQ(gMainWindowTitle, "Sorvex - cases");
     SetWaitCursor(1);
-    EXPECT_EQ(gWaitCursorOn, 1);
+    EXPECT_EQ(gWaitCursor.on, 1);
     SetWaitCursor(0);
-    EXPECT_EQ(gWaitCursorOn, 0);
+    EXPECT_EQ(gWaitCursor.on, 0);
 }
 
 } // namespace

@@ -322,11 +322,11 @@ TEST_F(StatusBarScreen, NestedWaitsKeepTheHourglassUntilTheLastEnds)
     SetWaitCursor(1);
     SetWaitCursor(0);
     EXPECT_TRUE(plat::is_stock_cursor(plat::get_cursor(), plat::StockCursor::wait));
-    EXPECT_EQ(gWaitCursorOn, 1);
+    EXPECT_EQ(gWaitCursor.on, 1);
     SetWaitCursor(0);
     EXPECT_TRUE(plat::is_stock_cursor(plat::get_cursor(), plat::StockCursor::arrow));
     SetWaitCursor(0);  // one off too many changes nothing
-    EXPECT_EQ(gWaitCursorOn, 0);
+    EXPECT_EQ(gWaitCursor.on, 0);
     EXPECT_TRUE(plat::is_stock_cursor(plat::get_cursor(), plat::StockCursor::arrow));
 }
 

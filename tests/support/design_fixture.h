@@ -1,6 +1,6 @@
 #pragma once
 // A current example pattern set for the designer tests, with the messages,
-// the option lists, the training settings at their start values and an
+// the option lists, every setting at its start-up value and an
 // empty temporary network set.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "analysis/analysis_services.h"
+#include "app/application.h"
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_search.h"
@@ -30,42 +31,23 @@
 #include "gui/registry_settings.h"
 #include "tests/support/sink_recorder.h"
 
-// The wizard's settings, which the tests change: each test leaves them as it
-// found them, so that the tests after it see the program's defaults.
-inline auto KrySettings()
-{
-    return std::tie(gKryTs, gKryTsSteps, gKryFeatureSelect, gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian,
-                    gKryNetsize, gKryMlp3Hidden, gKryMlp4Hidden1, gKryMlp4Hidden2, gKryRbfHidden, gKrySearchType,
-                    gKryHours, gKryMinutes, gKryWinners, gKryMaximumNetworks, gKryVersion, gKryVerify, gKryTpats,
-                    gKryVpats, gKryXpats, gKryIgnoreMissing, gKryRunall, gKryStats, gKrySensitivity, gKryRoc,
-                    gKryTsProj, gKryNetbankFull, gKryAccept2, gKryReject2, gKryAcceptN, gKryRejectN, gKryTwoclass,
-                    gKryOutputVar);
-}
-
 class DesignFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        savedKrySettings = KrySettings();
+        // Every setting at its start-up value; each test changes what it needs.
+        SorvexResetSettings();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         MsgSplitList(gKryTypeNames, 4090);
         MsgSplitList(gTrainAlgorithmNames, 4084);
         gInteractive = 0;
         PumpClearInput();
         SeedRandomFrom(99);
-        gEpochs = 100;
-        gStopErrorWindow = 0;
-        gStopErrorThreshold = gStopVerificationThreshold = gStopErrorDelta = gStopVerificationDelta = 0.0;
-        gStartEta = gEndEta = 0.1;
-        gStartMomentum = gEndMomentum = 0.3;
-        gCrossVerification = 1;
-        gBestRemember = 1;
         gShuffle = 0;
-        gWeigendLambda = 0.0;
         gStopFlag = 0;
         gEpochCount = 0;
         gKryDetailShown = 0;
-        gKryKeptCount = 0;  // counted by a search, which may not run
+        gKrySearch.keptCount = 0;  // counted by a search, which may not run
         KryClearMessages();
     }
     void TearDown() override
@@ -78,9 +60,9 @@ protected:
         PumpClearInput();
         gInteractive = 1;
         gStopFlag = 0;
-        KrySettings() = savedKrySettings;
+        // The tests after it see the program's defaults.
+        SorvexResetSettings();
     }
-    decltype(std::apply([](auto&... s) { return std::make_tuple(s...); }, KrySettings())) savedKrySettings;
     // Loads examples/<name>.pat as the current pattern set; the wizard's
     // variable choices follow its roles.
     void Load(const char* name)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/display_names.h"
+#include "engine/core/engine_settings.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/network/network.h"
@@ -139,7 +140,7 @@ protected:
     // The settings as a fresh session has them, and no run under way.
     static void ResetSettings()
     {
-        TrnResetSettings();
+        EngineResetSettings();
         gEpochCount = 0;
         gStopFlag = 0;
         TrnHistoryClear();

@@ -104,7 +104,7 @@ struct Sheet {
 void SelectCells(int ac, int ar, int ec, int er)
 {
     gMatrixRowSelAnchor = gMatrixRowSelEnd = gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-    gMatrixRowInsertPoint = gMatrixColInsertPoint = -1;
+    gMatrixInsertPoint.row = gMatrixInsertPoint.column = -1;
     gMatrixSelAnchorColumn = ac;
     gMatrixSelAnchorRow = ar;
     gMatrixSelEndColumn = ec;
@@ -326,7 +326,7 @@ TEST_F(MatrixClipboard, PasteAtARowInsertionPointInsertsNamedRows)
     Sheet s(2, 2);
     KagParameter* k = Bind(s);
     SelectNothing();
-    gMatrixRowInsertPoint = 1;
+    gMatrixInsertPoint.row = 1;
     PutOnClipboard("alpha\t10\t11\r\nbeta\t12\t13\r\n");
     MatrixPaste(k);
     EXPECT_EQ(s.rows, 4);
@@ -334,14 +334,14 @@ TEST_F(MatrixClipboard, PasteAtARowInsertionPointInsertsNamedRows)
     EXPECT_EQ(s.rowNames, (std::vector<std::string>{"R1", "alpha", "beta", "R2"}));
     EXPECT_EQ(gMatrixRowSelAnchor, 1);
     EXPECT_EQ(gMatrixRowSelEnd, 2);
-    EXPECT_EQ(gMatrixRowInsertPoint, -1);
+    EXPECT_EQ(gMatrixInsertPoint.row, -1);
     EXPECT_GE(s.rowsChanged, 1) << "the owner hears of its new rows";
     EXPECT_EQ(s.contents, 1);
     // A text without value columns, or a single line that holds no rows, is refused.
     for (const char* text : {"a\r\nb\r\n", "1 2"}) {
         gMatrixRowSelAnchor = gMatrixRowSelEnd = -1;
         SelectNothing();
-        gMatrixRowInsertPoint = 0;
+        gMatrixInsertPoint.row = 0;
         PutOnClipboard(text);
         SinkRecorder rec;
         MatrixPaste(k);

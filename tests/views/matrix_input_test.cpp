@@ -105,7 +105,7 @@ protected:
         MatrixInvalidateSelection(nullptr);
         MatrixEndNameEdit();
         gMatrixRowSelAnchor = gMatrixRowSelEnd = gMatrixColSelAnchor = gMatrixColSelEnd = -1;
-        gMatrixRowInsertPoint = gMatrixColInsertPoint = -1;
+        gMatrixInsertPoint.row = gMatrixInsertPoint.column = -1;
         gMatrixActiveModel = nullptr;
         gMatrixFocusControl = nullptr;
         gMatrixEditCaret = -1;
@@ -227,19 +227,19 @@ TEST_F(MatrixInput, HeadersSelectWholeRowsAndColumnsOrSetInsertionPoints)
     Click(v->frame, {8, 5 * ch + 1});
     pt::run_until_idle();
     EXPECT_EQ(gMatrixRowSelAnchor, 4);
-    EXPECT_EQ(gMatrixRowInsertPoint, -1);
+    EXPECT_EQ(gMatrixInsertPoint.row, -1);
 
     t.AllowRowInserts();
     Click(v->frame, {8, 5 * ch + 1});
     pt::run_until_idle();
-    EXPECT_EQ(gMatrixRowInsertPoint, 4) << "1 pixel below the boundary between rows 3 and 4";
+    EXPECT_EQ(gMatrixInsertPoint.row, 4) << "1 pixel below the boundary between rows 3 and 4";
     EXPECT_EQ(gMatrixRowSelAnchor, -1);
     EXPECT_EQ(At(v->frame, gMatrixCellWidth / 2, 5 * ch), plat::rgb(0, 255, 255)) << "the insertion marker";
 
     Click(v->frame, ColumnHeader(1));
     pt::run_until_idle();
     EXPECT_EQ(gMatrixColSelAnchor, 1);
-    EXPECT_EQ(gMatrixRowInsertPoint, -1);
+    EXPECT_EQ(gMatrixInsertPoint.row, -1);
     ExpectSelection(1, 5, 1, 0, "a whole column spans every row");
 
     // Dragging along the headers extends the whole selection.
@@ -456,19 +456,19 @@ TEST_F(MatrixInput, HeaderKeysMoveWholeRowsColumnsAndInsertionPoints)
     // Enter at an insertion point inserts a row and moves the point behind it.
     Click(v->frame, {8, 3 * gMatrixCellHeight + 1});
     pt::run_until_idle();
-    ASSERT_EQ(gMatrixRowInsertPoint, 2);
+    ASSERT_EQ(gMatrixInsertPoint.row, 2);
     t.rows[0][0] = 42;
     t.calls.clear();
     Key(v->frame, plat::key::enter);
     Key(v->frame, plat::key::enter);
     EXPECT_EQ(t.model.rows, 8);
-    EXPECT_EQ(gMatrixRowInsertPoint, 4);
+    EXPECT_EQ(gMatrixInsertPoint.row, 4);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"rows", "rows"}));
     EXPECT_EQ(t.At(0, 2), kMissingValue);
     EXPECT_EQ(t.At(0, 3), kMissingValue);
     EXPECT_EQ(t.At(0, 4), 20) << "the old row 2 moved down by two";
     Key(v->frame, plat::key::home);
-    EXPECT_EQ(gMatrixRowInsertPoint, 0);
+    EXPECT_EQ(gMatrixInsertPoint.row, 0);
 }
 
 TEST_F(MatrixInput, DeletingSelectedRowsGoesThroughTheModelAndClearsTheSelection)
@@ -498,7 +498,7 @@ TEST_F(MatrixInput, DeletingSelectedRowsGoesThroughTheModelAndClearsTheSelection
     EXPECT_EQ(t.calls, (std::vector<std::string>{"rows", "contents"}));
     EXPECT_EQ(gMatrixRowSelAnchor, -1);
     EXPECT_EQ(gMatrixSelAnchorColumn, -1);
-    EXPECT_EQ(gMatrixRowInsertPoint, 2);
+    EXPECT_EQ(gMatrixInsertPoint.row, 2);
 }
 
 TEST_F(MatrixInput, TheCellMenuOffersChoicesAndTheEditCommands)

@@ -1,0 +1,9 @@
+#pragma once
+// The analysis' settings back to their start-up values.
+#include "engine/core/start_values.h"
+
+// The lists of the analysis layer's settings, one from each file that defines some.
+StartValuesOfLayer& AnalysisStartValues();
+// Puts every setting of the analysis layer back to the value the program starts with:
+// start-up calls it, lowest layer first, and so does each test fixture.
+void AnalysisResetSettings();

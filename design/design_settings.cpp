@@ -1,0 +1,9 @@
+#include "design/design_settings.h"
+
+StartValuesOfLayer& DesignStartValues()
+{
+    static StartValuesOfLayer lists;
+    return lists;
+}
+
+void DesignResetSettings() { DesignStartValues().Restore(); }
