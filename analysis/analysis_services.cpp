@@ -4,7 +4,6 @@
 
 int gRunonePattern = 1;
 
-
 int gResponseOutput = 1;
 int gResponseLayer = 1;
 int gResponseX = 1;
@@ -18,4 +17,5 @@ int gResponseYsteps = 10;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gResponseLayer, gResponseOutput, gResponseX, gResponseXmax,
-    gResponseXmin, gResponseXsteps, gResponseY, gResponseYmax, gResponseYmin, gResponseYsteps, gRunonePattern);
+                                      gResponseXmin, gResponseXsteps, gResponseY, gResponseYmax, gResponseYmin,
+                                      gResponseYsteps, gRunonePattern);

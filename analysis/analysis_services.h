@@ -17,7 +17,6 @@
 
 struct KaParameter;
 
-
 int RunAllStatistics();
 // Announces that the run results no longer hold (ResultsStale): every layer
 // drops what it derived from them; 0.
@@ -32,7 +31,7 @@ int UpdateWeightHistogram(KaParameter* row = nullptr);
 // (gNetLayer, the layer the network views show, is with the network
 // commands; gAttUnitMatch, the switch "att_unit_match", with the matching
 // of the network and the pattern set in the engine.)
-extern int gRunonePattern; // 1-based run-one case
+extern int gRunonePattern;  // 1-based run-one case
 void RefreshNetworkControls();
 int SelectNetworkLayer(KaParameter* row);
 void RefreshRunMatrices();

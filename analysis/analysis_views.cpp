@@ -49,9 +49,10 @@ ChoiceStorage gNormOutput;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gClassifyBy.value, gClusterGrouptype.value,
-    gClusterXtype.value, gClusterYtype.value, gNetErrorFn.value, gNetLayerActFn.value, gNetLayerPspFn.value,
-    gNetWeightsShown.value, gNormInput.value, gNormOutput.value, gOneoffOutputsShown.value, gOutputsShown.value,
-    gResponseType.value, gRunoneOutputsShown.value, gTimeSeriesStart.value, gWinFrequencyContents.value);
+                                      gClusterXtype.value, gClusterYtype.value, gNetErrorFn.value, gNetLayerActFn.value,
+                                      gNetLayerPspFn.value, gNetWeightsShown.value, gNormInput.value, gNormOutput.value,
+                                      gOneoffOutputsShown.value, gOutputsShown.value, gResponseType.value,
+                                      gRunoneOutputsShown.value, gTimeSeriesStart.value, gWinFrequencyContents.value);
 
 std::vector<std::string> gResultWords;
 std::vector<std::string> gTimeSeriesNames;

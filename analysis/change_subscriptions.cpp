@@ -45,6 +45,6 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::Components, ShowComponents},
 };
 
-} // namespace
+}  // namespace
 
 void AnalysisSubscribeChanges() { SubscribeChanges(kSubscriptions); }

@@ -9,11 +9,11 @@
 #include "analysis/run_one_matrices.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
-#include "engine/network/network.h"
 #include "engine/core/string_helpers.h"
 #include "engine/core/text_lines.h"
-#include "engine/training/training_driver.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
+#include "engine/training/training_driver.h"
 #include "gui/kag_parameter.h"
 #include "views/canvas_view.h"
 

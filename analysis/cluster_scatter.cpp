@@ -10,13 +10,13 @@
 #include "analysis/view_titles.h"
 #include "documents/netbank_manage.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/display_names.h"
 #include "engine/core/messages.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
@@ -32,7 +32,7 @@ std::string gClusterGroupvar;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gClusterGroupby, gClusterGroupvar, gClusterX, gClusterXvar,
-    gClusterY, gClusterYvar);
+                                      gClusterY, gClusterYvar);
 
 namespace {
 
@@ -120,7 +120,7 @@ double AxisValue(const PatternSet& set, int c, int kind, int number, const CaseR
 
 KagParameter* ScatterRecord() { return KagFindParameter("pattern_scatter"); }
 
-} // namespace
+}  // namespace
 
 const char* PatternScatterXVariable() { return gClusterXvar.c_str(); }
 const char* PatternScatterYVariable() { return gClusterYvar.c_str(); }
@@ -230,9 +230,10 @@ int OnClusterUpdate(KaParameter*)
         return 0;
     }
     for (int k = 0; k < groups; ++k) {
-        const char* name = bySubset    ? Word(gTrainingGraphLabels, static_cast<std::size_t>(subsets[static_cast<std::size_t>(k)]))
-                           : groups > 1 ? set.nominalLists[groupColumn][static_cast<std::size_t>(k)].c_str()
-                                        : Word(gRunOutputRowNames, 0);
+        const char* name =
+            bySubset     ? Word(gTrainingGraphLabels, static_cast<std::size_t>(subsets[static_cast<std::size_t>(k)]))
+            : groups > 1 ? set.nominalLists[groupColumn][static_cast<std::size_t>(k)].c_str()
+                         : Word(gRunOutputRowNames, 0);
         ScatterSeries* s = ScatterNewSeries(&gPatternScatter, nullptr, nullptr, 0, name, kSeriesRoom, k, k);
         if (!s) {
             ScatterFreeModelSeries(&gPatternScatter);

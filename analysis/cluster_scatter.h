@@ -12,10 +12,10 @@ enum ClusterAxisKind : int { kClusterVariable = 0, kClusterOutput = 1, kClusterU
 
 struct ScatterModel;
 
-extern int gClusterX;          // "cluster_x", 1-based number of the quantity on the x axis
-extern int gClusterY;          // "cluster_y"
-extern int gClusterGroupby;    // "cluster_groupby", 1-based pattern-set variable whose labels group
-extern std::string gClusterXvar;      // names shown beside the settings
+extern int gClusterX;             // "cluster_x", 1-based number of the quantity on the x axis
+extern int gClusterY;             // "cluster_y"
+extern int gClusterGroupby;       // "cluster_groupby", 1-based pattern-set variable whose labels group
+extern std::string gClusterXvar;  // names shown beside the settings
 extern std::string gClusterYvar;
 extern std::string gClusterGroupvar;
 

@@ -10,7 +10,7 @@ double gComputedCell = kMissingValue;
 double gMissingCell = kMissingValue;
 std::string gTitle;
 
-} // namespace
+}  // namespace
 
 double* ComputedCell(double value)
 {

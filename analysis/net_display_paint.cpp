@@ -7,9 +7,9 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/net_display.h"
+#include "engine/core/report.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
-#include "engine/core/report.h"
 #include "gui/registry_settings.h"
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"
@@ -184,7 +184,8 @@ int PaintNetDisplay(KaParameter* row)
             continue;
         }
         const Layer& layer = net.layers[m.layer];
-        const double value = gColorUnits && m.unit < static_cast<int>(layer.outputs.size()) ? layer.outputs[m.unit] : 0.0;
+        const double value =
+            gColorUnits && m.unit < static_cast<int>(layer.outputs.size()) ? layer.outputs[m.unit] : 0.0;
         if (m.layer == 0) {
             if (m.unit < inputUnits) DrawValueTriangle(w, m.x, m.y, s, value);
             else DrawValueSquare(w, m.x, m.y, s, value);

@@ -8,14 +8,14 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/view_refresh.h"
-#include "engine/network/net_editing.h"
-#include "engine/network/network.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/net_editing.h"
+#include "engine/network/network.h"
+#include "engine/network/weight_init.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/weight_init.h"
 #include "views/chart_models.h"
 
 namespace {
@@ -24,10 +24,7 @@ constexpr int kMsgTooFewLayers = 150;
 constexpr int kMsgRandomised = 155;
 
 // The selected layer's 0-based index, kept inside the current network.
-int SelectedLayer(const Network& net)
-{
-    return std::clamp(gNetLayer, 1, net.LayerCount()) - 1;
-}
+int SelectedLayer(const Network& net) { return std::clamp(gNetLayer, 1, net.LayerCount()) - 1; }
 
 bool LinearLayer(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }
 
@@ -41,7 +38,7 @@ void RestartTraining(Network& net)
     gVerifyRmsError = 0.0;
 }
 
-} // namespace
+}  // namespace
 
 void MarkNetworkChanged()
 {
@@ -62,7 +59,7 @@ int ApplyChoice(const Entry* entry, Apply apply)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int OnNetLayerActFn(KaParameter*)
 {
@@ -81,7 +78,8 @@ int OnNetLayerPspFn(KaParameter*)
 
 int OnNetErrorFn(KaParameter*)
 {
-    return ApplyChoice(ErrorAt(gNetErrorFn.value), [](Network& net, const ErrorEntry* entry) { NetSetErrorFunction(net, entry); });
+    return ApplyChoice(ErrorAt(gNetErrorFn.value),
+                       [](Network& net, const ErrorEntry* entry) { NetSetErrorFunction(net, entry); });
 }
 
 int OnNormInput(KaParameter*)
@@ -129,7 +127,7 @@ int Reinitialise(LayerSelectFn select, bool dotProduct)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int OnReinitWeights(KaParameter*) { return Reinitialise(NetRandomiseDot, true); }
 

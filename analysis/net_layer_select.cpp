@@ -16,11 +16,11 @@
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "documents/network_commands.h"
+#include "engine/core/report.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
-#include "engine/numerics/principal_components.h"
-#include "engine/core/report.h"
 #include "engine/network/unit_names.h"
+#include "engine/numerics/principal_components.h"
 #include "gui/kag_parameter.h"
 #include "views/canvas_view.h"
 
@@ -183,7 +183,7 @@ bool ClampSelectedLayer()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int OnNetLayerUnits(KaParameter*)
 {

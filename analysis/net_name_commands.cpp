@@ -8,11 +8,11 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
+#include "engine/core/report.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/core/report.h"
 #include "engine/training/training_driver.h"
 
 double gClassAccept = 0.95;
@@ -26,7 +26,7 @@ namespace {
 constexpr int kMsgNamesToNetwork = 148;
 constexpr int kMsgNamesToPatterns = 149;
 
-} // namespace
+}  // namespace
 
 int OnAttToUnit(KaParameter*)
 {
@@ -38,9 +38,9 @@ int OnAttToUnit(KaParameter*)
     NetForEachPairedVariable(io, set, [&](int v, int column) { io.names[v] = set.names[column]; });
     gAttUnitMatch = 1;
     MarkNetworkChanged();
-    for (const char* view : {"net_weights_matrix", "runall_results_matrix", "runone_inputs_matrix",
-                             "runone_outputs_matrix", "norm_factors_matrix", "net_activations_matrix",
-                             "class_factors_matrix", "reg_factors_matrix"})
+    for (const char* view :
+         {"net_weights_matrix", "runall_results_matrix", "runone_inputs_matrix", "runone_outputs_matrix",
+          "norm_factors_matrix", "net_activations_matrix", "class_factors_matrix", "reg_factors_matrix"})
         RefreshMatrixNamed(view);
     ShowInfoMsg(43);
     return 0;

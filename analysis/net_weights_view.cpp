@@ -10,13 +10,13 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
-#include "engine/network/net_editing.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/report.h"
 #include "engine/core/text_lines.h"
-#include "engine/training/training_driver.h"
+#include "engine/network/net_editing.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
+#include "engine/training/training_driver.h"
 
 namespace {
 

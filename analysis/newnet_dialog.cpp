@@ -1,6 +1,6 @@
 // The handlers of the new-network dialog over the network design it edits.
-#include "analysis/analysis_settings.h"
 #include "analysis/newnet_dialog.h"
+#include "analysis/analysis_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include "analysis/memory_guard.h"
 #include "analysis/view_refresh.h"
 #include "documents/document_views.h"
-#include "engine/network/conversion_tables.h"
-#include "engine/network/lag_bounds.h"
-#include "engine/network/net_design.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/lag_bounds.h"
+#include "engine/network/net_design.h"
 #include "files/document_texts.h"
 
 ChoiceStorage gNewnetTypeChoice{0, &gNewnetTypeNames};
@@ -25,8 +25,8 @@ static const StartValues kStartValues(AnalysisStartValues(), gNewnetTypeChoice.v
 
 // The design type indices in order; the simple recurrent type, which the
 // design rules and the builder take like any other, is offered last.
-const std::vector<std::string> gNewnetTypeNames = {"Multilayer Perceptron", "Kohonen", "Radial Basis Function",
-                                                   "Linear", "PNN", "GRNN", "Simple Recurrent"};
+const std::vector<std::string> gNewnetTypeNames = {
+    "Multilayer Perceptron", "Kohonen", "Radial Basis Function", "Linear", "PNN", "GRNN", "Simple Recurrent"};
 
 namespace {
 
@@ -36,14 +36,11 @@ constexpr int kMsgNoTrainingCases = 198;
 
 bool TablesExist()
 {
-    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers)
-        && gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
+    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers) &&
+           gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
 }
 
-void RefreshLayerTable()
-{
-    RefreshMatrixNamed("no_layers_matrix");
-}
+void RefreshLayerTable() { RefreshMatrixNamed("no_layers_matrix"); }
 
 void ShowVariableRows()
 {
@@ -175,9 +172,18 @@ int OnNewnetType(KaParameter*)
             case kDesignMlp: gNewnetLayerWidths[1] = 1.0; break;
             case kDesignKohonen: gNewnetNoLayers = 2; break;
             case kDesignRbf:
-            case kDesignProbabilistic: gNewnetNoLayers = 3; gNewnetLayerWidths[1] = 1.0; break;
-            case kDesignLinear: gNewnetNoLayers = 2; gNewnetLayerWidths[1] = 1.0; break;
-            case kDesignRegression: gNewnetNoLayers = 4; gNewnetLayerWidths[1] = 1.0; break;
+            case kDesignProbabilistic:
+                gNewnetNoLayers = 3;
+                gNewnetLayerWidths[1] = 1.0;
+                break;
+            case kDesignLinear:
+                gNewnetNoLayers = 2;
+                gNewnetLayerWidths[1] = 1.0;
+                break;
+            case kDesignRegression:
+                gNewnetNoLayers = 4;
+                gNewnetLayerWidths[1] = 1.0;
+                break;
             default: break;
             }
         }
@@ -314,8 +320,8 @@ int OnNewnetAdvise(KaParameter*)
         auto& widths = gNewnetLayerWidths;
         // Kernel and radial layers take one unit per usable training case: a set
         // without any proposes nothing and keeps the counts.
-        const bool perCase = gNewnetType == kDesignRbf || gNewnetType == kDesignProbabilistic
-            || gNewnetType == kDesignRegression;
+        const bool perCase =
+            gNewnetType == kDesignRbf || gNewnetType == kDesignProbabilistic || gNewnetType == kDesignRegression;
         const bool tooFew = set && perCase && usable < 1 && layers > 1;
         if (tooFew) {
             ShowErrorMsg(training < 1 ? kMsgNoTrainingCases : kMsgTooFewCasesForWindow);

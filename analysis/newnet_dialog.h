@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/binding_table.h"
 #include "engine/core/choice_storage.h"
+#include "gui/binding_table.h"
 
 // "newnet_type": the design type index offered by the dialog; its handler
 // copies the selection into the design.

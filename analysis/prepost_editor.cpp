@@ -1,7 +1,7 @@
 // The pre/post-processing editor: both variable matrices and the fields of
 // the current network's variable counts and time-series settings.
-#include "analysis/analysis_settings.h"
 #include "analysis/prepost_editor.h"
+#include "analysis/analysis_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +14,15 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/view_refresh.h"
 #include "documents/nominal_editor.h"
+#include "engine/cases/pattern_ops.h"
 #include "engine/core/display_names.h"
 #include "engine/core/hooks.h"
+#include "engine/core/report.h"
+#include "engine/core/string_helpers.h"
 #include "engine/network/lag_bounds.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_editing.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_ops.h"
-#include "engine/core/report.h"
-#include "engine/core/string_helpers.h"
 #include "engine/training/training_driver.h"
 #include "gui/kag_parameter.h"
 
@@ -103,10 +103,8 @@ const std::vector<std::string>* ConversionChoices(bool output, int nominals, boo
 std::string Unnamed(int row, int inputs)
 {
     char text[32];
-    if (row < inputs)
-        std::snprintf(text, sizeof text, "i%d", row + 1);
-    else
-        std::snprintf(text, sizeof text, "o%d", row - inputs + 1);
+    if (row < inputs) std::snprintf(text, sizeof text, "i%d", row + 1);
+    else std::snprintf(text, sizeof text, "o%d", row - inputs + 1);
     return text;
 }
 
@@ -155,7 +153,7 @@ void SetVariableCount(int value, bool outputs)
     AfterStructureChange();
 }
 
-} // namespace
+}  // namespace
 
 void NormFieldsFromNetwork()
 {
@@ -209,14 +207,16 @@ double PrepostMatrixParseCell(MatrixModel* model, int index, const char* text)
     const std::vector<std::string>& names = Names(model, index, column);
     for (std::size_t k = 0; text && k < names.size(); ++k)
         if (names[k] == text) return static_cast<double>(k);
-    if (WholeNumber(text, &number) && number >= 0 && number < NameCount(model, index, column)) return std::floor(number);
+    if (WholeNumber(text, &number) && number >= 0 && number < NameCount(model, index, column))
+        return std::floor(number);
     return 0.0;
 }
 
 const char* NewnetPrepostMatrixLabelList(int column, int k, double* value)
 {
-    const std::vector<std::string>* names =
-        column == 0 ? &gOutputConversionDisplayNames : column == 1 ? &gMissingPolicyDisplayNames : nullptr;
+    const std::vector<std::string>* names = column == 0   ? &gOutputConversionDisplayNames
+                                            : column == 1 ? &gMissingPolicyDisplayNames
+                                                          : nullptr;
     if (!names || k < 0 || k >= static_cast<int>(names->size())) return nullptr;
     *value = k;
     return (*names)[static_cast<std::size_t>(k)].c_str();
@@ -301,7 +301,7 @@ struct DesignLists {
     }
 };
 
-} // namespace
+}  // namespace
 
 int NewnetPrepostMatrixInsertRows(KagParameter*, int at, int count)
 {
@@ -409,7 +409,7 @@ double* NormFactorsMatrixCell(MatrixModel*, int index)
     if (index < 0 || !NormRow(index / kNormColumns)) return Missing();
     IoRecord& io = gCurrentNetwork->io;
     std::vector<double>* arrays[kNormColumns] = {&io.conversion, &io.missingPolicy, &io.parameter1,
-                                                 &io.parameter2,  &io.shift,         &io.scale};
+                                                 &io.parameter2, &io.shift,         &io.scale};
     std::vector<double>& a = *arrays[index % kNormColumns];
     const std::size_t row = static_cast<std::size_t>(index / kNormColumns);
     return row < a.size() ? &a[row] : Missing();
@@ -507,7 +507,7 @@ void NormApplyVariableType()
     if (n < 2) {
         if (current == kConvOneOfN || current == kConvTwoState) conversion = kConvMinimax;
     } else if (n == 2) {
-        conversion = !output                          ? kConvTwoState
+        conversion = !output                         ? kConvTwoState
                      : net.type == kNetKohonen       ? kConvKohonen
                      : net.type == kNetProbabilistic ? kConvOneOfN
                                                      : kConvTwoState;

@@ -65,7 +65,7 @@ struct Painter {
     }
 };
 
-} // namespace
+}  // namespace
 
 void ResponseProjection::Point(double x, double y, double z, int& X, int& Y) const
 {

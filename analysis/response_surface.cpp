@@ -14,11 +14,11 @@
 #include "analysis/view_refresh.h"
 #include "analysis/view_titles.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
@@ -67,12 +67,14 @@ int VariableOfPosition(const Network& net, int position) { return (position - 1)
 bool NominalPosition(const Network& net, int position)
 {
     const int v = VariableOfPosition(net, position);
-    return v < static_cast<int>(net.io.nominalValues.size()) && !net.io.nominalValues[static_cast<std::size_t>(v)].empty();
+    return v < static_cast<int>(net.io.nominalValues.size()) &&
+           !net.io.nominalValues[static_cast<std::size_t>(v)].empty();
 }
 
 std::string VariableName(const Network& net, int v)
 {
-    return v >= 0 && v < static_cast<int>(net.io.names.size()) ? net.io.names[static_cast<std::size_t>(v)] : std::string();
+    return v >= 0 && v < static_cast<int>(net.io.names.size()) ? net.io.names[static_cast<std::size_t>(v)]
+                                                               : std::string();
 }
 
 // The one-off vector sized for the network, made afresh when it is not.
@@ -136,7 +138,7 @@ MatrixModel ResponseMatrixModel()
     return m;
 }
 
-} // namespace
+}  // namespace
 
 MatrixModel gResponseMatrix = ResponseMatrixModel();
 
@@ -270,7 +272,8 @@ int OnResponsePlot(KaParameter*)
     RespFreeSurface();
     const int rows = gResponseXsteps, columns = gResponseYsteps;
     try {
-        gResponseSurface.assign(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(columns), 0.0));
+        gResponseSurface.assign(static_cast<std::size_t>(rows),
+                                std::vector<double>(static_cast<std::size_t>(columns), 0.0));
     } catch (const std::bad_alloc&) {
         RespFreeSurface();
         return 0;
@@ -380,7 +383,7 @@ namespace {
 // Axis names are cut to the 40 characters the package's plots take.
 std::string CutName(const std::string& text) { return text.substr(0, 40); }
 
-} // namespace
+}  // namespace
 
 std::string ResponseSurfaceAxisName(int axis)
 {

@@ -14,11 +14,11 @@ struct KaParameter;
 struct GraphSeries;
 struct GraphModel;
 
-extern std::string gResponseXvar;  // "response_xvar": name of the variable of position x
-extern std::string gResponseYvar;  // "response_yvar"
-extern std::string gResponseZvar;  // "response_zvar": name of the output
-extern GraphSeries* gResponseSeries;  // the one series of "response_graph"; null when none
-extern MatrixModel gResponseMatrix;   // "response_matrix": the series' points
+extern std::string gResponseXvar;          // "response_xvar": name of the variable of position x
+extern std::string gResponseYvar;          // "response_yvar"
+extern std::string gResponseZvar;          // "response_zvar": name of the output
+extern GraphSeries* gResponseSeries;       // the one series of "response_graph"; null when none
+extern MatrixModel gResponseMatrix;        // "response_matrix": the series' points
 extern CanvasView gResponseSurfaceCanvas;  // "response_surface": the viewing angles as scroll positions
 
 // Handlers.

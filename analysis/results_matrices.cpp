@@ -10,16 +10,18 @@
 #include "analysis/run_one_matrices.h"
 #include "analysis/run_results.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_set.h"
-#include "engine/numerics/principal_components.h"
 #include "engine/core/string_helpers.h"
+#include "engine/network/net_pattern_match.h"
 #include "engine/network/unit_names.h"
+#include "engine/numerics/principal_components.h"
 
 namespace {
 
-
-const char* Word(const std::vector<std::string>& words, std::size_t i) { return i < words.size() ? words[i].c_str() : ""; }
+const char* Word(const std::vector<std::string>& words, std::size_t i)
+{
+    return i < words.size() ? words[i].c_str() : "";
+}
 
 // The name of network variable v, or "a" (or another prefix) and its 1-based number.
 std::string VariableName(const Network& net, int v, const char* unnamed)
@@ -51,7 +53,7 @@ int SubsetAt(int p)
     return p >= 0 && p < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(p)] : -1;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int> NonEmptySubsetList()
 {
@@ -84,14 +86,10 @@ double* RunallCellOutputs(const Network& net, const PatternSet& set, int r, int 
     const int g = c / outputs, k = c % outputs;
     const int v = PatFlaggedColumn(set.outputFlags, k);
     switch (g) {
-    case 0:
-        return k < gRunResultColumns ? ComputedCell(RunResult(r, k)) : MissingCell();
-    case 1:
-        return v >= 0 ? ComputedCell(set.Value(r, v)) : MissingCell();
-    case 2:
-        return ComputedCell(CaseOutputError(r, k, v));
-    default:
-        return MissingCell();
+    case 0: return k < gRunResultColumns ? ComputedCell(RunResult(r, k)) : MissingCell();
+    case 1: return v >= 0 ? ComputedCell(set.Value(r, v)) : MissingCell();
+    case 2: return ComputedCell(CaseOutputError(r, k, v));
+    default: return MissingCell();
     }
 }
 
@@ -123,16 +121,13 @@ const char* RunallColumnNameFormat(const Network& net, int column, int columns)
     if (CaseErrorColumn(column, columns)) return gCaseErrorColumnText.c_str();
     const int g = column / outputs, k = column % outputs;
     switch (g) {
-    case 0:
-        return TitleText(RunallOutputVariableName(net, k));
-    case 1:
-        return TitleText(RunallTargetVariableName(net, k));
-    default:
-        return TitleText(Word(gRunallColumnPrefixes, 1) + RunallOutputVariableName(net, k));
+    case 0: return TitleText(RunallOutputVariableName(net, k));
+    case 1: return TitleText(RunallTargetVariableName(net, k));
+    default: return TitleText(Word(gRunallColumnPrefixes, 1) + RunallOutputVariableName(net, k));
     }
 }
 
-} // namespace
+}  // namespace
 
 int GetRunallLabelMode() { return std::clamp(gRunResultKind, 0, 3); }
 
@@ -152,14 +147,10 @@ const char* RunallResultsMatrixColumnName(MatrixModel* model, int column)
     const Network* net = gCurrentNetwork.get();
     if (!net || column < 0) return nullptr;
     switch (GetRunallLabelMode()) {
-    case kResultActivations:
-        return TitleText(NetUnitName(net, net->LayerCount() - 1, column));
-    case kResultWinnerWeights:
-        return TitleText(NetUnitName(net, net->LayerCount() - 2, column));
-    case kResultWinnerNumber:
-        return gWinnerColumnText.c_str();
-    default:
-        return RunallColumnNameFormat(*net, column, model ? model->columns : 0);
+    case kResultActivations: return TitleText(NetUnitName(net, net->LayerCount() - 1, column));
+    case kResultWinnerWeights: return TitleText(NetUnitName(net, net->LayerCount() - 2, column));
+    case kResultWinnerNumber: return gWinnerColumnText.c_str();
+    default: return RunallColumnNameFormat(*net, column, model ? model->columns : 0);
     }
 }
 
@@ -217,7 +208,8 @@ double* RegFactorsMatrixCell(MatrixModel* model, int index)
     const int r = index / columns, subset = SubsetAt(index % columns);
     if (r >= kRegressionRows || subset < 0 || gRegOutput < 1) return MissingCell();
     const std::vector<double>& s = RegressionStatistic(r, subset);
-    return gRegOutput <= static_cast<int>(s.size()) ? ComputedCell(s[static_cast<std::size_t>(gRegOutput - 1)]) : MissingCell();
+    return gRegOutput <= static_cast<int>(s.size()) ? ComputedCell(s[static_cast<std::size_t>(gRegOutput - 1)])
+                                                    : MissingCell();
 }
 
 const char* RegFactorsMatrixColumnName(MatrixModel*, int column)
@@ -226,7 +218,7 @@ const char* RegFactorsMatrixColumnName(MatrixModel*, int column)
     const int subset = SubsetAt(column);
     if (!net || subset < 0 || gRegOutput < 1 || gRegOutput > net->io.outputs) return nullptr;
     return TitleText(std::string(Word(gRegSubsetNames, static_cast<std::size_t>(subset))) + ". " +
-                 VariableName(*net, net->io.inputs + gRegOutput - 1, "O"));
+                     VariableName(*net, net->io.inputs + gRegOutput - 1, "O"));
 }
 
 int RegFactorsMatrixColour(int row, int column, int)
@@ -246,16 +238,11 @@ double* ConfusionCellValue(int row, int j, const std::vector<std::vector<double>
     double decoded = 0.0;
     for (int k = 0; k < classes; ++k) decoded += counts[static_cast<std::size_t>(k)];
     switch (row) {
-    case 0:
-        return ComputedCell(counts[static_cast<std::size_t>(classes)]);
-    case 1:
-        return ComputedCell(counts[static_cast<std::size_t>(j)]);
-    case 2:
-        return ComputedCell(decoded - counts[static_cast<std::size_t>(j)]);
-    case 3:
-        return ComputedCell(counts[static_cast<std::size_t>(classes)] - decoded);
-    default:
-        return ComputedCell(counts[static_cast<std::size_t>(row - 4)]);
+    case 0: return ComputedCell(counts[static_cast<std::size_t>(classes)]);
+    case 1: return ComputedCell(counts[static_cast<std::size_t>(j)]);
+    case 2: return ComputedCell(decoded - counts[static_cast<std::size_t>(j)]);
+    case 3: return ComputedCell(counts[static_cast<std::size_t>(classes)] - decoded);
+    default: return ComputedCell(counts[static_cast<std::size_t>(row - 4)]);
     }
 }
 

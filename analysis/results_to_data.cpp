@@ -10,13 +10,13 @@
 #include "analysis/run_results.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/core/hooks.h"
 #include "engine/cases/lead_marks.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_ops.h"
+#include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/core/text_helpers.h"
+#include "engine/network/net_pattern_match.h"
 #include "engine/network/unit_names.h"
 
 namespace {
@@ -39,17 +39,14 @@ std::string ResultVariableName(const Network& net, int kind, int j)
 {
     const IoRecord& io = net.io;
     switch (kind) {
-    case kResultActivations:
-        return Numbered("OUT", j + 1);
+    case kResultActivations: return Numbered("OUT", j + 1);
     case kResultWinnerWeights: {
         std::string name = "CB_" + NetUnitName(&net, net.LayerCount() - 2, j);
         for (char& ch : name) ch = IdentifierChar(ch);
         return name;
     }
-    case kResultWinnerNumber:
-        return "WINNER";
-    default:
-        return io.names[io.inputs + j].empty() ? Numbered("PR", j + 1) : "PR_" + io.names[io.inputs + j];
+    case kResultWinnerNumber: return "WINNER";
+    default: return io.names[io.inputs + j].empty() ? Numbered("PR", j + 1) : "PR_" + io.names[io.inputs + j];
     }
 }
 
@@ -91,7 +88,7 @@ void AppendErrorVariables(PatternSet& set, const Network& net, int first)
     for (int i = 0; i < set.cases; ++i) set.rows[i][rms] = errorsKept ? gRunAllCaseErrors[i] : kMissingValue;
 }
 
-} // namespace
+}  // namespace
 
 int ResultsToData(KaParameter*)
 {

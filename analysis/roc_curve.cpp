@@ -10,16 +10,16 @@
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
 #include "engine/cases/case_run_blocks.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/network/unit_names.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "engine/core/progress.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 
@@ -32,7 +32,7 @@ double gRocThreshold = -1.0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gRocArea, gRocLoss, gRocTest, gRocThreshold, gRocTrain,
-    gRocVerify);
+                                      gRocVerify);
 
 int gRocThresholdFound = 0;
 std::vector<double> gRocOutputs;
@@ -68,7 +68,7 @@ void ClearCurve()
     gRocThresholdFound = 0;
 }
 
-} // namespace
+}  // namespace
 
 void RocCompute(const std::vector<double>& outputs, const std::vector<int>& classes, double loss, RocFigures& f)
 {
@@ -83,7 +83,7 @@ void RocCompute(const std::vector<double>& outputs, const std::vector<int>& clas
     if (n1 == 0.0 || n2 == 0.0) return;
 
     double a = 0.0, b = 0.0, pa = 0.0, pb = 0.0, twiceArea = 0.0;
-    double previousOutput = 0.0;  // output of the step before the current one
+    double previousOutput = 0.0;   // output of the step before the current one
     bool cutBelowPending = false;  // the threshold waits for the next step's output
     std::size_t i = 0;
     for (int step = 0; i < n; ++step) {
@@ -171,7 +171,8 @@ int RocUpdate(KaParameter*)
         ProgressUpdate(static_cast<int>(static_cast<long long>(c) * 95 / cases));
         return true;
     };
-    if (!RunCaseBlocks(net, set, lead, false, runs, [](int) {}, keep)) {
+    if (!RunCaseBlocks(
+            net, set, lead, false, runs, [](int) {}, keep)) {
         ReleaseStorage(gRocOutputs);
         ClearCurve();
         ProgressEnd();

@@ -2,12 +2,12 @@
 // choice and buttons, and the class and regression output choices.
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
-#include "engine/core/hooks.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_set.h"
-#include "engine/core/report.h"
-#include "engine/network/unit_names.h"
+#include "engine/core/hooks.h"
 #include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/unit_names.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void RunForOutputChoice(int& selection, void (*clamp)(), int noneMessage)
     RunWithProgress();
 }
 
-} // namespace
+}  // namespace
 
 int OnRunAll(KaParameter*)
 {

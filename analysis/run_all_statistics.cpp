@@ -11,15 +11,15 @@
 #include "analysis/run_results.h"
 #include "engine/cases/case_pipeline.h"
 #include "engine/cases/case_run_blocks.h"
-#include "engine/core/hooks.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/core/hooks.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/unit_names.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
 #include "gui/kag_parameter.h"
-#include "engine/core/progress.h"
 #include "views/matrix_model.h"
 
 namespace {
@@ -116,7 +116,7 @@ int Refused(int message)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int RunAllStatistics()
 {

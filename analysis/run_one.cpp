@@ -1,7 +1,7 @@
 // Run one case and the one-off inputs: the vectors, their matrices' sizes
 // and the commands that fill them.
-#include "analysis/analysis_settings.h"
 #include "analysis/run_one.h"
+#include "analysis/analysis_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
 #include "engine/network/unit_names.h"
 
 double gRunoneError = 0.0;
@@ -31,10 +31,7 @@ namespace {
 int RunoneKind() { return std::clamp(gRunoneOutputsShown.value, 0, 3); }
 int OneoffKind() { return std::clamp(gOneoffOutputsShown.value, 0, 3); }
 
-std::size_t InputValues(const Network& net)
-{
-    return static_cast<std::size_t>(net.io.inputs) * net.io.steps;
-}
+std::size_t InputValues(const Network& net) { return static_cast<std::size_t>(net.io.inputs) * net.io.steps; }
 
 void SetVectorMatrix(MatrixModel& model, std::vector<double>& data, int columns)
 {
@@ -88,8 +85,8 @@ int RunInto(Network& net, const double* caseVector, int kind, std::vector<double
         return 0;
     }
     NetZeroOutputs(net);
-    const int ok = error ? NetRunCaseError(net, caseVector, decoded.data(), error)
-                         : NetRunCase(net, caseVector, decoded.data());
+    const int ok =
+        error ? NetRunCaseError(net, caseVector, decoded.data(), error) : NetRunCase(net, caseVector, decoded.data());
     if (ok) FillResultRow(net, kind, decoded.data(), result.data());
     else std::fill(result.begin(), result.end(), kMissingValue);
     return ok;
@@ -101,7 +98,7 @@ bool KohonenErrorWithoutTargets(const Network& net)
            net.errorFunction == &gErrorTable[kErrKohonen];
 }
 
-} // namespace
+}  // namespace
 
 int ClampRunOnePattern()
 {

@@ -12,8 +12,8 @@
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/core/string_helpers.h"
+#include "engine/network/net_pattern_match.h"
 #include "engine/network/unit_names.h"
 
 namespace {
@@ -21,7 +21,6 @@ namespace {
 // Agreement codes of a nominal output's error row.
 constexpr double kRight = 1001.0;
 constexpr double kWrong = 1000.0;
-
 
 std::string Numbered(const char* format, int a, int b = 0)
 {
@@ -55,12 +54,9 @@ std::string OutputColumnTitle(int kind, int j)
     const Network* net = gCurrentNetwork.get();
     if (!net) return std::string();
     switch (kind) {
-    case kResultActivations:
-        return NetUnitName(net, net->LayerCount() - 1, j);
-    case kResultWinnerWeights:
-        return NetUnitName(net, net->LayerCount() - 2, j);
-    case kResultWinnerNumber:
-        return gWinnerColumnText;
+    case kResultActivations: return NetUnitName(net, net->LayerCount() - 1, j);
+    case kResultWinnerWeights: return NetUnitName(net, net->LayerCount() - 2, j);
+    case kResultWinnerNumber: return gWinnerColumnText;
     default: {
         const int v = net->io.inputs + j;
         if (v >= net->io.Variables()) return std::string();
@@ -94,7 +90,7 @@ void OutputsFormatCell(int kind, MatrixModel* model, int index, std::string& tex
     text = v ? RunOutputsFormatValue(index / model->columns % 3, index % model->columns, *v) : std::string();
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<std::string>* NetOutputValueNames(int k)
 {

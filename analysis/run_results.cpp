@@ -1,13 +1,13 @@
 // The results store: its globals, its release, and what is read from it.
-#include "analysis/analysis_settings.h"
 #include "analysis/run_results.h"
+#include "analysis/analysis_settings.h"
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/sensitivity.h"
 #include "analysis/topo_map.h"
-#include "engine/core/hooks.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
@@ -30,7 +30,6 @@ int gRegOutput = 0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gClassOutput, gRegOutput);
-
 
 namespace {
 
@@ -74,7 +73,7 @@ void ClampOutputSelection(int& selected, bool nominal)
     if (selected < 0) selected = 0;
 }
 
-} // namespace
+}  // namespace
 
 void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
 {
@@ -143,7 +142,8 @@ double CaseOutputError(int i, int k, int v)
 void ClampClassOutput()
 {
     ClampOutputSelection(gClassOutput, true);
-    gClassCount = gClassOutput > 0 ? gCurrentNetwork->io.NominalCount(gCurrentNetwork->io.inputs + gClassOutput - 1) : 0;
+    gClassCount =
+        gClassOutput > 0 ? gCurrentNetwork->io.NominalCount(gCurrentNetwork->io.inputs + gClassOutput - 1) : 0;
 }
 
 void ClampRegressionOutput() { ClampOutputSelection(gRegOutput, false); }

@@ -6,8 +6,8 @@
 // are declared with the engine and the analysis services.
 #include <vector>
 
-#include "engine/network/network.h"
 #include "engine/cases/run_results.h"
+#include "engine/network/network.h"
 #include "views/matrix_model.h"
 
 struct KaParameter;

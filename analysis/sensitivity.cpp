@@ -12,12 +12,12 @@
 #include "analysis/run_results.h"
 #include "documents/network_commands.h"
 #include "engine/cases/case_run_blocks.h"
-#include "engine/network/net_editing.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_editing.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/training/training_stop.h"
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
@@ -31,7 +31,7 @@ double gWeigendFanout = 0.05;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gSensitivityTbase, gSensitivityThreshold,
-    gSensitivityVbase, gWeigendFanout);
+                                      gSensitivityVbase, gWeigendFanout);
 
 namespace {
 
@@ -62,7 +62,9 @@ int CasePass(Network& net, const PatternSet& set, std::vector<double>& out, doub
         ++inThisPass;
         return true;
     };
-    if (!RunCaseBlocks(net, set, net.io.Lead(), true, measured, [](int) {}, add)) return 0;
+    if (!RunCaseBlocks(
+            net, set, net.io.Lead(), true, measured, [](int) {}, add))
+        return 0;
     progress.done += inThisPass;
     return 1;
 }
@@ -89,7 +91,7 @@ void ShowSensitivityMatrix()
     SetMatrixSize(gSensitivityMatrix, "sensitivity_matrix", static_cast<int>(gSensTrainError.size()), rows, true);
 }
 
-} // namespace
+}  // namespace
 
 int AllocSensitivity()
 {
@@ -182,10 +184,12 @@ int PruneBySensitivity(double threshold)
     const int start = gCurrentNetwork->io.inputs;
     for (int k = start - 1; k >= 0 && gCurrentNetwork->io.inputs > 1; --k) {
         if (k >= static_cast<int>(gSensTrainRatio.size())) continue;
-        const bool small = gSensTrainRatio[k] < threshold && (gSensitivityVbase == 0.0 || gSensVerifyRatio[k] < threshold);
+        const bool small =
+            gSensTrainRatio[k] < threshold && (gSensitivityVbase == 0.0 || gSensVerifyRatio[k] < threshold);
         if (!small) continue;
         if (!NetInsertInputs(k, -1)) break;
-        for (auto* a : {&gSensTrainError, &gSensTrainRatio, &gSensVerifyError, &gSensVerifyRatio}) a->erase(a->begin() + k);
+        for (auto* a : {&gSensTrainError, &gSensTrainRatio, &gSensVerifyError, &gSensVerifyRatio})
+            a->erase(a->begin() + k);
         gSensTrainRank.erase(gSensTrainRank.begin() + k);
         gSensVerifyRank.erase(gSensVerifyRank.begin() + k);
     }
@@ -201,10 +205,8 @@ int UpdateSensitivity(KaParameter*)
     ProgressStart(0);
     const int ok = ComputeSensitivity();
     ProgressEnd();
-    if (ok)
-        ShowSensitivityMatrix();
-    else
-        RefreshSensitivityMatrix();
+    if (ok) ShowSensitivityMatrix();
+    else RefreshSensitivityMatrix();
     return 0;
 }
 

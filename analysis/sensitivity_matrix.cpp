@@ -14,7 +14,7 @@ constexpr int kVerificationColour = 4;
 
 bool HasTrainingCases() { return gCurrentPatternSet && gCurrentPatternSet->training > 0; }
 
-} // namespace
+}  // namespace
 
 double* SensitivityMatrixCell(MatrixModel* model, int index)
 {

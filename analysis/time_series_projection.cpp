@@ -11,13 +11,13 @@
 #include "analysis/analysis_views.h"
 #include "analysis/run_one.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/network/unit_names.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
 #include "gui/kag_parameter.h"
 #include "views/graph_model.h"
 
@@ -62,7 +62,7 @@ void ShiftWindow(std::vector<double>& window, const std::vector<double>& outputs
 
 bool OutOfRange(double y) { return !(y <= 1e30 && y >= -1e30) || y == kMissingValue; }
 
-} // namespace
+}  // namespace
 
 int TimeSeriesRun(KaParameter*)
 {
@@ -97,8 +97,7 @@ int TimeSeriesRun(KaParameter*)
         return ShowErrorMsg(20), 0;
     }
     const int start = gRunonePattern - 1;  // 0-based run-one case
-    if (fromCase)
-        CaseGatherLaggedInputs(set, start, window.data(), io);
+    if (fromCase) CaseGatherLaggedInputs(set, start, window.data(), io);
     else if (gOneoffInputs.size() == width)
         window = gOneoffInputs;  // one sized for another network is not used: the window stays missing
 

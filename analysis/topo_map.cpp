@@ -13,13 +13,13 @@
 #include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
+#include "engine/core/report.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/core/report.h"
-#include "engine/training/training_driver.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/training_driver.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
@@ -34,7 +34,7 @@ double gTopoActivation = 0.0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(AnalysisStartValues(), gTopoActivation, gTopoPatternName, gTopoPatternNo,
-    gTopoUnitName, gTopoUnitNo);
+                                      gTopoUnitName, gTopoUnitNo);
 
 CanvasView gTopoMapCanvas = [] {
     CanvasView v;
@@ -62,8 +62,9 @@ const std::vector<std::string>& ValueNames(const Network& net)
 {
     static const std::vector<std::string> none;
     const int v = net.io.inputs;
-    return net.io.outputs > 0 && v < static_cast<int>(net.io.nominalValues.size()) ? net.io.nominalValues[static_cast<std::size_t>(v)]
-                                                                                    : none;
+    return net.io.outputs > 0 && v < static_cast<int>(net.io.nominalValues.size())
+               ? net.io.nominalValues[static_cast<std::size_t>(v)]
+               : none;
 }
 
 int ClassCode(const Layer& layer, int unit)
@@ -77,7 +78,8 @@ std::string ClassName(const Network& net, int unit)
 {
     const int code = ClassCode(MapLayer(net), unit);
     const std::vector<std::string>& names = ValueNames(net);
-    return code >= 1 && code <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(code - 1)] : std::string();
+    return code >= 1 && code <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(code - 1)]
+                                                               : std::string();
 }
 
 int GridRows(const Layer& layer)
@@ -101,7 +103,7 @@ void ShowSelectedUnit(const Network& net)
 std::vector<std::string> gNameListTexts;
 std::vector<const char*> gNameList;
 
-} // namespace
+}  // namespace
 
 int PaintTopoMap(KaParameter*)
 {
@@ -120,7 +122,8 @@ int PaintTopoMap(KaParameter*)
         for (int c = 0; c < cols && k < n; ++c, ++k) {
             const int x = c * cw, y = r * ch + half;
             DrawWhiteBox(w, {x + 5, y + 20, x + 15, y + 30});
-            const double d = k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
+            const double d =
+                k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
             const double e = std::exp(-3.0 * d);
             const int s = e > 0.0 && std::isfinite(e) ? static_cast<int>(10.0 * std::sqrt(std::min(e, 1.0))) : 0;
             const int m = (10 - s) / 2;
@@ -132,7 +135,8 @@ int PaintTopoMap(KaParameter*)
                 if (tw < limit) break;
                 label.pop_back();
             }
-            if (!label.empty()) DrawTextAligned(w, x + 17, y + 30, label.c_str(), plat::align_left, plat::align_baseline, 0);
+            if (!label.empty())
+                DrawTextAligned(w, x + 17, y + 30, label.c_str(), plat::align_left, plat::align_baseline, 0);
             if (k == gTopoUnitNo - 1) DrawHollowBox(w, {x + 3, r * ch + 23, (c + 1) * cw + 5, (r + 1) * ch + 27});
         }
     return 0;

@@ -11,12 +11,12 @@
 struct KaParameter;
 struct MatrixModel;
 
-extern int gTopoUnitNo;              // "topo_unit_no": selected unit, 1-based
-extern std::string gTopoUnitName;    // "topo_unit_name": its class name
-extern int gTopoPatternNo;           // "topo_pattern_no": case to run, 1-based
-extern std::string gTopoPatternName; // "topo_pattern_name"
-extern double gTopoActivation;       // "topo_activation": the unit's distance after the last run
-extern CanvasView gTopoMapCanvas;    // "topo_map"'s click, naming menu and its command
+extern int gTopoUnitNo;               // "topo_unit_no": selected unit, 1-based
+extern std::string gTopoUnitName;     // "topo_unit_name": its class name
+extern int gTopoPatternNo;            // "topo_pattern_no": case to run, 1-based
+extern std::string gTopoPatternName;  // "topo_pattern_name"
+extern double gTopoActivation;        // "topo_activation": the unit's distance after the last run
+extern CanvasView gTopoMapCanvas;     // "topo_map"'s click, naming menu and its command
 
 // One value per grid cell and block (one block per non-empty subset, in the
 // order training, verification, test): block b, row r, column c at

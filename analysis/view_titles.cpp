@@ -60,9 +60,9 @@ void FormatRocGraphTitle(GraphModel*, std::string& text)
 void FormatTimeSeriesGraphTitle(GraphModel*, std::string& text)
 {
     if (gTimeSeriesStart.value == 0)
-        text = MsgFormat(447, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType(), gRunonePattern});
-    else
-        text = MsgFormat(448, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType()});
+        text = MsgFormat(
+            447, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType(), gRunonePattern});
+    else text = MsgFormat(448, {VariableName(gTimeSeriesVariable), PatternName(), gNetbankCurrent, NetType()});
 }
 
 void FormatResponseGraphTitle(GraphModel*, std::string& text)
@@ -80,10 +80,7 @@ void FormatActivationsBarTitle(BarChartModel*, std::string& text)
     text = MsgFormat(451, {PatternName(), gNetbankCurrent, NetType(), gNetLayer});
 }
 
-void FormatWeightBarTitle(BarChartModel*, std::string& text)
-{
-    text = MsgFormat(452, {gNetbankCurrent, NetType()});
-}
+void FormatWeightBarTitle(BarChartModel*, std::string& text) { text = MsgFormat(452, {gNetbankCurrent, NetType()}); }
 
 void FormatResponseSurfaceTitle(std::string& text)
 {

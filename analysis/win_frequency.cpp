@@ -9,10 +9,10 @@
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "views/control_records.h"
 #include "views/matrix_model.h"
 
@@ -24,8 +24,8 @@ namespace {
 constexpr int kSubsetColours[3] = {0, 4, 6};
 constexpr double kNoWins = -1.0;
 
-int gGridRows = 1;                 // R of the data shown
-std::vector<int> gBlockSubsets;    // subset of each block shown
+int gGridRows = 1;               // R of the data shown
+std::vector<int> gBlockSubsets;  // subset of each block shown
 double gNoCell = 0.0;
 
 int Winner(const LayerConnection& weights, const std::vector<double>& units)
@@ -35,13 +35,14 @@ int Winner(const LayerConnection& weights, const std::vector<double>& units)
     for (int k = 0; k < weights.destinationUnits; ++k) {
         const double* row = weights.Row(k);
         double d = 0.0;
-        for (int i = 0; i < weights.sourceUnits; ++i) d += (row[i] - units[static_cast<std::size_t>(i)]) * (row[i] - units[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < weights.sourceUnits; ++i)
+            d += (row[i] - units[static_cast<std::size_t>(i)]) * (row[i] - units[static_cast<std::size_t>(i)]);
         if (k == 0 || d < bestDistance) best = k, bestDistance = d;
     }
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int OnRunWinFrequency(KaParameter*)
 {
@@ -89,7 +90,8 @@ int OnRunWinFrequency(KaParameter*)
         wins[cell] += 1.0;
         if (compared >= 0) {
             const double value = set.Value(c, compared);
-            const double code = k < static_cast<int>(layer.classLabels.size()) ? layer.classLabels[static_cast<std::size_t>(k)] : 0.0;
+            const double code =
+                k < static_cast<int>(layer.classLabels.size()) ? layer.classLabels[static_cast<std::size_t>(k)] : 0.0;
             if (value != kMissingValue && value == code) correct[cell] += 1.0;
         }
     }

@@ -34,15 +34,16 @@
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
 #include "documents/text_wizards.h"
+#include "engine/cases/pattern_count_fields.h"
+#include "engine/core/display_names.h"
+#include "engine/network/kernel_networks.h"
+#include "engine/network/net_design.h"
+#include "engine/network/weight_init.h"
+#include "engine/numerics/principal_components.h"
 #include "engine/training/backprop.h"
 #include "engine/training/batch_trainers.h"
 #include "engine/training/competitive_training.h"
-#include "engine/core/display_names.h"
-#include "engine/network/kernel_networks.h"
 #include "engine/training/levenberg.h"
-#include "engine/network/net_design.h"
-#include "engine/cases/pattern_count_fields.h"
-#include "engine/numerics/principal_components.h"
 #include "engine/training/pseudo_inverse.h"
 #include "engine/training/radial_centres.h"
 #include "engine/training/radial_labelling.h"
@@ -50,7 +51,6 @@
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/weight_init.h"
 #include "files/codegen.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
@@ -74,7 +74,7 @@ namespace {
 ListStorage gRandomiseTypeList{&gRandomiseType, &gRandomiseTypeNames, NetRandomiseSetType};
 ListStorage gRandomiseWhichList{&gRandomiseWhich, &gRandomiseWhichNames, NetRandomiseSetWhich};
 
-} // namespace
+}  // namespace
 
 // One row per parameter of the GUI-definition file: its storage, handler,
 // type and enable predicate. Rows are grouped by the window or menu that

@@ -47,30 +47,18 @@ struct Filled {
 
 // Labels of choice parameters.
 const Filled<ChoiceStorage> kChoiceTexts[] = {
-    {&gClassifyBy, 4006},
-    {&gTimeSeriesStart, 4012},
-    {&gResponseType, 4013},
-    {&gNetWeightsShown, 4014},
-    {&gWinFrequencyContents, 4015},
-    {&gNetbankVerbosity, 4016},
-    {&gImportWizDelim, 4017},
-    {&gClusterXtype, 4018},
-    {&gClusterYtype, 4018},
-    {&gClusterGrouptype, 4019},
-    {&gNetbankWhenFull, 4029},
-    {&gFeatureAlgorithm, 4043},
-    {&gClipboardRowExport, 4044},
-    {&gClipboardColumnExport, 4044},
-    {&gClipboardRowImport, 4044},
-    {&gClipboardColumnImport, 4044},
-    {&gQuantiveraExport, 4045},
-    {&gOutputsShown, 4047},
-    {&gRunoneOutputsShown, 4047},
-    {&gOneoffOutputsShown, 4047},
-    {&gNetLayerActFn, 4075},
-    {&gNetLayerPspFn, 4076},
-    {&gNetErrorFn, 4077},
-    {&gNormInput, 4081},
+    {&gClassifyBy, 4006},           {&gTimeSeriesStart, 4012},
+    {&gResponseType, 4013},         {&gNetWeightsShown, 4014},
+    {&gWinFrequencyContents, 4015}, {&gNetbankVerbosity, 4016},
+    {&gImportWizDelim, 4017},       {&gClusterXtype, 4018},
+    {&gClusterYtype, 4018},         {&gClusterGrouptype, 4019},
+    {&gNetbankWhenFull, 4029},      {&gFeatureAlgorithm, 4043},
+    {&gClipboardRowExport, 4044},   {&gClipboardColumnExport, 4044},
+    {&gClipboardRowImport, 4044},   {&gClipboardColumnImport, 4044},
+    {&gQuantiveraExport, 4045},     {&gOutputsShown, 4047},
+    {&gRunoneOutputsShown, 4047},   {&gOneoffOutputsShown, 4047},
+    {&gNetLayerActFn, 4075},        {&gNetLayerPspFn, 4076},
+    {&gNetErrorFn, 4077},           {&gNormInput, 4081},
     {&gNormOutput, 4082},
 };
 
@@ -93,32 +81,18 @@ const Filled<const StringList*> kLabelTexts[] = {
 // Word lists of the designers and the views, the network set's columns and
 // the edit items of every matrix menu.
 const Filled<StringList> kListTexts[] = {
-    {&gKryRatingWords, 3219},
-    {&gNetbankBriefColumns, 4010},
-    {&gNetbankVerboseColumns, 4011},
-    {&gMatrixMenuTexts, 4051},
-    {&gResultWords, 4022},
-    {&gInputgaMaskWords, 4023},
-    {&gTimeSeriesNames, 4024},
-    {&gResponseWords, 4025},
-    {&gViewToolTips, 4034},
-    {&gViewToolDescriptions, 4035},
-    {&gLongVarTexts, 4046},
-    {&gRunOutputRowNames, 4069},
-    {&gClassFactorsRowNames, 4072},
-    {&gKryTypeNames, 4090},
-    {&gRunallColumnPrefixes, 4091},
+    {&gKryRatingWords, 3219},       {&gNetbankBriefColumns, 4010}, {&gNetbankVerboseColumns, 4011},
+    {&gMatrixMenuTexts, 4051},      {&gResultWords, 4022},         {&gInputgaMaskWords, 4023},
+    {&gTimeSeriesNames, 4024},      {&gResponseWords, 4025},       {&gViewToolTips, 4034},
+    {&gViewToolDescriptions, 4035}, {&gLongVarTexts, 4046},        {&gRunOutputRowNames, 4069},
+    {&gClassFactorsRowNames, 4072}, {&gKryTypeNames, 4090},        {&gRunallColumnPrefixes, 4091},
     {&gRegSubsetNames, 4092},
 };
 
 // Header menus.
 const Filled<MatrixMenu> kMenuTexts[] = {
-    {&gNewnetPrepostRowMenu, 4057},
-    {&gPatternColumnMenu, 4058},
-    {&gPatternRowMenu, 4059},
-    {&gNetbankRowMenu, 4060},
-    {&gNetbankColumnMenu, 4061},
-    {&gNormFactorsRowMenu, 4063},
+    {&gNewnetPrepostRowMenu, 4057}, {&gPatternColumnMenu, 4058}, {&gPatternRowMenu, 4059},
+    {&gNetbankRowMenu, 4060},       {&gNetbankColumnMenu, 4061}, {&gNormFactorsRowMenu, 4063},
 };
 
 // Texts of graphs and bar charts.
@@ -136,25 +110,15 @@ const Filled<BarChartModel> kBarChartTexts[] = {
 
 // Single texts.
 const Filled<std::string> kSingleTexts[] = {
-    {&gAppTitle, 4033},
-    {&gPatternFileFilters, 4036},
-    {&gSaveFilters, 4037},
-    {&gNetworkFileFilters, 4039},
-    {&gNetworkAppendFilters, 4041},
-    {&gQvaFileFilter, 4042},
-    {&gUntitledText, 4052},
-    {&gThresholdRowText, 4070},
-    {&gWinnerColumnText, 4071},
-    {&gLayerWord, 4073},
-    {&gCaseErrorColumnText, 4074},
-    {&gAboutMenuPath, 4085},
-    {&gAboutCaption, 4086},
-    {&gAboutButtonText, 4087},
-    {&gGraphTextCornerTitle, 4088},
+    {&gAppTitle, 4033},           {&gPatternFileFilters, 4036},   {&gSaveFilters, 4037},
+    {&gNetworkFileFilters, 4039}, {&gNetworkAppendFilters, 4041}, {&gQvaFileFilter, 4042},
+    {&gUntitledText, 4052},       {&gThresholdRowText, 4070},     {&gWinnerColumnText, 4071},
+    {&gLayerWord, 4073},          {&gCaseErrorColumnText, 4074},  {&gAboutMenuPath, 4085},
+    {&gAboutCaption, 4086},       {&gAboutButtonText, 4087},      {&gGraphTextCornerTitle, 4088},
     {&gPcaColumnText, 4093},
 };
 
-} // namespace
+}  // namespace
 
 void MsgSplitIntoTable(MatrixMenu& menu, int number)
 {

@@ -19,19 +19,19 @@
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
 #include "bench/view_host.h"
+#include "engine/cases/block_threads.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/training/backprop.h"
 #include "engine/training/batch_trainers.h"
-#include "engine/cases/block_threads.h"
-#include "engine/network/forward_pass.h"
 #include "engine/training/gain_backprop.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/levenberg.h"
 #include "engine/training/second_order_trainers.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/core/random.h"
-#include "engine/core/report.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "gui/binding_table.h"
@@ -267,7 +267,7 @@ BENCHMARK(BM_LevenbergEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_NewtonEpochs(benchmark::State& state)
 {
     SecondOrderEpochs<&TrnNewtonEpochEnd, nullptr, &TrnGradientCaseStep, &TrnSetupNewton, &TrnFreeNewton>(state,
-                                                                                                         "newton");
+                                                                                                          "newton");
 }
 BENCHMARK(BM_NewtonEpochs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -282,8 +282,8 @@ std::map<std::string, double> RunMlpPeer()
     std::vector<double> rows;
     for (int c = 0; c < kCases; ++c) rows.insert(rows.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs + 1);
     if (bench::WriteDoubles(data, rows.data(), rows.size()))
-        figures = bench::RunPythonPeer("mlp_peer.py", {data, std::to_string(kCases), std::to_string(kInputs),
-                                                       std::to_string(kSecondOrderEpochs)});
+        figures = bench::RunPythonPeer(
+            "mlp_peer.py", {data, std::to_string(kCases), std::to_string(kInputs), std::to_string(kSecondOrderEpochs)});
     std::remove(data.c_str());
     rmdir(folder);
     return figures;
@@ -394,7 +394,7 @@ void BM_FannRun(benchmark::State& state)
 BENCHMARK(BM_FannRun);
 #endif
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -419,14 +419,17 @@ int main(int argc, char** argv)
     const std::map<std::string, double> mlp = RunMlpPeer();
     for (const char* name : {"BM_LevenbergEpochs", "BM_NewtonEpochs"})
         if (seconds(name) > 0.0) std::printf("%s: %.3f ms per epoch\n", name, seconds(name) / kSecondOrderEpochs * 1e3);
-    for (const auto& [name, rms] : gSecondOrderRms) std::printf("%s rms after %d epochs: %.6g\n", name.c_str(), kSecondOrderEpochs, rms);
+    for (const auto& [name, rms] : gSecondOrderRms)
+        std::printf("%s rms after %d epochs: %.6g\n", name.c_str(), kSecondOrderEpochs, rms);
     for (const auto& [name, value] : mlp) std::printf("peer %s %.9g\n", name.c_str(), value);
     if (mlp.count("mlp_seconds_per_iteration") && mlp.at("mlp_seconds_per_iteration") > 0.0) {
         const double peer = mlp.at("mlp_seconds_per_iteration");
         if (seconds("BM_LevenbergEpochs") > 0.0)
-            std::printf("ratio levenberg_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_LevenbergEpochs") / kSecondOrderEpochs / peer);
+            std::printf("ratio levenberg_epoch_vs_sklearn_lbfgs_iteration %.3f\n",
+                        seconds("BM_LevenbergEpochs") / kSecondOrderEpochs / peer);
         if (seconds("BM_NewtonEpochs") > 0.0)
-            std::printf("ratio newton_epoch_vs_sklearn_lbfgs_iteration %.3f\n", seconds("BM_NewtonEpochs") / kSecondOrderEpochs / peer);
+            std::printf("ratio newton_epoch_vs_sklearn_lbfgs_iteration %.3f\n",
+                        seconds("BM_NewtonEpochs") / kSecondOrderEpochs / peer);
     }
 #ifdef SORVEX_HAVE_FANN
     ratio("backprop_vs_fann_incremental", "BM_BackpropEpoch", "BM_FannIncrementalEpoch");

@@ -97,7 +97,7 @@ inline bool WriteDoubles(const std::string& path, const double* v, std::size_t n
 // core; the "<name> <value>" lines it prints, by name; empty when it could
 // not run, and in a smoke run.
 inline std::map<std::string, double> RunPythonPeer(const std::string& script, const std::vector<std::string>& args,
-                                                  bool allCores = false)
+                                                   bool allCores = false)
 {
     std::map<std::string, double> figures;
     if (Smoke()) return figures;
@@ -123,4 +123,4 @@ inline std::map<std::string, double> RunPythonPeer(const std::string& script, co
     return figures;
 }
 
-} // namespace bench
+}  // namespace bench

@@ -3,11 +3,11 @@
 // every digit. The goal is well under 50 ms per file.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "engine/network/network.h"
 #include "files/codegen.h"
@@ -69,6 +69,6 @@ void BM_GenerateCode100_200_10(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateCode100_200_10)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -2,16 +2,16 @@
 // 20 MB): importing it should take well under 2 s, exporting it under 1 s.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "engine/cases/pattern_set.h"
+#include "engine/core/message_sink.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
-#include "engine/core/message_sink.h"
 
 namespace {
 
@@ -75,6 +75,6 @@ void BM_ImportCsv100000x20(benchmark::State& state)
 }
 BENCHMARK(BM_ImportCsv100000x20)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -6,14 +6,14 @@
 // epoch benchmarks train.
 #include <memory>
 
-#include "engine/training/backprop.h"
-#include "engine/training/batch_trainers.h"
-#include "engine/training/gradient_pass.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
+#include "engine/training/gradient_pass.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 
@@ -91,4 +91,4 @@ std::unique_ptr<Network> LogisticNetwork(int inputs, int hidden, int outputs, Ha
     return net;
 }
 
-} // namespace bench
+}  // namespace bench

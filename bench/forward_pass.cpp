@@ -57,6 +57,6 @@ void BM_ForwardRadial100Over10(benchmark::State& state)
 }
 BENCHMARK(BM_ForwardRadial100Over10);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

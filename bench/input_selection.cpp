@@ -27,8 +27,8 @@
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
 #include "engine/cases/block_threads.h"
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "engine/training/competitive_training.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/training/competitive_training.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 
@@ -84,6 +84,6 @@ void BM_KohonenEpoch(benchmark::State& state)
 }
 BENCHMARK(BM_KohonenEpoch)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

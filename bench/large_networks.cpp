@@ -20,18 +20,18 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
-#include "engine/training/backprop.h"
 #include "engine/cases/block_threads.h"
-#include "engine/training/batch_trainers.h"
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_run_blocks.h"
-#include "engine/network/forward_pass.h"
-#include "engine/training/gradient_pass.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
+#include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
+#include "engine/training/gradient_pass.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 
@@ -152,10 +152,26 @@ void QuickpropEpochOn(benchmark::State& state, int threads)
 void BM_QuickpropEpoch784OneCore(benchmark::State& state) { QuickpropEpochOn(state, 1); }
 void BM_QuickpropEpoch784AllCores(benchmark::State& state) { QuickpropEpochOn(state, 0); }
 
-BENCHMARK(BM_RunAll784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
-BENCHMARK(BM_RunAll784AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
-BENCHMARK(BM_QuickpropEpoch784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
-BENCHMARK(BM_QuickpropEpoch784AllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kPeerRuns))->UseRealTime();
+BENCHMARK(BM_RunAll784OneCore)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_RunAll784AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784OneCore)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
 
 void OnlineEpoch(benchmark::State& state, const Shape& s)
 {
@@ -247,7 +263,7 @@ BENCHMARK(BM_FannRun100)->Repetitions(bench::Runs(2));
 BENCHMARK(BM_FannRun784)->Repetitions(bench::Runs(2));
 #endif
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -53,6 +53,6 @@ void BM_MatrixPageScroll(benchmark::State& state)
 }
 BENCHMARK(BM_MatrixPageScroll)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -4,9 +4,9 @@
 // is one save and one load.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "analysis/analysis_services.h"
 #include "documents/netbank_manage.h"
@@ -38,7 +38,8 @@ void FillSet(const std::string& work)
     gBestNetbank = 0;
     SeedRandomFrom(4242);
     for (int n = 0; n < kNetworks; ++n) {
-        gCurrentNetwork = binsample::BuildSample(kDesignMlp, designtest::Numeric(10), designtest::Numeric(1, "Y"), {10, 20, 1});
+        gCurrentNetwork =
+            binsample::BuildSample(kDesignMlp, designtest::Numeric(10), designtest::Numeric(1, "Y"), {10, 20, 1});
         for (Layer& layer : gCurrentNetwork->layers) {
             for (double& t : layer.thresholds) t = RandomUniformBetween(-1.0, 1.0);
             for (LayerConnection& conn : layer.connections)
@@ -74,6 +75,6 @@ void BM_NetworkSetSaveLoad(benchmark::State& state)
 }
 BENCHMARK(BM_NetworkSetSaveLoad)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

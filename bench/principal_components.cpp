@@ -23,12 +23,12 @@
 
 #include "bench/bench_support.h"
 #include "engine/cases/block_threads.h"
-#include "engine/numerics/linear_algebra.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
-#include "engine/numerics/principal_components.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/numerics/principal_components.h"
 
 extern char** environ;
 
@@ -153,9 +153,13 @@ bool RunNumpy(const std::string& data, const std::string& out)
     setenv("MKL_NUM_THREADS", "1", 1);
     bench::PreparePeerEnvironment(false);
     const std::string columns = std::to_string(kInputs);
-    char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>("-c"),
-                    const_cast<char*>(kNumpyScript), const_cast<char*>(data.c_str()),
-                    const_cast<char*>(columns.c_str()), const_cast<char*>(out.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>("/usr/bin/python3"),
+                    const_cast<char*>("-c"),
+                    const_cast<char*>(kNumpyScript),
+                    const_cast<char*>(data.c_str()),
+                    const_cast<char*>(columns.c_str()),
+                    const_cast<char*>(out.c_str()),
+                    nullptr};
     pid_t pid;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return false;
     int status = 0;
@@ -171,7 +175,8 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
     {
         auto set = MakeCases();
         std::ofstream f(data, std::ios::binary);
-        for (int c = 0; c < kCases; ++c) f.write(reinterpret_cast<const char*>(set->rows[c].data()), kInputs * sizeof(double));
+        for (int c = 0; c < kCases; ++c)
+            f.write(reinterpret_cast<const char*>(set->rows[c].data()), kInputs * sizeof(double));
     }
     if (!RunNumpy(data, out)) {
         std::printf("numpy could not be run (python3-numpy missing?): no ratios\n");
@@ -184,7 +189,8 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
             double v = 0.0;
             f >> v;
             if (i < static_cast<int>(gPcaValues.size()))
-                worst = std::max(worst, std::fabs(v - gPcaValues[i]) / std::max(std::fabs(v), 1e-12 * std::fabs(gPcaValues[0])));
+                worst = std::max(
+                    worst, std::fabs(v - gPcaValues[i]) / std::max(std::fabs(v), 1e-12 * std::fabs(gPcaValues[0])));
         }
         std::printf("numpy cov + eigh: %.3f ms, eigh alone: %.1f us; largest relative eigenvalue difference %.2e\n",
                     both * 1e3, alone * 1e6, worst);
@@ -198,7 +204,7 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
     rmdir(dir);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

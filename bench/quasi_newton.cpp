@@ -24,19 +24,19 @@
 
 #include "bench/bench_support.h"
 #include "engine/cases/block_threads.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
 #include "engine/network/forward_pass.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/core/random.h"
-#include "engine/core/report.h"
+#include "engine/network/weight_init.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
-#include "engine/network/weight_init.h"
 
 namespace {
 
@@ -204,8 +204,14 @@ void RunSet(const std::string& folder, const DataSet& d, int epochs, int seeds)
     }
     bench::WriteDoubles(folder + "/" + d.name + ".rows", rows.data(), rows.size());
     const int units = gCurrentNetwork->io.inputUnits;
-    std::vector<std::string> args = {"bfgs", folder, d.name, std::to_string(d.cases), std::to_string(units),
-                                     std::to_string(hidden), std::to_string(outputs), std::to_string(logisticOut),
+    std::vector<std::string> args = {"bfgs",
+                                     folder,
+                                     d.name,
+                                     std::to_string(d.cases),
+                                     std::to_string(units),
+                                     std::to_string(hidden),
+                                     std::to_string(outputs),
+                                     std::to_string(logisticOut),
                                      std::to_string(epochs)};
     args.insert(args.end(), seedArgs.begin(), seedArgs.end());
     const auto peer = bench::RunPythonPeer("quasi_newton_peer.py", args);
@@ -241,11 +247,12 @@ void RunSet(const std::string& folder, const DataSet& d, int epochs, int seeds)
                 d.name.c_str(), ourPlateaus, ours.size(), peerPlateaus, peers.size(), Median(ourMse), Median(peerMse));
     if (d.classes > 0) std::printf("; median right ours %.1f %%, BFGS %.1f %%", Median(ourRight), Median(peerRight));
     std::printf("\n");
-    if (Median(peerMse) > 0.0) std::printf("ratio qn_median_error_vs_bfgs_%s %.3f\n", d.name.c_str(), Median(ourMse) / Median(peerMse));
+    if (Median(peerMse) > 0.0)
+        std::printf("ratio qn_median_error_vs_bfgs_%s %.3f\n", d.name.c_str(), Median(ourMse) / Median(peerMse));
     std::printf("ratio qn_plateaus_minus_bfgs_%s %d\n", d.name.c_str(), ourPlateaus - peerPlateaus);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

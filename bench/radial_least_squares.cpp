@@ -22,11 +22,11 @@
 
 #include "bench/bench_support.h"
 #include "engine/cases/block_threads.h"
-#include "engine/numerics/linear_algebra.h"
 #include "engine/core/memory.h"
-#include "engine/training/radial_centres.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/training/radial_centres.h"
 
 namespace {
 
@@ -178,15 +178,15 @@ std::map<std::string, double> RunPeers(const Problem& p, bool allCores)
     if (bench::WriteDoubles(dir + "/design.f64", p.design.data(), p.design.size()) &&
         bench::WriteDoubles(dir + "/target.f64", p.target.data(), p.target.size()) &&
         bench::WriteDoubles(dir + "/inputs.f64", p.inputs.data(), p.inputs.size()))
-        figures = bench::RunPythonPeer("radial_peers.py", {dir, std::to_string(kCases), std::to_string(kInputs),
-                                                           std::to_string(kUnits)},
-                                         allCores);
+        figures = bench::RunPythonPeer("radial_peers.py",
+                                       {dir, std::to_string(kCases), std::to_string(kInputs), std::to_string(kUnits)},
+                                       allCores);
     for (const char* f : {"/design.f64", "/target.f64", "/inputs.f64"}) std::remove((dir + f).c_str());
     rmdir(folder);
     return figures;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -216,8 +216,8 @@ int main(int argc, char** argv)
           "BM_KMeansCentresOneCore");
     ratio("kmeans_all_cores_vs_sklearn_all_cores", reporter.wall, "BM_KMeansCentresAllCores", peersAll,
           "kmeans_seconds");
-    ratio("pseudo_inverse_all_cores_vs_numpy_lstsq_all_cores", reporter.wall, "BM_PseudoInverseSolveAllCores",
-          peersAll, "lstsq_seconds");
+    ratio("pseudo_inverse_all_cores_vs_numpy_lstsq_all_cores", reporter.wall, "BM_PseudoInverseSolveAllCores", peersAll,
+          "lstsq_seconds");
     benchmark::Shutdown();
     return 0;
 }

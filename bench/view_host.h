@@ -21,4 +21,4 @@ inline plat::Window OpenViewHost(int width, int height)
     return plat::create_window(spec);
 }
 
-} // namespace bench
+}  // namespace bench

@@ -21,9 +21,9 @@
 #include "app/application.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "files/pattern_file_path.h"
@@ -146,7 +146,7 @@ bool RunChild(bool sdl, Figures& out)
     return pclose(p) == 0 && timed;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

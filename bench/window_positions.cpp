@@ -3,12 +3,12 @@
 // grow with the file. Prints the time per entry of each and their ratio
 // (about 1 when the reading is linear; about 10 when each line searched the
 // entries before it).
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "gui/window_positions.h"
 
@@ -17,8 +17,8 @@ namespace {
 std::string PositionFile(int entries)
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/sorvex-bench-pos-" + std::to_string(::getpid()) +
-                             "-" + std::to_string(entries);
+    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/sorvex-bench-pos-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(entries);
     std::string text = "autostore on\n\"main\"\t0\t10\t10\t800\t600\n";
     for (int i = 0; i < entries; ++i)
         text += "\":Window " + std::to_string(i) + "\"\t1\t" + std::to_string(i % 500) + "\t20\t300\t200\n";
@@ -44,7 +44,7 @@ double SecondsPerEntry(int entries)
     return best / entries;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -9,24 +9,24 @@
 #include "design/design_model_setup.h"
 #include "design/design_services.h"
 #include "documents/network_commands.h"
-#include "engine/training/backprop.h"
+#include "engine/cases/pattern_count_fields.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network_copy.h"
-#include "engine/cases/pattern_count_fields.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/core/progress.h"
+#include "engine/network/unit_names.h"
+#include "engine/network/weight_init.h"
+#include "engine/training/backprop.h"
 #include "engine/training/pseudo_inverse.h"
 #include "engine/training/radial_centres.h"
-#include "engine/core/report.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
-#include "engine/network/weight_init.h"
 #include "gui/kag_parameter.h"
 #include "gui/pumps.h"
 #include "views/chart_models.h"
@@ -71,7 +71,7 @@ double TrialError()
 {
     if (!gCurrentNetwork || !NetMatchesPatterns()) return kFailedTrialError;
     return gCrossVerification && gCurrentPatternSet && gCurrentPatternSet->verification > 0 ? gVerificationError
-                                                                                             : gTrainingError;
+                                                                                            : gTrainingError;
 }
 
 // Keeps a copy of the current network when it scores best so far, so the
@@ -188,12 +188,9 @@ int PatternOutputIsSingleNominal()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-double AndUnitPenalty(const Network* network)
-{
-    return network ? NetUnitCount(network) * gBestUnitPenalty : 0.0;
-}
+double AndUnitPenalty(const Network* network) { return network ? NetUnitCount(network) * gBestUnitPenalty : 0.0; }
 
 // ---- trials ----------------------------------------------------------------
 
@@ -342,7 +339,7 @@ void TryKernel(int announcement, AndObjectiveFn objective)
     AndIntMinimiseRandomNarrow(gAndSearch.smoothingIndex, 3000);
 }
 
-} // namespace
+}  // namespace
 
 void AndTryPnn() { TryKernel(208, AndPnnObjective); }
 void AndTryGrnn() { TryKernel(209, AndGrnnErrorBySmoothing); }
@@ -374,7 +371,7 @@ int StartingHidden()
     return (set.inputs + set.outputs) / 2;
 }
 
-} // namespace
+}  // namespace
 
 void AndTryMlp3()
 {

@@ -29,7 +29,7 @@ int ProbeOne(AndObjectiveFn fn, int x, double* error)
 
 int Budget() { return std::max(1, gAndIterations); }
 
-} // namespace
+}  // namespace
 
 int AndIntRefine(int a, int b, int c, double fb, int* x, double* f)
 {
@@ -235,7 +235,7 @@ void Anneal(Draw&& draw, Eval&& eval, Keep&& keep, Back&& back, More&& more)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AndIntMinimiseRandomNarrow(int x, int limit)
 {

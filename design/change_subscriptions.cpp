@@ -20,6 +20,6 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::PatternsOpened, LaunchDesignerOnOpen},
 };
 
-} // namespace
+}  // namespace
 
 void DesignSubscribeChanges() { SubscribeChanges(kSubscriptions); }

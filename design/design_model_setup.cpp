@@ -3,9 +3,9 @@
 #include "engine/network/kernel_networks.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
+#include "engine/network/weight_init.h"
 #include "engine/training/radial_centres.h"
 #include "engine/training/training_params.h"
-#include "engine/network/weight_init.h"
 
 void DesignSetLayers(int layers, int type, std::initializer_list<int> middle)
 {

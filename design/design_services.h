@@ -24,4 +24,3 @@ extern ChoiceStorage gFeatureAlgorithm;
 // The wizard's seven rating words and the display names of its network kinds.
 extern std::vector<std::string> gKryRatingWords;
 extern std::vector<std::string> gKryTypeNames;
-

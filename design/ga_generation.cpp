@@ -25,10 +25,7 @@ void GaUpdateMutationSchedule()
     gGaMutationStep = gGaInitialStep * std::pow(gGaStepDecay, gGaEngGeneration);
 }
 
-void GaUpdateTemperature()
-{
-    gGaTemperature = gGaInitialTemperature * std::pow(gGaCoolingFactor, gGaEngGeneration);
-}
+void GaUpdateTemperature() { gGaTemperature = gGaInitialTemperature * std::pow(gGaCoolingFactor, gGaEngGeneration); }
 
 std::int64_t GaGeometricSkip()
 {
@@ -234,7 +231,8 @@ int GaReplaceTail()
     const int r = std::min(gGaOffspringCountFn(0), gGaMatingPoolSize);
     const int n = static_cast<int>(p->ranking.size());
     for (int k = 0; k < r && k < n; ++k)
-        gGaAcceptOffspringFn(p->ranking[static_cast<std::size_t>(n - 1 - k)], &gGaMatingPool[static_cast<std::size_t>(k)]);
+        gGaAcceptOffspringFn(p->ranking[static_cast<std::size_t>(n - 1 - k)],
+                             &gGaMatingPool[static_cast<std::size_t>(k)]);
     gGaRankFn();
     return 0;
 }
@@ -514,10 +512,14 @@ int GaGaussianReal(GaGenome* g, std::int64_t j)
 }
 int GaUniformInt(GaGenome* g, std::int64_t j)
 {
-    return GaGeneSetInt(g->bits.data(), j,
-                        RandomIntBetween(static_cast<int>(Trunc(gGaUniformLow)), static_cast<int>(Trunc(gGaUniformHigh))));
+    return GaGeneSetInt(
+        g->bits.data(), j,
+        RandomIntBetween(static_cast<int>(Trunc(gGaUniformLow)), static_cast<int>(Trunc(gGaUniformHigh))));
 }
-int GaUniformModulo(GaGenome* g, std::int64_t j) { return GaGeneSetInt(g->bits.data(), j, RandomIndex(gGaModuloRange)); }
+int GaUniformModulo(GaGenome* g, std::int64_t j)
+{
+    return GaGeneSetInt(g->bits.data(), j, RandomIndex(gGaModuloRange));
+}
 int GaUniformReal(GaGenome* g, std::int64_t j)
 {
     return GaGeneSetDouble(g->bits.data(), j, gGaUniformLow + RandomUniform() * (gGaUniformHigh - gGaUniformLow));

@@ -21,7 +21,8 @@ double gGaMutationMean = 0.0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DesignStartValues(), gGaEngGenomeBits, gGaGeneWidth, gGaFloatMantissaBits,
-    gGaFloatExponentBits, gGaModuloRange, gGaGeneScale, gGaGeneOffset, gGaMutationMean);
+                                      gGaFloatExponentBits, gGaModuloRange, gGaGeneScale, gGaGeneOffset,
+                                      gGaMutationMean);
 
 namespace {
 std::uint8_t Mask(std::int64_t i) { return static_cast<std::uint8_t>(0x80u >> (i % 8)); }
@@ -50,7 +51,10 @@ void GaBitCopyRange(const std::uint8_t* source, std::uint8_t* destination, std::
     if (count < 1) return;
     std::int64_t i = start;
     const std::int64_t end = start + count;
-    while (i < end && i % 8 != 0) { GaBitPut(destination, i, GaBitGet(source, i)); ++i; }
+    while (i < end && i % 8 != 0) {
+        GaBitPut(destination, i, GaBitGet(source, i));
+        ++i;
+    }
     const std::int64_t wholeBytes = (end - i) / 8;
     if (wholeBytes > 0) {
         std::memcpy(destination + i / 8, source + i / 8, static_cast<std::size_t>(wholeBytes));
@@ -103,7 +107,8 @@ void GaBitsPutSigned(std::uint8_t* bits, std::int64_t p, int n, std::int64_t val
 {
     if (n < 1) return;
     GaBitPut(bits, p, value < 0 ? 1 : 0);
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     GaBitPutUnsigned(bits, p + 1, n - 1, static_cast<std::uint32_t>(magnitude));
 }
 
@@ -195,13 +200,22 @@ namespace {
 std::int64_t GeneStart(std::int64_t j) { return j * static_cast<std::int64_t>(gGaGeneWidth); }
 }  // namespace
 
-std::int64_t GaGetSignedGene(const std::uint8_t* bits, std::int64_t j) { return GaBitsGetSigned(bits, GeneStart(j), gGaGeneWidth); }
-std::uint32_t GaGetUnsignedGene(const std::uint8_t* bits, std::int64_t j) { return GaBitGetUnsigned(bits, GeneStart(j), gGaGeneWidth); }
+std::int64_t GaGetSignedGene(const std::uint8_t* bits, std::int64_t j)
+{
+    return GaBitsGetSigned(bits, GeneStart(j), gGaGeneWidth);
+}
+std::uint32_t GaGetUnsignedGene(const std::uint8_t* bits, std::int64_t j)
+{
+    return GaBitGetUnsigned(bits, GeneStart(j), gGaGeneWidth);
+}
 double GaGetFloatGene(const std::uint8_t* bits, std::int64_t j)
 {
     return GaBitsGetFloat(bits, GeneStart(j), gGaFloatMantissaBits, gGaFloatExponentBits);
 }
-std::int64_t GaGetModuloGene(const std::uint8_t* bits, std::int64_t j) { return GaBitsGetModulo(bits, GeneStart(j), gGaModuloRange); }
+std::int64_t GaGetModuloGene(const std::uint8_t* bits, std::int64_t j)
+{
+    return GaBitsGetModulo(bits, GeneStart(j), gGaModuloRange);
+}
 int GaPutSignedGene(std::uint8_t* bits, std::int64_t j, std::int64_t value)
 {
     GaBitsPutSigned(bits, GeneStart(j), gGaGeneWidth, value);
@@ -242,9 +256,15 @@ void ElemSet(std::uint8_t* bits, std::int64_t i, T v)
 }
 
 template <typename T>
-std::int64_t IntFrom(const std::uint8_t* b, std::int64_t i) { return static_cast<std::int64_t>(std::trunc(static_cast<double>(ElemGet<T>(b, i)))); }
+std::int64_t IntFrom(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<std::int64_t>(std::trunc(static_cast<double>(ElemGet<T>(b, i))));
+}
 template <typename T>
-double DoubleFrom(const std::uint8_t* b, std::int64_t i) { return static_cast<double>(ElemGet<T>(b, i)); }
+double DoubleFrom(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<double>(ElemGet<T>(b, i));
+}
 template <typename T>
 int DoubleTo(std::uint8_t* b, std::int64_t i, double v)
 {
@@ -260,23 +280,47 @@ int IntTo(std::uint8_t* b, std::int64_t i, std::int64_t v)
 }
 
 std::int64_t IntFromSignedGene(const std::uint8_t* b, std::int64_t i) { return GaGetSignedGene(b, i); }
-double DoubleFromSignedGene(const std::uint8_t* b, std::int64_t i) { return static_cast<double>(GaGetSignedGene(b, i)); }
-int DoubleToSignedGene(std::uint8_t* b, std::int64_t i, double v) { return GaPutSignedGene(b, i, static_cast<std::int64_t>(std::trunc(v))); }
+double DoubleFromSignedGene(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<double>(GaGetSignedGene(b, i));
+}
+int DoubleToSignedGene(std::uint8_t* b, std::int64_t i, double v)
+{
+    return GaPutSignedGene(b, i, static_cast<std::int64_t>(std::trunc(v)));
+}
 int IntToSignedGene(std::uint8_t* b, std::int64_t i, std::int64_t v) { return GaPutSignedGene(b, i, v); }
 std::int64_t IntFromUnsignedGene(const std::uint8_t* b, std::int64_t i) { return GaGetUnsignedGene(b, i); }
-double DoubleFromUnsignedGene(const std::uint8_t* b, std::int64_t i) { return static_cast<double>(GaGetUnsignedGene(b, i)); }
+double DoubleFromUnsignedGene(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<double>(GaGetUnsignedGene(b, i));
+}
 int DoubleToUnsignedGene(std::uint8_t* b, std::int64_t i, double v)
 {
     return GaPutUnsignedGene(b, i, static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(v))));
 }
-int IntToUnsignedGene(std::uint8_t* b, std::int64_t i, std::int64_t v) { return GaPutUnsignedGene(b, i, static_cast<std::uint32_t>(v)); }
-std::int64_t IntFromFloatGene(const std::uint8_t* b, std::int64_t i) { return static_cast<std::int64_t>(std::trunc(GaGetFloatGene(b, i))); }
+int IntToUnsignedGene(std::uint8_t* b, std::int64_t i, std::int64_t v)
+{
+    return GaPutUnsignedGene(b, i, static_cast<std::uint32_t>(v));
+}
+std::int64_t IntFromFloatGene(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<std::int64_t>(std::trunc(GaGetFloatGene(b, i)));
+}
 double DoubleFromFloatGene(const std::uint8_t* b, std::int64_t i) { return GaGetFloatGene(b, i); }
 int DoubleToFloatGene(std::uint8_t* b, std::int64_t i, double v) { return GaPutFloatGene(b, i, v); }
-int IntToFloatGene(std::uint8_t* b, std::int64_t i, std::int64_t v) { return GaPutFloatGene(b, i, static_cast<double>(v)); }
+int IntToFloatGene(std::uint8_t* b, std::int64_t i, std::int64_t v)
+{
+    return GaPutFloatGene(b, i, static_cast<double>(v));
+}
 std::int64_t IntFromModuloGene(const std::uint8_t* b, std::int64_t i) { return GaGetModuloGene(b, i); }
-double DoubleFromModuloGene(const std::uint8_t* b, std::int64_t i) { return static_cast<double>(GaGetModuloGene(b, i)); }
-int DoubleToModuloGene(std::uint8_t* b, std::int64_t i, double v) { return GaPutModuloGene(b, i, static_cast<std::int64_t>(std::trunc(v))); }
+double DoubleFromModuloGene(const std::uint8_t* b, std::int64_t i)
+{
+    return static_cast<double>(GaGetModuloGene(b, i));
+}
+int DoubleToModuloGene(std::uint8_t* b, std::int64_t i, double v)
+{
+    return GaPutModuloGene(b, i, static_cast<std::int64_t>(std::trunc(v)));
+}
 int IntToModuloGene(std::uint8_t* b, std::int64_t i, std::int64_t v) { return GaPutModuloGene(b, i, v); }
 
 }  // namespace
@@ -405,7 +449,4 @@ void GaDeleteGenome(GaGenome* genome)
     genome->bitCount = 0;
 }
 
-std::int64_t GaGeneCount(const GaGenome* genome)
-{
-    return gGaGeneWidth > 0 ? genome->bitCount / gGaGeneWidth : 0;
-}
+std::int64_t GaGeneCount(const GaGenome* genome) { return gGaGeneWidth > 0 ? genome->bitCount / gGaGeneWidth : 0; }

@@ -28,7 +28,7 @@ std::int32_t gGaTournamentSize = 2;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DesignStartValues(), gGaEngPopulationSize, gGaSortEnabled, gGaReevaluate,
-    gGaFitnessBias, gGaTournamentSize);
+                                      gGaFitnessBias, gGaTournamentSize);
 
 double gGaFitnessStats[4] = {0.0, 0.0, 0.0, 0.0};
 double gGaDiversity = 0.0;

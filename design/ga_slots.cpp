@@ -29,10 +29,12 @@ std::int32_t gGaStopRequest = 0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DesignStartValues(), gGaEngMaxGenerations, gGaEngGeneration, gGaStopGeneration,
-    gGaEngCrossoverRate, gGaCrossoverPoints, gGaEngMutationRate, gGaEngReplacementRate, gGaEngElitism,
-    gGaReplaceTournamentSize, gGaInitialTemperature, gGaCoolingFactor, gGaTemperature, gGaInitialStep, gGaStepDecay,
-    gGaMutationStep, gGaMutationSd, gGaUniformLow, gGaUniformHigh, gGaSkipFactor, gGaSkipCount, gGaTargetFitness,
-    gGaBestFitnessTarget, gGaConvergenceLimit, gGaStopRequest);
+                                      gGaEngCrossoverRate, gGaCrossoverPoints, gGaEngMutationRate,
+                                      gGaEngReplacementRate, gGaEngElitism, gGaReplaceTournamentSize,
+                                      gGaInitialTemperature, gGaCoolingFactor, gGaTemperature, gGaInitialStep,
+                                      gGaStepDecay, gGaMutationStep, gGaMutationSd, gGaUniformLow, gGaUniformHigh,
+                                      gGaSkipFactor, gGaSkipCount, gGaTargetFitness, gGaBestFitnessTarget,
+                                      gGaConvergenceLimit, gGaStopRequest);
 
 int GaNothing() { return 0; }
 int GaNoReport() { return 0; }

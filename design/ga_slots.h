@@ -9,25 +9,25 @@
 struct GaMember;
 
 // Settings of the generation step.
-extern std::int32_t gGaEngMaxGenerations;    // [100]
-extern std::int32_t gGaEngGeneration;        // [0], reset by the client
+extern std::int32_t gGaEngMaxGenerations;  // [100]
+extern std::int32_t gGaEngGeneration;      // [0], reset by the client
 extern std::int32_t gGaStopGeneration;
-extern double gGaEngCrossoverRate;           // [1.0]
-extern std::int32_t gGaCrossoverPoints;      // [3]
-extern double gGaEngMutationRate;            // [1.0]
-extern double gGaEngReplacementRate;         // [1.0]
-extern std::int32_t gGaEngElitism;           // [1]
+extern double gGaEngCrossoverRate;             // [1.0]
+extern std::int32_t gGaCrossoverPoints;        // [3]
+extern double gGaEngMutationRate;              // [1.0]
+extern double gGaEngReplacementRate;           // [1.0]
+extern std::int32_t gGaEngElitism;             // [1]
 extern std::int32_t gGaReplaceTournamentSize;  // [2]
-extern double gGaInitialTemperature;         // [10.0]
-extern double gGaCoolingFactor;              // [0.95]
-extern double gGaTemperature;                // [1.0]
-extern double gGaInitialStep;                // [1.0]
-extern double gGaStepDecay;                  // [1.0]
+extern double gGaInitialTemperature;           // [10.0]
+extern double gGaCoolingFactor;                // [0.95]
+extern double gGaTemperature;                  // [1.0]
+extern double gGaInitialStep;                  // [1.0]
+extern double gGaStepDecay;                    // [1.0]
 extern double gGaMutationStep;
-extern double gGaMutationSd;                 // [1.0]
+extern double gGaMutationSd;                  // [1.0]
 extern double gGaUniformLow, gGaUniformHigh;  // [0, 0]
-extern double gGaSkipFactor;                 // 1 / ln(1 - p), 0 when p = 1
-extern std::int64_t gGaSkipCount;            // next gene to mutate, carried over genomes
+extern double gGaSkipFactor;                  // 1 / ln(1 - p), 0 when p = 1
+extern std::int64_t gGaSkipCount;             // next gene to mutate, carried over genomes
 extern double gGaTargetFitness;
 extern double gGaBestFitnessTarget;
 extern double gGaConvergenceLimit;

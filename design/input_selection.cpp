@@ -17,7 +17,8 @@ std::string gKryMessagesText;
 void KryClearMessages()
 {
     gKryMessagesText.clear();
-    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view)) KagTextViewerClearText(view);
+    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view))
+        KagTextViewerClearText(view);
 }
 
 void KryAddMessage(const std::string& text)

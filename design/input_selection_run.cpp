@@ -13,18 +13,18 @@
 #include "analysis/analysis_services.h"
 #include "design/input_selection_search.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/core/hooks.h"
-#include "engine/core/io_record.h"
 #include "engine/cases/lead_marks.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_construction.h"
-#include "engine/network/net_design.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
+#include "engine/core/io_record.h"
+#include "engine/core/messages.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_construction.h"
+#include "engine/network/net_design.h"
+#include "engine/network/net_pattern_match.h"
 #include "engine/training/training_params.h"
 #include "gui/kag_parameter.h"
 #include "views/matrix_model.h"
@@ -63,7 +63,8 @@ double* GaMaskMatrixCell(MatrixModel*, int index)
 {
     gMaskCell = kMissingValue;
     const PatternSet* set = gCurrentPatternSet.get();
-    if (!set || index < 0 || index >= set->variables || !set->inputFlags[static_cast<std::size_t>(index)]) return &gMaskCell;
+    if (!set || index < 0 || index >= set->variables || !set->inputFlags[static_cast<std::size_t>(index)])
+        return &gMaskCell;
     int input = 0;
     for (int v = 0; v < index; ++v) input += set->inputFlags[static_cast<std::size_t>(v)] != 0;
     gMaskCell = GaBitGet(gInputSelMask, input) ? 1.0 : 0.0;

@@ -4,8 +4,8 @@
 #include "engine/core/io_record.h"
 #include "engine/training/training_params.h"  // the population, generation and rate settings
 
-extern int gGaElitism;            // "ga_elitism" [1]
-extern int gGaExistingTv;         // "ga_existing_tv" [0]
+extern int gGaElitism;     // "ga_elitism" [1]
+extern int gGaExistingTv;  // "ga_existing_tv" [0]
 // The conversion record built for a run.
 extern IoRecord gInputSelEvalNet;
 

@@ -12,10 +12,10 @@
 #include "design/input_selection.h"
 #include "engine/cases/block_threads.h"
 #include "engine/core/messages.h"
-#include "engine/core/report.h"
-#include "engine/training/shuffled_order.h"
 #include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "engine/numerics/vector_kernels.h"
+#include "engine/training/shuffled_order.h"
 
 InputSelProblem gInputSelProblem;
 
@@ -60,7 +60,8 @@ std::vector<double> gRunErrors;
 bool FitScoreScratch(const InputSelProblem& p, int threads, int runs)
 {
     try {
-        if (gScoreScratch.size() < static_cast<std::size_t>(threads)) gScoreScratch.resize(static_cast<std::size_t>(threads));
+        if (gScoreScratch.size() < static_cast<std::size_t>(threads))
+            gScoreScratch.resize(static_cast<std::size_t>(threads));
         for (ScoreScratch& scratch : gScoreScratch) {
             scratch.kernel.resize(p.kernel.size());
             scratch.sums.resize(p.sums.size());
@@ -88,10 +89,10 @@ double ScoreRun(const InputSelProblem& p, int s, int references, const double* t
         std::fill(kernel, kernel + references, 0.0);
         for (int j = 0, unit = 0; j < s; ++j) {
             const int input = p.selected[static_cast<std::size_t>(j)];
-            for (int u = p.unitStart[static_cast<std::size_t>(input)]; u < p.unitStart[static_cast<std::size_t>(input) + 1];
-                 ++u, ++unit)
-                KernelAddSquaredDifferences(kernel, p.columns.data() + static_cast<std::size_t>(unit) * references, ey[u],
-                                            references);
+            for (int u = p.unitStart[static_cast<std::size_t>(input)];
+                 u < p.unitStart[static_cast<std::size_t>(input) + 1]; ++u, ++unit)
+                KernelAddSquaredDifferences(kernel, p.columns.data() + static_cast<std::size_t>(unit) * references,
+                                            ey[u], references);
         }
         KernelScaledNegExp(kernel, references, 0.3);
         std::fill(sums.begin(), sums.end(), 0.0);
@@ -111,8 +112,7 @@ double ScoreRun(const InputSelProblem& p, int s, int references, const double* t
         double total = 0.0;
         if (p.classCount > 0)
             for (int j = 0; j < p.classCount; ++j) total += sums[static_cast<std::size_t>(j)];
-        else
-            total = sums[static_cast<std::size_t>(p.targetUnits)];
+        else total = sums[static_cast<std::size_t>(p.targetUnits)];
         if (!(total > 0.0)) return -1.0;
         for (int j = 0; j < k; ++j) {
             const double diff = t[j] - sums[static_cast<std::size_t>(j)] / total;
@@ -289,10 +289,7 @@ namespace {
 
 std::uint8_t* Mask() { return gInputSelMask.data(); }
 
-void ClearMask()
-{
-    gInputSelMask.assign(static_cast<std::size_t>(gInputSelProblem.inputs / 8 + 1), 0);
-}
+void ClearMask() { gInputSelMask.assign(static_cast<std::size_t>(gInputSelProblem.inputs / 8 + 1), 0); }
 
 // One evaluation of a candidate, then the tick given after each candidate.
 double Evaluate()

@@ -8,27 +8,27 @@
 #include <vector>
 
 struct InputSelProblem {
-    int inputs = 0;                   // input variables n, one mask bit each
-    std::vector<int> unitStart;       // n + 1 offsets of each input's units in a row
-    int targetStart = 0;              // offset of the target units
-    int targetUnits = 0;              // Z
-    int classCount = 0;               // C for classification, 0 for regression
+    int inputs = 0;              // input variables n, one mask bit each
+    std::vector<int> unitStart;  // n + 1 offsets of each input's units in a row
+    int targetStart = 0;         // offset of the target units
+    int targetUnits = 0;         // Z
+    int classCount = 0;          // C for classification, 0 for regression
     int rowLength = 0;
-    std::vector<double> rows;         // rowLength values per case
-    std::vector<int> caseClass;       // per case: class index, -1 when missing
-    std::vector<int> poolCases;       // cases a sample may hold (training and verification)
-    std::vector<int> poolTraining;    // per pool position: 1 for a training case
-    std::vector<int> reference;       // pool positions of the reference sample
-    std::vector<int> evaluation;      // pool positions of the evaluation sample
-    int existingSubsets = 0;          // samples are the training and verification cases
+    std::vector<double> rows;       // rowLength values per case
+    std::vector<int> caseClass;     // per case: class index, -1 when missing
+    std::vector<int> poolCases;     // cases a sample may hold (training and verification)
+    std::vector<int> poolTraining;  // per pool position: 1 for a training case
+    std::vector<int> reference;     // pool positions of the reference sample
+    std::vector<int> evaluation;    // pool positions of the evaluation sample
+    int existingSubsets = 0;        // samples are the training and verification cases
     int referenceSize = 0;
     int evaluationSize = 0;
-    int resample = 0;                 // draw new samples before every evaluation
-    double unitPenalty = 1e-5;        // cost of each selected input
-    std::vector<int> selected;        // work: indices of the selected inputs
-    std::vector<double> sums;         // work: Z + 1 or C kernel accumulators
-    std::vector<double> kernel;       // work: per reference case, its distance, then its kernel weight
-    std::vector<double> columns;      // work: per selected unit, then per target unit, its values over the reference sample
+    int resample = 0;             // draw new samples before every evaluation
+    double unitPenalty = 1e-5;    // cost of each selected input
+    std::vector<int> selected;    // work: indices of the selected inputs
+    std::vector<double> sums;     // work: Z + 1 or C kernel accumulators
+    std::vector<double> kernel;   // work: per reference case, its distance, then its kernel weight
+    std::vector<double> columns;  // work: per selected unit, then per target unit, its values over the reference sample
     std::vector<int> referenceClass;  // work: per reference case, its class index, -1 when none
     std::vector<std::uint8_t> work;   // work: a mask
 };

@@ -7,7 +7,11 @@
 #include "analysis/sensitivity.h"
 #include "design/design_model_setup.h"
 #include "design/kry_settings.h"
-#include "engine/training/backprop.h"
+#include "engine/cases/pattern_count_fields.h"
+#include "engine/cases/pattern_ops.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "engine/network/kernel_networks.h"
 #include "engine/network/lag_bounds.h"
 #include "engine/network/net_construction.h"
@@ -16,18 +20,14 @@
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/network.h"
 #include "engine/network/network_copy.h"
-#include "engine/cases/pattern_ops.h"
-#include "engine/cases/pattern_set.h"
+#include "engine/network/weight_init.h"
+#include "engine/training/backprop.h"
 #include "engine/training/pseudo_inverse.h"
-#include "engine/core/report.h"
 #include "engine/training/radial_centres.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/weight_init.h"
-#include "engine/cases/pattern_count_fields.h"
-#include "engine/core/progress.h"
 
 void KryRestoreFlags(const KrySelection& inputs, PatternSet& set)
 {
@@ -132,7 +132,7 @@ void MeasureAfterPruning()
     RunAllStatistics();
 }
 
-} // namespace
+}  // namespace
 
 double KryTrainLinearCandidate(const KrySelection& inputs, int steps)
 {
@@ -178,8 +178,7 @@ double KryTrainRbfCandidate(const KrySelection& inputs, int steps, int neighbour
     RunAllStatistics();
     if (gKryFeatureSelect && threshold > 0.0) {
         RaiseSubStage();
-        if (gCurrentNetwork && gCurrentNetwork->io.inputs > 1 && ComputeSensitivity() &&
-            PruneBySensitivity(threshold))
+        if (gCurrentNetwork && gCurrentNetwork->io.inputs > 1 && ComputeSensitivity() && PruneBySensitivity(threshold))
             MeasureAfterPruning();
     }
     KryKeepNetwork();

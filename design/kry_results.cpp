@@ -16,17 +16,17 @@
 #include "design/kry_wizard.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
-#include "engine/core/bin_file.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_types.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/bin_file.h"
+#include "engine/core/messages.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/core/string_helpers.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/net_types.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
@@ -100,10 +100,7 @@ void AddEscaped(const std::string& text)
 
 // Opens the window of a result view; until the view is defined the window
 // is found by the command that shares it.
-void OpenResultWindow(const char* view, const char* command)
-{
-    OpenWindowOf(KagFindParameter(view) ? view : command);
-}
+void OpenResultWindow(const char* view, const char* command) { OpenWindowOf(KagFindParameter(view) ? view : command); }
 
 void DiscardCurrentNetwork()
 {
@@ -116,10 +113,7 @@ void DiscardCurrentNetwork()
 
 int KeptInTempSet() { return gKryTempNetbank ? gKryTempNetbank->count : 0; }
 
-bool OutputNumeric()
-{
-    return KryOutputNominalCount() == 0;
-}
+bool OutputNumeric() { return KryOutputNominalCount() == 0; }
 
 void SetThresholds(Network& net)
 {
@@ -144,7 +138,7 @@ void SetThresholds(Network& net)
     }
 }
 
-} // namespace
+}  // namespace
 
 int KryProblemKind()
 {

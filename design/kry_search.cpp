@@ -13,12 +13,12 @@
 #include "design/kry_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network_copy.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network_copy.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
 #include "gui/registry_settings.h"
@@ -282,9 +282,7 @@ int RbfEvaluate(double e, const KryTrial& t)
     ++s.phaseTrials;
     double next = 0.0;
     switch (s.phase) {
-    case 0:
-        gKrySearch.rbfPruneValue = gKryFeatureSelect ? KryValueListNext(gKrySearch.rbfList.get()) : -1.0;
-        return 1;
+    case 0: gKrySearch.rbfPruneValue = gKryFeatureSelect ? KryValueListNext(gKrySearch.rbfList.get()) : -1.0; return 1;
     case 1:
     case 4:
         KryLineSearchUpdate(gKrySearch.rbfUnitsSearch.get(), e);
@@ -477,7 +475,7 @@ double Train(int kind, const KryTrial& t)
     case kKryLinear: return KryTrainLinearCandidate(*t.inputs, t.steps);
     default:
         return gKrySearch.regression ? KryTrainGrnnCandidate(*t.inputs, t.steps, t.smoothing)
-                              : KryTrainPnnCandidate(*t.inputs, t.steps, t.smoothing);
+                                     : KryTrainPnnCandidate(*t.inputs, t.steps, t.smoothing);
     }
 }
 
@@ -512,7 +510,7 @@ int StepsAtStart(KryLineSearch* search)
     return gKryTsSteps;
 }
 
-} // namespace
+}  // namespace
 
 // ---- small functions -------------------------------------------------------
 

@@ -17,7 +17,7 @@ enum KryKind { kKryMlp3 = 0, kKryMlp4 = 1, kKryRbf = 2, kKryLinear = 3, kKryKern
 
 // What every kind keeps.
 struct KryKindState {
-    int trials = 0;       // trials done
+    int trials = 0;  // trials done
     int phase = 0;
     int phaseTrials = 0;  // trials in the current phase
     double bestError = 0.0;
@@ -57,8 +57,8 @@ struct KrySearchState {
 
     int selectedInputs = 0;  // candidate inputs selected in gKryInputFlags
     int lastType = 0;
-    int keptCount = 0;       // networks offered to the temporary set
-    int regression = 0;      // 1 = the kernel kind is a generalized regression network
+    int keptCount = 0;   // networks offered to the temporary set
+    int regression = 0;  // 1 = the kernel kind is a generalized regression network
 };
 // The wizard's one search.
 extern KrySearchState gKrySearch;

@@ -38,12 +38,14 @@ int gKryOutputVar = 1;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DesignStartValues(), gKryAccept2, gKryAcceptN, gKryBanner, gKryBayesian,
-    gKryFeatureSelect, gKryHours, gKryIgnoreMissing, gKryInputSelectionText, gKryLinear, gKryMaximumNetworks,
-    gKryMinutes, gKryMlp3, gKryMlp3Hidden, gKryMlp4, gKryMlp4Hidden1, gKryMlp4Hidden2, gKryMultipleOutputSelectionText,
-    gKryNetbankFull.value, gKryNetsize, gKryRbf, gKryRbfHidden, gKryReject2, gKryRejectN, gKryRoc, gKryRunall,
-    gKrySearchType.value, gKrySensitivity, gKryStats, gKryTpats, gKryTs.value, gKryTsProj, gKryTsSteps,
-    gKryTwoclass.value, gKryVerify.value, gKryVersion.value, gKryVpats, gKryWinners.value, gKryXpats,
-    gKryOutputVar);
+                                      gKryFeatureSelect, gKryHours, gKryIgnoreMissing, gKryInputSelectionText,
+                                      gKryLinear, gKryMaximumNetworks, gKryMinutes, gKryMlp3, gKryMlp3Hidden, gKryMlp4,
+                                      gKryMlp4Hidden1, gKryMlp4Hidden2, gKryMultipleOutputSelectionText,
+                                      gKryNetbankFull.value, gKryNetsize, gKryRbf, gKryRbfHidden, gKryReject2,
+                                      gKryRejectN, gKryRoc, gKryRunall, gKrySearchType.value, gKrySensitivity,
+                                      gKryStats, gKryTpats, gKryTs.value, gKryTsProj, gKryTsSteps, gKryTwoclass.value,
+                                      gKryVerify.value, gKryVersion.value, gKryVpats, gKryWinners.value, gKryXpats,
+                                      gKryOutputVar);
 
 std::unique_ptr<NetbankIndex> gKryTempNetbank;
 
@@ -52,7 +54,7 @@ namespace {
 // without a start-up (a test, a tool) the set names a file of its own,
 // which it removes again when it closes.
 bool gKryOwnTempFile = false;
-} // namespace
+}  // namespace
 
 int KryCreateTempNetbank()
 {

@@ -6,11 +6,11 @@
 #include "design/kry_results.h"
 #include "design/kry_search.h"
 #include "design/kry_settings.h"
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/core/string_helpers.h"
-#include "engine/core/progress.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
 
@@ -32,8 +32,8 @@ struct OptionList {
     std::vector<std::string> texts;
 };
 OptionList gOptionLists[] = {
-    {&gKryTs, 100, 2, {}},          {&gKryVersion, 110, 2, {}},   {&gKryVerify, 120, 2, {}},
-    {&gKrySearchType, 130, 4, {}},  {&gKryWinners, 140, 2, {}},   {&gKryNetbankFull, 150, 2, {}},
+    {&gKryTs, 100, 2, {}},         {&gKryVersion, 110, 2, {}}, {&gKryVerify, 120, 2, {}},
+    {&gKrySearchType, 130, 4, {}}, {&gKryWinners, 140, 2, {}}, {&gKryNetbankFull, 150, 2, {}},
     {&gKryTwoclass, 160, 2, {}},
 };
 
@@ -115,7 +115,8 @@ void EntryAction(int page)
         if (gKryFirstOutputVisit && set) {
             for (std::size_t v = 0; v < gKryOutputFlags.size() && v < set->outputFlags.size(); ++v)
                 gKryOutputFlags[v] = set->outputFlags[v] ? 1 : 0;
-            if (gKryOutputVar >= 1 && gKryOutputVar <= int(gKryOutputFlags.size())) gKryOutputFlags[gKryOutputVar - 1] = 1;
+            if (gKryOutputVar >= 1 && gKryOutputVar <= int(gKryOutputFlags.size()))
+                gKryOutputFlags[gKryOutputVar - 1] = 1;
             gKryFirstOutputVisit = 0;
         }
         KryFormatOutputSelectionText();
@@ -150,7 +151,7 @@ void OpenMessagePane()
     KagOpenWindowByName(pane->location.c_str());
 }
 
-} // namespace
+}  // namespace
 
 // ---- option texts ----------------------------------------------------------
 
@@ -279,9 +280,7 @@ void KryShowPage()
 int KryNextPage()
 {
     switch (gKryCurrentPage) {
-    case 2:
-        KryVerifyChanged();
-        return gKryTs.value ? 3 : 4;
+    case 2: KryVerifyChanged(); return gKryTs.value ? 3 : 4;
     case 4: return 6;
     case 6: return gKryVersion.value ? 7 : 12;
     case 7: {

@@ -11,13 +11,13 @@
 inline constexpr int kKryPageCount = 14;
 
 // Wizard state.
-extern int gKryCurrentPage;           // 1 .. 14
+extern int gKryCurrentPage;             // 1 .. 14
 extern std::vector<int> gKryPageStack;  // pages visited; gKryPageDepth of them count
 extern int gKryPageDepth;
 extern std::vector<int> gKryCandidateVars;  // candidate position to variable index
 extern int gKryCandidateCount;
 extern int gKryUsableCases, gKryMissingCases;
-extern int gKryFirstOutputVisit;      // 1 until the multiple-output page has been shown once
+extern int gKryFirstOutputVisit;  // 1 until the multiple-output page has been shown once
 
 // The models of "kry_input_selection", "kry_multiple_output_selection" and "kry_output_selection".
 extern KagListModel gKryInputSelection;

@@ -138,7 +138,7 @@ int LeadCases()
 
 int Usable() { return std::max(gKryUsableCases, 0); }
 
-} // namespace
+}  // namespace
 
 KagListModel gKryInputSelection = {CandidateInputCount, CandidateInputText, CandidateInputGet, CandidateInputSet};
 KagListModel gKryMultipleOutputSelection = {VariableCount, VariableItemText, OutputFlagGet, OutputFlagSet};
@@ -302,7 +302,8 @@ int KryParseOutputSelectionText(KaParameter*)
 int KryFormatOutputSelectionText(KaParameter*)
 {
     const int n = static_cast<int>(gKryOutputFlags.size());
-    const bool every = n > 0 && std::all_of(gKryOutputFlags.begin(), gKryOutputFlags.end(), [](int f) { return f != 0; });
+    const bool every =
+        n > 0 && std::all_of(gKryOutputFlags.begin(), gKryOutputFlags.end(), [](int f) { return f != 0; });
     if (every && !gKryTs.value) {
         // Something must be left to be an input.
         gKryOutputFlags[0] = 0;
@@ -311,4 +312,3 @@ int KryFormatOutputSelectionText(KaParameter*)
     gKryMultipleOutputSelectionText = FormatSelection(n, OutputFlagGet);
     return 0;
 }
-

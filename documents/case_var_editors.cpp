@@ -10,13 +10,13 @@
 #include "documents/nominal_editor.h"
 #include "documents/pattern_edit_commands.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/core/hooks.h"
-#include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
@@ -30,8 +30,9 @@ std::string gVarEditFromName, gVarEditToName, gVarEditInsertName;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DocumentsStartValues(), gCaseEditExtras, gCaseEditFrom, gCaseEditFromName,
-    gCaseEditInsert, gCaseEditInsertName, gCaseEditName, gCaseEditNo, gCaseEditTo, gCaseEditToName, gVarEditExtras,
-    gVarEditFrom, gVarEditFromName, gVarEditInsert, gVarEditInsertName, gVarEditTo, gVarEditToName);
+                                      gCaseEditInsert, gCaseEditInsertName, gCaseEditName, gCaseEditNo, gCaseEditTo,
+                                      gCaseEditToName, gVarEditExtras, gVarEditFrom, gVarEditFromName, gVarEditInsert,
+                                      gVarEditInsertName, gVarEditTo, gVarEditToName);
 
 namespace {
 
@@ -171,7 +172,7 @@ int VariableRole(void (*set)(int, int))
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void CaseEditClampFields()
 {
@@ -286,8 +287,7 @@ int OnCaseEditMove(KaParameter*)
     CaseEditClampFields();
     const Block b = BlockOf(gCaseEditFrom, gCaseEditTo);
     PatternSet& set = *Set();
-    if (!MoveBlock(b, gCaseEditInsert, gCaseEditFrom, gCaseEditInsert,
-                   [&](auto&& f) { ForEachCaseArray(set, f); }))
+    if (!MoveBlock(b, gCaseEditInsert, gCaseEditFrom, gCaseEditInsert, [&](auto&& f) { ForEachCaseArray(set, f); }))
         return 0;
     gCaseEditTo = gCaseEditFrom + b.Count() - 1;
     CasesReshaped();
@@ -301,8 +301,7 @@ int OnVarEditMove(KaParameter*)
     VarEditClampFields();
     const Block b = BlockOf(gVarEditFrom, gVarEditTo);
     PatternSet& set = *Set();
-    if (!MoveBlock(b, gVarEditInsert, gVarEditFrom, gVarEditInsert,
-                   [&](auto&& f) { ForEachVariableArray(set, f); }))
+    if (!MoveBlock(b, gVarEditInsert, gVarEditFrom, gVarEditInsert, [&](auto&& f) { ForEachVariableArray(set, f); }))
         return 0;
     gVarEditTo = gVarEditFrom + b.Count() - 1;
     VariablesReshaped();

@@ -14,7 +14,7 @@ namespace {
 // The list the dialog offers; the last character separates the entries.
 const std::string kCodeFilters = "C Source file (*.c)|*.c|C++ Source file (*.cpp)|*.cpp|";
 
-} // namespace
+}  // namespace
 
 int CodegenFile(KaParameter*)
 {

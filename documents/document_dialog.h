@@ -8,7 +8,7 @@
 #include "files/document_folders.h"
 
 struct DocumentDialog {
-    const char* parameter = "";    // the command whose record titles the dialog
+    const char* parameter = "";  // the command whose record titles the dialog
     const std::string* filters = nullptr;
     // An open dialog whose first filter shows every kind of its list: the
     // text of that filter's description (message number), 0 for none.

@@ -6,14 +6,20 @@
 
 MatrixModel gNetbankMatrixModel = NetbankMatrixModel();
 // In the order of the item texts of the header menus.
-MatrixMenu gNetbankRowMenu{{"", NetbankMenuSelect}, {"", NetbankMenuDelete}, {"", NetbankMenuLoad},
-                           {"", NetbankMenuLock},   {"", NetbankMenuUnlock}};
+MatrixMenu gNetbankRowMenu{{"", NetbankMenuSelect},
+                           {"", NetbankMenuDelete},
+                           {"", NetbankMenuLoad},
+                           {"", NetbankMenuLock},
+                           {"", NetbankMenuUnlock}};
 MatrixMenu gNetbankColumnMenu{{"", NetbankMenuSortUp}, {"", NetbankMenuSortDown}};
 
 MatrixModel gPatternMatrixModel = PatternMatrixModel();
 MatrixMenu gPatternColumnMenu(7);
 MatrixMenu gPatternRowMenu(5);
 
-MatrixModel gNoLayersMatrix{
-    .columns = 2, .rows = 3, .cell = LayerTableCell, .columnName = MatrixColumnLabel, .rowName = LayerTableRowName,
-    .editable = 1};
+MatrixModel gNoLayersMatrix{.columns = 2,
+                            .rows = 3,
+                            .cell = LayerTableCell,
+                            .columnName = MatrixColumnLabel,
+                            .rowName = LayerTableRowName,
+                            .editable = 1};

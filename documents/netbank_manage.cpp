@@ -5,18 +5,18 @@
 #include <new>
 
 #include "documents/documents_settings.h"
-#include "engine/core/bin_file.h"
 #include "engine/cases/bind_patterns.h"
+#include "engine/cases/run_results.h"
+#include "engine/core/bin_file.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/net_types.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
-#include "engine/cases/run_results.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/net_types.h"
+#include "engine/network/unit_names.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
 #include "files/binary_network_record.h"
 #include "files/document_texts.h"
 #include "files/netbank_file.h"
@@ -32,14 +32,17 @@ int gBestNetbank = 1;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DocumentsStartValues(), gBestNetbank, gNetbankCurrent, gNetbankInformWhenFull,
-    gNetbankMaxNetworks, gNetbankNoNetworks, gNetbankReplaceNo);
+                                      gNetbankMaxNetworks, gNetbankNoNetworks, gNetbankReplaceNo);
 
 int gNetworkFromNetbank = 0;
 int gNetbankModified = 0;
 
 namespace {
 
-bool Confirmed(const char* caption, const std::string& text) { return gEngineHooks.askOkCancel(caption, text.c_str()) == 3; }
+bool Confirmed(const char* caption, const std::string& text)
+{
+    return gEngineHooks.askOkCancel(caption, text.c_str()) == 3;
+}
 
 // What a network add changes besides the index, so a refused add can put
 // everything back.
@@ -119,8 +122,7 @@ Room MakeRoom(NetbankIndex& set, const char* caption, int quiet)
         return Room::kRefused;
     }
     switch (set.whenFull) {
-    case kReplaceLeastUseful:
-        return ReplaceLeastUseful(set, caption, quiet);
+    case kReplaceLeastUseful: return ReplaceLeastUseful(set, caption, quiet);
     case kReplaceOldest:
         if (set.informWhenFull && !Confirmed(caption, MsgText(356))) return Room::kRefused;
         NetbankDeleteRange(set, NetbankFindOldest(set), NetbankFindOldest(set));
@@ -189,7 +191,6 @@ int ReplaceCurrentEntry()
     return 1;
 }
 
-
 int CapacityAllowed(std::int64_t capacity)
 {
     if (capacity <= kNetbankMaxCapacity) return 1;
@@ -198,7 +199,8 @@ int CapacityAllowed(std::int64_t capacity)
 }
 
 // Copies the other set's records behind the working file's live records.
-int CopyRecords(NetbankIndex& grown, const NetbankIndex& other, const std::string& fileName, const std::string& workFile)
+int CopyRecords(NetbankIndex& grown, const NetbankIndex& other, const std::string& fileName,
+                const std::string& workFile)
 {
     if (!BinOpenUpdate(workFile)) return 0;
     int ok = BinOpenSource(fileName) && BinSeek(grown.appendOffset);
@@ -216,7 +218,7 @@ int CopyRecords(NetbankIndex& grown, const NetbankIndex& other, const std::strin
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Network> NetbankReadEntry(const NetbankIndex& set, int i)
 {

@@ -15,14 +15,14 @@ struct KaParameter;
 enum NetbankWhenFull { kReplaceLeastUseful = 0, kReplaceOldest = 1, kReplaceWorst = 2, kGrowSet = 3 };
 
 // Storages of the set's options and fields.
-extern int gNetbankMaxNetworks;    // "netbank_maxnetworks": capacity
-extern int gNetbankNoNetworks;     // "netbank_nonetworks": count, shown
-extern int gNetbankCurrent;        // "netbank_currnetwork": current entry, 1-based
-extern int gNetbankReplaceNo;      // "netbank_replaceno": entry the replace command overwrites
+extern int gNetbankMaxNetworks;  // "netbank_maxnetworks": capacity
+extern int gNetbankNoNetworks;   // "netbank_nonetworks": count, shown
+extern int gNetbankCurrent;      // "netbank_currnetwork": current entry, 1-based
+extern int gNetbankReplaceNo;    // "netbank_replaceno": entry the replace command overwrites
 // "netbank_whenfull" (policy of new sets, 0 at start) is gNetbankWhenFull of
 // files/document_texts.h.
-extern int gNetbankInformWhenFull; // "netbank_informwhenfull": on at start
-extern int gBestNetbank;           // "best_netbank": restore the best network before adding, on at start
+extern int gNetbankInformWhenFull;  // "netbank_informwhenfull": on at start
+extern int gBestNetbank;            // "best_netbank": restore the best network before adding, on at start
 // The current network stands for the set's current entry.
 extern int gNetworkFromNetbank;
 // The set changed since it was saved or loaded.

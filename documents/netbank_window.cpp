@@ -9,10 +9,10 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/core/hooks.h"
+#include "engine/core/report.h"
 #include "engine/network/net_editing.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network.h"
-#include "engine/core/report.h"
 #include "engine/training/training_driver.h"
 #include "files/document_texts.h"
 #include "files/netbank_rank.h"
@@ -25,8 +25,19 @@ namespace {
 
 // Column numbers of the verbose layout.
 enum VerboseColumn {
-    kVType = 0, kVInputs, kVHidden1, kVHidden2, kVTrainingError, kVVerificationError, kVTestError,
-    kVTrainingPerformance, kVVerificationPerformance, kVTestPerformance, kVSerial, kVDescription, kVNote
+    kVType = 0,
+    kVInputs,
+    kVHidden1,
+    kVHidden2,
+    kVTrainingError,
+    kVVerificationError,
+    kVTestError,
+    kVTrainingPerformance,
+    kVVerificationPerformance,
+    kVTestPerformance,
+    kVSerial,
+    kVDescription,
+    kVNote
 };
 // Column numbers of the brief layout.
 enum BriefColumn { kBType = 0, kBError, kBInputs, kBHidden1, kBPerformance };
@@ -41,10 +52,7 @@ NetbankIndex* SetOfRow(int row)
 }
 
 bool IsTypeColumn(int column) { return column == 0; }  // in both layouts
-bool IsHiddenColumn(int column)
-{
-    return Verbose() ? column == kVHidden1 || column == kVHidden2 : column == kBHidden1;
-}
+bool IsHiddenColumn(int column) { return Verbose() ? column == kVHidden1 || column == kVHidden2 : column == kBHidden1; }
 
 double BriefValue(const NetbankIndex& set, int r, int column)
 {
@@ -116,7 +124,7 @@ int SortByColumn(int ascending)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 double* NetbankMatrixCell(MatrixModel* model, int index)
 {
@@ -200,8 +208,8 @@ int NetbankMenuDelete(const MatrixMenu&)
     int first = 0, last = 0;
     if (!SelectedRows(first, last)) return 0;
     NetbankIndex& set = *gCurrentNetbank;
-    const bool anyLocked = std::any_of(set.locked.begin() + first, set.locked.begin() + last + 1,
-                                       [](int locked) { return locked != 0; });
+    const bool anyLocked =
+        std::any_of(set.locked.begin() + first, set.locked.begin() + last + 1, [](int locked) { return locked != 0; });
     if (anyLocked) {
         // The caption is copied before the question's text is looked up.
         const std::string caption = MsgText(462);

@@ -5,18 +5,18 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/bind_patterns.h"
+#include "engine/cases/pattern_ops.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
+#include "engine/core/report.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_ops.h"
-#include "engine/core/report.h"
+#include "engine/network/weight_init.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/weight_init.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
@@ -27,8 +27,8 @@ constexpr int kTableColumns = 2;
 
 bool TablesExist()
 {
-    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers)
-        && gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
+    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers) &&
+           gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
 }
 
 int RowsInUse()

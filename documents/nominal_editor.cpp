@@ -5,9 +5,9 @@
 
 #include "documents/documents_settings.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "gui/kag_parameter.h"
@@ -28,7 +28,7 @@ int gAttributeNoNoms = 0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(DocumentsStartValues(), gAttributeLabel, gAttributeName, gAttributeNo,
-    gAttributeNoNoms, gAttributeValue);
+                                      gAttributeNoNoms, gAttributeValue);
 
 namespace {
 
@@ -46,10 +46,7 @@ void Apply()
     if (gAttributeApply) gAttributeApply();
 }
 
-bool EditsCurrentSet()
-{
-    return gCurrentPatternSet && gAttributeLists == &gCurrentPatternSet->nominalLists;
-}
+bool EditsCurrentSet() { return gCurrentPatternSet && gAttributeLists == &gCurrentPatternSet->nominalLists; }
 
 // The values of the set's cases that named value k (from 1) of the list and
 // those after it: the deleted value's cases become missing and later values
@@ -82,7 +79,7 @@ int OpenForCurrentSet()
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int AttributeEditorLoad(KaParameter*)
 {

@@ -9,15 +9,15 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/bind_patterns.h"
-#include "engine/core/hooks.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/core/text_helpers.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
@@ -80,12 +80,8 @@ int WriteTabs(const PatternSet&, const std::string&) { return PatExportTextFile(
 int ReadDelimited(PatternSet& set) { return PatImportTextFile(set, gTextSeparator); }
 
 const PatternFileType kTypes[] = {
-    {"BDF", PatReadBinary, WriteBinary},
-    {"PAT", PatLoadTextFile, WriteText},
-    {"QVA", QvaImportPatterns, WriteDataFile},
-    {"CSV", ReadDelimited, WriteCommas},
-    {"PRN", ReadDelimited, WriteBlanks},
-    {nullptr, ReadDelimited, WriteTabs},
+    {"BDF", PatReadBinary, WriteBinary}, {"PAT", PatLoadTextFile, WriteText}, {"QVA", QvaImportPatterns, WriteDataFile},
+    {"CSV", ReadDelimited, WriteCommas}, {"PRN", ReadDelimited, WriteBlanks}, {nullptr, ReadDelimited, WriteTabs},
 };
 
 bool IsDelimited(const std::string& name) { return PatternFileTypeOf(name).read == ReadDelimited; }
@@ -141,7 +137,8 @@ void AppendDialogExtension(std::string& path, int position, const char* const* t
     if (position < 0 || position >= size) return;
     const std::size_t slash = path.find_last_of("\\/");
     const std::size_t point = path.find_last_of('.');
-    if (point == std::string::npos || (slash != std::string::npos && point < slash)) path += std::string(".") + table[position];
+    if (point == std::string::npos || (slash != std::string::npos && point < slash))
+        path += std::string(".") + table[position];
 }
 
 // The network set beside a loaded pattern file: opened when it exists, else

@@ -5,13 +5,13 @@
 #include "documents/document_views.h"
 #include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
-#include "engine/core/hooks.h"
-#include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
@@ -221,8 +221,8 @@ namespace {
 // given up walking back; a variable that takes the role loses the other, one
 // that gives it up gets the other, so no variable loses both here.
 struct RoleSide {
-    int& field;        // this role's count field
-    int& otherField;   // the other role's
+    int& field;       // this role's count field
+    int& otherField;  // the other role's
     std::vector<int> PatternSet::*flags;
     std::vector<int> PatternSet::*otherFlags;
     int PatternSet::*count;
@@ -375,8 +375,8 @@ int PatMenuShowCaseNames(const MatrixMenu&)
 void PatternEditMenusInstall()
 {
     // In the order of the item texts of the two header menus.
-    int (*const column[])(const MatrixMenu&) = {PatMenuSetInput, PatMenuSetOutput, PatMenuSetInputOutput,
-                                                PatMenuSetUnused, PatMenuSortAscending, PatMenuSortDescending,
+    int (*const column[])(const MatrixMenu&) = {PatMenuSetInput,   PatMenuSetOutput,     PatMenuSetInputOutput,
+                                                PatMenuSetUnused,  PatMenuSortAscending, PatMenuSortDescending,
                                                 PatMenuEditNominal};
     int (*const row[])(const MatrixMenu&) = {PatMenuCasesTrain, PatMenuCasesVerify, PatMenuCasesTest,
                                              PatMenuCasesIgnore, PatMenuShowCaseNames};

@@ -9,15 +9,15 @@
 #include "documents/document_views.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
-#include "engine/core/hooks.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/hooks.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/core/string_helpers.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
@@ -51,7 +51,6 @@ const char* Numbered(int position)
     return text;
 }
 
-
 // What every change of the set's data does to what was derived from it.
 void DataChanged()
 {
@@ -72,7 +71,7 @@ const char* NextLine(const char* p)
     return *p ? p + 1 : p;
 }
 
-} // namespace
+}  // namespace
 
 void PatFormatCell(int c, int v, std::string& text)
 {
@@ -142,7 +141,7 @@ int PatMatrixColumnSeparator(MatrixModel*, int column)
     if (column < 1 || !ValidVariable(column)) return 0;
     const PatternSet& s = *Set();
     return s.inputFlags[column - 1] != s.inputFlags[column] || s.outputFlags[column - 1] != s.outputFlags[column] ? 1
-                                                                                                              : 0;
+                                                                                                                  : 0;
 }
 
 int PatMatrixCellStyle(int row, int column, int)

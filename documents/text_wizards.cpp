@@ -35,16 +35,16 @@ const char* PreviewRowName(MatrixModel*, int row)
     return name.c_str();
 }
 
-void PreviewFormat(MatrixModel*, int index, std::string& text) { text = ImportPreviewCellText(gImportPreviewCells, index); }
+void PreviewFormat(MatrixModel*, int index, std::string& text)
+{
+    text = ImportPreviewCellText(gImportPreviewCells, index);
+}
 
 double PreviewParse(MatrixModel*, int, const char*) { return 0.0; }
 
 constexpr char kSeparators[] = {'\t', ',', ' ', ';'};
 
-void RedrawPreview()
-{
-    MatrixRefresh(KagFindParameter("import_wiz_matrix"));
-}
+void RedrawPreview() { MatrixRefresh(KagFindParameter("import_wiz_matrix")); }
 
 // A file removed while the wizard was open leaves the wizard up with its
 // message.
@@ -59,7 +59,7 @@ bool PatternFileReadable()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 MatrixModel ImportWizMatrixModel()
 {

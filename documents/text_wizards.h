@@ -13,7 +13,6 @@ struct KaParameter;
 MatrixModel ImportWizMatrixModel();
 extern MatrixModel gImportWizMatrixModel;
 
-
 // The separator choice sets gTextSeparator, then the preview is read again.
 int OnImportWizDelim(KaParameter* parameter);
 // The missing mark and the name switches read the preview again.

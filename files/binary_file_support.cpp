@@ -1,5 +1,5 @@
-#include "engine/core/bin_file.h"
 #include "files/binary_file_support.h"
+#include "engine/core/bin_file.h"
 
 #include <sys/stat.h>
 

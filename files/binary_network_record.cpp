@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/bin_file.h"
+#include "engine/core/report.h"
 #include "engine/network/lag_bounds.h"
 #include "engine/network/net_types.h"
-#include "engine/core/report.h"
 #include "files/binary_file_support.h"
 #include "files/netbank_file.h"
 #include "files/network_checks.h"
@@ -82,7 +82,8 @@ int WriteLayers(const Network& net)
     }
     std::vector<std::int32_t> matrix(static_cast<std::size_t>(count) * count);
     for (int i = 0; i < count; ++i)
-        for (int j = 0; j < count; ++j) matrix[static_cast<std::size_t>(i) * count + j] = ConnectionCodeOf(net.layers[i].connections[j]);
+        for (int j = 0; j < count; ++j)
+            matrix[static_cast<std::size_t>(i) * count + j] = ConnectionCodeOf(net.layers[i].connections[j]);
     ok = ok && BinWriteInts(matrix.data(), count * count);
     for (int i = 0; i < count && ok; ++i)
         for (int j = 0; j < count && ok; ++j) {
@@ -151,7 +152,8 @@ void ReadConversionRecord(IoRecord& io)
     const std::int64_t nu = static_cast<std::int64_t>(io.inputUnits) + io.outputUnits;
     // Six arrays of nv doubles and nu substitutes follow.
     BinRequire(nv >= 1 && nu >= 1 && BinCanHold(6 * nv + nu, 8));
-    for (std::vector<double>* values : {&io.conversion, &io.missingPolicy, &io.parameter1, &io.parameter2, &io.shift, &io.scale})
+    for (std::vector<double>* values :
+         {&io.conversion, &io.missingPolicy, &io.parameter1, &io.parameter2, &io.shift, &io.scale})
         ReadDoubles(*values, nv);
     for (std::int64_t v = 0; v < nv; ++v) {
         BinRequire(WholeIndex(io.conversion[v], v < io.inputs ? kInputConversionCount : kOutputConversionCount));
@@ -256,7 +258,7 @@ std::unique_ptr<Network> ReadGuarded(Read read)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int NetWriteBinary(const Network* net)
 {

@@ -80,7 +80,10 @@ void ReadStrings(std::vector<std::string>& texts, int n)
     BinRequire(BinCanHold(n, 4) && BinReadStringArray(texts, n));
 }
 
-int CountOf(const std::vector<int>& values, int code) { return static_cast<int>(std::count(values.begin(), values.end(), code)); }
+int CountOf(const std::vector<int>& values, int code)
+{
+    return static_cast<int>(std::count(values.begin(), values.end(), code));
+}
 
 // The counts in the header are what every part of the program relies on,
 // so they must agree with the roles and subsets the file stores.
@@ -89,11 +92,11 @@ void CheckCounts(const PatternSet& set, const BinBlock& header)
     for (const std::vector<int>* flags : {&set.inputFlags, &set.outputFlags})
         BinRequire(std::all_of(flags->begin(), flags->end(), [](int f) { return f == 0 || f == 1; }));
     BinRequire(std::all_of(set.subsetCodes.begin(), set.subsetCodes.end(),
-                        [](int s) { return s >= kSubsetTraining && s <= kSubsetIgnored; }));
+                           [](int s) { return s >= kSubsetTraining && s <= kSubsetIgnored; }));
     BinRequire(header[7] == CountOf(set.inputFlags, 1) && header[8] == CountOf(set.outputFlags, 1));
     BinRequire(header[9] == CountOf(set.subsetCodes, kSubsetTraining) &&
-            header[10] == CountOf(set.subsetCodes, kSubsetVerification) &&
-            header[11] == CountOf(set.subsetCodes, kSubsetTest));
+               header[10] == CountOf(set.subsetCodes, kSubsetVerification) &&
+               header[11] == CountOf(set.subsetCodes, kSubsetTest));
 }
 
 int ReadSet(PatternSet& set)
@@ -138,7 +141,7 @@ int ReadSet(PatternSet& set)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int PatWriteBinary(const PatternSet* set, const std::string& fileName)
 {

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "files/codegen_template.h"
 #include "files/files_settings.h"
 #include "platform/dialogs/file_dialog.h"
@@ -46,16 +46,21 @@ int Fail(const char* text)
 void ActivationRange(int activation, double& lo, double& hi)
 {
     switch (activation) {
-    case kActLogistic: case kActNegExponential: case kActSoftmax: case kActUnitsum: case kActStep:
+    case kActLogistic:
+    case kActNegExponential:
+    case kActSoftmax:
+    case kActUnitsum:
+    case kActStep:
         lo = 0.0;
         hi = 1.0;
         break;
-    case kActHyperbolic: case kActSine: case kActRamp:
+    case kActHyperbolic:
+    case kActSine:
+    case kActRamp:
         lo = -1.0;
         hi = 1.0;
         break;
-    default:
-        lo = hi = 0.0;
+    default: lo = hi = 0.0;
     }
 }
 
@@ -111,8 +116,7 @@ int OutputVariableUnits(const IoRecord& io, int o)
 double CodedSubstitute(const IoRecord& io, int v, int unit)
 {
     const double s = unit < static_cast<int>(io.substitutes.size()) ? io.substitutes[unit] : 0.0;
-    if (io.ConversionOf(v) == kConvTwoState)
-        return io.parameter1[v] + (io.parameter2[v] - io.parameter1[v]) * s;
+    if (io.ConversionOf(v) == kConvTwoState) return io.parameter1[v] + (io.parameter2[v] - io.parameter1[v]) * s;
     return s * io.scale[v] + io.shift[v];
 }
 
@@ -248,7 +252,7 @@ int Generate()
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 std::tm CodegenLocalTime()
 {

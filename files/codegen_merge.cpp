@@ -34,7 +34,7 @@ int TwoDigits(const std::string& text, std::size_t i)
     return (text[i] - '0') * 10 + (text[i + 1] - '0');
 }
 
-} // namespace
+}  // namespace
 
 void CodegenMergeText(CodegenOutput& out, const std::string& piece, const CodegenSubstitutions& slots,
                       CodegenCallback callback)

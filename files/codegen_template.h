@@ -19,14 +19,14 @@ enum CodegenPiece {
     kPieceAfterLayers = 5,
     kPieceClosing = 6,
     kPieceHarness = 7,
-    kPieceInputFirst = 8,          // + input code 0..7
-    kPieceInputNormFirst = 16,     // + input normalisation 0..2
-    kPiecePspFirst = 19,           // + PSP 0..2
-    kPieceActivationFirst = 22,    // + activation 0..9
+    kPieceInputFirst = 8,        // + input code 0..7
+    kPieceInputNormFirst = 16,   // + input normalisation 0..2
+    kPiecePspFirst = 19,         // + PSP 0..2
+    kPieceActivationFirst = 22,  // + activation 0..9
     kPieceLayerFunction = 32,
-    kPieceOutputFirst = 33,        // + output code 0..13
-    kPieceOutputNormFirst = 47,    // + output normalisation 0..5
-    kCodegenPieceCount = 53,       // a template file holds at least this many
+    kPieceOutputFirst = 33,      // + output code 0..13
+    kPieceOutputNormFirst = 47,  // + output normalisation 0..5
+    kCodegenPieceCount = 53,     // a template file holds at least this many
 };
 
 // The template file's name in the program folder.

@@ -104,7 +104,7 @@ void WriteClassLabels(CodegenOutput& out, const Network& net)
     out.Put("};\n");
 }
 
-} // namespace
+}  // namespace
 
 std::string CodegenNumber(double value)
 {

@@ -9,8 +9,8 @@ void DelimitedCellReader::Rewind()
     consumed_ = 0;
     eof_ = failed_ = lineTooLong_ = tooManyCells_ = false;
     Fill();
-    if (end_ >= 3 && static_cast<unsigned char>(buffer_[0]) == 0xEF &&
-        static_cast<unsigned char>(buffer_[1]) == 0xBB && static_cast<unsigned char>(buffer_[2]) == 0xBF)
+    if (end_ >= 3 && static_cast<unsigned char>(buffer_[0]) == 0xEF && static_cast<unsigned char>(buffer_[1]) == 0xBB &&
+        static_cast<unsigned char>(buffer_[2]) == 0xBF)
         pos_ = 3;
 }
 

@@ -14,7 +14,9 @@ public:
     // readers' line bound, or of more than mostCells cells, ends the reading:
     // ReadLine returns false and LineTooLong or TooManyCells tells why.
     DelimitedCellReader(std::FILE* file, char separator, int mostCells = INT_MAX)
-        : file_(file), separator_(separator), mostCells_(mostCells) {}
+        : file_(file), separator_(separator), mostCells_(mostCells)
+    {
+    }
 
     // Starts again at the beginning of the file (after a byte-order mark).
     void Rewind();

@@ -13,8 +13,8 @@
 struct TextImportChoices {
     std::string missingMark = "?";  // a cell equal to this text is missing (none when empty)
     // Switches (0 or 1) that the wizard's check boxes store into.
-    int caseNames = 0;              // the first column holds case names
-    int variableNames = 1;          // the first line holds variable names
+    int caseNames = 0;      // the first column holds case names
+    int variableNames = 1;  // the first line holds variable names
 };
 // What the export wizard chose; the import sets it to the layout it read.
 struct TextExportChoices {

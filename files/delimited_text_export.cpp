@@ -114,7 +114,7 @@ bool WriteSet(const PatternSet& set, char separator, std::string& line)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int PatExportTextFile(char separator)
 {

@@ -25,8 +25,8 @@ TextExportChoices gTextExportChoices;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(FilesStartValues(), gTextExportChoices.caseNames, gTextExportChoices.subsetColumn,
-    gTextExportChoices.variableNames, gTextImportChoices.caseNames, gTextImportChoices.missingMark,
-    gTextImportChoices.variableNames);
+                                      gTextExportChoices.variableNames, gTextImportChoices.caseNames,
+                                      gTextImportChoices.missingMark, gTextImportChoices.variableNames);
 
 char gTextSeparator = '\t';
 
@@ -127,7 +127,8 @@ void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::stri
         int& n = next.emplace(base, 1).first->second;
         for (;; ++n) {
             const std::string number = std::to_string(n);
-            std::string candidate = base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
+            std::string candidate =
+                base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
             if (uses.count(candidate)) continue;
             uses.emplace(candidate, 1);
             names[k] = std::move(candidate);
@@ -165,10 +166,10 @@ bool OfferedForConversion(const PatternSet& set, int v, int& largest, bool& hasZ
 }
 
 struct ImportReports {
-    bool tooManyValues = false;  // 464
-    bool namesShortened = false; // 461
-    bool listsDropped = false;   // 214
-    bool converted = false;      // 332
+    bool tooManyValues = false;   // 464
+    bool namesShortened = false;  // 461
+    bool listsDropped = false;    // 214
+    bool converted = false;       // 332
 };
 
 // Offers small whole-number columns as nominal, completes one-value lists
@@ -283,7 +284,8 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
     // The set is the longest line by the number of lines: one long line over
     // many short ones would make a small file claim gigabytes of missing
     // cells. A set far beyond what the file's bytes can describe is refused.
-    if (static_cast<double>(variables) * cases > kMostCellsPerByte * static_cast<double>(fileBytes) + kCellsAlwaysAllowed) {
+    if (static_cast<double>(variables) * cases >
+        kMostCellsPerByte * static_cast<double>(fileBytes) + kCellsAlwaysAllowed) {
         ShowErrorMsg(20);
         return 0;
     }
@@ -381,7 +383,7 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& cells, int count, int first,
                                                int variables, bool& subsetColumn, bool& shortened)

@@ -35,7 +35,7 @@ int FirstDataCell(const std::vector<std::string>& cells)
     return Cell(cells, 0, first) == "NNTYPE" ? first + 1 : first;
 }
 
-} // namespace
+}  // namespace
 
 int BuildImportPreview(const std::string& path, char separator, std::vector<std::string>& cells)
 {
@@ -61,10 +61,11 @@ std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int c
     // The names as the import makes them: 8 capitals, kept apart.
     if (gTextImportChoices.variableNames) {
         const int first = FirstDataCell(cells);
-        const std::vector<std::string> header(cells.begin(), cells.begin() + std::min<std::size_t>(kPreviewCells, cells.size()));
+        const std::vector<std::string> header(cells.begin(),
+                                              cells.begin() + std::min<std::size_t>(kPreviewCells, cells.size()));
         bool subsetColumn = false, shortened = false;
-        const std::vector<std::string> names =
-            ImportedVariableNames(header, static_cast<int>(header.size()), first, kPreviewCells - first, subsetColumn, shortened);
+        const std::vector<std::string> names = ImportedVariableNames(header, static_cast<int>(header.size()), first,
+                                                                     kPreviewCells - first, subsetColumn, shortened);
         if (column >= 0 && column < static_cast<int>(names.size()) && !names[column].empty()) return names[column];
     }
     return Numbered("VAR%02d", column + 1);

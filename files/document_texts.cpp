@@ -2,7 +2,6 @@
 
 #include "files/files_settings.h"
 
-
 std::string gPatternFileFilters;
 std::string gNetworkFileFilters;
 std::string gNetworkAppendFilters;
@@ -20,4 +19,4 @@ ChoiceStorage gImportWizDelim;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(FilesStartValues(), gImportWizDelim.value, gNetbankVerbosity.value,
-    gNetbankWhenFull.value);
+                                      gNetbankWhenFull.value);

@@ -18,8 +18,8 @@ extern std::string gUntitledText;
 // The network set view's two column layouts.
 extern std::vector<std::string> gNetbankBriefColumns;    // 5 columns
 extern std::vector<std::string> gNetbankVerboseColumns;  // 13 columns
-extern ChoiceStorage gNetbankVerbosity;  // 0 brief, 1 verbose
-extern ChoiceStorage gNetbankWhenFull;   // when-full policy 0-3
+extern ChoiceStorage gNetbankVerbosity;                  // 0 brief, 1 verbose
+extern ChoiceStorage gNetbankWhenFull;                   // when-full policy 0-3
 
 // The word before the layer number in the row names of a new network's
 // layer table.

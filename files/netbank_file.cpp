@@ -5,8 +5,8 @@
 #include <new>
 
 #include "engine/core/bin_file.h"
-#include "engine/network/net_types.h"
 #include "engine/core/report.h"
+#include "engine/network/net_types.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ int WriteIntField(const std::vector<int>& field, int count)
     return BinWriteInts(words.data(), count);
 }
 
-int WriteTexts(const std::vector<std::string>& texts, int count)
-{
-    return BinWriteStringArray(texts.data(), count);
-}
+int WriteTexts(const std::vector<std::string>& texts, int count) { return BinWriteStringArray(texts.data(), count); }
 
 int WriteRecords(const NetbankIndex& set, const std::string& sourceName, std::int64_t& indexOffset)
 {
@@ -86,14 +83,14 @@ void ReadEntries(NetbankIndex& set, std::int64_t indexOffset)
         BinRequire(set.type[i] >= 0 && set.type[i] < kNetTypeCount);
         BinRequire(set.inputs[i] >= 0 && set.hidden1[i] >= 0 && set.hidden2[i] >= 0);
     }
-    for (std::vector<double>* field : {&set.trainingError, &set.verificationError, &set.testError,
-                                       &set.performance1, &set.performance2, &set.performance3})
+    for (std::vector<double>* field : {&set.trainingError, &set.verificationError, &set.testError, &set.performance1,
+                                       &set.performance2, &set.performance3})
         ReadDoubleField(*field, n);
     ReadTexts(set.note, n);
     ReadTexts(set.description, n);
 }
 
-} // namespace
+}  // namespace
 
 int NetbankWriteIndex(const NetbankIndex& set, const std::vector<std::int64_t>& startOffsets)
 {
@@ -114,7 +111,8 @@ int NetbankWriteIndex(const NetbankIndex& set, const std::vector<std::int64_t>& 
             starts[i] = static_cast<std::int32_t>(startOffsets[i]);
         }
         int ok = BinWriteInts(starts.data(), n);
-        for (const std::vector<int>* field : {&set.type, &set.serial, &set.locked, &set.inputs, &set.hidden1, &set.hidden2})
+        for (const std::vector<int>* field :
+             {&set.type, &set.serial, &set.locked, &set.inputs, &set.hidden1, &set.hidden2})
             ok = ok && WriteIntField(*field, n);
         for (const std::vector<double>* field : {&set.trainingError, &set.verificationError, &set.testError,
                                                  &set.performance1, &set.performance2, &set.performance3})

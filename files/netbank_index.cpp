@@ -9,7 +9,8 @@ void NetbankIndexSize(NetbankIndex& set, int capacity)
 {
     NetbankIndex sized = set;
     const std::size_t slots = static_cast<std::size_t>(capacity) + 1;
-    for (std::vector<int>* field : {&sized.type, &sized.inputs, &sized.hidden1, &sized.hidden2, &sized.serial, &sized.locked})
+    for (std::vector<int>* field :
+         {&sized.type, &sized.inputs, &sized.hidden1, &sized.hidden2, &sized.serial, &sized.locked})
         field->resize(slots, 0);
     for (std::vector<double>* field : {&sized.trainingError, &sized.verificationError, &sized.testError,
                                        &sized.performance1, &sized.performance2, &sized.performance3})

@@ -5,15 +5,12 @@
 #include <new>
 #include <numeric>
 
-#include "engine/network/net_types.h"
 #include "engine/core/report.h"
+#include "engine/network/net_types.h"
 
 namespace {
 
-double ComplexityOf(const NetbankIndex& set, int i)
-{
-    return set.inputs[i] * 1000.0 + set.hidden1[i] + set.hidden2[i];
-}
+double ComplexityOf(const NetbankIndex& set, int i) { return set.inputs[i] * 1000.0 + set.hidden1[i] + set.hidden2[i]; }
 
 // The error an entry is judged by: its verification error, or its training
 // error when it has none.
@@ -59,7 +56,7 @@ void Permute(std::vector<T>& field, const std::vector<int>& order)
     std::move(moved.begin(), moved.end(), field.begin());
 }
 
-} // namespace
+}  // namespace
 
 int NetbankKeepCommonType(const NetbankIndex& set, std::vector<int>& mask)
 {
@@ -103,8 +100,9 @@ int NetbankPickCandidate(std::vector<NetbankCandidate>& r)
                 marked = true;
             }
     if (marked)
-        r.erase(std::remove_if(r.begin(), r.end(), [](const NetbankCandidate& c) { return !c.dominated || c.dominating; }),
-                r.end());
+        r.erase(
+            std::remove_if(r.begin(), r.end(), [](const NetbankCandidate& c) { return !c.dominated || c.dominating; }),
+            r.end());
     const std::size_t m = r.size();
     // Exact duplicates: the first of them goes.
     for (std::size_t k = 0; k + 1 < m; ++k)
@@ -180,7 +178,8 @@ int NetbankFindWorst(const NetbankIndex& set)
         const double worstVerify = set.verificationError[worst];
         if (verify != 0.0) {
             if (worstVerify == 0.0 || worstVerify < verify) worst = i;
-        } else if (worstVerify == 0.0 && set.trainingError[i] != 0.0 && set.trainingError[i] > set.trainingError[worst]) {
+        } else if (worstVerify == 0.0 && set.trainingError[i] != 0.0 &&
+                   set.trainingError[i] > set.trainingError[worst]) {
             worst = i;
         }
     }
@@ -190,10 +189,13 @@ int NetbankFindWorst(const NetbankIndex& set)
 int NetbankCompareEntries(const NetbankIndex& set, int a, int b, int column)
 {
     switch (column) {
-    case 0: case 100: return CompareValues(set.type, a, b);
+    case 0:
+    case 100: return CompareValues(set.type, a, b);
     case 1: return CompareWithFallback(set.verificationError, set.trainingError, a, b);
-    case 2: case 101: return CompareValues(set.inputs, a, b);
-    case 3: case 102: return CompareValues(set.hidden1, a, b);
+    case 2:
+    case 101: return CompareValues(set.inputs, a, b);
+    case 3:
+    case 102: return CompareValues(set.hidden1, a, b);
     case 4: return CompareWithFallback(set.performance2, set.performance1, a, b);
     case 103: return CompareValues(set.hidden2, a, b);
     case 104: return CompareValues(set.trainingError, a, b);
@@ -219,8 +221,10 @@ void NetbankSort(NetbankIndex& set, int ascending, int column)
             return ascending ? c < 0 : c > 0;
         });
         if (set.current >= 1)
-            sorted.current = static_cast<int>(std::find(order.begin(), order.end(), set.current - 1) - order.begin()) + 1;
-        for (std::vector<int>* f : {&sorted.type, &sorted.inputs, &sorted.hidden1, &sorted.hidden2, &sorted.serial, &sorted.locked})
+            sorted.current =
+                static_cast<int>(std::find(order.begin(), order.end(), set.current - 1) - order.begin()) + 1;
+        for (std::vector<int>* f :
+             {&sorted.type, &sorted.inputs, &sorted.hidden1, &sorted.hidden2, &sorted.serial, &sorted.locked})
             Permute(*f, order);
         for (std::vector<double>* f : {&sorted.trainingError, &sorted.verificationError, &sorted.testError,
                                        &sorted.performance1, &sorted.performance2, &sorted.performance3})

@@ -14,7 +14,7 @@ int ContextUnits(const Network& net)
     return net.type == kNetRecurrent && net.LayerCount() >= 2 ? net.layers[1].units : 0;
 }
 
-} // namespace
+}  // namespace
 
 NetCheck NetCheckConnections(const Network& net)
 {

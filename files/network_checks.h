@@ -6,10 +6,10 @@
 
 enum class NetFault {
     kNone,
-    kWeightBlocks,    // a block missing, in a place no network has, or of the wrong size
-    kInputLayerSize,  // layer 0 does not hold the input units of every step (and the context units)
-    kOutputLayerSize, // the last layer does not hold the output units
-    kConversionUnits, // the unit counts do not match the variables' conversions
+    kWeightBlocks,     // a block missing, in a place no network has, or of the wrong size
+    kInputLayerSize,   // layer 0 does not hold the input units of every step (and the context units)
+    kOutputLayerSize,  // the last layer does not hold the output units
+    kConversionUnits,  // the unit counts do not match the variables' conversions
 };
 
 struct NetCheck {

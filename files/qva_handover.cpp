@@ -1,8 +1,8 @@
 #include "files/qva_handover.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>

@@ -257,8 +257,7 @@ int WriteTo(const PatternSet& set, QvaHandle h)
         const auto fv = static_cast<std::int16_t>(v + 2);
         if (!set.names[v].empty()) QvaSetVarName(h, fv, ShortName(set.names[v]));
         QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
-        for (int k = 0; k < set.NominalCount(v); ++k)
-            QvaAddLabel(h, fv, k + 1, ShortName(set.nominalLists[v][k]), "");
+        for (int k = 0; k < set.NominalCount(v); ++k) QvaAddLabel(h, fv, k + 1, ShortName(set.nominalLists[v][k]), "");
         QvaSetVarFormat(h, fv, set.variableInfo[v].format);
         QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
     }
@@ -281,7 +280,7 @@ int WriteTo(const PatternSet& set, QvaHandle h)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int QvaImportPatterns(PatternSet& set)
 {

@@ -1,11 +1,11 @@
 #include "files/text_file_support.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <sys/stat.h>
 
 #include "engine/core/line_bound.h"
 #include "engine/core/report.h"
@@ -61,7 +61,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-} // namespace
+}  // namespace
 
 ValueStreamResult ReadValueStream(double* values, std::size_t n, bool allowMissing)
 {
@@ -179,7 +179,7 @@ bool Fits(const TextNameRule& rule, const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int TextNameWritable(TextNameKind kind, const std::string& text)
 {

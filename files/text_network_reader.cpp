@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/lag_bounds.h"
 #include "engine/core/line_bound.h"
-#include "engine/network/net_types.h"
 #include "engine/core/report.h"
 #include "engine/core/search_path.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/lag_bounds.h"
+#include "engine/network/net_types.h"
 #include "files/network_checks.h"
 #include "files/text_file_support.h"
 #include "files/text_network_file.h"
@@ -315,7 +315,7 @@ int ReadNetwork(Network& net)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int NetReadTextBody(Network& net)
 {

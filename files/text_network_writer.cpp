@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/network/net_types.h"
 #include "engine/core/report.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/net_types.h"
 #include "files/text_file_support.h"
 #include "files/text_network_file.h"
 
@@ -37,7 +37,8 @@ void WriteQuotedLine(const char* keyword, const char* value)
 // value that is no whole number an int can hold).
 int ClassCodeOf(double label)
 {
-    if (label == kMissingValue || !std::isfinite(label) || label != std::trunc(label) || std::fabs(label) > 2147483647.0)
+    if (label == kMissingValue || !std::isfinite(label) || label != std::trunc(label) ||
+        std::fabs(label) > 2147483647.0)
         return 0;
     return static_cast<int>(label);
 }
@@ -118,7 +119,7 @@ const char* PolicyKeyword(const IoRecord& io, int v)
     return entry ? entry->name : gMissingPolicyTable[0].name;
 }
 
-} // namespace
+}  // namespace
 
 void NetWriteTextSection(const Network* net)
 {
@@ -148,12 +149,14 @@ void NetWriteNormalisationSection(const Network& net)
     WriteKeywordNumber("reject", io.reject);
     WriteKeywordLine("steps", io.steps);
     WriteKeywordLine("lookahead", io.lookahead);
-    WriteQuotedLine("input_normalisation",
-                    VecNormKeyword(io.inputNormalisation, kInputVecNormCount,
-                                   "Internal error recognising input_normalisation function: reverting to default function"));
-    WriteQuotedLine("output_normalisation",
-                    VecNormKeyword(io.outputNormalisation, kOutputVecNormCount,
-                                   "Internal error recognising output_normalisation function: reverting to default function"));
+    WriteQuotedLine(
+        "input_normalisation",
+        VecNormKeyword(io.inputNormalisation, kInputVecNormCount,
+                       "Internal error recognising input_normalisation function: reverting to default function"));
+    WriteQuotedLine(
+        "output_normalisation",
+        VecNormKeyword(io.outputNormalisation, kOutputVecNormCount,
+                       "Internal error recognising output_normalisation function: reverting to default function"));
     WriteKeywordLine("no_inputs", io.inputs);
     WriteKeywordLine("no_outputs", io.outputs);
     WriteKeywordLine("no_normed_inputs", io.inputUnits);
@@ -191,7 +194,8 @@ int NetTextWritable(const Network& net)
     for (int v = 0; v < io.Variables(); ++v) {
         const std::string& name = v < static_cast<int>(io.names.size()) ? io.names[v] : std::string();
         static const std::vector<std::string> kNone;
-        const std::vector<std::string>& values = v < static_cast<int>(io.nominalValues.size()) ? io.nominalValues[v] : kNone;
+        const std::vector<std::string>& values =
+            v < static_cast<int>(io.nominalValues.size()) ? io.nominalValues[v] : kNone;
         if (!TextVariableWritable(kTextNetworkVariableName, name, values)) return 0;
     }
     // A unit line quotes the label of the unit's class, or its name (with
@@ -205,7 +209,7 @@ int NetTextWritable(const Network& net)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int NetSaveTextFile(const Network& net, const std::string& path)
 {

@@ -166,7 +166,7 @@ void WriteSet(const PatternSet& set)
     WriteCurrentOutput("\n\n");
 }
 
-} // namespace
+}  // namespace
 
 void PatReadCaseMarker(PatternSet& set, int c)
 {
@@ -300,7 +300,8 @@ int PatLoadTextFile(PatternSet& set)
     try {
         int major = 0, minor = 0;
         if (!LinesWithinBound(gInputFile)) ShowErrorMsg(kMsgLineTooLong, {kMostLineMegabytes});
-        else if (!ReadRawLine(kHeaderReadLimit) || ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 2) ShowErrorMsg(44);
+        else if (!ReadRawLine(kHeaderReadLimit) || ReadSectionHeader(gTextBuffer.c_str(), &major, &minor) != 2)
+            ShowErrorMsg(44);
         else if (!SectionVersionAccepted(major, minor)) ShowErrorMsg(45);
         else ok = PatReadText(set);
     } catch (const std::bad_alloc&) {
@@ -326,7 +327,7 @@ int PatTextWritable(const PatternSet& set)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int PatWriteText(const PatternSet* set)
 {

@@ -10,7 +10,7 @@ bool NumberCharacter(int c, char separator)
     return (c >= '0' && c <= '9') || c == ' ' || c == separator || std::strchr("-+.eE", c) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int CountTextTable(const std::function<void()>& rewind, const std::function<int()>& next, int* lines, int* columns,
                    char separator)

@@ -23,7 +23,7 @@ void Escaped(plat::Window w, int x, int y, int message)
     DrawPlainText(w, x, y, text.c_str(), 0);
 }
 
-} // namespace
+}  // namespace
 
 int OnZzzAbout(KaParameter*)
 {
@@ -42,10 +42,12 @@ int OnZzzAbout(KaParameter*)
     Ruled(w, 45, 315, 96);
     static const int kCreditRows[] = {100, 112, 126, 138, 152, 168, 182, 196};
     for (int k = 0; k < 8; ++k) DrawPlainText(w, 45, kCreditRows[k], MsgText(1000 + k), 0);
-    for (int k = 0; k < 4; ++k) DrawSmallText(w, 215, 100 + 12 * k, MsgText(1039 + k), plat::align_left, plat::align_top);
+    for (int k = 0; k < 4; ++k)
+        DrawSmallText(w, 215, 100 + 12 * k, MsgText(1039 + k), plat::align_left, plat::align_top);
     Ruled(w, 10, 315, 220);
     DrawPlainText(w, 5, 235, MsgText(1008), 0);
-    for (int k = 0; k < 18; ++k) DrawSmallText(w, 5, 251 + 12 * k, MsgText(1009 + k), plat::align_left, plat::align_top);
+    for (int k = 0; k < 18; ++k)
+        DrawSmallText(w, 5, 251 + 12 * k, MsgText(1009 + k), plat::align_left, plat::align_top);
     return 0;
 }
 

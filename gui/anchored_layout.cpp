@@ -32,8 +32,8 @@ void LayoutFrame(int W, int H)
     if (plat::is_window(gStatusBar)) {
         plat::move_window(gStatusBar, 0, H - gStatusBarHeight, W, gStatusBarHeight, true);
         if (plat::is_window(gStatusText))
-            plat::move_window(gStatusText, 7, 7, NotNegative(W - 136 - gTimeReadoutWidth), NotNegative(gStatusBarHeight - 11),
-                              true);
+            plat::move_window(gStatusText, 7, 7, NotNegative(W - 136 - gTimeReadoutWidth),
+                              NotNegative(gStatusBarHeight - 11), true);
     }
     const int band = KagLayoutToolStrip(W);
     if (plat::is_window(gMdiClient))
@@ -82,7 +82,8 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
     case kKaMatrix:
         place.widthFollows = r.leftAnchor != r.rightAnchor;
         place.heightFollows = r.topAnchor != r.bottomAnchor;
-        if (place.widthFollows) place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + (r.right - r.left) * gCharWidth / 10);
+        if (place.widthFollows)
+            place.width = Trunc(W * (r.rightAnchor - r.leftAnchor) + (r.right - r.left) * gCharWidth / 10);
         if (place.heightFollows)
             place.height = Trunc(H * (r.bottomAnchor - r.topAnchor) + (r.bottom - r.top) * gLineHeight / 10);
         break;

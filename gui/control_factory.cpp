@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/choice_storage.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/core/choice_storage.h"
 #include "gui/custom_controls.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
-#include "views/shell_window.h"
+#include "gui/view_factory.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "views/shell_window.h"
 #include "views/text_viewer.h"
-#include "gui/view_factory.h"
-
 
 using plat::operator|;
 
@@ -75,7 +74,8 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
     const int x = onFrame ? r->left : KagUnitsX(r->left);
     const int bottom = onFrame ? r->bottom : KagUnitsY(r->bottom);
     const int fieldW = onFrame ? r->width : r->width >= 1 ? KagUnitsX(r->width) : gCharWidth;
-    int H = r->height >= 1 ? (onFrame ? r->height : KagUnitsY(r->height)) : gLineHeight + (r->style == kStyleReadOnly ? 4 : 8);
+    int H = r->height >= 1 ? (onFrame ? r->height : KagUnitsY(r->height))
+                           : gLineHeight + (r->style == kStyleReadOnly ? 4 : 8);
     const std::string& value = KagShowValueText(r);
     if (r->style == kStyleBanner) {
         r->control = Make("STATIC", value, parent, id, x, onFrame ? r->top : KagUnitsY(r->top), fieldW, H);
@@ -83,16 +83,19 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
     }
     if (r->style == kStyleReadOnly) {
         if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 4, labelW, H)) return 0;
-        r->control = Make(kStaticClass, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
+        r->control =
+            Make(kStaticClass, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
         return r->control ? 1 : 0;
     }
     if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 8, labelW, H)) return 0;
-    const std::uint32_t editStyle = plat::style_tab_stop | (type == kKaString ? plat::style_bits(plat::edit::Style::auto_hscroll) : 0);
-    r->control = Make(plat::edit_class, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, editStyle, plat::ex_client_edge);
+    const std::uint32_t editStyle =
+        plat::style_tab_stop | (type == kKaString ? plat::style_bits(plat::edit::Style::auto_hscroll) : 0);
+    r->control = Make(plat::edit_class, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, editStyle,
+                      plat::ex_client_edge);
     if (!r->control) return 0;
     if (type == kKaString) return 1;
-    r->extra = Make(kMicroScrollClass, "U", parent, id, x + labelW + fieldW + 6, bottom - H, (gLineHeight + 8) / 2 + 3, H,
-                    plat::style_border);
+    r->extra = Make(kMicroScrollClass, "U", parent, id, x + labelW + fieldW + 6, bottom - H, (gLineHeight + 8) / 2 + 3,
+                    H, plat::style_border);
     if (!r->extra) return 0;
     if (!r->tip.empty()) KagAddTooltip(r->control, parent);
     return 1;
@@ -110,7 +113,8 @@ int CreateChoiceField(KagParameter* r, plat::Window parent, int id, const std::s
         M = std::max(M, text.width);
         const int top = KagUnitsY(r->top);
         if (!Make(kStaticClass, label, parent, id, x, top, M + 30, text.height + 1)) return 0;
-        r->control = Make(kRadioGroupClass, "", parent, id, x, top + text.height + 1, M + 30, (gLineHeight + 2) * n + 6);
+        r->control =
+            Make(kRadioGroupClass, "", parent, id, x, top + text.height + 1, M + 30, (gLineHeight + 2) * n + 6);
         if (!r->control) return 0;
         const int current = KagCurrentOptionIndex(r->binding);
         for (int i = 0; i < n; ++i) {
@@ -129,16 +133,17 @@ int CreateChoiceField(KagParameter* r, plat::Window parent, int id, const std::s
     if (!Make(kStaticClass, label, parent, id, x, bottom - text.height, labelW, text.height + 1)) return 0;
     const int rows = n < 8 ? n : 7;
     const int width = std::max(M + 30, KagUnitsX(r->width));
-    r->control = Make(plat::combo_class, "", parent, id, x + labelW + 4, bottom - text.height - 8, width,
-                      (rows + 1) * (gLineHeight + 2) + 6, plat::style_tab_stop | plat::style_vscroll | plat::style_border);
+    r->control =
+        Make(plat::combo_class, "", parent, id, x + labelW + 4, bottom - text.height - 8, width,
+             (rows + 1) * (gLineHeight + 2) + 6, plat::style_tab_stop | plat::style_vscroll | plat::style_border);
     if (!r->control) return 0;
     for (const auto& o : options) plat::combo::add_string(r->control, o);
     plat::combo::set_current(r->control, KagCurrentOptionIndex(r->binding));
     return 1;
 }
 
-int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& label, const char* cls, std::uint32_t style,
-              std::uint32_t ex)
+int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& label, const char* cls,
+              std::uint32_t style, std::uint32_t ex)
 {
     const int w = r->width > 0 ? KagUnitsX(r->width) : Measure(label).width;
     const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + 10;
@@ -172,7 +177,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
         const plat::Size text = Measure(r->prompt);
         const int w = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
         const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight;
-        r->control = Make(kStaticClass, r->prompt, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - text.height, w, h);
+        r->control =
+            Make(kStaticClass, r->prompt, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - text.height, w, h);
         return r->control ? 1 : 0;
     }
     const int type = r->binding->type;
@@ -200,7 +206,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
     }
     case kKaToolButton:
     case kKaHelpToolButton: {
-        const std::string name = std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";
+        const std::string name =
+            std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";
         r->control = Make(type == kKaToolButton ? kToolButtonClass : kWhatifClass, name, parent, id, r->left,
                           r->bottom - r->height, r->width, r->height);
         if (r->control && !r->tip.empty()) KagAddTooltip(r->control, parent);
@@ -210,8 +217,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
     case kKaSingleSelectList: {
         plat::list::Style ls = plat::list::Style::multi_column | plat::list::Style::notify;
         if (type == kKaMultiSelectList) ls = ls | plat::list::Style::extended;
-        if (!CreateBox(r, parent, id, label, plat::list_class, plat::style_hscroll | plat::style_vscroll | plat::style_bits(ls),
-                       plat::ex_client_edge))
+        if (!CreateBox(r, parent, id, label, plat::list_class,
+                       plat::style_hscroll | plat::style_vscroll | plat::style_bits(ls), plat::ex_client_edge))
             return 0;
         plat::list::set_column_width(r->control, 16 * gCharWidth);
         ListBoxFill(r);

@@ -10,10 +10,9 @@
 #include "gui/kag_parameter.h"
 #include "gui/label_lines.h"
 #include "gui/parameter_values.h"
-#include "gui/window_list.h"
 #include "gui/pumps.h"
-#include "views/shell_window.h"
 #include "gui/resources.h"
+#include "gui/window_list.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -21,6 +20,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ void StepValue(plat::Window w, bool up, int step)
     KagParameter* record = KagParameterById(Property(w, "code"));
     if (!record || !record->binding || !record->binding->storage) return;
     const int sign = up ? 1 : -1;
-    if (record->binding->type == kKaDouble) *static_cast<double*>(record->binding->storage) += sign * record->increment * step;
+    if (record->binding->type == kKaDouble)
+        *static_cast<double*>(record->binding->storage) += sign * record->increment * step;
     else if (record->binding->type == kKaInteger || record->binding->type == kKaIntegerNoRange)
         *static_cast<int*>(record->binding->storage) += sign * static_cast<int>(record->increment) * step;
     KagShowValue(record);
@@ -247,7 +248,8 @@ plat::Result SorCheckBoxWndProc(plat::Window w, unsigned m, plat::WParam wp, pla
     case plat::msg::create: {
         const auto* ci = reinterpret_cast<const plat::CreateInfo*>(lp);
         KagParameter* record = KagParameterById(ci->control_id);
-        const int on = record && record->binding && record->binding->storage ? *static_cast<int*>(record->binding->storage) : 0;
+        const int on =
+            record && record->binding && record->binding->storage ? *static_cast<int*>(record->binding->storage) : 0;
         plat::set_property(w, "state", on != 0);
         plat::set_property(w, "code", ci->control_id);
         return 0;
@@ -445,7 +447,7 @@ int KagRegisterCustomControls()
         const char* name;
         plat::WindowProc proc;
     } classes[] = {
-        {kStaticClass, SorStaticWndProc},         {kCheckBoxClass, SorCheckBoxWndProc},
+        {kStaticClass, SorStaticWndProc},           {kCheckBoxClass, SorCheckBoxWndProc},
         {kRadioButtonClass, SorRadioButtonWndProc}, {kMicroScrollClass, SorMicroScrollWndProc},
         {kToolButtonClass, SorToolButtonWndProc},   {kRadioGroupClass, SorRadioGroupWndProc},
         {kWhatifClass, SorWhatifButtonWndProc},

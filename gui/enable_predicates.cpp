@@ -1,7 +1,7 @@
 #include "gui/enable_predicates.h"
 
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/network.h"
 
 namespace {
 

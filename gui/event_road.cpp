@@ -245,8 +245,8 @@ bool EscClosesPopup(const plat::Message& m, plat::Window focus)
     if (!entry || entry->kind == kWindowMdiChild) return false;
     if (focus != top && !plat::is_child(top, focus)) return false;
     static const char* const kPlainClasses[] = {
-        plat::button_class, plat::edit_class,  plat::list_class,    plat::static_class, kStaticClass,      kCheckBoxClass,
-        kRadioButtonClass,  kMicroScrollClass, kToolButtonClass,    kRadioGroupClass,   kWhatifClass};
+        plat::button_class, plat::edit_class,  plat::list_class, plat::static_class, kStaticClass, kCheckBoxClass,
+        kRadioButtonClass,  kMicroScrollClass, kToolButtonClass, kRadioGroupClass,   kWhatifClass};
     const std::string cls = plat::get_class_name(focus);
     bool plain = std::find(std::begin(kPlainClasses), std::end(kPlainClasses), cls) != std::end(kPlainClasses) ||
                  (cls == plat::combo_class && !plat::combo::list_shown(focus));
@@ -476,7 +476,8 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
             gMainWindow = w;
             return KagCreateFrameControls(w) ? 0 : -1;
         }
-        if (gWindowInCreation.active) return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
+        if (gWindowInCreation.active)
+            return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
         return 0;
     case plat::msg::destroy:
         if (frame) KagOnFrameDestroy();
@@ -550,11 +551,10 @@ plat::Result KagChildWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::
 {
     switch (m) {
     case plat::msg::create:
-        if (gWindowInCreation.active) return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
+        if (gWindowInCreation.active)
+            return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
         return 0;
-    case plat::msg::close:
-        KagCloseWindow(w);
-        return 0;
+    case plat::msg::close: KagCloseWindow(w); return 0;
     case plat::msg::size: {
         const plat::Result result = KagDefChildProc(w, m, wp, lp);
         KagLayoutWindow(w, int(plat::low_half(std::uintptr_t(lp))), int(plat::high_half(std::uintptr_t(lp))));

@@ -22,7 +22,7 @@ int ToFocus(unsigned message)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int TileWindowsHorizontally(KaParameter*)
 {

@@ -39,8 +39,8 @@ void ShowHelp(plat::HelpCommand command, long data)
 int KagContextHelp(plat::Window window, const plat::HelpInfo& info, bool frameProcedure)
 {
     if (info.context != plat::HelpContext::window) return 0;
-    const bool frameOrClient =
-        frameProcedure && (window == gMdiClient || info.item == gMdiClient || (window == gMainWindow && info.item == gMainWindow));
+    const bool frameOrClient = frameProcedure && (window == gMdiClient || info.item == gMdiClient ||
+                                                  (window == gMainWindow && info.item == gMainWindow));
     KagParameter* record = KagRecordById(info.control_id);
     if (!record && !frameOrClient) record = KagRecordOfTopWindow(window);
     if (record) {

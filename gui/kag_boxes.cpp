@@ -45,7 +45,7 @@ void BoxOrStatus(MessageKind kind, std::size_t index, const char* text, unsigned
     Show(kind, Frame(), Caption(index), Text(text), plat::box_ok | flags);
 }
 
-} // namespace
+}  // namespace
 
 void KagStatusMessage(const char* prefix, const char* text)
 {
@@ -87,7 +87,8 @@ void KagInformationBox(const char* text)
 
 void KagFatalBox(const char* text)
 {
-    Show(MessageKind::Fatal, Frame(), Caption(3), Text(text), plat::box_ok | plat::box_icon_stop | plat::box_system_modal);
+    Show(MessageKind::Fatal, Frame(), Caption(3), Text(text),
+         plat::box_ok | plat::box_icon_stop | plat::box_system_modal);
     std::exit(1);
 }
 

@@ -1,8 +1,8 @@
 #include "gui/layout_reader.h"
 
+#include <sys/stat.h>
 #include <climits>
 #include <cstdint>
-#include <sys/stat.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +52,8 @@ bool TooLarge(std::FILE* file)
 std::FILE* OpenLayoutFile(const std::string& path, bool& refused)
 {
     const plat::RegularFile opened = plat::open_regular_file(path, kLayoutFileBytes);
-    refused = opened.status == plat::RegularFileStatus::not_regular ||
-              opened.status == plat::RegularFileStatus::too_large;
+    refused =
+        opened.status == plat::RegularFileStatus::not_regular || opened.status == plat::RegularFileStatus::too_large;
     if (opened.file || opened.status != plat::RegularFileStatus::missing) return opened.file;
     std::FILE* file = OpenSearchedFile(path);
     if (file && TooLarge(file)) {
@@ -114,24 +114,42 @@ constexpr double kLayoutAnchorLimit = 10.0;
 // a place, size or anchor beyond its limit.
 bool SetRecordField(KagParameter& r, const std::string& key, const std::string& value)
 {
-    struct IntField { const char* key; int KagParameter::*field; bool extent; };
-    static const IntField ints[] = {
-        {"left", &KagParameter::left, true},     {"right", &KagParameter::right, true},
-        {"top", &KagParameter::top, true},       {"bottom", &KagParameter::bottom, true},
-        {"width", &KagParameter::width, true},   {"prompt_width", &KagParameter::promptWidth, true},
-        {"height", &KagParameter::height, true}, {"help_topic", &KagParameter::helpTopic, false},
-        {"window_type", &KagParameter::windowType, false}, {"action_message", &KagParameter::actionMessage, false},
+    struct IntField {
+        const char* key;
+        int KagParameter::*field;
+        bool extent;
     };
-    struct RealField { const char* key; double KagParameter::*field; bool anchor; };
+    static const IntField ints[] = {
+        {"left", &KagParameter::left, true},
+        {"right", &KagParameter::right, true},
+        {"top", &KagParameter::top, true},
+        {"bottom", &KagParameter::bottom, true},
+        {"width", &KagParameter::width, true},
+        {"prompt_width", &KagParameter::promptWidth, true},
+        {"height", &KagParameter::height, true},
+        {"help_topic", &KagParameter::helpTopic, false},
+        {"window_type", &KagParameter::windowType, false},
+        {"action_message", &KagParameter::actionMessage, false},
+    };
+    struct RealField {
+        const char* key;
+        double KagParameter::*field;
+        bool anchor;
+    };
     static const RealField reals[] = {
         {"left_anchor", &KagParameter::leftAnchor, true}, {"right_anchor", &KagParameter::rightAnchor, true},
         {"top_anchor", &KagParameter::topAnchor, true},   {"bottom_anchor", &KagParameter::bottomAnchor, true},
         {"increment", &KagParameter::increment, false},
     };
-    struct TextField { const char* key; std::string KagParameter::*field; };
+    struct TextField {
+        const char* key;
+        std::string KagParameter::*field;
+    };
     static const TextField texts[] = {
-        {"menu", &KagParameter::location}, {"window", &KagParameter::windowCaption},
-        {"tip", &KagParameter::tip},       {"description", &KagParameter::description},
+        {"menu", &KagParameter::location},
+        {"window", &KagParameter::windowCaption},
+        {"tip", &KagParameter::tip},
+        {"description", &KagParameter::description},
     };
     for (const auto& f : ints) {
         if (key != f.key) continue;
@@ -180,7 +198,7 @@ void ReadLayoutSections(std::FILE* file)
     }
 }
 
-} // namespace
+}  // namespace
 
 int KaReadTextLine(std::FILE* file, std::string& line)
 {
@@ -331,7 +349,7 @@ KagParameter* AppendBuiltin(const BuiltinRecord& b, const std::string& prompt, c
     return r;
 }
 
-} // namespace
+}  // namespace
 
 void KagAppendBuiltinRecords()
 {

@@ -14,7 +14,7 @@ bool IsSelectionList(const KaParameter* row)
 
 int ItemCount(const KagListModel* model) { return model && model->count ? model->count() : 0; }
 
-} // namespace
+}  // namespace
 
 const KagListModel* KagListModelOf(const KagParameter* record)
 {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/cases/run_results.h"
 #include "engine/core/parameter_records.h"
 #include "engine/core/picture_pace.h"
 #include "engine/core/report.h"
-#include "engine/cases/run_results.h"
 #include "engine/core/tick_clock.h"
 #include "gui/control_factory.h"
 #include "views/graph_model.h"
@@ -32,7 +32,7 @@ void ShowField(const char* name)
     if (record && record->control) KagShowValue(record);
 }
 
-} // namespace
+}  // namespace
 
 void KagEpochReport(const EpochReport& report)
 {

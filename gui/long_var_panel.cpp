@@ -3,17 +3,17 @@
 #include <array>
 #include <string>
 
+#include "engine/core/message_sink.h"
 #include "engine/core/messages.h"
 #include "gui/event_road.h"
-#include "engine/core/message_sink.h"
 #include "gui/gui_settings.h"
 #include "gui/shell_texts.h"
-#include "views/shell_window.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/modal.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/shell_window.h"
 
 int gLongVarSuppress = 0;
 

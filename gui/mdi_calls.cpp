@@ -6,8 +6,7 @@
 
 plat::Window gMdiClient;
 
-plat::Window MdiCreateChild(const std::string& className, const std::string& title, int x, int y, int width,
-                            int height)
+plat::Window MdiCreateChild(const std::string& className, const std::string& title, int x, int y, int width, int height)
 {
     plat::MdiCreate mc;
     mc.class_name = className;

@@ -55,7 +55,10 @@ KagMenuNode* Walk(const std::string& path, bool create)
         KagMenuNode* last = nullptr;
         KagMenuNode* match = nullptr;
         for (KagMenuNode* n = level; n; n = n->next) {
-            if (n->name == component) { match = n; break; }
+            if (n->name == component) {
+                match = n;
+                break;
+            }
             last = n;
         }
         if (!match) {
@@ -106,7 +109,10 @@ std::string KagMenuPathComponent(const std::string& path, int k)
     std::string out;
     int at = 0;
     for (char c : path) {
-        if (c == '/') { ++at; continue; }
+        if (c == '/') {
+            ++at;
+            continue;
+        }
         if (at == k) out += c == '\\' ? '/' : c;
     }
     return out;

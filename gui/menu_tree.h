@@ -9,10 +9,10 @@
 #include "platform/menus/menu.h"
 
 struct KagMenuNode {
-    std::string name;            // the component as shown ("&" marks the mnemonic)
+    std::string name;              // the component as shown ("&" marks the mnemonic)
     KagMenuNode* next = nullptr;   // next sibling
     KagMenuNode* child = nullptr;  // first node of the sub-menu
-    plat::Menu menu;             // the menu holding this item, once built
+    plat::Menu menu;               // the menu holding this item, once built
     int id = 0;
     KagParameter* record = nullptr;
     KaHandler handler = nullptr;

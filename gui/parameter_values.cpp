@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/choice_storage.h"
 #include "engine/core/messages.h"
 #include "engine/core/output_log.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/core/choice_storage.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string gLineText;
 
 const char* Safe(const char* text) { return text ? text : ""; }
 
-} // namespace
+}  // namespace
 
 long long KaLeadingInteger(const char* text)
 {
@@ -89,7 +89,7 @@ const std::vector<std::string>* OptionsOf(const KaParameter* row)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void KagSelectActionOption(KaParameter* row, const char* text)
 {
@@ -117,7 +117,9 @@ void KaParseChoice(KaParameter* row, const char* text)
 {
     auto* choice = static_cast<ChoiceStorage*>(row->storage);
     if (!choice->labels) {
-        ShowInfoMessage(("Choice [" + std::string(Safe(row->name)) + "] has no available options; ignoring attempt to set").c_str());
+        ShowInfoMessage(
+            ("Choice [" + std::string(Safe(row->name)) + "] has no available options; ignoring attempt to set")
+                .c_str());
         return;
     }
     const int index = KagOptionIndex(row, text);
@@ -145,8 +147,9 @@ void KaSetParameterFromText(KaParameter* row, const char* text)
         }
         case kKaIntegerNoRange: {
             const long long value = KaLeadingInteger(text);
-            *static_cast<int*>(row->storage) =
-                static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+            *static_cast<int*>(row->storage) = static_cast<int>(value < INT_MIN   ? INT_MIN
+                                                                : value > INT_MAX ? INT_MAX
+                                                                                  : value);
             break;
         }
         case kKaDouble: {

@@ -21,12 +21,13 @@ void WalkPrompt(const std::string& prompt, Shown shown, Marked marked)
     }
 }
 
-} // namespace
+}  // namespace
 
 int PromptHotKeyIndex(const std::string& prompt)
 {
     int index = -1;
-    WalkPrompt(prompt, [](char) {}, [&](std::size_t i) { index = static_cast<int>(i); });
+    WalkPrompt(
+        prompt, [](char) {}, [&](std::size_t i) { index = static_cast<int>(i); });
     return index;
 }
 
@@ -42,7 +43,8 @@ std::string PromptShownText(const std::string& prompt, int* underlined)
 {
     std::string text;
     int mark = -1;
-    WalkPrompt(prompt, [&](char c) { text.push_back(c); }, [&](std::size_t) { mark = static_cast<int>(text.size()); });
+    WalkPrompt(
+        prompt, [&](char c) { text.push_back(c); }, [&](std::size_t) { mark = static_cast<int>(text.size()); });
     if (underlined) *underlined = mark;
     return text;
 }

@@ -17,4 +17,3 @@ int KagCheckBusy()
     gBusyQuestionOpen = 0;
     return 1;
 }
-

@@ -18,7 +18,7 @@ int gColorUnits = 1;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(GuiStartValues(), gLongVarMessages, gOpenLaunchWizard, gStartupOpenDataset,
-    gKryDetailShown, gColorUnits);
+                                      gKryDetailShown, gColorUnits);
 
 namespace {
 
@@ -54,7 +54,7 @@ int Toggle(int& setting, const char* key)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int QvaPackageInstalled()
 {

@@ -43,8 +43,8 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/services/registry.h"
-#include "platform/services/temp_files.h"
 #include "platform/services/session_end.h"
+#include "platform/services/temp_files.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_clipboard.h"
@@ -252,10 +252,8 @@ int StartUpSteps(const std::string& commandLine)
     }
     KagPrepareFaultTexts();
     // Without the program's own lists the engine's still give the boxes their captions.
-    if (gStartupSteps.loadTexts)
-        gStartupSteps.loadTexts();
-    else
-        LoadEngineOptionLists();
+    if (gStartupSteps.loadTexts) gStartupSteps.loadTexts();
+    else LoadEngineOptionLists();
     if (gStartupSteps.installMenus) gStartupSteps.installMenus();
     // The registry's settings come before the layout, which may set parameters.
     LoadRegistrySettings();
@@ -301,8 +299,8 @@ int StartUpSteps(const std::string& commandLine)
     plat::set_window_text(gMainWindow, GetAppTitle());
     gAccelerators = KagLoadAccelerators("TestAcc");
     const plat::Rect client = plat::get_client_rect(gMainWindow);
-    gMdiClient = MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight,
-                                 kMdiClientId);
+    gMdiClient =
+        MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight, kMdiClientId);
     plat::show_window(gMdiClient, plat::Show::normal);
     plat::show_window(gMainWindow, plat::Show::normal);
     // Without the statistics package its button is gone before the strip is

@@ -8,12 +8,12 @@
 // Exit codes of the process.
 enum KagExitCode : int {
     kExitNormal = 0,
-    kExitFatal = 1,          // a fatal box, or the start-up buffers
+    kExitFatal = 1,  // a fatal box, or the start-up buffers
     kExitNoMessageFile = 2,
     kExitNoTempFiles = 3,
     kExitNoFrame = 4,
     kExitNoScreen = 5,
-    kExitNoLayoutFile = 6,   // a GUI-definition file that cannot be read
+    kExitNoLayoutFile = 6,  // a GUI-definition file that cannot be read
 };
 
 // The two work files made at start-up ("BNT" in the temporary folder).

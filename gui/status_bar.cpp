@@ -159,7 +159,7 @@ plat::Window CreateChild(const char* className, plat::Window parent, const plat:
     return plat::create_window(spec);
 }
 
-} // namespace
+}  // namespace
 
 bool StatusBarExists() { return plat::is_window(gStatusBar); }
 

@@ -28,8 +28,9 @@ KagToolLayout KagToolStripLayout(int width)
     for (std::size_t i = 0; i < gKagParameters.size(); ++i)
         if (OnToolStrip(*gKagParameters[i])) tools.push_back(int(i));
     if (tools.empty()) return out;
-    std::stable_sort(tools.begin(), tools.end(),
-                     [](int a, int b) { return gKagParameters[std::size_t(a)]->left < gKagParameters[std::size_t(b)]->left; });
+    std::stable_sort(tools.begin(), tools.end(), [](int a, int b) {
+        return gKagParameters[std::size_t(a)]->left < gKagParameters[std::size_t(b)]->left;
+    });
     const auto record = [&](std::size_t k) -> const KagParameter& { return *gKagParameters[std::size_t(tools[k])]; };
     const int margin = record(0).left;
     const int limit = width - margin;
@@ -37,7 +38,8 @@ KagToolLayout KagToolStripLayout(int width)
     bool rowUsed = false;
     for (std::size_t i = 0; i < tools.size();) {
         std::size_t end = i + 1;
-        while (end < tools.size() && record(end).left - (record(end - 1).left + record(end - 1).width) <= kGroupGap) ++end;
+        while (end < tools.size() && record(end).left - (record(end - 1).left + record(end - 1).width) <= kGroupGap)
+            ++end;
         // A group that no longer fits starts a row; one wider than a row breaks where it must.
         for (std::size_t k = i; k < end; ++k) {
             const KagParameter& r = record(k);

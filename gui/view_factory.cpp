@@ -64,7 +64,7 @@ int CreateAtRecordPlace(KagParameter* r, plat::Window parent, int* width, int* h
     return create(r, parent, p.x, p.y, p.width, p.height);
 }
 
-} // namespace
+}  // namespace
 
 int MatrixCreateWindows(KagParameter* r, plat::Window parent, int* width, int* height)
 {
@@ -183,7 +183,7 @@ void PlaceMatrix(KagParameter* r, const KagViewPlace& p)
     MatrixRefresh(r);
 }
 
-} // namespace
+}  // namespace
 
 void KagInstallViewPlacers()
 {

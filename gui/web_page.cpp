@@ -16,10 +16,8 @@ static const StartValues kStartValues(GuiStartValues(), gWebAddress);
 std::vector<std::string> BrowserCommandFor(const std::string& commandLine, const std::string& address)
 {
     std::string line = commandLine;
-    if (const auto quoted = line.find("\"%1\""); quoted != std::string::npos)
-        line.erase(quoted);
-    else if (const auto bare = line.find("%1"); bare != std::string::npos)
-        line.erase(bare);
+    if (const auto quoted = line.find("\"%1\""); quoted != std::string::npos) line.erase(quoted);
+    else if (const auto bare = line.find("%1"); bare != std::string::npos) line.erase(bare);
     std::vector<std::string> words;
     std::string word;
     bool inQuotes = false, inWord = false;

@@ -164,7 +164,8 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     if (!KagFindWindowEntry(name))
         if (const KagWindowPlace* p = KagFindWindowPlace(name))
             KagAddWindowToList(name, {}, p->kind, p->x, p->y, p->width, p->height, true);
-    KagWindowEntry* entry = KagAddWindowToList(name, {}, kind, plat::use_default, plat::use_default, width, height, false);
+    KagWindowEntry* entry =
+        KagAddWindowToList(name, {}, kind, plat::use_default, plat::use_default, width, height, false);
     width = entry->width, height = entry->height;
     gWindowInCreation.name = name;
     gWindowInCreation.caption = caption;

@@ -1,5 +1,6 @@
 #include "gui/window_positions.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
-#include <unistd.h>
 
 #include "engine/core/report.h"
 #include "gui/gui_settings.h"
@@ -188,7 +188,7 @@ std::string UserConfigFolder()
     return ec ? std::string() : folder.string();
 }
 
-} // namespace
+}  // namespace
 
 void KagSetPositionFileNames(const std::string& programDir)
 {

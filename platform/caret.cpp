@@ -9,8 +9,7 @@ namespace detail {
 
 void forget_caret_of(std::uint32_t window)
 {
-    if (state().caret.owner == window)
-        state().caret = CaretState{};
+    if (state().caret.owner == window) state().caret = CaretState{};
 }
 
 namespace {
@@ -29,8 +28,7 @@ void draw_caret(std::uint32_t* pixels, Size size)
     auto& c = state().caret;
     auto* w = find(c.owner);
     c.drawn_on = blink_on(c);
-    if (!w || c.shows <= 0 || !visible_chain(*w) || !c.drawn_on)
-        return;
+    if (!w || c.shows <= 0 || !visible_chain(*w) || !c.drawn_on) return;
     WindowRecord* top = top_record(w);
     Region vis = visible_region(*w, true);
     Point o = client_origin_in_top(*w);
@@ -49,8 +47,7 @@ using namespace detail;
 
 int create_caret(Window owner, int width, int height)
 {
-    if (!find(owner))
-        return 0;
+    if (!find(owner)) return 0;
     state().caret = CaretState{owner.id, {width, height}, {0, 0}, 0, tick_count(), false};
     mark_screen_dirty();
     return 1;
@@ -66,24 +63,19 @@ int destroy_caret()
 int set_caret_position(Point client)
 {
     auto& c = state().caret;
-    if (!c.owner)
-        return 0;
+    if (!c.owner) return 0;
     c.pos = client;
     restart_blink(c);
     mark_screen_dirty();
     return 1;
 }
 
-Point get_caret_position()
-{
-    return state().caret.pos;
-}
+Point get_caret_position() { return state().caret.pos; }
 
 int show_caret(Window owner)
 {
     auto& c = state().caret;
-    if (!c.owner || (owner && owner.id != c.owner))
-        return 0;
+    if (!c.owner || (owner && owner.id != c.owner)) return 0;
     ++c.shows;
     restart_blink(c);
     mark_screen_dirty();
@@ -93,8 +85,7 @@ int show_caret(Window owner)
 int hide_caret(Window owner)
 {
     auto& c = state().caret;
-    if (!c.owner || (owner && owner.id != c.owner))
-        return 0;
+    if (!c.owner || (owner && owner.id != c.owner)) return 0;
     --c.shows;
     mark_screen_dirty();
     return 1;

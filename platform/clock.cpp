@@ -47,26 +47,17 @@ void hold_clock()
 void advance_clock(std::uint32_t ms)
 {
     auto& c = clock_state();
-    if (c.held)
-        c.held_at += ms;
+    if (c.held) c.held_at += ms;
 }
 
-void release_clock()
-{
-    clock_state().held = false;
-}
+void release_clock() { clock_state().held = false; }
 
-bool clock_is_held()
-{
-    return clock_state().held;
-}
+bool clock_is_held() { return clock_state().held; }
 
 void sleep_ms(std::uint32_t ms)
 {
-    if (clock_is_held())
-        advance_clock(ms);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (clock_is_held()) advance_clock(ms);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace plat

@@ -18,10 +18,7 @@ std::uint32_t last_present = 0;  // tick of the last picture shown
 constexpr std::uint32_t desktop_colour = 0x404040;
 }  // namespace
 
-void mark_screen_dirty()
-{
-    screen_dirty = true;
-}
+void mark_screen_dirty() { screen_dirty = true; }
 
 namespace {
 // A new screen has shown nothing yet.
@@ -37,15 +34,13 @@ std::vector<std::uint32_t> compose(Size& size)
     auto& st = state();
     size = st.screen ? st.screen->size() : Size{};
     std::vector<std::uint32_t> pixels(std::size_t(size.width) * std::size_t(size.height), desktop_colour);
-    if (size.width <= 0 || size.height <= 0)
-        return pixels;
+    if (size.width <= 0 || size.height <= 0) return pixels;
     cairo_surface_t* target = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, size.width, size.height, size.width * 4);
     auto& tl = st.top_levels;
     for (auto it = tl.rbegin(); it != tl.rend(); ++it) {
         auto* w = find(*it);
-        if (!w || !w->visible || w->minimised || !w->surface.s)
-            continue;
+        if (!w || !w->visible || w->minimised || !w->surface.s) continue;
         cairo_surface_flush(w->surface.s);
         cairo_t* cr = cairo_create(target);
         cairo_set_source_surface(cr, w->surface.s, w->rect.left, w->rect.top);
@@ -54,13 +49,11 @@ std::vector<std::uint32_t> compose(Size& size)
         cairo_destroy(cr);
         cairo_surface_flush(target);
         // the caret shows over its own window, under the windows above it
-        if (auto* owner = find(st.caret.owner); owner && top_record(owner) == w)
-            draw_caret(pixels.data(), size);
+        if (auto* owner = find(st.caret.owner); owner && top_record(owner) == w) draw_caret(pixels.data(), size);
         cairo_surface_mark_dirty(target);
     }
     cairo_surface_destroy(target);
-    for (auto& p : pixels)
-        p &= 0xffffff;
+    for (auto& p : pixels) p &= 0xffffff;
     return pixels;
 }
 
@@ -72,8 +65,7 @@ int open_screen()
 {
     const char* choice = std::getenv("SORVEX_SCREEN");
     std::string which = choice ? choice : "sdl";
-    if (which == "headless")
-        return open_headless_screen({1024, 768});
+    if (which == "headless") return open_headless_screen({1024, 768});
     if (which != "sdl") {
         std::fprintf(stderr, "Sorvex: SORVEX_SCREEN must be \"sdl\" or \"headless\", not \"%s\".\n", which.c_str());
         return 0;
@@ -102,28 +94,17 @@ int open_headless_screen(Size size)
     return 1;
 }
 
-void close_screen()
-{
-    state().screen.reset();
-}
+void close_screen() { state().screen.reset(); }
 
-bool screen_is_open()
-{
-    return state().screen != nullptr;
-}
+bool screen_is_open() { return state().screen != nullptr; }
 
-const char* screen_name()
-{
-    return state().screen ? state().screen->name() : "";
-}
+const char* screen_name() { return state().screen ? state().screen->name() : ""; }
 
 void present_screen()
 {
     auto& st = state();
-    if (caret_blink_changed())
-        screen_dirty = true;
-    if (!st.screen || !screen_dirty)
-        return;
+    if (caret_blink_changed()) screen_dirty = true;
+    if (!st.screen || !screen_dirty) return;
     // the desktop window shows as soon as a window is there to be seen
     for (auto t : st.top_levels)
         if (auto* w = find(t); w && w->visible) {
@@ -141,11 +122,9 @@ void present_screen()
 
 void present_screen_at_most_every(std::uint32_t interval_ms)
 {
-    if (!screen_dirty && !caret_blink_changed())
-        return;
+    if (!screen_dirty && !caret_blink_changed()) return;
     // unsigned difference: a wrap of the tick counter does not stop the pictures
-    if (presented_once && tick_count() - last_present < interval_ms)
-        return;
+    if (presented_once && tick_count() - last_present < interval_ms) return;
     present_screen();
 }
 

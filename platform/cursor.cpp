@@ -39,24 +39,18 @@ const CursorImage* image_of(Cursor c)
 void apply_cursor(Cursor c)
 {
     auto& st = state();
-    if (!image_of(c) || st.cursor == c)
-        return;
+    if (!image_of(c) || st.cursor == c) return;
     st.cursor = c;
-    if (st.screen)
-        st.screen->show_cursor(*image_of(c));
+    if (st.screen) st.screen->show_cursor(*image_of(c));
 }
 
 }  // namespace detail
 
-Cursor stock_cursor(StockCursor which)
-{
-    return Cursor{std::uint32_t(which) + 1};
-}
+Cursor stock_cursor(StockCursor which) { return Cursor{std::uint32_t(which) + 1}; }
 
 Cursor create_cursor(int width, int height, const std::vector<std::uint32_t>& argb, Point hot_spot)
 {
-    if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
-        return {};
+    if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height)) return {};
     auto& t = detail::table();
     CursorImage img;
     img.stock = false;
@@ -76,14 +70,8 @@ Cursor set_cursor(Cursor c)
     return old;
 }
 
-Cursor get_cursor()
-{
-    return detail::state().cursor;
-}
+Cursor get_cursor() { return detail::state().cursor; }
 
-bool is_stock_cursor(Cursor c, StockCursor which)
-{
-    return c == stock_cursor(which);
-}
+bool is_stock_cursor(Cursor c, StockCursor which) { return c == stock_cursor(which); }
 
 }  // namespace plat

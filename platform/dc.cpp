@@ -24,8 +24,7 @@ void reset_dcs_of(std::uint32_t window)
 {
     // a context of a destroyed window stays a handle that draws nothing
     for (auto& [id, dc] : objects().dcs)
-        if (dc.window == window)
-            dc.base_clip.clear();
+        if (dc.window == window) dc.base_clip.clear();
 }
 
 namespace {
@@ -42,8 +41,7 @@ bool resolve(const DcRecord& dc, Target& t)
     if (dc.memory) {
         if (dc.bitmap) {
             auto it = objects().bitmaps.find(dc.bitmap);
-            if (it == objects().bitmaps.end())
-                return false;
+            if (it == objects().bitmaps.end()) return false;
             t.surface = it->second.surface.s;
         } else {
             t.surface = objects().one_pixel.s;
@@ -53,17 +51,14 @@ bool resolve(const DcRecord& dc, Target& t)
         t.clip = Region(Rect{0, 0, s.width, s.height});
     } else {
         WindowRecord* w = find(dc.window);
-        if (!w)
-            return false;
+        if (!w) return false;
         WindowRecord* top = top_record(w);
         t.surface = top->surface.s;
-        if (!t.surface)
-            return false;
+        if (!t.surface) return false;
         t.origin = dc.whole_window ? window_origin_in_top(*w) : client_origin_in_top(*w);
         t.clip = dc.base_clip;
     }
-    if (dc.user_clip)
-        t.clip.intersect(dc.user_clip->offset(t.origin.x, t.origin.y));
+    if (dc.user_clip) t.clip.intersect(dc.user_clip->offset(t.origin.x, t.origin.y));
     return !t.clip.empty();
 }
 
@@ -71,21 +66,17 @@ bool resolve(const DcRecord& dc, Target& t)
 void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
 {
     if (dc.recording) {
-        for (const Rect& r : rects)
-            meta_fill(dc, r, c);
+        for (const Rect& r : rects) meta_fill(dc, r, c);
         return;
     }
     Target t;
-    if (rects.empty() || !resolve(dc, t))
-        return;
+    if (rects.empty() || !resolve(dc, t)) return;
     cairo_t* cr = cairo_create(t.surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (const Rect& r : t.clip.rects())
-        cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    for (const Rect& r : t.clip.rects()) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     cairo_clip(cr);
     for (const Rect& r : rects)
-        if (!r.empty())
-            cairo_rectangle(cr, r.left + t.origin.x, r.top + t.origin.y, r.width(), r.height());
+        if (!r.empty()) cairo_rectangle(cr, r.left + t.origin.x, r.top + t.origin.y, r.width(), r.height());
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
     cairo_fill(cr);
     cairo_destroy(cr);
@@ -119,14 +110,12 @@ std::vector<Point> line_pixels(Point a, Point b)
 void stroke_pixels(const DcRecord& dc, const std::vector<Point>& pixels)
 {
     const PenRecord* pen = pen_record(dc.pen);
-    if (!pen || pen->style == PenStyle::null)
-        return;
+    if (!pen || pen->style == PenStyle::null) return;
     int w = pen->width, half = (w - 1) / 2;
     std::vector<Rect> rects;
     rects.reserve(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        if (pen->style == PenStyle::dotted && i % 2 == 1)
-            continue;
+        if (pen->style == PenStyle::dotted && i % 2 == 1) continue;
         Point p = pixels[i];
         rects.push_back({p.x - half, p.y - half, p.x - half + w, p.y - half + w});
     }
@@ -136,8 +125,7 @@ void stroke_pixels(const DcRecord& dc, const std::vector<Point>& pixels)
 void fill_with_brush(const DcRecord& dc, const std::vector<Rect>& rects)
 {
     const BrushRecord* b = brush_record(dc.brush);
-    if (b && !b->null)
-        fill_rects(dc, rects, b->colour);
+    if (b && !b->null) fill_rects(dc, rects, b->colour);
 }
 
 int pen_width(const DcRecord& dc)
@@ -154,14 +142,12 @@ std::vector<Point> visible_line_pixels(const DcRecord& dc, Point a, Point b)
 {
     constexpr int kCutMargin = 4096;
     Target t;
-    if (!resolve(dc, t))
-        return {};
+    if (!resolve(dc, t)) return {};
     const int margin = kCutMargin + pen_width(dc);
     const Rect target = t.clip.bounds().offset(-t.origin.x, -t.origin.y);
     const Rect box{target.left - margin, target.top - margin, target.right + margin, target.bottom + margin};
     const auto near = [&](Point p) { return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom; };
-    if (!(near(a) && near(b)) && !clip_segment(box, a, b))
-        return {};
+    if (!(near(a) && near(b)) && !clip_segment(box, a, b)) return {};
     return line_pixels(a, b);
 }
 
@@ -185,8 +171,7 @@ Dc make_nonclient_dc(WindowRecord& w)
     rec.whole_window = true;
     rec.base_clip = visible_region(w, false);
     Region client = visible_region(w, true);
-    for (const Rect& r : client.rects())
-        rec.base_clip.subtract(r);
+    for (const Rect& r : client.rects()) rec.base_clip.subtract(r);
     return new_dc(std::move(rec));
 }
 
@@ -198,8 +183,7 @@ Dc begin_paint(Window w, PaintInfo& info)
 {
     info = PaintInfo{};
     WindowRecord* r = find(w);
-    if (!r)
-        return {};
+    if (!r) return {};
     DcRecord rec;
     rec.window = w.id;
     rec.paint = true;
@@ -213,21 +197,16 @@ Dc begin_paint(Window w, PaintInfo& info)
     r->update.clear();
     r->erase = false;
     info.dc = new_dc(std::move(rec));
-    if (erase)
-        info.erased = send_message(w, msg::erase_background, WParam(info.dc.id), 0) != 0;
+    if (erase) info.erased = send_message(w, msg::erase_background, WParam(info.dc.id), 0) != 0;
     return info.dc;
 }
 
-void end_paint(Window, const PaintInfo& info)
-{
-    objects().dcs.erase(info.dc.id);
-}
+void end_paint(Window, const PaintInfo& info) { objects().dcs.erase(info.dc.id); }
 
 Dc get_dc(Window w)
 {
     WindowRecord* r = find(w);
-    if (!r)
-        return {};
+    if (!r) return {};
     DcRecord rec;
     rec.window = w.id;
     rec.base_clip = visible_region(*r, true);
@@ -237,8 +216,7 @@ Dc get_dc(Window w)
 int release_dc(Window, Dc dc)
 {
     auto* r = dc_record(dc);
-    if (!r || r->memory)
-        return 0;
+    if (!r || r->memory) return 0;
     objects().dcs.erase(dc.id);
     return 1;
 }
@@ -253,8 +231,7 @@ Dc create_memory_dc()
 int delete_dc(Dc dc)
 {
     auto* r = dc_record(dc);
-    if (!r || (!r->memory && !r->recording))
-        return 0;
+    if (!r || (!r->memory && !r->recording)) return 0;
     objects().dcs.erase(dc.id);
     return 1;
 }
@@ -262,47 +239,39 @@ int delete_dc(Dc dc)
 Pen select_pen(Dc dc, Pen p)
 {
     auto* r = dc_record(dc);
-    if (!r || !pen_record(p.id))
-        return {};
+    if (!r || !pen_record(p.id)) return {};
     return Pen{std::exchange(r->pen, p.id)};
 }
 
 Brush select_brush(Dc dc, Brush b)
 {
     auto* r = dc_record(dc);
-    if (!r || !brush_record(b.id))
-        return {};
+    if (!r || !brush_record(b.id)) return {};
     return Brush{std::exchange(r->brush, b.id)};
 }
 
 Font select_font(Dc dc, Font f)
 {
     auto* r = dc_record(dc);
-    if (!r || !font_record(f.id))
-        return {};
+    if (!r || !font_record(f.id)) return {};
     return Font{std::exchange(r->font, f.id)};
 }
 
 Bitmap select_bitmap(Dc dc, Bitmap b)
 {
     auto* r = dc_record(dc);
-    if (!r || !r->memory || (b && !objects().bitmaps.count(b.id)))
-        return {};
+    if (!r || !r->memory || (b && !objects().bitmaps.count(b.id))) return {};
     return Bitmap{std::exchange(r->bitmap, b.id)};
 }
 
 Palette select_palette(Dc dc, Palette p)
 {
     auto* r = dc_record(dc);
-    if (!r)
-        return {};
+    if (!r) return {};
     return Palette{std::exchange(r->palette, p.id)};
 }
 
-int realize_palette(Dc)
-{
-    return 0;
-}
+int realize_palette(Dc) { return 0; }
 
 Colour set_text_colour(Dc dc, Colour c)
 {
@@ -331,8 +300,7 @@ unsigned set_text_align(Dc dc, unsigned flags)
 int set_clip_rect(Dc dc, const Rect& rect)
 {
     auto* r = dc_record(dc);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     r->user_clip = rect;
     return 1;
 }
@@ -340,8 +308,7 @@ int set_clip_rect(Dc dc, const Rect& rect)
 int intersect_clip_rect(Dc dc, const Rect& rect)
 {
     auto* r = dc_record(dc);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     r->user_clip = r->user_clip ? intersect(*r->user_clip, rect) : rect;
     return 1;
 }
@@ -349,8 +316,7 @@ int intersect_clip_rect(Dc dc, const Rect& rect)
 int remove_clip(Dc dc)
 {
     auto* r = dc_record(dc);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     r->user_clip.reset();
     return 1;
 }
@@ -364,8 +330,7 @@ Point move_to(Dc dc, Point p)
 void line_to(Dc dc, Point p)
 {
     auto* r = dc_record(dc);
-    if (!r)
-        return;
+    if (!r) return;
     if (r->recording) {
         meta_line(*r, r->position, p);
         r->position = p;
@@ -379,38 +344,30 @@ void fill_rect(Dc dc, const Rect& rect, Brush b)
 {
     auto* r = dc_record(dc);
     const BrushRecord* br = brush_record(b.id);
-    if (!r || !br || br->null)
-        return;
+    if (!r || !br || br->null) return;
     fill_rects(*r, {rect}, br->colour);
 }
 
 void draw_rectangle(Dc dc, const Rect& rect)
 {
     auto* r = dc_record(dc);
-    if (!r || rect.empty())
-        return;
+    if (!r || rect.empty()) return;
     if (r->recording) {
         meta_rectangle(*r, rect);
         return;
     }
     int w = pen_width(*r);
     Rect inner{rect.left + w, rect.top + w, rect.right - w, rect.bottom - w};
-    if (!inner.empty())
-        fill_with_brush(*r, {inner});
-    if (w == 0)
-        return;
+    if (!inner.empty()) fill_with_brush(*r, {inner});
+    if (w == 0) return;
     const PenRecord* pen = pen_record(r->pen);
     if (pen->style == PenStyle::dotted) {
         // a dotted outline walks the edge pixels
         std::vector<Point> edge;
-        for (int x = rect.left; x < rect.right; ++x)
-            edge.push_back({x, rect.top});
-        for (int y = rect.top + 1; y < rect.bottom; ++y)
-            edge.push_back({rect.right - 1, y});
-        for (int x = rect.right - 2; x >= rect.left; --x)
-            edge.push_back({x, rect.bottom - 1});
-        for (int y = rect.bottom - 2; y > rect.top; --y)
-            edge.push_back({rect.left, y});
+        for (int x = rect.left; x < rect.right; ++x) edge.push_back({x, rect.top});
+        for (int y = rect.top + 1; y < rect.bottom; ++y) edge.push_back({rect.right - 1, y});
+        for (int x = rect.right - 2; x >= rect.left; --x) edge.push_back({x, rect.bottom - 1});
+        for (int y = rect.bottom - 2; y > rect.top; --y) edge.push_back({rect.left, y});
         stroke_pixels(*r, edge);
         return;
     }
@@ -449,8 +406,7 @@ std::vector<std::pair<int, int>> ellipse_spans(const Rect& r)
 void draw_ellipse(Dc dc, const Rect& rect)
 {
     auto* r = dc_record(dc);
-    if (!r || rect.empty())
-        return;
+    if (!r || rect.empty()) return;
     if (r->recording) {
         meta_ellipse(*r, rect);
         return;
@@ -462,8 +418,7 @@ void draw_ellipse(Dc dc, const Rect& rect)
     std::vector<Point> edge;
     for (int i = 0; i < n; ++i) {
         auto [a, b] = spans[std::size_t(i)];
-        if (a > b)
-            continue;
+        if (a > b) continue;
         int y = rect.top + i;
         if (!outline) {
             inside.push_back({a, y, b + 1, y + 1});
@@ -481,51 +436,41 @@ void draw_ellipse(Dc dc, const Rect& rect)
         }
         if (ia <= ib) {
             inside.push_back({ia, y, ib + 1, y + 1});
-            for (int x = a; x < ia; ++x)
-                edge.push_back({x, y});
-            for (int x = ib + 1; x <= b; ++x)
-                edge.push_back({x, y});
+            for (int x = a; x < ia; ++x) edge.push_back({x, y});
+            for (int x = ib + 1; x <= b; ++x) edge.push_back({x, y});
         } else {
-            for (int x = a; x <= b; ++x)
-                edge.push_back({x, y});
+            for (int x = a; x <= b; ++x) edge.push_back({x, y});
         }
     }
     fill_with_brush(*r, inside);
-    if (outline)
-        stroke_pixels(*r, edge);
+    if (outline) stroke_pixels(*r, edge);
 }
 
 void draw_polygon(Dc dc, const std::vector<Point>& points)
 {
     auto* r = dc_record(dc);
-    if (!r || points.size() < 2)
-        return;
+    if (!r || points.size() < 2) return;
     if (r->recording) {
         meta_polygon(*r, points);
         return;
     }
     int top = points[0].y, bottom = points[0].y;
-    for (auto p : points)
-        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    for (auto p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     std::vector<Rect> rows;
     std::vector<double> xs;
     for (int y = top; y <= bottom; ++y) {
         xs.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
             Point a = points[i], b = points[(i + 1) % points.size()];
-            if (a.y == b.y)
-                continue;
-            if (a.y > b.y)
-                std::swap(a, b);
-            if (y < a.y || y >= b.y)
-                continue;
+            if (a.y == b.y) continue;
+            if (a.y > b.y) std::swap(a, b);
+            if (y < a.y || y >= b.y) continue;
             xs.push_back(a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y));
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             int a = int(std::ceil(xs[i] - 1e-9)), b = int(std::floor(xs[i + 1] + 1e-9));
-            if (a <= b)
-                rows.push_back({a, y, b + 1, y + 1});
+            if (a <= b) rows.push_back({a, y, b + 1, y + 1});
         }
     }
     fill_with_brush(*r, rows);
@@ -540,21 +485,17 @@ void draw_polygon(Dc dc, const std::vector<Point>& points)
 void set_pixel(Dc dc, Point p, Colour c)
 {
     auto* r = dc_record(dc);
-    if (r && r->recording)
-        meta_pixel(*r, p, c);
-    else if (r)
-        fill_rects(*r, {{p.x, p.y, p.x + 1, p.y + 1}}, c & 0xffffff);
+    if (r && r->recording) meta_pixel(*r, p, c);
+    else if (r) fill_rects(*r, {{p.x, p.y, p.x + 1, p.y + 1}}, c & 0xffffff);
 }
 
 Colour get_pixel(Dc dc, Point p)
 {
     auto* r = dc_record(dc);
     Target t;
-    if (!r || !resolve(*r, t))
-        return 0xffffffff;
+    if (!r || !resolve(*r, t)) return 0xffffffff;
     Point s{p.x + t.origin.x, p.y + t.origin.y};
-    if (!t.clip.contains(s))
-        return 0xffffffff;
+    if (!t.clip.contains(s)) return 0xffffffff;
     cairo_surface_flush(t.surface);
     auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(t.surface) +
                                                        std::ptrdiff_t(s.y) * cairo_image_surface_get_stride(t.surface));
@@ -567,11 +508,9 @@ void draw_icon(Dc dc, Point p, Icon icon)
     ensure_stock_objects();
     auto it = objects().icons.find(icon.id);
     Target t;
-    if (!r || it == objects().icons.end() || !resolve(*r, t))
-        return;
+    if (!r || it == objects().icons.end() || !resolve(*r, t)) return;
     cairo_t* cr = cairo_create(t.surface);
-    for (const Rect& c : t.clip.rects())
-        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, it->second.surface.s, p.x + t.origin.x, p.y + t.origin.y);
     cairo_paint(cr);
@@ -590,8 +529,7 @@ Size text_extent(Dc dc, const std::string& text)
 {
     auto* r = dc_record(dc);
     auto* f = r ? font_record(r->font) : nullptr;
-    if (!f)
-        return {};
+    if (!f) return {};
     return {text_width(f->scaled, text), f->metrics.height};
 }
 
@@ -599,31 +537,24 @@ void text_out(Dc dc, Point p, const std::string& text)
 {
     auto* r = dc_record(dc);
     auto* f = r ? font_record(r->font) : nullptr;
-    if (!f || !f->scaled || text.empty())
-        return;
+    if (!f || !f->scaled || text.empty()) return;
     if (r->recording) {
         meta_text(*r, p, text);
         return;
     }
     int w = text_width(f->scaled, text);
     int x = p.x;
-    if (r->align & align_centre)
-        x -= w / 2;
-    else if (r->align & align_right)
-        x -= w;
+    if (r->align & align_centre) x -= w / 2;
+    else if (r->align & align_right) x -= w;
     int top = p.y;
-    if (r->align & align_baseline)
-        top -= f->metrics.ascent;
-    else if (r->align & align_bottom)
-        top -= f->metrics.height;
+    if (r->align & align_baseline) top -= f->metrics.ascent;
+    else if (r->align & align_bottom) top -= f->metrics.height;
     if (r->mode == BackgroundMode::opaque)
         fill_rects(*r, {{x, top, x + w, top + f->metrics.height}}, r->background_colour);
     Target t;
-    if (!resolve(*r, t))
-        return;
+    if (!resolve(*r, t)) return;
     cairo_t* cr = cairo_create(t.surface);
-    for (const Rect& c : t.clip.rects())
-        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_scaled_font(cr, f->scaled);
     Colour c = r->text_colour;
@@ -644,8 +575,7 @@ struct TextLine {
 std::size_t next_char(const std::string& s, std::size_t i)
 {
     ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
-        ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) ++i;
     return i;
 }
 
@@ -657,8 +587,7 @@ int line_pieces(cairo_scaled_font_t* f, const std::string& line, int tab,
     std::string piece;
     for (char c : line) {
         if (c == '\t' && tab > 0) {
-            if (pieces)
-                pieces->push_back({x, piece});
+            if (pieces) pieces->push_back({x, piece});
             x += text_width(f, piece);
             x = (x / tab + 1) * tab;
             piece.clear();
@@ -666,8 +595,7 @@ int line_pieces(cairo_scaled_font_t* f, const std::string& line, int tab,
             piece.push_back(c);
         }
     }
-    if (pieces)
-        pieces->push_back({x, piece});
+    if (pieces) pieces->push_back({x, piece});
     return x + text_width(f, piece);
 }
 
@@ -680,22 +608,19 @@ void break_paragraph(cairo_scaled_font_t* f, const TextLine& para, int width, in
     while (true) {
         if (line_pieces(f, t.substr(begin), tab, nullptr) <= width) {
             out.push_back({t.substr(begin), para.mark >= begin && para.mark != std::string::npos ? para.mark - begin
-                                                                                                  : std::string::npos});
+                                                                                                 : std::string::npos});
             return;
         }
         std::size_t fit = begin;  // the end of the longest run of whole words that fits
         for (std::size_t i = begin; i < t.size(); ++i) {
-            if (t[i] != ' ')
-                continue;
-            if (line_pieces(f, t.substr(begin, i - begin), tab, nullptr) > width)
-                break;
+            if (t[i] != ' ') continue;
+            if (line_pieces(f, t.substr(begin, i - begin), tab, nullptr) > width) break;
             fit = i;
         }
         std::size_t next;
         if (fit > begin) {
             next = fit;
-            while (next < t.size() && t[next] == ' ')
-                ++next;
+            while (next < t.size() && t[next] == ' ') ++next;
         } else {
             // a single word too wide: as many characters as fit, at least one
             fit = next_char(t, begin);
@@ -705,8 +630,7 @@ void break_paragraph(cairo_scaled_font_t* f, const TextLine& para, int width, in
         }
         std::size_t mark = para.mark >= begin && para.mark < fit ? para.mark - begin : std::string::npos;
         out.push_back({t.substr(begin, fit - begin), mark});
-        if (next >= t.size())
-            return;
+        if (next >= t.size()) return;
         begin = next;
     }
 }
@@ -718,17 +642,14 @@ std::vector<TextLine> paragraphs_of(const std::string& text, unsigned flags)
     bool marked = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         if (c == '\n') {
-            if (flags & text_single_line)
-                continue;
+            if (flags & text_single_line) continue;
             out.emplace_back();
             continue;
         }
         if ((flags & text_mnemonics) && c == '&') {
-            if (i + 1 >= text.size())
-                continue;
+            if (i + 1 >= text.size()) continue;
             c = text[++i];
             if (c != '&' && !marked) {
                 marked = true;
@@ -746,38 +667,30 @@ int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
 {
     auto* r = dc_record(dc);
     auto* f = r ? font_record(r->font) : nullptr;
-    if (!f)
-        return 0;
+    if (!f) return 0;
     int tab = (flags & text_expand_tabs) ? 8 * std::max(1, f->metrics.average_width) : 0;
     std::vector<TextLine> lines;
     for (TextLine& para : paragraphs_of(text, flags)) {
         if ((flags & text_word_break) && !(flags & text_single_line))
             break_paragraph(f->scaled, para, std::max(1, rect.width()), tab, lines);
-        else
-            lines.push_back(std::move(para));
+        else lines.push_back(std::move(para));
     }
     int lh = f->metrics.height;
     int height = int(lines.size()) * lh;
-    if (flags & text_calculate)
-        return height;
+    if (flags & text_calculate) return height;
     auto saved_clip = r->user_clip;
     unsigned saved_align = r->align;
-    if (!(flags & text_no_clip))
-        intersect_clip_rect(dc, rect);
+    if (!(flags & text_no_clip)) intersect_clip_rect(dc, rect);
     r->align = align_left | align_top;
     int y = rect.top;
-    if ((flags & text_single_line) && (flags & text_vcentre))
-        y = rect.top + (rect.height() - lh) / 2;
+    if ((flags & text_single_line) && (flags & text_vcentre)) y = rect.top + (rect.height() - lh) / 2;
     for (const TextLine& line : lines) {
         std::vector<std::pair<int, std::string>> pieces;
         int width = line_pieces(f->scaled, line.text, tab, &pieces);
         int left = rect.left;
-        if (flags & text_centre)
-            left = rect.left + (rect.width() - width) / 2;
-        else if (flags & text_right)
-            left = rect.right - width;
-        for (auto& [px, s] : pieces)
-            text_out(dc, {left + px, y}, s);
+        if (flags & text_centre) left = rect.left + (rect.width() - width) / 2;
+        else if (flags & text_right) left = rect.right - width;
+        for (auto& [px, s] : pieces) text_out(dc, {left + px, y}, s);
         if (line.mark != std::string::npos && line.mark < line.text.size()) {
             int x0 = line_pieces(f->scaled, line.text.substr(0, line.mark), tab, nullptr);
             int x1 = line_pieces(f->scaled, line.text.substr(0, next_char(line.text, line.mark)), tab, nullptr);
@@ -798,8 +711,7 @@ int bit_blt(Dc dest, int x, int y, int width, int height, Dc source, int source_
     auto* d = dc_record(dest);
     auto* s = dc_record(source);
     Target td, ts;
-    if (!d || !s || width <= 0 || height <= 0 || !resolve(*d, td) || !resolve(*s, ts))
-        return 0;
+    if (!d || !s || width <= 0 || height <= 0 || !resolve(*d, td) || !resolve(*s, ts)) return 0;
     // take a copy first: source and destination may be one surface
     Surface copy(Size{width, height});
     cairo_t* cc = cairo_create(copy.s);
@@ -808,8 +720,7 @@ int bit_blt(Dc dest, int x, int y, int width, int height, Dc source, int source_
     cairo_destroy(cc);
     cairo_t* cr = cairo_create(td.surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (const Rect& c : td.clip.rects())
-        cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    for (const Rect& c : td.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, copy.s, x + td.origin.x, y + td.origin.y);
     cairo_rectangle(cr, x + td.origin.x, y + td.origin.y, width, height);

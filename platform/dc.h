@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
 #include "platform/gdi.h"
+#include "platform/geometry.h"
 #include "platform/handles.h"
 
 namespace plat {
 
 struct PaintInfo {
     Dc dc;
-    Rect area;         // bounds of what needs painting (client coordinates)
+    Rect area;  // bounds of what needs painting (client coordinates)
     bool erased = false;
 };
 // Starts painting: the context is clipped to the update region, the background is
@@ -55,7 +55,14 @@ enum class BackgroundMode { opaque, transparent };
 BackgroundMode set_background_mode(Dc dc, BackgroundMode m);
 
 // Text alignment: one horizontal and one vertical flag.
-enum : unsigned { align_left = 0, align_centre = 1, align_right = 2, align_top = 0, align_bottom = 4, align_baseline = 8 };
+enum : unsigned {
+    align_left = 0,
+    align_centre = 1,
+    align_right = 2,
+    align_top = 0,
+    align_bottom = 4,
+    align_baseline = 8
+};
 unsigned set_text_align(Dc dc, unsigned flags);
 
 // Clipping, in the context's coordinates, on top of what the window allows.
@@ -90,9 +97,16 @@ TextMetrics get_text_metrics(Dc dc);
 // A line wider than the rectangle is cut at the end away from its alignment (a
 // right-aligned line loses its start, a left-aligned one its end).
 enum : unsigned {
-    text_left = 0, text_centre = 1, text_right = 2, text_vcentre = 4,
-    text_single_line = 8, text_expand_tabs = 16, text_no_clip = 32,
-    text_word_break = 64, text_calculate = 128, text_mnemonics = 256
+    text_left = 0,
+    text_centre = 1,
+    text_right = 2,
+    text_vcentre = 4,
+    text_single_line = 8,
+    text_expand_tabs = 16,
+    text_no_clip = 32,
+    text_word_break = 64,
+    text_calculate = 128,
+    text_mnemonics = 256
 };
 int draw_text(Dc dc, const std::string& text, const Rect& r, unsigned flags);
 

@@ -16,10 +16,7 @@ namespace plat::detail {
 
 namespace {
 
-const char* font_dir()
-{
-    return "/usr/share/fonts/truetype/liberation2/";
-}
+const char* font_dir() { return "/usr/share/fonts/truetype/liberation2/"; }
 
 struct LoadedFace {
     FT_Face ft = nullptr;
@@ -33,15 +30,14 @@ LoadedFace* face(bool mono, bool bold)
     static LoadedFace faces[4];
     static bool tried[4] = {};
     int i = (mono ? 2 : 0) + (bold ? 1 : 0);
-    if (tried[i])
-        return faces[i].ft ? &faces[i] : nullptr;
+    if (tried[i]) return faces[i].ft ? &faces[i] : nullptr;
     tried[i] = true;
     if (!library && FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         return nullptr;
     }
-    static const char* names[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationMono-Regular.ttf",
-                                   "LiberationMono-Bold.ttf"};
+    static const char* names[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"};
     std::string path = std::string(font_dir()) + names[i];
     if (FT_New_Face(library, path.c_str(), 0, &faces[i].ft) != 0) {
         std::fprintf(stderr, "Sorvex: cannot read the font file %s\n", path.c_str());
@@ -52,22 +48,15 @@ LoadedFace* face(bool mono, bool bold)
     return &faces[i];
 }
 
-bool is_mono(const std::string& face_name)
-{
-    return face_name.rfind("Courier", 0) == 0;
-}
+bool is_mono(const std::string& face_name) { return face_name.rfind("Courier", 0) == 0; }
 
-int round_int(double v)
-{
-    return int(std::lround(v));
-}
+int round_int(double v) { return int(std::lround(v)); }
 
 }  // namespace
 
 int text_width(cairo_scaled_font_t* f, const std::string& text)
 {
-    if (!f || text.empty())
-        return 0;
+    if (!f || text.empty()) return 0;
     cairo_text_extents_t e;
     cairo_scaled_font_text_extents(f, utf8_from_bytes(text).c_str(), &e);
     return round_int(e.x_advance);
@@ -77,15 +66,14 @@ cairo_scaled_font_t* make_scaled_font(const FontSpec& spec, TextMetrics& m)
 {
     bool mono = is_mono(spec.face);
     LoadedFace* lf = face(mono, spec.weight >= 600);
-    if (!lf)
-        return nullptr;
+    if (!lf) return nullptr;
     FT_Face ft = lf->ft;
     double upem = ft->units_per_EM;
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
     auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     double win_ascent = os2 ? os2->usWinAscent : ft->ascender;
     double win_descent = os2 ? os2->usWinDescent : -ft->descender;
-    double em = spec.height < 0 ? -spec.height
+    double em = spec.height < 0   ? -spec.height
                 : spec.height > 0 ? spec.height * upem / (win_ascent + win_descent)
                                   : 12.0;
     m.ascent = round_int(win_ascent * em / upem);

@@ -21,12 +21,12 @@ Pen create_pen(PenStyle style, int width, Colour colour);
 Brush create_solid_brush(Colour colour);
 
 enum class StockObject { white, black, grey, light_grey, null };
-Pen stock_pen(StockObject which);      // grey pens are solid 1-pixel pens too
+Pen stock_pen(StockObject which);  // grey pens are solid 1-pixel pens too
 Brush stock_brush(StockObject which);
 
 struct FontSpec {
     std::string face;
-    int height = 0;    // below 0: character height in pixels; above 0: cell height; 0: 12 pixels
+    int height = 0;  // below 0: character height in pixels; above 0: cell height; 0: 12 pixels
     int weight = 400;
 };
 Font create_font(const FontSpec& spec);
@@ -34,12 +34,12 @@ enum class StockFont { system, fixed };  // "Helv" -11 and "Courier" -13
 Font stock_font(StockFont which);
 
 struct TextMetrics {
-    int height = 0;            // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
     int internal_leading = 0;  // height - character height
     int external_leading = 0;
-    int average_width = 0;     // (width of "A".."Z" "a".."z" / 26 + 1) / 2
+    int average_width = 0;  // (width of "A".."Z" "a".."z" / 26 + 1) / 2
     int max_width = 0;
 };
 TextMetrics font_metrics(Font f);

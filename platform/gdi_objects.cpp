@@ -74,8 +74,7 @@ Surface draw_stock_icon(StockIcon which)
 void ensure_stock_objects()
 {
     auto& o = objects();
-    if (o.pens.count(1))
-        return;
+    if (o.pens.count(1)) return;
     for (std::uint32_t id = 1; id <= stock_count; ++id) {
         bool null = StockObject(id - 1) == StockObject::null;
         o.pens[id] = PenRecord{null ? PenStyle::null : PenStyle::solid, 1, stock_colour(id)};
@@ -113,8 +112,7 @@ void reset_objects()
     auto& o = objects();
     for (auto it = o.fonts.begin(); it != o.fonts.end();) {
         if (it->first > stock_count) {
-            if (it->second.scaled)
-                cairo_scaled_font_destroy(it->second.scaled);
+            if (it->second.scaled) cairo_scaled_font_destroy(it->second.scaled);
             it = o.fonts.erase(it);
         } else {
             ++it;
@@ -166,8 +164,7 @@ Font create_font(const FontSpec& spec)
     FontRecord rec;
     rec.spec = spec;
     rec.scaled = make_scaled_font(spec, rec.metrics);
-    if (!rec.scaled)
-        return {};
+    if (!rec.scaled) return {};
     std::uint32_t id = objects().next++;
     objects().fonts[id] = rec;
     return Font{id};
@@ -187,11 +184,9 @@ TextMetrics font_metrics(Font f)
 
 Bitmap create_bitmap(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return {};
+    if (width <= 0 || height <= 0) return {};
     BitmapRecord rec{Surface(Size{width, height})};
-    if (cairo_surface_status(rec.surface.s) != CAIRO_STATUS_SUCCESS)
-        return {};
+    if (cairo_surface_status(rec.surface.s) != CAIRO_STATUS_SUCCESS) return {};
     std::memset(cairo_image_surface_get_data(rec.surface.s), 0,
                 std::size_t(cairo_image_surface_get_stride(rec.surface.s)) * std::size_t(height));
     cairo_surface_mark_dirty(rec.surface.s);
@@ -209,12 +204,10 @@ Size bitmap_size(Bitmap b)
 Colour bitmap_pixel(Bitmap b, int x, int y)
 {
     auto it = objects().bitmaps.find(b.id);
-    if (it == objects().bitmaps.end())
-        return 0xffffffff;
+    if (it == objects().bitmaps.end()) return 0xffffffff;
     cairo_surface_t* s = it->second.surface.s;
     Size sz = it->second.surface.size();
-    if (x < 0 || y < 0 || x >= sz.width || y >= sz.height)
-        return 0xffffffff;
+    if (x < 0 || y < 0 || x >= sz.width || y >= sz.height) return 0xffffffff;
     cairo_surface_flush(s);
     auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
                                                        std::ptrdiff_t(y) * cairo_image_surface_get_stride(s));
@@ -257,8 +250,7 @@ Icon load_icon_png(const std::string& path)
 
 Icon create_icon(int width, int height, const std::vector<std::uint32_t>& argb)
 {
-    if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
-        return {};
+    if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height)) return {};
     IconRecord rec{Surface(Size{width, height}, CAIRO_FORMAT_ARGB32)};
     cairo_surface_flush(rec.surface.s);
     unsigned char* data = cairo_image_surface_get_data(rec.surface.s);
@@ -296,8 +288,7 @@ namespace {
 template <typename Map>
 int erase_owned(Map& m, std::uint32_t id)
 {
-    if (id <= stock_count)
-        return 0;
+    if (id <= stock_count) return 0;
     return m.erase(id) ? 1 : 0;
 }
 }  // namespace
@@ -306,13 +297,10 @@ int delete_object(Pen p) { return erase_owned(objects().pens, p.id); }
 int delete_object(Brush b) { return erase_owned(objects().brushes, b.id); }
 int delete_object(Font f)
 {
-    if (f.id <= stock_count)
-        return 0;
+    if (f.id <= stock_count) return 0;
     auto it = objects().fonts.find(f.id);
-    if (it == objects().fonts.end())
-        return 0;
-    if (it->second.scaled)
-        cairo_scaled_font_destroy(it->second.scaled);
+    if (it == objects().fonts.end()) return 0;
+    if (it->second.scaled) cairo_scaled_font_destroy(it->second.scaled);
     objects().fonts.erase(it);
     return 1;
 }
@@ -320,8 +308,7 @@ int delete_object(Bitmap b)
 {
     // a bitmap selected into a memory context stays until that context lets it go
     for (auto& [id, dc] : objects().dcs)
-        if (dc.bitmap == b.id)
-            return 0;
+        if (dc.bitmap == b.id) return 0;
     return objects().bitmaps.erase(b.id) ? 1 : 0;
 }
 int delete_object(Palette p) { return objects().palettes.erase(p.id) ? 1 : 0; }

@@ -40,18 +40,14 @@ struct Rect {
 inline Rect intersect(const Rect& a, const Rect& b)
 {
     Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.empty())
-        return {};
+    if (r.empty()) return {};
     return r;
 }
 
 // A colour as 0x00RRGGBB.
 using Colour = std::uint32_t;
 
-constexpr Colour rgb(int r, int g, int b)
-{
-    return (Colour(r & 255) << 16) | (Colour(g & 255) << 8) | Colour(b & 255);
-}
+constexpr Colour rgb(int r, int g, int b) { return (Colour(r & 255) << 16) | (Colour(g & 255) << 8) | Colour(b & 255); }
 constexpr int red_of(Colour c) { return int((c >> 16) & 255); }
 constexpr int green_of(Colour c) { return int((c >> 8) & 255); }
 constexpr int blue_of(Colour c) { return int(c & 255); }

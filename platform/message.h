@@ -23,34 +23,35 @@ namespace msg {
 // Meaning of the parameters, message by message.
 enum : unsigned {
     none = 0,
-    create = 1,             // lparam: const CreateInfo*; answer -1 to refuse the window
-    destroy = 2,            // sent to the window, then to its children
-    size = 3,               // wparam: size_restored, size_minimised or size_maximised; lparam: make_param(client width, height)
-    paint = 4,              // call begin_paint / end_paint
-    erase_background = 5,   // wparam: the Dc (its id) to erase; answer 1 when erased
-    set_focus = 6,          // wparam: the window that lost the focus (id, 0 for none)
-    kill_focus = 7,         // wparam: the window that gets the focus (id, 0 for none)
-    close = 8,              // default: destroy the window
-    quit = 9,               // wparam: the exit code; get_message answers 0 for it
-    query_end_session = 10, // answer 1 to let the session end
-    mouse_move = 20,        // wparam: mouse_* flags; lparam: client point (point_param)
+    create = 1,   // lparam: const CreateInfo*; answer -1 to refuse the window
+    destroy = 2,  // sent to the window, then to its children
+    size = 3,     // wparam: size_restored, size_minimised or size_maximised; lparam: make_param(client width, height)
+    paint = 4,    // call begin_paint / end_paint
+    erase_background = 5,    // wparam: the Dc (its id) to erase; answer 1 when erased
+    set_focus = 6,           // wparam: the window that lost the focus (id, 0 for none)
+    kill_focus = 7,          // wparam: the window that gets the focus (id, 0 for none)
+    close = 8,               // default: destroy the window
+    quit = 9,                // wparam: the exit code; get_message answers 0 for it
+    query_end_session = 10,  // answer 1 to let the session end
+    mouse_move = 20,         // wparam: mouse_* flags; lparam: client point (point_param)
     left_down = 21,
     left_up = 22,
-    left_double = 23,       // only for classes with class_double_clicks
+    left_double = 23,  // only for classes with class_double_clicks
     right_down = 24,
     right_up = 25,
     right_double = 26,
     parent_notify = 27,
-    mouse_wheel = 28,       // wparam: make_param(mouse_* flags, signed distance: 120 per notch, > 0 away from the
-                            // user); lparam: screen point. Goes to the capture or the window under the pointer;
-                            // default: scrolls a shown scroll bar three lines a notch, else goes to the parent     // wparam: make_param(button message, child id); lparam: point in this window
-    key_down = 30,          // wparam: key code (key::*); lparam: bits 0-20 the character the key types
-                            // plus 1 (0: none; translate_message uses it), bit 29 Alt held, bit 31 released;
-                            // on the release of Alt, bit 25 says another key or a button went down while it
-                            // was held (Alt was part of a chord, as in Alt+F4)
+    mouse_wheel = 28,  // wparam: make_param(mouse_* flags, signed distance: 120 per notch, > 0 away from the
+                       // user); lparam: screen point. Goes to the capture or the window under the pointer;
+                       // default: scrolls a shown scroll bar three lines a notch, else goes to the parent     //
+                       // wparam: make_param(button message, child id); lparam: point in this window
+    key_down = 30,     // wparam: key code (key::*); lparam: bits 0-20 the character the key types
+                       // plus 1 (0: none; translate_message uses it), bit 29 Alt held, bit 31 released;
+                       // on the release of Alt, bit 25 says another key or a button went down while it
+                       // was held (Alt was part of a chord, as in Alt+F4)
     key_up = 31,
-    character = 32,         // wparam: character code (Unicode scalar value)
-    system_key_down = 33,   // key with Alt held (or Alt itself)
+    character = 32,        // wparam: character code (Unicode scalar value)
+    system_key_down = 33,  // key with Alt held (or Alt itself)
     system_key_up = 34,
     system_character = 35,  // character typed with Alt held
     command = 40,           // wparam: make_param(id, notification code); lparam: control window id or 0
@@ -64,11 +65,11 @@ enum : unsigned {
     paste = 52,
     clear = 53,
     undo = 54,
-    set_font = 55,          // wparam: Font id; lparam: 1 to repaint
-    get_font = 56,          // answers the Font id last set (default processing remembers it)
-    text_changed = 57,      // set_window_text has replaced the window's text
-    system_command = 58,    // wparam: window_command::* from the caption's buttons or a double-click on it
-    user = 0x400            // first message id free for the system's own messages
+    set_font = 55,        // wparam: Font id; lparam: 1 to repaint
+    get_font = 56,        // answers the Font id last set (default processing remembers it)
+    text_changed = 57,    // set_window_text has replaced the window's text
+    system_command = 58,  // wparam: window_command::* from the caption's buttons or a double-click on it
+    user = 0x400          // first message id free for the system's own messages
 };
 }  // namespace msg
 
@@ -87,26 +88,52 @@ enum : WParam { mouse_left = 1, mouse_right = 2, mouse_shift = 4, mouse_control 
 // Scroll codes (low half of wparam of hscroll and vscroll).
 namespace scroll {
 enum : unsigned {
-    line_up = 0,         // also line left
-    line_down = 1,       // also line right
+    line_up = 0,    // also line left
+    line_down = 1,  // also line right
     page_up = 2,
     page_down = 3,
     thumb_position = 4,  // the thumb was released at the position in the high half
     thumb_track = 5,     // the thumb is being dragged to the position in the high half
     top = 6,
     bottom = 7,
-    end = 8              // the scrolling action is over
+    end = 8  // the scrolling action is over
 };
 }
 
 // Key codes of key messages.
 namespace key {
 enum : unsigned {
-    back = 8, tab = 9, enter = 13, shift = 16, control = 17, alt = 18, escape = 27, space = 32,
-    page_up = 33, page_down = 34, end = 35, home = 36, left = 37, up = 38, right = 39, down = 40,
-    insert = 45, del = 46,
+    back = 8,
+    tab = 9,
+    enter = 13,
+    shift = 16,
+    control = 17,
+    alt = 18,
+    escape = 27,
+    space = 32,
+    page_up = 33,
+    page_down = 34,
+    end = 35,
+    home = 36,
+    left = 37,
+    up = 38,
+    right = 39,
+    down = 40,
+    insert = 45,
+    del = 46,
     // '0'..'9' and 'A'..'Z' are their ASCII codes
-    f1 = 112, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12
+    f1 = 112,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12
 };
 }
 
@@ -117,8 +144,8 @@ struct CreateInfo {
     const char* text = "";
     std::uint32_t style = 0;
     std::uint32_t ex_style = 0;
-    Rect rect;                     // window rectangle (parent client or screen coordinates)
-    Window parent;                 // parent, or owner of a top-level window
+    Rect rect;      // window rectangle (parent client or screen coordinates)
+    Window parent;  // parent, or owner of a top-level window
     int control_id = 0;
 };
 
@@ -133,9 +160,9 @@ struct NotifyHeader {
 enum class HelpContext { window, menu };
 struct HelpInfo {
     HelpContext context = HelpContext::window;
-    int control_id = 0;   // control id of the window asked about (or the menu item id)
-    Window item;          // the window asked about (none for menus)
-    Point pointer;        // screen position of the pointer when help was asked
+    int control_id = 0;  // control id of the window asked about (or the menu item id)
+    Window item;         // the window asked about (none for menus)
+    Point pointer;       // screen position of the pointer when help was asked
 };
 
 struct Message {

@@ -40,8 +40,7 @@ Rect drawing_bounds(const MetaRecording& rec)
     Rect r{0, 0, 1, 1};
     for (const MetaOp& op : rec.ops) {
         Rect b = op_bounds(op);
-        if (b.empty())
-            continue;
+        if (b.empty()) continue;
         r.left = std::min(r.left, b.left);
         r.top = std::min(r.top, b.top);
         r.right = std::max(r.right, b.right);
@@ -54,10 +53,7 @@ namespace {
 
 // ---- shared by both writers ----
 
-std::uint32_t colour_ref(Colour c)
-{
-    return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
-}
+std::uint32_t colour_ref(Colour c) { return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff); }
 
 std::string face_of(const MetaFont& f)
 {
@@ -65,29 +61,19 @@ std::string face_of(const MetaFont& f)
     return f.face == "Courier" ? "Liberation Mono" : "Liberation Sans";
 }
 
-int font_height(const MetaFont& f)
-{
-    return f.height == 0 ? -12 : f.height;
-}
+int font_height(const MetaFont& f) { return f.height == 0 ? -12 : f.height; }
 
 unsigned text_align_flags(unsigned align)
 {
     unsigned ta = 0;
-    if (align & align_centre)
-        ta |= 6;
-    else if (align & align_right)
-        ta |= 2;
-    if (align & align_baseline)
-        ta |= 24;
-    else if (align & align_bottom)
-        ta |= 8;
+    if (align & align_centre) ta |= 6;
+    else if (align & align_right) ta |= 2;
+    if (align & align_baseline) ta |= 24;
+    else if (align & align_bottom) ta |= 8;
     return ta;
 }
 
-std::uint16_t pen_style(PenStyle s)
-{
-    return s == PenStyle::solid ? 0 : s == PenStyle::dotted ? 2 : 5;
-}
+std::uint16_t pen_style(PenStyle s) { return s == PenStyle::solid ? 0 : s == PenStyle::dotted ? 2 : 5; }
 
 // The code points of the context's bytes (read as UTF-8 where they are).
 std::vector<std::uint32_t> code_points(const std::string& bytes)
@@ -135,8 +121,7 @@ struct StateTracker {
     }
     void free_slot(int& slot)
     {
-        if (slot < 0)
-            return;
+        if (slot < 0) return;
         w.delete_object(slot);
         slots[std::size_t(slot)] = false;
         slot = -1;
@@ -145,8 +130,7 @@ struct StateTracker {
     // that no selected object is ever deleted.
     void use_pen(const MetaPen& p)
     {
-        if (pen && *pen == p)
-            return;
+        if (pen && *pen == p) return;
         const int s = take_slot();
         w.create_pen(s, p);
         w.select_object(s);
@@ -156,8 +140,7 @@ struct StateTracker {
     }
     void use_brush(const MetaBrush& b)
     {
-        if (brush && *brush == b)
-            return;
+        if (brush && *brush == b) return;
         const int s = take_slot();
         w.create_brush(s, b);
         w.select_object(s);
@@ -167,8 +150,7 @@ struct StateTracker {
     }
     void use_font(const MetaFont& f)
     {
-        if (font && *font == f)
-            return;
+        if (font && *font == f) return;
         const int s = take_slot();
         w.create_font(s, f);
         w.select_object(s);
@@ -179,14 +161,10 @@ struct StateTracker {
     void use_text(const MetaOp& op)
     {
         use_font(op.font);
-        if (text_colour != op.text_colour)
-            w.set_text_colour(*(text_colour = op.text_colour));
-        if (opaque != op.opaque)
-            w.set_bk_mode(*(opaque = op.opaque));
-        if (op.opaque && background != op.background)
-            w.set_bk_colour(*(background = op.background));
-        if (align != text_align_flags(op.align))
-            w.set_text_align(*(align = text_align_flags(op.align)));
+        if (text_colour != op.text_colour) w.set_text_colour(*(text_colour = op.text_colour));
+        if (opaque != op.opaque) w.set_bk_mode(*(opaque = op.opaque));
+        if (op.opaque && background != op.background) w.set_bk_colour(*(background = op.background));
+        if (align != text_align_flags(op.align)) w.set_text_align(*(align = text_align_flags(op.align)));
     }
     void play(const MetaOp& op)
     {
@@ -209,8 +187,7 @@ struct StateTracker {
             use_pen(op.pen);
             use_brush(op.brush);
             Rect r = op.rect;
-            if (op.pen.style == PenStyle::null)
-                ++r.right, ++r.bottom;
+            if (op.pen.style == PenStyle::null) ++r.right, ++r.bottom;
             w.ellipse(r);
             break;
         }
@@ -283,13 +260,11 @@ struct WmfWriter {
         i16(0), i16(0), i16(0), i16(f.weight);
         // italic, underline, strike-out, character set (ANSI), output, clip
         // precision, quality, pitch and family
-        for (unsigned char b : {0, 0, 0, 0, 0, 0, 0, 0})
-            bytes.push_back(b);
+        for (unsigned char b : {0, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(b);
         std::string face = face_of(f).substr(0, 31);
         bytes.insert(bytes.end(), face.begin(), face.end());
         bytes.push_back(0);
-        if (bytes.size() % 2)
-            bytes.push_back(0);
+        if (bytes.size() % 2) bytes.push_back(0);
         std::vector<std::uint16_t> params;
         for (std::size_t i = 0; i < bytes.size(); i += 2)
             params.push_back(std::uint16_t(bytes[i] | (bytes[i + 1] << 8)));
@@ -334,14 +309,13 @@ struct WmfWriter {
     {
         // one byte a character, in the Western code page; others cannot be said
         std::string bytes;
-        for (std::uint32_t cp : code_points(op.text))
-            bytes.push_back(cp < 0x100 ? char(cp) : '?');
+        for (std::uint32_t cp : code_points(op.text)) bytes.push_back(cp < 0x100 ? char(cp) : '?');
         bytes = bytes.substr(0, 32767);
         std::vector<std::uint16_t> p{std::uint16_t(bytes.size())};
-        if (bytes.size() % 2)
-            bytes.push_back(0);
+        if (bytes.size() % 2) bytes.push_back(0);
         for (std::size_t i = 0; i < bytes.size(); i += 2)
-            p.push_back(std::uint16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+            p.push_back(
+                std::uint16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         p.push_back(s(op.at.y));
         p.push_back(s(op.at.x));
         record(0x0521, p);
@@ -356,8 +330,7 @@ void put16(std::vector<unsigned char>& out, std::uint16_t v)
 
 void put32(std::vector<unsigned char>& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
 }
 
 // ---- enhanced metafile ----
@@ -369,8 +342,7 @@ struct EmfWriter {
     void record(std::uint32_t type, const std::vector<unsigned char>& body)
     {
         std::vector<unsigned char> b = body;
-        while (b.size() % 4)
-            b.push_back(0);
+        while (b.size() % 4) b.push_back(0);
         put32(bytes, type);
         put32(bytes, std::uint32_t(8 + b.size()));
         bytes.insert(bytes.end(), b.begin(), b.end());
@@ -409,8 +381,7 @@ struct EmfWriter {
         put32(b, std::uint32_t(slot + 1));
         i32(b, font_height(f));
         i32(b, 0), i32(b, 0), i32(b, 0), i32(b, f.weight);
-        for (int i = 0; i < 8; ++i)
-            b.push_back(0);
+        for (int i = 0; i < 8; ++i) b.push_back(0);
         const std::string face = face_of(f).substr(0, 31);
         for (int i = 0; i < 32; ++i)
             put16(b, i < int(face.size()) ? std::uint16_t(static_cast<unsigned char>(face[std::size_t(i)])) : 0);
@@ -443,8 +414,7 @@ struct EmfWriter {
         std::vector<unsigned char> b;
         i32(b, r.left), i32(b, r.top), i32(b, r.right - 1), i32(b, r.bottom - 1);
         put32(b, std::uint32_t(points.size()));
-        for (Point p : points)
-            i32(b, p.x), i32(b, p.y);
+        for (Point p : points) i32(b, p.x), i32(b, p.y);
         record(3, b);
     }
     void set_pixel(Point at, Colour c)
@@ -474,23 +444,19 @@ struct EmfWriter {
         }
         std::vector<unsigned char> b;
         i32(b, op.rect.left), i32(b, op.rect.top), i32(b, op.rect.right - 1), i32(b, op.rect.bottom - 1);
-        put32(b, 1);  // compatible graphics mode
+        put32(b, 1);               // compatible graphics mode
         put32(b, 0), put32(b, 0);  // scales: unused in that mode
         i32(b, op.at.x), i32(b, op.at.y);
         put32(b, std::uint32_t(units.size()));
         const std::uint32_t off_string = 76;
         const std::uint32_t string_bytes = std::uint32_t((units.size() * 2 + 3) / 4 * 4);
         put32(b, off_string);
-        put32(b, 0);  // options
-        for (int i = 0; i < 4; ++i)
-            i32(b, 0);  // no clipping or opaquing rectangle
+        put32(b, 0);                            // options
+        for (int i = 0; i < 4; ++i) i32(b, 0);  // no clipping or opaquing rectangle
         put32(b, off_string + string_bytes);
-        for (std::uint16_t u : units)
-            put16(b, u);
-        while ((b.size() + 8) % 4)
-            b.push_back(0);
-        for (int d : dx)
-            i32(b, d);
+        for (std::uint16_t u : units) put16(b, u);
+        while ((b.size() + 8) % 4) b.push_back(0);
+        for (int d : dx) i32(b, d);
         record(84, b);
     }
 };
@@ -506,21 +472,26 @@ std::vector<unsigned char> wmf_bytes(const MetaRecording& rec)
     w.record(0x020C, {WmfWriter::s(bounds.height()), WmfWriter::s(bounds.width())});
     w.record(0x0106, {1});  // alternate filling, as the screen fills polygons
     StateTracker<WmfWriter> t(w);
-    for (const MetaOp& op : rec.ops)
-        t.play(op);
+    for (const MetaOp& op : rec.ops) t.play(op);
     t.finish();
     w.record(0x0000, {});
 
     std::vector<unsigned char> out;
     // placeable header: key, no handle, bounds at 96 units an inch, checksum
-    std::vector<std::uint16_t> head{0xCDD7, 0x9AC6, 0, WmfWriter::s(bounds.left), WmfWriter::s(bounds.top),
-                                    WmfWriter::s(bounds.right), WmfWriter::s(bounds.bottom), 96, 0, 0};
+    std::vector<std::uint16_t> head{0xCDD7,
+                                    0x9AC6,
+                                    0,
+                                    WmfWriter::s(bounds.left),
+                                    WmfWriter::s(bounds.top),
+                                    WmfWriter::s(bounds.right),
+                                    WmfWriter::s(bounds.bottom),
+                                    96,
+                                    0,
+                                    0};
     std::uint16_t sum = 0;
-    for (std::uint16_t v : head)
-        sum ^= v;
+    for (std::uint16_t v : head) sum ^= v;
     head.push_back(sum);
-    for (std::uint16_t v : head)
-        put16(out, v);
+    for (std::uint16_t v : head) put16(out, v);
     const std::uint32_t total = 9 + std::uint32_t(w.words.size());
     put16(out, 1);       // in memory
     put16(out, 9);       // header words
@@ -529,8 +500,7 @@ std::vector<unsigned char> wmf_bytes(const MetaRecording& rec)
     put16(out, std::uint16_t(std::max(t.most, 1)));
     put32(out, w.records_max);
     put16(out, 0);
-    for (std::uint16_t v : w.words)
-        put16(out, v);
+    for (std::uint16_t v : w.words) put16(out, v);
     return out;
 }
 
@@ -540,8 +510,7 @@ std::vector<unsigned char> emf_bytes(const MetaRecording& rec)
     EmfWriter w;
     w.one(19, 1);  // alternate filling
     StateTracker<EmfWriter> t(w);
-    for (const MetaOp& op : rec.ops)
-        t.play(op);
+    for (const MetaOp& op : rec.ops) t.play(op);
     t.finish();
     {
         std::vector<unsigned char> b;
@@ -558,8 +527,7 @@ std::vector<unsigned char> emf_bytes(const MetaRecording& rec)
         frame = {bounds.left * mm.width * 100 / px.width, bounds.top * mm.height * 100 / px.height,
                  bounds.right * mm.width * 100 / px.width, bounds.bottom * mm.height * 100 / px.height};
     std::vector<std::uint16_t> desc;
-    for (char c : rec.description)
-        desc.push_back(static_cast<unsigned char>(c));
+    for (char c : rec.description) desc.push_back(static_cast<unsigned char>(c));
     const std::uint32_t header_size = 108;
     const std::uint32_t desc_bytes = std::uint32_t((desc.size() * 2 + 3) / 4 * 4);
     const std::uint32_t first = header_size + desc_bytes;
@@ -567,10 +535,8 @@ std::vector<unsigned char> emf_bytes(const MetaRecording& rec)
     std::vector<unsigned char> out;
     put32(out, 1);
     put32(out, first);
-    for (int v : {bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1})
-        put32(out, std::uint32_t(v));
-    for (int v : {frame.left, frame.top, frame.right, frame.bottom})
-        put32(out, std::uint32_t(v));
+    for (int v : {bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1}) put32(out, std::uint32_t(v));
+    for (int v : {frame.left, frame.top, frame.right, frame.bottom}) put32(out, std::uint32_t(v));
     put32(out, 0x464D4520);  // " EMF"
     put32(out, 0x00010000);
     put32(out, first + std::uint32_t(w.bytes.size()));
@@ -584,10 +550,8 @@ std::vector<unsigned char> emf_bytes(const MetaRecording& rec)
     put32(out, std::uint32_t(mm.width)), put32(out, std::uint32_t(mm.height));
     put32(out, 0), put32(out, 0), put32(out, 0);  // no pixel format, no OpenGL
     put32(out, std::uint32_t(mm.width * 1000)), put32(out, std::uint32_t(mm.height * 1000));
-    for (std::uint16_t u : desc)
-        put16(out, u);
-    while (out.size() % 4)
-        out.push_back(0);
+    for (std::uint16_t u : desc) put16(out, u);
+    while (out.size() % 4) out.push_back(0);
     out.insert(out.end(), w.bytes.begin(), w.bytes.end());
     return out;
 }
@@ -622,13 +586,11 @@ Dc new_recording_dc(std::shared_ptr<MetaRecording> rec)
 std::optional<std::vector<unsigned char>> close_recording(Dc dc, bool enhanced, std::string* svg)
 {
     DcRecord* r = dc_record(dc);
-    if (!r || !r->recording || r->recording->enhanced != enhanced)
-        return std::nullopt;
+    if (!r || !r->recording || r->recording->enhanced != enhanced) return std::nullopt;
     std::shared_ptr<MetaRecording> rec = r->recording;
     objects().dcs.erase(dc.id);
     std::vector<unsigned char> bytes = enhanced ? emf_bytes(*rec) : wmf_bytes(*rec);
-    if (svg)
-        *svg = svg_text(*rec);
+    if (svg) *svg = svg_text(*rec);
     if (!rec->path.empty() &&
         !write_file_atomically(rec->path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                0644))
@@ -663,10 +625,7 @@ Dc create_enh_metafile_dc(Dc reference, const Rect* frame, const std::string& pa
     return new_recording_dc(std::move(rec));
 }
 
-std::optional<std::vector<unsigned char>> close_metafile(Dc dc)
-{
-    return close_recording(dc, false, nullptr);
-}
+std::optional<std::vector<unsigned char>> close_metafile(Dc dc) { return close_recording(dc, false, nullptr); }
 
 std::optional<std::vector<unsigned char>> close_enh_metafile(Dc dc, std::string* svg)
 {

@@ -15,16 +15,14 @@ namespace {
 MetaPen pen_of(const DcRecord& dc)
 {
     const PenRecord* p = pen_record(dc.pen);
-    if (!p)
-        return {PenStyle::null, 0, 0};
+    if (!p) return {PenStyle::null, 0, 0};
     return {p->style, p->width, p->colour};
 }
 
 MetaBrush brush_of(const DcRecord& dc)
 {
     const BrushRecord* b = brush_record(dc.brush);
-    if (!b)
-        return {true, 0};
+    if (!b) return {true, 0};
     return {b->null, b->colour};
 }
 
@@ -45,15 +43,11 @@ Rect points_bounds(const std::vector<Point>& points)
 
 namespace {
 
-bool overlaps(const Rect& a, const Rect& b)
-{
-    return !intersect(a, b).empty();
-}
+bool overlaps(const Rect& a, const Rect& b) { return !intersect(a, b).empty(); }
 
 void add(const DcRecord& dc, MetaOp op)
 {
-    if (dc.recording)
-        dc.recording->ops.push_back(std::move(op));
+    if (dc.recording) dc.recording->ops.push_back(std::move(op));
 }
 
 }  // namespace
@@ -67,29 +61,22 @@ bool clip_segment(const Rect& clip, Point& a, Point& b)
     const double q[4] = {x0 - clip.left, (clip.right - 1) - x0, y0 - clip.top, (clip.bottom - 1) - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
-            if (q[i] < 0)
-                return false;
+            if (q[i] < 0) return false;
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
     }
     const Point na{int(std::lround(x0 + t0 * dx)), int(std::lround(y0 + t0 * dy))};
     Point nb{int(std::lround(x0 + t1 * dx)), int(std::lround(y0 + t1 * dy))};
     if (t1 < 1.0) {
         // the cut end is the last pixel inside: one step past it, since the end is left out
-        if (std::abs(dx) >= std::abs(dy))
-            nb.x += dx > 0 ? 1 : -1;
-        else
-            nb.y += dy > 0 ? 1 : -1;
+        if (std::abs(dx) >= std::abs(dy)) nb.x += dx > 0 ? 1 : -1;
+        else nb.y += dy > 0 ? 1 : -1;
     }
-    if (na == nb)
-        return false;
+    if (na == nb) return false;
     a = na;
     b = nb;
     return true;
@@ -100,10 +87,8 @@ void meta_line(const DcRecord& dc, Point a, Point b)
     MetaOp op;
     op.kind = MetaOp::Kind::line;
     op.pen = pen_of(dc);
-    if (op.pen.style == PenStyle::null || a == b)
-        return;
-    if (dc.user_clip && !clip_segment(*dc.user_clip, a, b))
-        return;
+    if (op.pen.style == PenStyle::null || a == b) return;
+    if (dc.user_clip && !clip_segment(*dc.user_clip, a, b)) return;
     op.points = {a, b};
     add(dc, std::move(op));
 }
@@ -111,8 +96,7 @@ void meta_line(const DcRecord& dc, Point a, Point b)
 void meta_fill(const DcRecord& dc, const Rect& r, Colour c)
 {
     Rect box = dc.user_clip ? intersect(r, *dc.user_clip) : r;
-    if (box.empty())
-        return;
+    if (box.empty()) return;
     MetaOp op;
     op.kind = MetaOp::Kind::rectangle;
     op.pen = {PenStyle::null, 0, 0};
@@ -123,18 +107,17 @@ void meta_fill(const DcRecord& dc, const Rect& r, Colour c)
 
 void meta_rectangle(const DcRecord& dc, const Rect& r)
 {
-    if (r.empty())
-        return;
+    if (r.empty()) return;
     const MetaPen pen = pen_of(dc);
     const MetaBrush brush = brush_of(dc);
     if (dc.user_clip && intersect(r, *dc.user_clip) != r) {
         // partly outside: what is left is the inside and the outline's pieces
         const int w = pen.style == PenStyle::null ? 0 : pen.width;
-        if (!brush.null)
-            meta_fill(dc, {r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.colour);
+        if (!brush.null) meta_fill(dc, {r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.colour);
         if (w > 0)
-            for (const Rect& edge : {Rect{r.left, r.top, r.right, r.top + w}, Rect{r.left, r.bottom - w, r.right, r.bottom},
-                                     Rect{r.left, r.top, r.left + w, r.bottom}, Rect{r.right - w, r.top, r.right, r.bottom}})
+            for (const Rect& edge :
+                 {Rect{r.left, r.top, r.right, r.top + w}, Rect{r.left, r.bottom - w, r.right, r.bottom},
+                  Rect{r.left, r.top, r.left + w, r.bottom}, Rect{r.right - w, r.top, r.right, r.bottom}})
                 meta_fill(dc, edge, pen.colour);
         return;
     }
@@ -148,8 +131,7 @@ void meta_rectangle(const DcRecord& dc, const Rect& r)
 
 void meta_ellipse(const DcRecord& dc, const Rect& r)
 {
-    if (r.empty() || (dc.user_clip && !overlaps(r, *dc.user_clip)))
-        return;
+    if (r.empty() || (dc.user_clip && !overlaps(r, *dc.user_clip))) return;
     MetaOp op;
     op.kind = MetaOp::Kind::ellipse;
     op.pen = pen_of(dc);
@@ -160,8 +142,7 @@ void meta_ellipse(const DcRecord& dc, const Rect& r)
 
 void meta_polygon(const DcRecord& dc, const std::vector<Point>& points)
 {
-    if (points.size() < 2 || (dc.user_clip && !overlaps(points_bounds(points), *dc.user_clip)))
-        return;
+    if (points.size() < 2 || (dc.user_clip && !overlaps(points_bounds(points), *dc.user_clip))) return;
     MetaOp op;
     op.kind = MetaOp::Kind::polygon;
     op.pen = pen_of(dc);
@@ -172,8 +153,7 @@ void meta_polygon(const DcRecord& dc, const std::vector<Point>& points)
 
 void meta_pixel(const DcRecord& dc, Point p, Colour c)
 {
-    if (dc.user_clip && !dc.user_clip->contains(p))
-        return;
+    if (dc.user_clip && !dc.user_clip->contains(p)) return;
     MetaOp op;
     op.kind = MetaOp::Kind::pixel;
     op.at = p;
@@ -184,8 +164,7 @@ void meta_pixel(const DcRecord& dc, Point p, Colour c)
 void meta_text(const DcRecord& dc, Point p, const std::string& text)
 {
     FontRecord* f = font_record(dc.font);
-    if (!f || text.empty())
-        return;
+    if (!f || text.empty()) return;
     MetaOp op;
     op.kind = MetaOp::Kind::text;
     op.font = {f->spec.face, f->spec.height, f->spec.weight};
@@ -203,8 +182,7 @@ void meta_text(const DcRecord& dc, Point p, const std::string& text)
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0xc0) {
             // one character of UTF-8: its advance is that of all its bytes
-            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80)
-                ++n;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
         }
         const int a = text_width(f->scaled, text.substr(i, n));
         op.advances.push_back(a);
@@ -212,17 +190,12 @@ void meta_text(const DcRecord& dc, Point p, const std::string& text)
         i += n;
     }
     int x = p.x, top = p.y;
-    if (dc.align & align_centre)
-        x -= width / 2;
-    else if (dc.align & align_right)
-        x -= width;
-    if (dc.align & align_baseline)
-        top -= f->metrics.ascent;
-    else if (dc.align & align_bottom)
-        top -= f->metrics.height;
+    if (dc.align & align_centre) x -= width / 2;
+    else if (dc.align & align_right) x -= width;
+    if (dc.align & align_baseline) top -= f->metrics.ascent;
+    else if (dc.align & align_bottom) top -= f->metrics.height;
     op.rect = {x, top, x + width, top + f->metrics.height};
-    if (dc.user_clip && !overlaps(op.rect, *dc.user_clip))
-        return;
+    if (dc.user_clip && !overlaps(op.rect, *dc.user_clip)) return;
     add(dc, std::move(op));
 }
 

@@ -38,8 +38,7 @@ std::string escaped(const std::string& text)
         case '"': out += "&quot;"; break;
         default:
             // control characters have no place in XML
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c;
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
         }
     }
     return out;
@@ -48,11 +47,9 @@ std::string escaped(const std::string& text)
 // The outline of a pen: none for the null pen, dots for a dotted one.
 std::string stroke(const MetaPen& pen)
 {
-    if (pen.style == PenStyle::null)
-        return " stroke=\"none\"";
+    if (pen.style == PenStyle::null) return " stroke=\"none\"";
     std::string s = " stroke=\"" + colour(pen.colour) + "\" stroke-width=\"" + number(std::max(1, pen.width)) + "\"";
-    if (pen.style == PenStyle::dotted)
-        s += " stroke-dasharray=\"1 1\"";
+    if (pen.style == PenStyle::dotted) s += " stroke-dasharray=\"1 1\"";
     return s;
 }
 
@@ -67,8 +64,7 @@ std::string character_positions(const MetaOp& op)
     std::string xs;
     int x = op.rect.left;
     for (int a : op.advances) {
-        if (!xs.empty())
-            xs += ' ';
+        if (!xs.empty()) xs += ' ';
         xs += std::to_string(x);
         x += a;
     }
@@ -92,8 +88,8 @@ void write_op(std::string& out, const MetaOp& op)
                    "\"" + fill(op.brush) + " stroke=\"none\"/>\n";
         else
             out += "<rect x=\"" + number(op.rect.left + 0.5) + "\" y=\"" + number(op.rect.top + 0.5) + "\" width=\"" +
-                   number(op.rect.width() - 1) + "\" height=\"" + number(op.rect.height() - 1) + "\"" +
-                   fill(op.brush) + stroke(op.pen) + "/>\n";
+                   number(op.rect.width() - 1) + "\" height=\"" + number(op.rect.height() - 1) + "\"" + fill(op.brush) +
+                   stroke(op.pen) + "/>\n";
         break;
     case K::ellipse:
         out += "<ellipse cx=\"" + number((op.rect.left + op.rect.right) / 2.0) + "\" cy=\"" +
@@ -114,8 +110,8 @@ void write_op(std::string& out, const MetaOp& op)
     case K::text:
         if (op.opaque)
             out += "<rect x=\"" + std::to_string(op.rect.left) + "\" y=\"" + std::to_string(op.rect.top) +
-                   "\" width=\"" + std::to_string(op.rect.width()) + "\" height=\"" +
-                   std::to_string(op.rect.height()) + "\" fill=\"" + colour(op.background) + "\"/>\n";
+                   "\" width=\"" + std::to_string(op.rect.width()) + "\" height=\"" + std::to_string(op.rect.height()) +
+                   "\" fill=\"" + colour(op.background) + "\"/>\n";
         out += "<text x=\"" + character_positions(op) + "\" y=\"" + std::to_string(op.rect.top + op.ascent) +
                "\" font-family=\"" + escaped(op.font.face) + "\" font-size=\"" + std::to_string(op.em) +
                "\" font-weight=\"" + std::to_string(op.font.weight) + "\" fill=\"" + colour(op.text_colour) +
@@ -132,13 +128,13 @@ std::string svg_text(const MetaRecording& rec)
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       std::to_string(b.width()) + "\" height=\"" + std::to_string(b.height()) + "\" viewBox=\"" +
                       std::to_string(b.left) + " " + std::to_string(b.top) + " " + std::to_string(b.width()) + " " +
-                      std::to_string(b.height()) + "\" shape-rendering=\"crispEdges\" text-rendering=\"optimizeLegibility\">\n";
+                      std::to_string(b.height()) +
+                      "\" shape-rendering=\"crispEdges\" text-rendering=\"optimizeLegibility\">\n";
     if (!rec.description.empty()) {
         // the description's first part names the program that drew it
         out += "<desc>" + escaped(utf8_from_bytes(rec.description.substr(0, rec.description.find('\0')))) + "</desc>\n";
     }
-    for (const MetaOp& op : rec.ops)
-        write_op(out, op);
+    for (const MetaOp& op : rec.ops) write_op(out, op);
     out += "</svg>\n";
     return out;
 }

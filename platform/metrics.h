@@ -16,7 +16,7 @@ enum class Metric {
     scroll_bar_thickness,  // height of a horizontal bar, width of a vertical one
     client_edge_width,     // the sunken client edge
     static_edge_width,
-    menu_bar_height,       // the menu bar of a top-level window with a menu
+    menu_bar_height,  // the menu bar of a top-level window with a menu
     screen_width,
     screen_height
 };

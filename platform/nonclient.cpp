@@ -24,7 +24,7 @@ constexpr Colour black = rgb(0, 0, 0);
 // Where the parts lie, in window coordinates.
 struct Layout {
     int frame = 0;
-    Rect caption;   // empty when none
+    Rect caption;  // empty when none
     Rect vbar, hbar, corner;
     std::vector<std::pair<Rect, int>> buttons;  // caption buttons: 0 close, 1 maximise, 2 minimise, 3 help
 };
@@ -48,24 +48,17 @@ Layout layout_of(const WindowRecord& w)
             l.buttons.push_back({{x - button_size, y, x, y + button_size}, kind});
             x -= button_size + 2;
         };
-        if (style & style_system_menu)
-            add(0);
-        if (style & style_maximise_box)
-            add(1);
-        if (style & style_minimise_box)
-            add(2);
-        if (ex_style & ex_context_help)
-            add(3);
+        if (style & style_system_menu) add(0);
+        if (style & style_maximise_box) add(1);
+        if (style & style_minimise_box) add(2);
+        if (ex_style & ex_context_help) add(3);
     }
     int sb = system_metric(Metric::scroll_bar_thickness);
     bool v = in.right > base.right, h = in.bottom > base.bottom;
     int client_bottom = H - in.bottom, client_right = W - in.right;
-    if (v)
-        l.vbar = {client_right, in.top, client_right + sb, client_bottom};
-    if (h)
-        l.hbar = {in.left, client_bottom, client_right, client_bottom + sb};
-    if (v && h)
-        l.corner = {client_right, client_bottom, client_right + sb, client_bottom + sb};
+    if (v) l.vbar = {client_right, in.top, client_right + sb, client_bottom};
+    if (h) l.hbar = {in.left, client_bottom, client_right, client_bottom + sb};
+    if (v && h) l.corner = {client_right, client_bottom, client_right + sb, client_bottom + sb};
     return l;
 }
 
@@ -145,8 +138,8 @@ void draw_nonclient(WindowRecord& w)
         set_text_colour(dc, white);
         set_text_align(dc, align_left | align_top);
         int th = font_metrics(bold).height;
-        Rect text_box{l.caption.left + 4, l.caption.top, l.buttons.empty() ? l.caption.right : l.buttons.back().first.left,
-                      l.caption.bottom};
+        Rect text_box{l.caption.left + 4, l.caption.top,
+                      l.buttons.empty() ? l.caption.right : l.buttons.back().first.left, l.caption.bottom};
         intersect_clip_rect(dc, text_box);
         text_out(dc, {text_box.left, l.caption.top + (l.caption.height() - th) / 2}, w.text);
         remove_clip(dc);
@@ -161,16 +154,12 @@ void draw_nonclient(WindowRecord& w)
                 p.line({r.right - 4, r.top + 3}, {r.left + 2, r.bottom - 3}, black);
                 break;
             case 1:
-                if (w.maximised)
-                    restore_glyph(p, r);
-                else
-                    p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black);
+                if (w.maximised) restore_glyph(p, r);
+                else p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black);
                 break;
             case 2:
-                if (w.minimised)
-                    restore_glyph(p, r);
-                else
-                    p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black);
+                if (w.minimised) restore_glyph(p, r);
+                else p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black);
                 break;
             default:
                 set_text_colour(dc, black);
@@ -208,8 +197,7 @@ void draw_nonclient(WindowRecord& w)
     }
     draw_scroll_bar(dc, l.vbar, {w.vbar.min, w.vbar.max, w.vbar.pos}, true);
     draw_scroll_bar(dc, l.hbar, {w.hbar.min, w.hbar.max, w.hbar.pos}, false);
-    if (!l.corner.empty())
-        p.fill(l.corner, light_grey);
+    if (!l.corner.empty()) p.fill(l.corner, light_grey);
     release_dc(Window{w.id}, dc);
 }
 
@@ -234,8 +222,7 @@ int pos_from_pointer(const WindowRecord& w, bool vertical, Point screen, int gra
     int sb = system_metric(Metric::scroll_bar_thickness);
     Point p = to_window(w, screen);
     int track = (vertical ? bar.height() : bar.width()) - 3 * sb;
-    if (track <= 0 || s.max <= s.min)
-        return s.min;
+    if (track <= 0 || s.max <= s.min) return s.min;
     int at = (vertical ? p.y - bar.top : p.x - bar.left) - sb - grab;
     at = std::clamp(at, 0, track);
     return s.min + int(((long long)at * (s.max - s.min) + track / 2) / track);
@@ -253,16 +240,16 @@ constexpr std::uint32_t repeat_interval_ms = 50;
 // Maximised, a window fills its parent's client area (or the screen); restored, it goes back.
 void set_maximised(WindowRecord& w, bool on)
 {
-    if (w.maximised == on)
-        return;
+    if (w.maximised == on) return;
     std::uint32_t id = w.id;
     Rect target;
     if (w.maximised) {
         target = w.restore_rect;
     } else {
         w.restore_rect = w.rect;
-        Size area = w.is_child() && find(w.parent) ? client_size_of(*find(w.parent))
-                                                   : Size{system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
+        Size area = w.is_child() && find(w.parent)
+                        ? client_size_of(*find(w.parent))
+                        : Size{system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
         target = {0, 0, area.width, area.height};
     }
     w.maximised = !w.maximised;
@@ -274,8 +261,7 @@ void mark_nonclient_dirty(WindowRecord& w)
 {
     w.nc_dirty = true;
     for (auto c : w.children)
-        if (auto* ch = find(c))
-            mark_nonclient_dirty(*ch);
+        if (auto* ch = find(c)) mark_nonclient_dirty(*ch);
 }
 
 Result default_system_command(WindowRecord& w, WParam what)
@@ -295,16 +281,12 @@ Result default_system_command(WindowRecord& w, WParam what)
     case window_command::close: post_message(win, msg::close); return 0;
     case window_command::minimise: show_window(win, Show::minimise); return 0;
     case window_command::maximise:
-        if (w.minimised)
-            show_window(win, Show::restore);
-        if (auto* again = find(win))
-            set_maximised(*again, true);
+        if (w.minimised) show_window(win, Show::restore);
+        if (auto* again = find(win)) set_maximised(*again, true);
         return 0;
     case window_command::restore:
-        if (w.minimised)
-            show_window(win, Show::restore);
-        else
-            set_maximised(w, false);
+        if (w.minimised) show_window(win, Show::restore);
+        else set_maximised(w, false);
         return 0;
     default: return 0;
     }
@@ -315,30 +297,21 @@ namespace {
 // Which edges of a sizing frame a window point lies on (0: none); near a corner both.
 unsigned sizing_edges(const WindowRecord& w, Point p)
 {
-    if (!(w.style & style_sizing_frame))
-        return 0;
+    if (!(w.style & style_sizing_frame)) return 0;
     auto& st = state();
-    if (w.id == st.frame && st.screen && st.screen->frame_fills_screen())
-        return 0;  // the desktop sizes this one
+    if (w.id == st.frame && st.screen && st.screen->frame_fills_screen()) return 0;  // the desktop sizes this one
     int f = system_metric(Metric::sizing_frame_width), corner = 16;
     int W = w.rect.width(), H = w.rect.height();
     bool in_band = p.x < f || p.y < f || p.x >= W - f || p.y >= H - f;
-    if (!in_band || p.x < 0 || p.y < 0 || p.x >= W || p.y >= H)
-        return 0;
+    if (!in_band || p.x < 0 || p.y < 0 || p.x >= W || p.y >= H) return 0;
     unsigned e = 0;
-    if (p.x < corner)
-        e |= 1;
-    if (p.x >= W - corner)
-        e |= 4;
-    if (p.y < corner)
-        e |= 2;
-    if (p.y >= H - corner)
-        e |= 8;
+    if (p.x < corner) e |= 1;
+    if (p.x >= W - corner) e |= 4;
+    if (p.y < corner) e |= 2;
+    if (p.y >= H - corner) e |= 8;
     // along a side, away from the corners, only that side moves
-    if (p.x >= f && p.x < W - f)
-        e &= ~5u;
-    if (p.y >= f && p.y < H - f)
-        e &= ~10u;
+    if (p.x >= f && p.x < W - f) e &= ~5u;
+    if (p.y >= f && p.y < H - f) e &= ~10u;
     return e;
 }
 
@@ -361,18 +334,15 @@ Cursor nonclient_cursor(const WindowRecord& w, Point screen)
 
 int nonclient_press(WindowRecord& w, Point screen, int button)
 {
-    if (button != 1)
-        return 0;
+    if (button != 1) return 0;
     Layout l = layout_of(w);
     Point p = to_window(w, screen);
-    if (w.menu && !w.is_child() && menu_bar_press(w, p))
-        return 1;
+    if (w.menu && !w.is_child() && menu_bar_press(w, p)) return 1;
     auto& st = state();
     int sb = system_metric(Metric::scroll_bar_thickness);
     for (bool vertical : {true, false}) {
         Rect bar = vertical ? l.vbar : l.hbar;
-        if (!bar.contains(p))
-            continue;
+        if (!bar.contains(p)) continue;
         const ScrollState& s = vertical ? w.vbar : w.hbar;
         int along = vertical ? p.y - bar.top : p.x - bar.left;
         int len = vertical ? bar.height() : bar.width();
@@ -389,24 +359,22 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
             return 1;
         }
         int thumb_at = vertical ? thumb.top - bar.top : thumb.left - bar.left;
-        d.code = along < sb ? scroll::line_up
+        d.code = along < sb          ? scroll::line_up
                  : along >= len - sb ? scroll::line_down
-                 : along < thumb_at ? scroll::page_up
-                                    : scroll::page_down;
+                 : along < thumb_at  ? scroll::page_up
+                                     : scroll::page_down;
         d.next_repeat = tick_count() + repeat_delay_ms;
         st.drag = d;
         send_scroll(w.id, vertical, d.code, 0);
         return 1;
     }
     for (auto& [r, kind] : l.buttons) {
-        if (!r.contains(p))
-            continue;
+        if (!r.contains(p)) continue;
         using namespace window_command;
-        if (kind == 3)
-            state().help_mode = true;
+        if (kind == 3) state().help_mode = true;
         else
             call_proc(w.id, msg::system_command,
-                      kind == 0 ? close
+                      kind == 0   ? close
                       : kind == 1 ? (w.maximised ? restore : maximise)
                                   : (w.minimised ? restore : minimise),
                       0);
@@ -426,7 +394,8 @@ int nonclient_press(WindowRecord& w, Point screen, int button)
         // a double-click on the caption maximises, and restores a maximised or minimised window
         std::uint32_t now = tick_count();
         bool dbl = st.last_caption_window == w.id && now - st.last_caption_time <= double_click_ms &&
-                   std::abs(screen.x - st.last_caption_point.x) <= 4 && std::abs(screen.y - st.last_caption_point.y) <= 4;
+                   std::abs(screen.x - st.last_caption_point.x) <= 4 &&
+                   std::abs(screen.y - st.last_caption_point.y) <= 4;
         st.last_caption_window = dbl ? 0 : w.id;
         st.last_caption_time = now;
         st.last_caption_point = screen;
@@ -459,22 +428,17 @@ void nonclient_drag_move(Point screen)
         Insets in = frame_insets(w->style, w->ex_style);
         int min_w = in.left + in.right + 2 * system_metric(Metric::caption_height);
         int min_h = in.top + in.bottom;
-        if (d.edges & 1)
-            r.left = std::min(r.left + dx, r.right - min_w);
-        if (d.edges & 4)
-            r.right = std::max(r.right + dx, r.left + min_w);
-        if (d.edges & 2)
-            r.top = std::min(r.top + dy, r.bottom - min_h);
-        if (d.edges & 8)
-            r.bottom = std::max(r.bottom + dy, r.top + min_h);
+        if (d.edges & 1) r.left = std::min(r.left + dx, r.right - min_w);
+        if (d.edges & 4) r.right = std::max(r.right + dx, r.left + min_w);
+        if (d.edges & 2) r.top = std::min(r.top + dy, r.bottom - min_h);
+        if (d.edges & 8) r.bottom = std::max(r.bottom + dy, r.top + min_h);
         move_window(Window{w->id}, r.left, r.top, r.width(), r.height(), true);
         return;
     }
     if (d.kind == NonClientDrag::Kind::caption) {
         Point parent_origin{0, 0};
         if (w->is_child())
-            if (auto* par = find(w->parent))
-                parent_origin = client_origin_on_screen(*par);
+            if (auto* par = find(w->parent)) parent_origin = client_origin_on_screen(*par);
         int x = screen.x - parent_origin.x - d.grab_point.x, y = screen.y - parent_origin.y - d.grab_point.y;
         move_window(Window{w->id}, x, y, w->rect.width(), w->rect.height(), true);
         return;
@@ -491,11 +455,9 @@ void nonclient_drag_move(Point screen)
 void nonclient_repeat()
 {
     auto& d = state().drag;
-    if (d.kind != NonClientDrag::Kind::scroll || d.code == scroll::thumb_track || !find(d.window))
-        return;
+    if (d.kind != NonClientDrag::Kind::scroll || d.code == scroll::thumb_track || !find(d.window)) return;
     std::uint32_t now = tick_count();
-    if (std::int32_t(now - d.next_repeat) < 0)
-        return;
+    if (std::int32_t(now - d.next_repeat) < 0) return;
     d.next_repeat = now + repeat_interval_ms;
     send_scroll(d.window, d.vertical, d.code, 0);
 }
@@ -503,18 +465,15 @@ void nonclient_repeat()
 void nonclient_drag_release(Point screen)
 {
     // the release point counts as the drag's last position
-    if (state().drag.kind != NonClientDrag::Kind::scroll)
-        nonclient_drag_move(screen);
+    if (state().drag.kind != NonClientDrag::Kind::scroll) nonclient_drag_move(screen);
     NonClientDrag d = state().drag;
     state().drag = NonClientDrag{};
-    if (!find(d.window) || d.kind != NonClientDrag::Kind::scroll)
-        return;
+    if (!find(d.window) || d.kind != NonClientDrag::Kind::scroll) return;
     if (d.code == scroll::thumb_track) {
         int pos = pos_from_pointer(*find(d.window), d.vertical, screen, d.grab);
         send_scroll(d.window, d.vertical, scroll::thumb_position, pos);
     }
-    if (find(d.window))
-        send_scroll(d.window, d.vertical, scroll::end, 0);
+    if (find(d.window)) send_scroll(d.window, d.vertical, scroll::end, 0);
 }
 
 }  // namespace plat::detail

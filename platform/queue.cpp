@@ -17,8 +17,7 @@ namespace detail {
 Result call_proc(std::uint32_t window, unsigned message, WParam wparam, LParam lparam)
 {
     auto keep = hold(window);
-    if (!keep || !keep->proc)
-        return 0;
+    if (!keep || !keep->proc) return 0;
     return keep->proc(Window{window}, message, wparam, lparam);
 }
 
@@ -49,14 +48,10 @@ WParam mouse_flags()
 {
     auto& st = state();
     WParam f = 0;
-    if (st.key_physical[1])
-        f |= mouse_left;
-    if (st.key_physical[2])
-        f |= mouse_right;
-    if (st.key_physical[key::shift])
-        f |= mouse_shift;
-    if (st.key_physical[key::control])
-        f |= mouse_control;
+    if (st.key_physical[1]) f |= mouse_left;
+    if (st.key_physical[2]) f |= mouse_right;
+    if (st.key_physical[key::shift]) f |= mouse_shift;
+    if (st.key_physical[key::control]) f |= mouse_control;
     return f;
 }
 
@@ -72,14 +67,11 @@ bool in_client(const WindowRecord& w, Point screen)
 WindowRecord* mouse_target(Point screen)
 {
     auto& st = state();
-    if (auto* c = find(st.capture))
-        return c;
+    if (auto* c = find(st.capture)) return c;
     for (auto t : st.top_levels) {
         auto* w = find(t);
-        if (!w || !w->visible || w->minimised || !w->rect.contains(screen))
-            continue;
-        if (!w->enabled)
-            return nullptr;
+        if (!w || !w->visible || w->minimised || !w->rect.contains(screen)) continue;
+        if (!w->enabled) return nullptr;
         for (;;) {
             Point c = screen_to_client(Window{w->id}, screen);
             WindowRecord* hit = nullptr;
@@ -89,10 +81,8 @@ WindowRecord* mouse_target(Point screen)
                         hit = ch;
                         break;
                     }
-            if (!hit)
-                return w;
-            if (!hit->enabled)
-                return nullptr;
+            if (!hit) return w;
+            if (!hit->enabled) return nullptr;
             w = hit;
         }
     }
@@ -108,15 +98,13 @@ void mouse_move(Point p)
         return;
     }
     WindowRecord* w = mouse_target(p);
-    if (!w)
-        return;
+    if (!w) return;
     bool captured = st.capture == w->id;
     if (!captured && !in_client(*w, p)) {
         apply_cursor(nonclient_cursor(*w, p));
         return;
     }
-    if (!captured && w->cursor)
-        apply_cursor(w->cursor);
+    if (!captured && w->cursor) apply_cursor(w->cursor);
     // consecutive moves to one window are merged, as only the latest position matters
     Point c = screen_to_client(Window{w->id}, p);
     if (!st.input_queue.empty() && st.input_queue.back().message == msg::mouse_move &&
@@ -132,13 +120,11 @@ void notify_parents(WindowRecord& w, unsigned message, Point screen)
     auto* cur = &w;
     while (cur && cur->is_child()) {
         auto* p = find(cur->parent);
-        if (!p)
-            break;
+        if (!p) break;
         Point c = screen_to_client(Window{p->id}, screen);
         std::uint32_t pid = p->id;
         call_proc(pid, msg::parent_notify, make_param(message, unsigned(id)), point_param(c));
-        if (!find(child))
-            return;
+        if (!find(child)) return;
         cur = find(pid);
     }
 }
@@ -148,15 +134,13 @@ void button(Point p, int b, bool down)
     auto& st = state();
     st.pointer = p;
     st.key_physical[b == 2 ? 2 : 1] = down;
-    if (down && st.key_physical[key::alt])
-        st.alt_chord = true;
+    if (down && st.key_physical[key::alt]) st.alt_chord = true;
     if (!down && st.drag.kind != NonClientDrag::Kind::none) {
         nonclient_drag_release(p);
         return;
     }
     WindowRecord* w = mouse_target(p);
-    if (!w)
-        return;
+    if (!w) return;
     bool captured = st.capture == w->id;
     if (down && st.help_mode) {
         // after the caption's "?" button, a click asks for help about the window under it
@@ -175,20 +159,16 @@ void button(Point p, int b, bool down)
         WindowRecord* top = top_record(w);
         if (st.active != top->id || (st.focus != top->id && !is_child(Window{top->id}, Window{st.focus})))
             set_active_window(Window{top->id});
-        if (st.focus != top->id && !is_child(Window{top->id}, Window{st.focus}))
-            set_focus(Window{top->id});
+        if (st.focus != top->id && !is_child(Window{top->id}, Window{st.focus})) set_focus(Window{top->id});
         w = find(id);
-        if (!w)
-            return;
+        if (!w) return;
     }
     if (!captured && !in_client(*w, p)) {
         if (down) {
             // a press on a child's frame (an MDI child's caption) is told to its parents too
             std::uint32_t id = w->id;
-            if (w->is_child())
-                notify_parents(*w, b == 2 ? msg::right_down : msg::left_down, p);
-            if (auto* still = find(id))
-                nonclient_press(*still, p, b);
+            if (w->is_child()) notify_parents(*w, b == 2 ? msg::right_down : msg::left_down, p);
+            if (auto* still = find(id)) nonclient_press(*still, p, b);
         }
         return;
     }
@@ -204,12 +184,10 @@ void button(Point p, int b, bool down)
         st.last_click_time = now;
         st.last_click_point = p;
         st.last_was_double = dbl;
-        if (dbl)
-            message = b == 2 ? msg::right_double : msg::left_double;
+        if (dbl) message = b == 2 ? msg::right_double : msg::left_double;
         std::uint32_t id = w->id;
         notify_parents(*w, b == 2 ? msg::right_down : msg::left_down, p);
-        if (!find(id))
-            return;
+        if (!find(id)) return;
     }
     queue_input(w->id, message, mouse_flags(), point_param(c));
 }
@@ -217,8 +195,7 @@ void button(Point p, int b, bool down)
 std::uint32_t key_target()
 {
     auto& st = state();
-    if (find(st.focus))
-        return st.focus;
+    if (find(st.focus)) return st.focus;
     return find(st.active) ? st.active : 0;
 }
 
@@ -235,37 +212,29 @@ void key(unsigned k, unsigned character, bool down)
     auto& st = state();
     k &= 255;
     bool chord = st.alt_chord;
-    if (k == key::alt && down && !st.key_physical[key::alt])
-        st.alt_chord = false;
-    else if (down && k != key::alt && st.key_physical[key::alt])
-        st.alt_chord = true;
+    if (k == key::alt && down && !st.key_physical[key::alt]) st.alt_chord = false;
+    else if (down && k != key::alt && st.key_physical[key::alt]) st.alt_chord = true;
     st.key_physical[k] = down;
     std::uint32_t target = key_target();
-    if (!target)
-        return;
+    if (!target) return;
     bool alt = st.key_physical[key::alt] || k == key::alt;
     unsigned message = alt ? (down ? msg::system_key_down : msg::system_key_up) : (down ? msg::key_down : msg::key_up);
     LParam lp = LParam(character ? (character + 1) & 0x1fffff : 0);
-    if (alt)
-        lp |= alt_bit;
-    if (!down)
-        lp |= released_bit;
-    if (k == key::alt && !down && chord)
-        lp |= alt_chord_bit;
+    if (alt) lp |= alt_bit;
+    if (!down) lp |= released_bit;
+    if (k == key::alt && !down && chord) lp |= alt_chord_bit;
     queue_input(target, message, k, lp);
 }
 
 void text(const std::string& utf8)
 {
     std::uint32_t target = key_target();
-    if (!target)
-        return;
+    if (!target) return;
     for (std::size_t i = 0; i < utf8.size();) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         unsigned cp = c;
         int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-        if (extra)
-            cp = c & (0x3f >> extra);
+        if (extra) cp = c & (0x3f >> extra);
         ++i;
         for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3f);
@@ -276,10 +245,8 @@ void text(const std::string& utf8)
 void resize(Size s)
 {
     auto& st = state();
-    if (auto* f = find(st.frame); f && f->desktop)
-        fit_frame_to_screen(s);
-    else if (f)
-        move_window(Window{f->id}, 0, 0, s.width, s.height, true);
+    if (auto* f = find(st.frame); f && f->desktop) fit_frame_to_screen(s);
+    else if (f) move_window(Window{f->id}, 0, 0, s.width, s.height, true);
     mark_screen_dirty();
 }
 
@@ -288,12 +255,10 @@ void resize(Size s)
 void desktop_state(InputEvent::Kind kind)
 {
     auto* f = find(state().frame);
-    if (!f || !f->desktop)
-        return;
+    if (!f || !f->desktop) return;
     using K = InputEvent::Kind;
     if (kind == K::minimised) {
-        if (f->minimised)
-            return;
+        if (f->minimised) return;
         f->minimised = true;
         call_proc(f->id, msg::size, size_minimised, 0);
     } else {
@@ -334,10 +299,8 @@ void handle(const InputEvent& e)
     case K::wheel: wheel(e.point, e.wheel); break;
     case K::close: {
         auto& st = state();
-        if (find(st.frame))
-            queue_message(st.frame, msg::close, 0, 0);
-        else
-            post_quit_message(0);
+        if (find(st.frame)) queue_message(st.frame, msg::close, 0, 0);
+        else post_quit_message(0);
         break;
     }
     }
@@ -365,8 +328,7 @@ void pump_input(std::uint32_t timeout_ms)
 bool route_next_input()
 {
     auto& st = state();
-    if (st.input.empty())
-        return false;
+    if (st.input.empty()) return false;
     InputEvent e = std::move(st.input.front());
     st.input.pop_front();
     handle(e);
@@ -384,8 +346,7 @@ Result send_message(Window w, unsigned message, WParam wparam, LParam lparam)
 
 int post_message(Window w, unsigned message, WParam wparam, LParam lparam)
 {
-    if (w && !find(w))
-        return 0;
+    if (w && !find(w)) return 0;
     queue_message(w.id, message, wparam, lparam);
     return 1;
 }
@@ -418,8 +379,7 @@ void took(const Message& m)
 bool take_from(std::deque<Message>& q, Message& out, Peek mode, bool key_downs_only)
 {
     for (auto it = q.begin(); it != q.end(); ++it) {
-        if (key_downs_only && it->message != msg::key_down && it->message != msg::system_key_down)
-            continue;
+        if (key_downs_only && it->message != msg::key_down && it->message != msg::system_key_down) continue;
         out = *it;
         if (mode == Peek::remove) {
             q.erase(it);
@@ -438,12 +398,9 @@ bool take_queued(Message& out, Peek mode, bool key_downs_only)
     auto& st = state();
     for (;;) {
         // routing an event may post messages (a close from the caption, a menu's choice)
-        if (take_from(st.queue, out, mode, key_downs_only))
-            return true;
-        if (take_from(st.input_queue, out, mode, key_downs_only))
-            return true;
-        if (!route_next_input())
-            return false;
+        if (take_from(st.queue, out, mode, key_downs_only)) return true;
+        if (take_from(st.input_queue, out, mode, key_downs_only)) return true;
+        if (!route_next_input()) return false;
     }
 }
 
@@ -452,8 +409,7 @@ bool take_other(Message& out, Peek mode)
     auto& st = state();
     if (st.quit_pending) {
         out = Message{Window{}, msg::quit, WParam(st.quit_code), 0, tick_count(), st.pointer};
-        if (mode == Peek::remove)
-            st.quit_pending = false;
+        if (mode == Peek::remove) st.quit_pending = false;
         return true;
     }
     nonclient_repeat();
@@ -463,8 +419,7 @@ bool take_other(Message& out, Peek mode)
         return true;
     }
     if (take_due_timer(out, mode == Peek::remove)) {
-        if (mode == Peek::remove)
-            took(out);
+        if (mode == Peek::remove) took(out);
         return true;
     }
     return false;
@@ -500,20 +455,16 @@ int get_message(Message& out)
 int peek_message(Message& out, Peek mode, bool key_downs_only)
 {
     pump_input(0);
-    if (take_queued(out, mode, key_downs_only))
-        return 1;
-    if (key_downs_only)
-        return 0;
+    if (take_queued(out, mode, key_downs_only)) return 1;
+    if (key_downs_only) return 0;
     return take_other(out, mode) ? 1 : 0;
 }
 
 int translate_message(const Message& m)
 {
-    if (m.message != msg::key_down && m.message != msg::system_key_down)
-        return 0;
+    if (m.message != msg::key_down && m.message != msg::system_key_down) return 0;
     unsigned ch = unsigned(m.lparam & 0x1fffff);
-    if (ch == 0)
-        return 0;
+    if (ch == 0) return 0;
     // the character comes next, before anything else waiting
     auto& st = state();
     st.queue.push_front(Message{m.window, m.message == msg::key_down ? msg::character : msg::system_character, ch - 1,
@@ -523,20 +474,16 @@ int translate_message(const Message& m)
 
 Result dispatch_message(const Message& m)
 {
-    if (!m.window)
-        return 0;
+    if (!m.window) return 0;
     return call_proc(m.window.id, m.message, m.wparam, m.lparam);
 }
 
 Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lparam)
 {
     auto* r = find(w);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     switch (message) {
-    case msg::close:
-        destroy_window(w);
-        return 0;
+    case msg::close: destroy_window(w); return 0;
     case msg::paint: {
         PaintInfo pi;
         begin_paint(w, pi);
@@ -544,16 +491,13 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
         return 0;
     }
     case msg::erase_background: {
-        if (!r->background)
-            return 0;
+        if (!r->background) return 0;
         Dc dc{std::uint32_t(wparam)};
         fill_rect(dc, get_client_rect(w), r->background);
         return 1;
     }
-    case msg::query_end_session:
-        return 1;
-    case msg::system_command:
-        return default_system_command(*r, wparam);
+    case msg::query_end_session: return 1;
+    case msg::system_command: return default_system_command(*r, wparam);
     case msg::mouse_wheel: {
         // three lines a notch on a shown bar (the vertical one first), else up to the parent
         int lines = -3 * wheel_distance(wparam) / wheel_notch;
@@ -570,11 +514,9 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
     }
     case msg::set_font:
         r->font = std::uint32_t(wparam);
-        if (lparam)
-            invalidate(w, true);
+        if (lparam) invalidate(w, true);
         return 0;
-    case msg::get_font:
-        return Result(r->font);
+    case msg::get_font: return Result(r->font);
     case msg::help: {
         // help goes up to the parent, or from a top-level window to its owner
         Window up = get_parent(w);
@@ -593,21 +535,13 @@ Result default_window_proc(Window w, unsigned message, WParam wparam, LParam lpa
         }
         return menu_bar_key(w, message, wparam, lparam);
     case msg::system_key_up:
-    case msg::system_character:
-        return menu_bar_key(w, message, wparam, lparam);
-    default:
-        return 0;
+    case msg::system_character: return menu_bar_key(w, message, wparam, lparam);
+    default: return 0;
     }
 }
 
-std::uint32_t message_time()
-{
-    return state().message_time;
-}
+std::uint32_t message_time() { return state().message_time; }
 
-Point message_pointer()
-{
-    return state().message_pointer;
-}
+Point message_pointer() { return state().message_pointer; }
 
 }  // namespace plat

@@ -17,14 +17,27 @@ namespace plat {
 struct InputEvent {
     // expose: the desktop window must be shown again; minimised, maximised, restored:
     // the window manager changed the desktop window's state
-    enum class Kind { mouse_move, button_down, button_up, key_down, key_up, text, resize, close, expose, minimised,
-                      maximised, restored, wheel } kind = Kind::mouse_move;
-    Point point;           // screen position (mouse), new size (resize: x width, y height)
-    int button = 0;        // 1 left, 2 right
-    int wheel = 0;         // wheel notches, > 0 away from the user
-    unsigned key = 0;      // key code (key::*)
+    enum class Kind {
+        mouse_move,
+        button_down,
+        button_up,
+        key_down,
+        key_up,
+        text,
+        resize,
+        close,
+        expose,
+        minimised,
+        maximised,
+        restored,
+        wheel
+    } kind = Kind::mouse_move;
+    Point point;             // screen position (mouse), new size (resize: x width, y height)
+    int button = 0;          // 1 left, 2 right
+    int wheel = 0;           // wheel notches, > 0 away from the user
+    unsigned key = 0;        // key code (key::*)
     unsigned character = 0;  // the character a key down produces, when the back end knows it
-    std::string text;      // UTF-8 (text)
+    std::string text;        // UTF-8 (text)
 };
 
 // What a cursor looks like, for the back end that shows it.
@@ -39,10 +52,10 @@ struct CursorImage {
 // The desktop window as the desktop sees it (tests read it).
 struct DesktopWindow {
     std::string title;
-    Size size;           // its client area: the picture the screen shows
+    Size size;  // its client area: the picture the screen shows
     bool shown = false;
     bool minimised = false, maximised = false;
-    int presents = 0;    // pictures shown so far
+    int presents = 0;  // pictures shown so far
 };
 
 class Screen {
@@ -68,7 +81,10 @@ public:
     // at a point of the usable area (use_default: centred), and it is shown when the
     // frame is. Its state changes come back as input events.
     virtual Rect usable_area() const { return {0, 0, size().width, size().height}; }
-    virtual void open_frame(Point where, Size client, const std::string& title) { (void)where, (void)client, (void)title; }
+    virtual void open_frame(Point where, Size client, const std::string& title)
+    {
+        (void)where, (void)client, (void)title;
+    }
     virtual void set_title(const std::string& title) { (void)title; }
     virtual void show() {}
     virtual void minimise() {}

@@ -2,8 +2,8 @@
 // straight into the layer (testing.h) and read the composed picture. As a
 // stand-in for a desktop it also plays the desktop window and its window
 // manager: title, state and size are kept, and their changes come back as events.
-#include "platform/screen.h"
 #include "platform/detail/state.h"
+#include "platform/screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +30,7 @@ public:
             return true;
         }
         // nothing can arrive: waiting is sleeping (tests drive the layer without waiting)
-        if (timeout_ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint32_t>(timeout_ms, 10)));
+        if (timeout_ms) std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint32_t>(timeout_ms, 10)));
         return false;
     }
     void show_cursor(const CursorImage&) override {}
@@ -52,24 +51,20 @@ public:
     void set_title(const std::string& title) override { window_.title = title; }
     void show() override
     {
-        if (window_.shown)
-            return;
+        if (window_.shown) return;
         window_.shown = true;
         queue(InputEvent::Kind::expose);
     }
     void minimise() override
     {
-        if (window_.minimised)
-            return;
+        if (window_.minimised) return;
         window_.minimised = true;
         queue(InputEvent::Kind::minimised);
     }
     void maximise() override
     {
-        if (window_.maximised && !window_.minimised)
-            return;
-        if (!window_.maximised)
-            normal_size_ = size_;
+        if (window_.maximised && !window_.minimised) return;
+        if (!window_.maximised) normal_size_ = size_;
         window_.minimised = false;
         window_.maximised = true;
         size_ = usable_;
@@ -84,8 +79,7 @@ public:
             queue(InputEvent::Kind::expose);
             return;
         }
-        if (!window_.maximised)
-            return;
+        if (!window_.maximised) return;
         window_.maximised = false;
         size_ = normal_size_;
         queue(InputEvent::Kind::restored);
@@ -115,10 +109,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Screen> make_headless_screen(Size size)
-{
-    return std::make_unique<HeadlessScreen>(size, false);
-}
+std::unique_ptr<Screen> make_headless_screen(Size size) { return std::make_unique<HeadlessScreen>(size, false); }
 
 std::unique_ptr<Screen> detail::make_headless_desktop(Size usable)
 {

@@ -9,9 +9,9 @@
 
 #include "platform/message.h"
 #include "platform/screen.h"
-#include "platform/window.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_sdl.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -19,12 +19,9 @@ namespace {
 
 unsigned key_code(SDL_Keycode k)
 {
-    if (k >= SDLK_a && k <= SDLK_z)
-        return unsigned('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return unsigned('0' + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return key::f1 + unsigned(k - SDLK_F1);
+    if (k >= SDLK_a && k <= SDLK_z) return unsigned('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return unsigned('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return key::f1 + unsigned(k - SDLK_F1);
     switch (k) {
     case SDLK_BACKSPACE: return key::back;
     case SDLK_TAB: return key::tab;
@@ -64,10 +61,8 @@ unsigned key_character(unsigned code, Uint16 mod)
     default: break;
     }
     bool letter = code >= 'A' && code <= 'Z', digit = code >= '0' && code <= '9';
-    if ((mod & KMOD_CTRL) && letter)
-        return code - 'A' + 1;
-    if ((mod & KMOD_ALT) && (letter || digit))
-        return letter ? code - 'A' + 'a' : code;
+    if ((mod & KMOD_CTRL) && letter) return code - 'A' + 1;
+    if ((mod & KMOD_ALT) && (letter || digit)) return letter ? code - 'A' + 'a' : code;
     return 0;
 }
 
@@ -75,12 +70,9 @@ class SdlScreen : public Screen {
 public:
     ~SdlScreen() override
     {
-        for (auto& [k, c] : cursors_)
-            SDL_FreeCursor(c);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        if (clipboard_connected_)
-            clipboard_disconnect_desktop();
+        for (auto& [k, c] : cursors_) SDL_FreeCursor(c);
+        if (window_) SDL_DestroyWindow(window_);
+        if (clipboard_connected_) clipboard_disconnect_desktop();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -128,17 +120,13 @@ public:
         // the surface is the window's size, which a resize may have changed
         // before the picture follows: the common part is shown
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface)
-            return;
+        if (!surface) return;
         int w = std::min(size.width, surface->w), h = std::min(size.height, surface->h);
-        if (w <= 0 || h <= 0)
-            return;
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-            return;
+        if (w <= 0 || h <= 0) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, size.width * 4, surface->format->format,
                           surface->pixels, surface->pitch);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         SDL_UpdateWindowSurface(window_);
         ++presents_;
     }
@@ -161,11 +149,9 @@ public:
                 }
                 got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
             }
-            if (!got)
-                return false;
+            if (!got) return false;
             timeout_ms = 0;
-            if (translate(e, out))
-                return true;
+            if (translate(e, out)) return true;
         }
     }
 
@@ -176,11 +162,10 @@ public:
             auto key = int(c.shape);
             auto it = cursors_.find(key);
             if (it == cursors_.end()) {
-                static const SDL_SystemCursor map[] = {SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,
-                                                       SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_CROSSHAIR,
-                                                       SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
-                                                       SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
-                                                       SDL_SYSTEM_CURSOR_SIZEALL};
+                static const SDL_SystemCursor map[] = {
+                    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_IBEAM,
+                    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
+                    SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEALL};
                 cur = SDL_CreateSystemCursor(map[key]);
                 cursors_[key] = cur;
             } else {
@@ -192,13 +177,11 @@ public:
             if (s) {
                 cur = SDL_CreateColorCursor(s, c.hot_spot.x, c.hot_spot.y);
                 SDL_FreeSurface(s);
-                if (custom_)
-                    SDL_FreeCursor(custom_);
+                if (custom_) SDL_FreeCursor(custom_);
                 custom_ = cur;
             }
         }
-        if (cur)
-            SDL_SetCursor(cur);
+        if (cur) SDL_SetCursor(cur);
     }
 
     void warp_pointer(Point p) override { SDL_WarpMouseInWindow(window_, p.x, p.y); }
@@ -213,8 +196,7 @@ public:
     {
         SDL_Rect r;
         int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
-            return Screen::usable_area();
+        if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return Screen::usable_area();
         return {r.x, r.y, r.x + r.w, r.y + r.h};
     }
 
@@ -240,8 +222,7 @@ public:
     // nothing (the window manager's ping included) would be answered.
     void show() override
     {
-        if (mapped_once_)
-            return;
+        if (mapped_once_) return;
         mapped_once_ = true;
         SDL_ShowWindow(window_);
     }
@@ -266,9 +247,7 @@ private:
     {
         using K = InputEvent::Kind;
         switch (e.type) {
-        case SDL_QUIT:
-            out.kind = K::close;
-            return true;
+        case SDL_QUIT: out.kind = K::close; return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 size_ = {e.window.data1, e.window.data2};
@@ -280,8 +259,7 @@ private:
             case SDL_WINDOWEVENT_EXPOSED: out.kind = K::expose; return true;
             case SDL_WINDOWEVENT_HIDDEN:
             case SDL_WINDOWEVENT_MINIMIZED:
-                if (minimised_)
-                    return false;
+                if (minimised_) return false;
                 minimised_ = true;
                 out.kind = K::minimised;
                 return true;
@@ -293,8 +271,7 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
                 // on X11 a window mapped again after an iconify is reported shown,
                 // and SDL drops the restore that follows: either brings the frame back
-                if (e.window.event == SDL_WINDOWEVENT_SHOWN && !minimised_)
-                    return false;
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN && !minimised_) return false;
                 minimised_ = false;
                 out.kind = K::restored;
                 return true;
@@ -306,16 +283,14 @@ private:
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
-                return false;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
             out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::button_down : K::button_up;
             out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
             out.point = {e.button.x, e.button.y};
             return true;
         case SDL_MOUSEWHEEL: {
             int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (!notches)
-                return false;
+            if (!notches) return false;
             out.kind = K::wheel;
             out.wheel = notches;
             SDL_GetMouseState(&out.point.x, &out.point.y);
@@ -324,8 +299,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             unsigned code = key_code(e.key.keysym.sym);
-            if (!code)
-                return false;
+            if (!code) return false;
             out.kind = e.type == SDL_KEYDOWN ? K::key_down : K::key_up;
             out.key = code;
             out.character = e.type == SDL_KEYDOWN ? key_character(code, e.key.keysym.mod) : 0;
@@ -333,14 +307,12 @@ private:
         }
         case SDL_TEXTINPUT: {
             // typed with Ctrl or Alt, the key itself carries the character
-            if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))
-                return false;
+            if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) return false;
             out.kind = K::text;
             out.text = e.text.text;
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -361,8 +333,7 @@ private:
 std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error)
 {
     auto s = std::make_unique<SdlScreen>();
-    if (!s->open(size, error))
-        return nullptr;
+    if (!s->open(size, error)) return nullptr;
     return s;
 }
 

@@ -27,22 +27,20 @@ Rect scroll_thumb(const Rect& bar, const BarValues& v, bool vertical)
     int side = vertical ? bar.width() : bar.height();
     int len = vertical ? bar.height() : bar.width();
     int track = len - 2 * side;
-    if (track < side)
-        return {};
+    if (track < side) return {};
     int span = v.max - v.min;
     int off = span > 0 ? int((long long)(v.pos - v.min) * (track - side) / span) : 0;
-    if (vertical)
-        return {bar.left, bar.top + side + off, bar.right, bar.top + side + off + side};
+    if (vertical) return {bar.left, bar.top + side + off, bar.right, bar.top + side + off + side};
     return {bar.left + side + off, bar.top, bar.left + side + off + side, bar.bottom};
 }
 
 void draw_scroll_bar(Dc dc, const Rect& bar, const BarValues& v, bool vertical)
 {
-    if (bar.empty())
-        return;
+    if (bar.empty()) return;
     int side = vertical ? bar.width() : bar.height();
     kit::fill(dc, bar, rgb(224, 224, 224));
-    Rect a = vertical ? Rect{bar.left, bar.top, bar.right, bar.top + side} : Rect{bar.left, bar.top, bar.left + side, bar.bottom};
+    Rect a = vertical ? Rect{bar.left, bar.top, bar.right, bar.top + side}
+                      : Rect{bar.left, bar.top, bar.left + side, bar.bottom};
     Rect b = vertical ? Rect{bar.left, bar.bottom - side, bar.right, bar.bottom}
                       : Rect{bar.right - side, bar.top, bar.right, bar.bottom};
     kit::raised_face(dc, a);
@@ -50,8 +48,7 @@ void draw_scroll_bar(Dc dc, const Rect& bar, const BarValues& v, bool vertical)
     arrow(dc, a, vertical ? 0 : 2);
     arrow(dc, b, vertical ? 1 : 3);
     Rect t = scroll_thumb(bar, v, vertical);
-    if (!t.empty())
-        kit::raised_face(dc, t);
+    if (!t.empty()) kit::raised_face(dc, t);
 }
 
 }  // namespace plat::detail

@@ -13,8 +13,7 @@ namespace {
 ScrollState* bar_of(Window w, Bar bar)
 {
     auto* r = find(w);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     return bar == Bar::horizontal ? &r->hbar : &r->vbar;
 }
 
@@ -26,10 +25,8 @@ using namespace detail;
 int set_scroll_range(Window w, Bar bar, int min, int max, bool redraw)
 {
     ScrollState* s = bar_of(w, bar);
-    if (!s)
-        return 0;
-    if (max < min)
-        std::swap(min, max);
+    if (!s) return 0;
+    if (max < min) std::swap(min, max);
     s->min = min;
     s->max = max;
     s->pos = std::clamp(s->pos, min, max);
@@ -49,8 +46,7 @@ int set_scroll_range(Window w, Bar bar, int min, int max, bool redraw)
 int get_scroll_range(Window w, Bar bar, int& min, int& max)
 {
     ScrollState* s = bar_of(w, bar);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     min = s->min;
     max = s->max;
     return 1;
@@ -59,12 +55,10 @@ int get_scroll_range(Window w, Bar bar, int& min, int& max)
 int set_scroll_position(Window w, Bar bar, int pos, bool redraw)
 {
     ScrollState* s = bar_of(w, bar);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     int old = s->pos;
     s->pos = std::clamp(pos, s->min, s->max);
-    if (redraw && s->pos != old)
-        find(w)->nc_dirty = true;
+    if (redraw && s->pos != old) find(w)->nc_dirty = true;
     return old;
 }
 

@@ -21,10 +21,7 @@ namespace {
 bool g_quit = false;
 int g_quit_code = 0;
 
-void push(InputEvent e)
-{
-    state().input.push_back(std::move(e));
-}
+void push(InputEvent e) { state().input.push_back(std::move(e)); }
 
 InputEvent mouse(InputEvent::Kind kind, Window w, Point client, int button)
 {
@@ -41,24 +38,18 @@ unsigned character_of(unsigned k)
     auto& st = state();
     bool shift = st.key_physical[key::shift], ctrl = st.key_physical[key::control], alt = st.key_physical[key::alt];
     bool letter = k >= 'A' && k <= 'Z', digit = k >= '0' && k <= '9';
-    if (k == key::back || k == key::tab || k == key::enter || k == key::escape)
-        return k;
-    if (ctrl && letter)
-        return k - 'A' + 1;
-    if (alt)
-        return letter ? k - 'A' + 'a' : digit ? k : 0;
-    if (letter)
-        return shift ? k : k - 'A' + 'a';
-    if (digit || k == key::space)
-        return k;
+    if (k == key::back || k == key::tab || k == key::enter || k == key::escape) return k;
+    if (ctrl && letter) return k - 'A' + 1;
+    if (alt) return letter ? k - 'A' + 'a' : digit ? k : 0;
+    if (letter) return shift ? k : k - 'A' + 'a';
+    if (digit || k == key::space) return k;
     return 0;
 }
 
 int write_png(const std::vector<std::uint32_t>& pixels, Size size, const Rect& part, const std::string& path)
 {
     Rect r = intersect(part, Rect{0, 0, size.width, size.height});
-    if (r.empty())
-        return 0;
+    if (r.empty()) return 0;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width(), r.height());
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -94,16 +85,12 @@ void reset_desktop(Size usable)
     mark_screen_dirty();
 }
 
-DesktopWindow desktop_window()
-{
-    return state().screen ? state().screen->desktop_window() : DesktopWindow{};
-}
+DesktopWindow desktop_window() { return state().screen ? state().screen->desktop_window() : DesktopWindow{}; }
 
 void desktop_action(DesktopAction a)
 {
     auto& screen = state().screen;
-    if (!screen)
-        return;
+    if (!screen) return;
     switch (a) {
     case DesktopAction::expose:
     case DesktopAction::close: {
@@ -136,15 +123,9 @@ void press(Window w, Point client, int button)
     push(mouse(InputEvent::Kind::button_down, w, client, button));
 }
 
-void release(Window w, Point client, int button)
-{
-    push(mouse(InputEvent::Kind::button_up, w, client, button));
-}
+void release(Window w, Point client, int button) { push(mouse(InputEvent::Kind::button_up, w, client, button)); }
 
-void move_pointer(Window w, Point client)
-{
-    push(mouse(InputEvent::Kind::mouse_move, w, client, 0));
-}
+void move_pointer(Window w, Point client) { push(mouse(InputEvent::Kind::mouse_move, w, client, 0)); }
 
 void wheel(Window w, Point client, int notches)
 {
@@ -175,25 +156,24 @@ void key_up(unsigned key_code)
 
 void key(Window w, unsigned key_code)
 {
-    if (w)
-        set_focus(w);
+    if (w) set_focus(w);
     key_down(key_code);
     key_up(key_code);
 }
 
 void resize_screen(Size size)
 {
-    if (state().screen)
-        state().screen->resize(size);
+    if (state().screen) state().screen->resize(size);
 }
 
 void type_text(Window w, const std::string& text)
 {
-    if (w)
-        set_focus(w);
+    if (w) set_focus(w);
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
-        unsigned k = (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') ? u : 0;
+        unsigned k = (u >= 'a' && u <= 'z')                                           ? u - 'a' + 'A'
+                     : ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') ? u
+                                                                                      : 0;
         if (k && !(u >= 'A' && u <= 'Z')) {
             key_down(k);
             key_up(k);
@@ -205,8 +185,7 @@ void type_text(Window w, const std::string& text)
         e.text = std::string(1, c);
         if (!state().input.empty() && state().input.back().kind == InputEvent::Kind::text && (u & 0x80))
             state().input.back().text.push_back(c);
-        else
-            push(e);
+        else push(e);
     }
 }
 
@@ -215,8 +194,7 @@ int run_until_idle()
     int n = 0;
     Message m;
     for (int guard = 0; guard < 200000; ++guard) {
-        if (!peek_message(m, Peek::remove))
-            break;
+        if (!peek_message(m, Peek::remove)) break;
         if (m.message == msg::quit) {
             g_quit = true;
             g_quit_code = int(m.wparam);
@@ -225,8 +203,7 @@ int run_until_idle()
         translate_message(m);
         dispatch_message(m);
         // a procedure that never validates would be painted for ever
-        if (m.message == msg::paint)
-            validate(m.window);
+        if (m.message == msg::paint) validate(m.window);
         ++n;
     }
     return n;
@@ -234,8 +211,7 @@ int run_until_idle()
 
 bool quit_posted(int* code)
 {
-    if (code)
-        *code = g_quit_code;
+    if (code) *code = g_quit_code;
     return g_quit;
 }
 
@@ -248,13 +224,11 @@ void advance(unsigned ms)
         std::uint32_t due = next_timer_due(any);
         std::uint32_t now = tick_count();
         if (any && std::int32_t(due - end) <= 0) {
-            if (std::int32_t(due - now) > 0)
-                advance_clock(due - now);
+            if (std::int32_t(due - now) > 0) advance_clock(due - now);
             run_until_idle();
             continue;
         }
-        if (std::int32_t(end - now) > 0)
-            advance_clock(end - now);
+        if (std::int32_t(end - now) > 0) advance_clock(end - now);
         run_until_idle();
         break;
     }
@@ -269,8 +243,7 @@ int save_screen_png(const std::string& path)
 
 int save_window_png(Window w, const std::string& path)
 {
-    if (!is_window(w))
-        return 0;
+    if (!is_window(w)) return 0;
     Size size;
     auto pixels = screen_pixels(size);
     return write_png(pixels, size, get_window_rect(w), path);
@@ -280,14 +253,10 @@ Colour screen_pixel(Point p)
 {
     Size size;
     auto pixels = screen_pixels(size);
-    if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height)
-        return 0xffffffff;
+    if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0xffffffff;
     return pixels[std::size_t(p.y) * std::size_t(size.width) + std::size_t(p.x)];
 }
 
-Colour client_pixel(Window w, Point client)
-{
-    return screen_pixel(client_to_screen(w, client));
-}
+Colour client_pixel(Window w, Point client) { return screen_pixel(client_to_screen(w, client)); }
 
 }  // namespace plat::testing

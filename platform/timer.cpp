@@ -15,13 +15,10 @@ bool take_due_timer(Message& out, bool remove)
     // the timer overdue longest goes first
     TimerRecord* best = nullptr;
     for (auto& t : st.timers)
-        if (std::int32_t(now - t.due) >= 0 && (!best || std::int32_t(best->due - t.due) > 0))
-            best = &t;
-    if (!best)
-        return false;
+        if (std::int32_t(now - t.due) >= 0 && (!best || std::int32_t(best->due - t.due) > 0)) best = &t;
+    if (!best) return false;
     out = Message{Window{best->window}, msg::timer, WParam(best->id), 0, now, st.pointer};
-    if (remove)
-        best->due = now + best->interval;  // one message per elapsed interval, never a backlog
+    if (remove) best->due = now + best->interval;  // one message per elapsed interval, never a backlog
     return true;
 }
 
@@ -31,19 +28,16 @@ std::uint32_t next_timer_due(bool& any)
     std::uint32_t best = 0;
     std::uint32_t now = tick_count();
     for (auto& t : state().timers) {
-        if (!any || std::int32_t(t.due - best) < 0)
-            best = t.due;
+        if (!any || std::int32_t(t.due - best) < 0) best = t.due;
         any = true;
     }
     // a held scroll-bar press repeats like a timer
     const auto& d = state().drag;
     if (d.kind == NonClientDrag::Kind::scroll && d.code != scroll::thumb_track) {
-        if (!any || std::int32_t(d.next_repeat - best) < 0)
-            best = d.next_repeat;
+        if (!any || std::int32_t(d.next_repeat - best) < 0) best = d.next_repeat;
         any = true;
     }
-    if (any && std::int32_t(best - now) < 0)
-        best = now;
+    if (any && std::int32_t(best - now) < 0) best = now;
     return best;
 }
 
@@ -58,8 +52,7 @@ using namespace detail;
 
 int set_timer(Window w, unsigned id, unsigned interval_ms)
 {
-    if (!find(w))
-        return 0;
+    if (!find(w)) return 0;
     auto& timers = state().timers;
     std::erase_if(timers, [&](const TimerRecord& t) { return t.window == w.id && t.id == id; });
     unsigned interval = std::max(1u, interval_ms);

@@ -54,7 +54,8 @@ enum : std::uint32_t {
     style_hscroll = 1u << 13,
     style_vscroll = 1u << 14,
     style_tab_stop = 1u << 15,  // Tab and Shift+Tab stop at this child (dialogs/navigation.h)
-    style_overlapped_window = style_caption | style_system_menu | style_sizing_frame | style_minimise_box | style_maximise_box
+    style_overlapped_window =
+        style_caption | style_system_menu | style_sizing_frame | style_minimise_box | style_maximise_box
 };
 
 // Extended styles.
@@ -75,7 +76,7 @@ struct WindowSpec {
     std::uint32_t style = 0;
     std::uint32_t ex_style = 0;
     int x = use_default, y = use_default, width = use_default, height = use_default;
-    Window parent;   // parent of a child; owner of a pop-up or overlapped window
+    Window parent;  // parent of a child; owner of a pop-up or overlapped window
     int control_id = 0;
     void* create_param = nullptr;
 };
@@ -89,9 +90,9 @@ int destroy_window(Window w);
 bool is_window(Window w);
 
 // Tree.
-Window get_parent(Window w);  // parent of a child, owner of a pop-up
-Window get_owner(Window w);   // owner of a top-level window (none for a child)
-bool is_child(Window parent, Window w);  // w is a descendant of parent
+Window get_parent(Window w);                  // parent of a child, owner of a pop-up
+Window get_owner(Window w);                   // owner of a top-level window (none for a child)
+bool is_child(Window parent, Window w);       // w is a descendant of parent
 std::vector<Window> child_windows(Window w);  // direct children, topmost first
 std::vector<Window> top_level_windows();      // topmost first
 // Raises a child above its siblings, or a top-level window (with its owned pop-ups) above the others.

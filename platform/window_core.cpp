@@ -16,8 +16,7 @@ State& state()
 
 WindowRecord* find(std::uint32_t id)
 {
-    if (id == 0)
-        return nullptr;
+    if (id == 0) return nullptr;
     auto& ws = state().windows;
     auto it = ws.find(id);
     return it == ws.end() ? nullptr : it->second.get();
@@ -36,15 +35,11 @@ using namespace detail;
 
 int register_class(const WindowClass& wc)
 {
-    if (wc.name.empty() || !wc.procedure)
-        return 0;
+    if (wc.name.empty() || !wc.procedure) return 0;
     return state().classes.emplace(wc.name, wc).second ? 1 : 0;
 }
 
-int unregister_class(const std::string& name)
-{
-    return state().classes.erase(name) ? 1 : 0;
-}
+int unregister_class(const std::string& name) { return state().classes.erase(name) ? 1 : 0; }
 
 namespace {
 
@@ -83,7 +78,8 @@ void raise_top_level(std::uint32_t id)
     std::vector<std::uint32_t> moving{id};
     for (std::size_t i = 0; i < moving.size(); ++i)
         for (auto t : tl)
-            if (auto* r = find(t); r && r->owner == moving[i] && std::find(moving.begin(), moving.end(), t) == moving.end())
+            if (auto* r = find(t);
+                r && r->owner == moving[i] && std::find(moving.begin(), moving.end(), t) == moving.end())
                 moving.push_back(t);
     // keep the relative order the owned windows had among themselves
     std::vector<std::uint32_t> owned(moving.begin() + 1, moving.end());
@@ -99,8 +95,7 @@ void raise_top_level(std::uint32_t id)
 
 void unlink(WindowRecord& w)
 {
-    if (auto* p = find(w.parent); p && w.is_child())
-        std::erase(p->children, w.id);
+    if (auto* p = find(w.parent); p && w.is_child()) std::erase(p->children, w.id);
     std::erase(state().top_levels, w.id);
 }
 
@@ -110,14 +105,11 @@ Window create_window(const WindowSpec& spec)
 {
     auto& st = state();
     auto cls = st.classes.find(spec.class_name);
-    if (cls == st.classes.end() && register_builtin_class(spec.class_name))
-        cls = st.classes.find(spec.class_name);
-    if (cls == st.classes.end())
-        return {};
+    if (cls == st.classes.end() && register_builtin_class(spec.class_name)) cls = st.classes.find(spec.class_name);
+    if (cls == st.classes.end()) return {};
     bool child = (spec.style & style_child) != 0;
     WindowRecord* parent = find(spec.parent);
-    if (child && !parent)
-        return {};
+    if (child && !parent) return {};
     auto rec = std::make_shared<WindowRecord>();
     rec->id = st.next_window_id++;
     rec->class_name = spec.class_name;
@@ -139,8 +131,7 @@ Window create_window(const WindowSpec& spec)
         parent->children.push_back(rec->id);  // below its siblings
     } else {
         // the owner of a top-level window is itself a top-level window
-        if (parent)
-            rec->owner = top_record(parent)->id;
+        if (parent) rec->owner = top_record(parent)->id;
         rec->rect = default_top_level_rect(spec);
         st.top_levels.insert(st.top_levels.begin(), rec->id);  // above its owner too
         bool overlapped = !(spec.style & style_popup) && !rec->owner;
@@ -162,8 +153,7 @@ Window create_window(const WindowSpec& spec)
     }
     std::uint32_t id = rec->id;
     st.windows.emplace(id, rec);
-    if (!child)
-        ensure_surface(*rec);
+    if (!child) ensure_surface(*rec);
 
     CreateInfo info;
     info.create_param = spec.create_param;
@@ -179,11 +169,9 @@ Window create_window(const WindowSpec& spec)
         return {};
     }
     auto* w = find(id);
-    if (!w)
-        return {};
+    if (!w) return {};
     send_size_if_changed(*w);
-    if ((spec.style & style_visible) && find(id))
-        show_window(Window{id}, Show::normal);
+    if ((spec.style & style_visible) && find(id)) show_window(Window{id}, Show::normal);
     return find(id) ? Window{id} : Window{};
 }
 
@@ -192,11 +180,9 @@ namespace {
 void collect_subtree(std::uint32_t id, std::vector<std::uint32_t>& out)
 {
     auto* w = find(id);
-    if (!w)
-        return;
+    if (!w) return;
     out.push_back(id);
-    for (auto c : w->children)
-        collect_subtree(c, out);
+    for (auto c : w->children) collect_subtree(c, out);
 }
 
 }  // namespace
@@ -204,51 +190,40 @@ void collect_subtree(std::uint32_t id, std::vector<std::uint32_t>& out)
 int destroy_window(Window window)
 {
     auto* w = find(window);
-    if (!w || w->destroying)
-        return 0;
+    if (!w || w->destroying) return 0;
     auto& st = state();
     auto keep = hold(window.id);
     // Owned pop-ups go first, as their owner cannot outlive them.
     std::vector<std::uint32_t> owned;
     for (auto t : st.top_levels)
-        if (auto* r = find(t); r && r->owner == window.id)
-            owned.push_back(t);
-    for (auto t : owned)
-        destroy_window(Window{t});
+        if (auto* r = find(t); r && r->owner == window.id) owned.push_back(t);
+    for (auto t : owned) destroy_window(Window{t});
 
     std::vector<std::uint32_t> subtree;
     collect_subtree(window.id, subtree);
     for (auto id : subtree)
-        if (auto* r = find(id))
-            r->destroying = true;
-    if (w->visible && w->is_child())
-        expose_in_parent(*w, w->rect);
+        if (auto* r = find(id)) r->destroying = true;
+    if (w->visible && w->is_child()) expose_in_parent(*w, w->rect);
     bool had_focus = false;
-    for (auto id : subtree)
-        had_focus = had_focus || st.focus == id;
+    for (auto id : subtree) had_focus = had_focus || st.focus == id;
     if (had_focus) {
         // the focus leaves before the window goes
         std::uint32_t old = st.focus;
         st.focus = 0;
         call_proc(old, msg::kill_focus, 0, 0);
     }
-    for (auto id : subtree)
-        call_proc(id, msg::destroy, 0, 0);
+    for (auto id : subtree) call_proc(id, msg::destroy, 0, 0);
     for (auto id : subtree) {
         forget_window_input(id);
         forget_window_timers(id);
         forget_caret_of(id);
         drop_messages_of(id);
         reset_dcs_of(id);
-        if (auto* r = find(id))
-            unlink(*r);
-        if (st.frame == id)
-            st.frame = 0;
-        if (st.active == id)
-            st.active = 0;
+        if (auto* r = find(id)) unlink(*r);
+        if (st.frame == id) st.frame = 0;
+        if (st.active == id) st.active = 0;
     }
-    for (auto id : subtree)
-        st.windows.erase(id);
+    for (auto id : subtree) st.windows.erase(id);
     if (!st.active && !st.top_levels.empty())
         for (auto t : st.top_levels)
             if (auto* r = find(t); r && r->visible && !r->minimised) {
@@ -268,8 +243,7 @@ bool is_window(Window w)
 Window get_parent(Window w)
 {
     auto* r = find(w);
-    if (!r)
-        return {};
+    if (!r) return {};
     return Window{r->is_child() ? r->parent : r->owner};
 }
 
@@ -283,8 +257,7 @@ bool is_child(Window parent, Window w)
 {
     auto* r = find(w);
     while (r && r->is_child()) {
-        if (r->parent == parent.id)
-            return true;
+        if (r->parent == parent.id) return true;
         r = find(r->parent);
     }
     return false;
@@ -294,35 +267,30 @@ std::vector<Window> child_windows(Window w)
 {
     std::vector<Window> out;
     if (auto* r = find(w))
-        for (auto c : r->children)
-            out.push_back(Window{c});
+        for (auto c : r->children) out.push_back(Window{c});
     return out;
 }
 
 std::vector<Window> top_level_windows()
 {
     std::vector<Window> out;
-    for (auto t : state().top_levels)
-        out.push_back(Window{t});
+    for (auto t : state().top_levels) out.push_back(Window{t});
     return out;
 }
 
 void raise_window(Window w)
 {
     auto* r = find(w);
-    if (!r)
-        return;
+    if (!r) return;
     if (!r->is_child()) {
         raise_top_level(r->id);
         return;
     }
     auto* p = find(r->parent);
-    if (!p || p->children.front() == r->id)
-        return;
+    if (!p || p->children.front() == r->id) return;
     std::erase(p->children, r->id);
     p->children.insert(p->children.begin(), r->id);
-    if (r->visible)
-        invalidate(w, true);
+    if (r->visible) invalidate(w, true);
 }
 
 Window top_level_of(Window w)
@@ -339,8 +307,7 @@ int get_control_id(Window w)
 
 void set_control_id(Window w, int id)
 {
-    if (auto* r = find(w))
-        r->control_id = id;
+    if (auto* r = find(w)) r->control_id = id;
 }
 
 std::string get_class_name(Window w)
@@ -360,8 +327,7 @@ void set_window_text(Window w, const std::string& text)
     if (auto* r = find(w)) {
         r->text = text;
         r->nc_dirty = true;
-        if (r->desktop && state().screen)
-            state().screen->set_title(text);
+        if (r->desktop && state().screen) state().screen->set_title(text);
         call_proc(w.id, msg::text_changed, 0, 0);
     }
 }
@@ -369,13 +335,10 @@ void set_window_text(Window w, const std::string& text)
 std::uint32_t get_style(Window w)
 {
     auto* r = find(w);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     std::uint32_t s = r->style;
-    if (r->visible)
-        s |= style_visible;
-    if (!r->enabled)
-        s |= style_disabled;
+    if (r->visible) s |= style_visible;
+    if (!r->enabled) s |= style_disabled;
     return s;
 }
 
@@ -394,8 +357,7 @@ WindowProc get_window_proc(Window w)
 WindowProc set_window_proc(Window w, WindowProc proc)
 {
     auto* r = find(w);
-    if (!r || !proc)
-        return nullptr;
+    if (!r || !proc) return nullptr;
     std::swap(r->proc, proc);
     return proc;
 }
@@ -403,8 +365,7 @@ WindowProc set_window_proc(Window w, WindowProc proc)
 int set_property(Window w, const std::string& name, std::intptr_t value)
 {
     auto* r = find(w);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     r->properties[name] = value;
     return 1;
 }
@@ -412,8 +373,7 @@ int set_property(Window w, const std::string& name, std::intptr_t value)
 std::intptr_t get_property(Window w, const std::string& name)
 {
     auto* r = find(w);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     auto it = r->properties.find(name);
     return it == r->properties.end() ? 0 : it->second;
 }
@@ -421,11 +381,9 @@ std::intptr_t get_property(Window w, const std::string& name)
 std::intptr_t remove_property(Window w, const std::string& name)
 {
     auto* r = find(w);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     auto it = r->properties.find(name);
-    if (it == r->properties.end())
-        return 0;
+    if (it == r->properties.end()) return 0;
     std::intptr_t v = it->second;
     r->properties.erase(it);
     return v;
@@ -434,19 +392,15 @@ std::intptr_t remove_property(Window w, const std::string& name)
 bool enable_window(Window w, bool enable)
 {
     auto* r = find(w);
-    if (!r)
-        return false;
+    if (!r) return false;
     bool was_disabled = !r->enabled;
-    if (r->enabled == enable)
-        return was_disabled;
+    if (r->enabled == enable) return was_disabled;
     r->enabled = enable;
     invalidate(w, true);  // controls look different disabled
     if (!enable) {
         auto& st = state();
-        if (st.focus == w.id || is_child(w, Window{st.focus}))
-            set_focus(Window{});
-        if (st.capture == w.id)
-            release_capture();
+        if (st.focus == w.id || is_child(w, Window{st.focus})) set_focus(Window{});
+        if (st.capture == w.id) release_capture();
     }
     return was_disabled;
 }
@@ -472,18 +426,14 @@ bool is_minimised(Window w)
 bool show_window(Window w, Show how)
 {
     auto* r = find(w);
-    if (!r)
-        return false;
+    if (!r) return false;
     bool was = r->visible;
     switch (how) {
     case Show::hide:
-        if (!r->visible)
-            break;
+        if (!r->visible) break;
         r->visible = false;
-        if (r->is_child())
-            expose_in_parent(*r, r->rect);
-        if (state().focus == w.id || is_child(w, Window{state().focus}))
-            set_focus(Window{});
+        if (r->is_child()) expose_in_parent(*r, r->rect);
+        if (state().focus == w.id || is_child(w, Window{state().focus})) set_focus(Window{});
         if (state().active == w.id) {
             state().active = 0;
             for (auto t : state().top_levels)
@@ -495,15 +445,12 @@ bool show_window(Window w, Show how)
         mark_screen_dirty();
         break;
     case Show::minimise:
-        if (r->desktop && state().screen)
-            state().screen->minimise();
-        if (r->minimised)
-            break;
+        if (r->desktop && state().screen) state().screen->minimise();
+        if (r->minimised) break;
         r->visible = true;
         r->minimised = true;
         r->nc_dirty = true;
-        if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus})))
-            set_focus(Window{});
+        if (r->is_child() && (state().focus == w.id || is_child(w, Window{state().focus}))) set_focus(Window{});
         call_proc(w.id, msg::size, size_minimised, 0);
         mark_screen_dirty();
         break;
@@ -511,14 +458,12 @@ bool show_window(Window w, Show how)
     case Show::restore:
     case Show::no_activate: {
         if (r->desktop && state().screen) {
-            if (r->minimised || (how == Show::restore && r->maximised))
-                state().screen->restore();
+            if (r->minimised || (how == Show::restore && r->maximised)) state().screen->restore();
             state().screen->show();
         }
         bool was_min = r->minimised;
         r->minimised = false;
-        if (r->visible && !was_min)
-            break;
+        if (r->visible && !was_min) break;
         r->visible = true;
         r->nc_dirty = true;
         invalidate(w, true);
@@ -527,10 +472,8 @@ bool show_window(Window w, Show how)
             send_size_if_changed(*r);
         }
         // the size message may have destroyed the window
-        if (find(w) && !find(w)->is_child() && how != Show::no_activate)
-            set_active_window(w);
-        else if (find(w) && !find(w)->is_child())
-            raise_top_level(w.id);
+        if (find(w) && !find(w)->is_child() && how != Show::no_activate) set_active_window(w);
+        else if (find(w) && !find(w)->is_child()) raise_top_level(w.id);
         mark_screen_dirty();
         break;
     }
@@ -538,22 +481,17 @@ bool show_window(Window w, Show how)
     return was;
 }
 
-Window active_window()
-{
-    return Window{state().active};
-}
+Window active_window() { return Window{state().active}; }
 
 void set_active_window(Window w)
 {
     auto* r = find(w);
-    if (!r)
-        return;
+    if (!r) return;
     r = top_record(r);
     auto& st = state();
     if (st.active != r->id) {
         // the captions inside (MDI children) change with their top-level window's
-        if (auto* old = find(st.active))
-            mark_nonclient_dirty(*old);
+        if (auto* old = find(st.active)) mark_nonclient_dirty(*old);
         st.active = r->id;
         mark_nonclient_dirty(*r);
     }

@@ -28,10 +28,8 @@ int system_metric(Metric m)
     case Metric::client_edge_width: return client_edge_width;
     case Metric::static_edge_width: return static_edge_width;
     case Metric::menu_bar_height: return menu_bar_height;
-    case Metric::screen_width:
-        return detail::state().screen ? detail::state().screen->size().width : 0;
-    case Metric::screen_height:
-        return detail::state().screen ? detail::state().screen->size().height : 0;
+    case Metric::screen_width: return detail::state().screen ? detail::state().screen->size().width : 0;
+    case Metric::screen_height: return detail::state().screen ? detail::state().screen->size().height : 0;
     }
     return 0;
 }
@@ -39,19 +37,15 @@ int system_metric(Metric m)
 Insets frame_insets(std::uint32_t style, std::uint32_t ex_style)
 {
     int frame = 0;
-    if (style & style_sizing_frame)
-        frame = sizing_frame_width;
+    if (style & style_sizing_frame) frame = sizing_frame_width;
     else if ((style & (style_border | style_caption | style_modal_frame)) || (ex_style & ex_dialog_frame))
         frame = border_width;
     int edge = 0;
-    if (ex_style & ex_client_edge)
-        edge += client_edge_width;
-    if (ex_style & ex_static_edge)
-        edge += static_edge_width;
+    if (ex_style & ex_client_edge) edge += client_edge_width;
+    if (ex_style & ex_static_edge) edge += static_edge_width;
     int side = frame + edge;
     Insets in{side, side, side, side};
-    if (style & style_caption)
-        in.top += caption_height;
+    if (style & style_caption) in.top += caption_height;
     return in;
 }
 
@@ -59,10 +53,8 @@ Rect adjust_window_rect(const Rect& client, std::uint32_t style, std::uint32_t e
 {
     Insets in = frame_insets(style, ex_style);
     Rect r{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
-    if (style & style_vscroll)
-        r.right += scroll_bar_thickness;
-    if (style & style_hscroll)
-        r.bottom += scroll_bar_thickness;
+    if (style & style_vscroll) r.right += scroll_bar_thickness;
+    if (style & style_hscroll) r.bottom += scroll_bar_thickness;
     return r;
 }
 
@@ -74,10 +66,7 @@ constexpr std::uint32_t decoration_styles = style_caption | style_sizing_frame |
 constexpr std::uint32_t decoration_ex_styles = ex_dialog_frame | ex_context_help;
 }  // namespace
 
-std::uint32_t drawn_style(const WindowRecord& w)
-{
-    return w.desktop ? w.style & ~decoration_styles : w.style;
-}
+std::uint32_t drawn_style(const WindowRecord& w) { return w.desktop ? w.style & ~decoration_styles : w.style; }
 
 std::uint32_t drawn_ex_style(const WindowRecord& w)
 {
@@ -104,13 +93,11 @@ Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window)
 void fit_frame_to_screen(Size s)
 {
     auto* f = find(state().frame);
-    if (!f || !f->desktop || f->rect == (Rect{0, 0, s.width, s.height}))
-        return;
+    if (!f || !f->desktop || f->rect == (Rect{0, 0, s.width, s.height})) return;
     f->rect = {0, 0, s.width, s.height};
     ensure_surface(*f);
     f->nc_dirty = true;
-    if (f->visible)
-        invalidate(Window{f->id}, true);
+    if (f->visible) invalidate(Window{f->id}, true);
     mark_screen_dirty();
     send_size_if_changed(*f);
 }
@@ -118,23 +105,18 @@ void fit_frame_to_screen(Size s)
 Insets insets_of(const WindowRecord& w)
 {
     Insets in = frame_insets(drawn_style(w), drawn_ex_style(w));
-    if (w.menu && !w.is_child())
-        in.top += menu_bar_height;
-    if (w.minimised)
-        return in;  // an icon is its caption alone
+    if (w.menu && !w.is_child()) in.top += menu_bar_height;
+    if (w.minimised) return in;  // an icon is its caption alone
     Size outer{w.rect.width(), w.rect.height()};
     // a bar is only shown while there is room for it
-    if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness)
-        in.right += scroll_bar_thickness;
-    if (w.hbar.shown && outer.height - in.top - in.bottom >= scroll_bar_thickness)
-        in.bottom += scroll_bar_thickness;
+    if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness) in.right += scroll_bar_thickness;
+    if (w.hbar.shown && outer.height - in.top - in.bottom >= scroll_bar_thickness) in.bottom += scroll_bar_thickness;
     return in;
 }
 
 Size client_size_of(const WindowRecord& w)
 {
-    if (w.minimised)
-        return {0, 0};
+    if (w.minimised) return {0, 0};
     Insets in = insets_of(w);
     return {std::max(0, w.rect.width() - in.left - in.right), std::max(0, w.rect.height() - in.top - in.bottom)};
 }
@@ -143,8 +125,7 @@ WindowRecord* top_record(WindowRecord* w)
 {
     while (w && w->is_child()) {
         WindowRecord* p = find(w->parent);
-        if (!p)
-            break;
+        if (!p) break;
         w = p;
     }
     return w;
@@ -152,11 +133,9 @@ WindowRecord* top_record(WindowRecord* w)
 
 Point window_origin_in_top(const WindowRecord& w)
 {
-    if (!w.is_child())
-        return {0, 0};
+    if (!w.is_child()) return {0, 0};
     const WindowRecord* p = find(w.parent);
-    if (!p)
-        return {0, 0};
+    if (!p) return {0, 0};
     Point o = client_origin_in_top(*p);
     return {o.x + w.rect.left, o.y + w.rect.top};
 }
@@ -180,10 +159,8 @@ bool visible_chain(const WindowRecord& w)
     const WindowRecord* r = &w;
     while (r) {
         // a minimised child shows as its icon, but nothing inside it shows
-        if (!r->visible || r->destroying || (r->minimised && (!r->is_child() || r != &w)))
-            return false;
-        if (!r->is_child())
-            return true;
+        if (!r->visible || r->destroying || (r->minimised && (!r->is_child() || r != &w))) return false;
+        if (!r->is_child()) return true;
         r = find(r->parent);
     }
     return false;
@@ -205,20 +182,16 @@ Rect client_rect_in_top(const WindowRecord& w)
 
 Region visible_region(const WindowRecord& w, bool client_only)
 {
-    if (!visible_chain(w))
-        return Region();
+    if (!visible_chain(w)) return Region();
     Region r(client_only ? client_rect_in_top(w) : window_rect_in_top(w));
     const WindowRecord* cur = &w;
     while (cur->is_child()) {
         const WindowRecord* p = find(cur->parent);
-        if (!p)
-            break;
+        if (!p) break;
         r.intersect(client_rect_in_top(*p));
         for (auto s : p->children) {
-            if (s == cur->id)
-                break;
-            if (auto* sib = find(s); sib && sib->visible)
-                r.subtract(window_rect_in_top(*sib));
+            if (s == cur->id) break;
+            if (auto* sib = find(s); sib && sib->visible) r.subtract(window_rect_in_top(*sib));
         }
         cur = p;
     }
@@ -228,25 +201,23 @@ Region visible_region(const WindowRecord& w, bool client_only)
     // it is taken out: the frame and edges under a child's overhang are still ours
     Rect inside = client_rect_in_top(w);
     for (auto c : w.children)
-        if (auto* ch = find(c); ch && ch->visible)
-            r.subtract(intersect(window_rect_in_top(*ch), inside));
+        if (auto* ch = find(c); ch && ch->visible) r.subtract(intersect(window_rect_in_top(*ch), inside));
     return r;
 }
 
 void send_size_if_changed(WindowRecord& w)
 {
     Size s = client_size_of(w);
-    if (s == w.client_size_sent || w.minimised)
-        return;
+    if (s == w.client_size_sent || w.minimised) return;
     w.client_size_sent = s;
-    call_proc(w.id, msg::size, w.maximised ? size_maximised : size_restored, LParam(make_param(unsigned(s.width), unsigned(s.height))));
+    call_proc(w.id, msg::size, w.maximised ? size_maximised : size_restored,
+              LParam(make_param(unsigned(s.width), unsigned(s.height))));
 }
 
 void ensure_surface(WindowRecord& top)
 {
     Size want{std::max(1, top.rect.width()), std::max(1, top.rect.height())};
-    if (top.surface.s && top.surface.size() == want)
-        return;
+    if (top.surface.s && top.surface.size() == want) return;
     Surface fresh(want);
     cairo_t* cr = cairo_create(fresh.s);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -261,8 +232,7 @@ void ensure_surface(WindowRecord& top)
 
 void expose_in_parent(const WindowRecord& child, const Rect& area_in_parent)
 {
-    if (auto* p = find(child.parent))
-        invalidate(Window{p->id}, &area_in_parent, true);
+    if (auto* p = find(child.parent)) invalidate(Window{p->id}, &area_in_parent, true);
 }
 
 }  // namespace detail
@@ -272,8 +242,7 @@ using namespace detail;
 int move_window(Window window, int x, int y, int width, int height, bool repaint)
 {
     auto* w = find(window);
-    if (!w)
-        return 0;
+    if (!w) return 0;
     if (w->desktop) {
         // the desktop window takes the size; the window manager keeps its place
         Size s = desktop_size_for(w->style, w->ex_style, {width, height});
@@ -283,8 +252,7 @@ int move_window(Window window, int x, int y, int width, int height, bool repaint
     }
     Rect old = w->rect;
     Rect now{x, y, x + std::max(0, width), y + std::max(0, height)};
-    if (old == now)
-        return 1;
+    if (old == now) return 1;
     w->rect = now;
     if (!w->is_child()) {
         ensure_surface(*w);
@@ -309,8 +277,7 @@ int move_window(Window window, int x, int y, int width, int height, bool repaint
 Rect get_window_rect(Window window)
 {
     auto* w = find(window);
-    if (!w)
-        return {};
+    if (!w) return {};
     auto* t = top_record(w);
     Point o = window_origin_in_top(*w);
     o.x += t->rect.left;
@@ -321,8 +288,7 @@ Rect get_window_rect(Window window)
 Rect get_client_rect(Window window)
 {
     auto* w = find(window);
-    if (!w)
-        return {};
+    if (!w) return {};
     Size s = client_size_of(*w);
     return {0, 0, s.width, s.height};
 }
@@ -330,8 +296,7 @@ Rect get_client_rect(Window window)
 Point client_to_screen(Window window, Point p)
 {
     auto* w = find(window);
-    if (!w)
-        return p;
+    if (!w) return p;
     Point o = client_origin_on_screen(*w);
     return {p.x + o.x, p.y + o.y};
 }
@@ -339,8 +304,7 @@ Point client_to_screen(Window window, Point p)
 Point screen_to_client(Window window, Point p)
 {
     auto* w = find(window);
-    if (!w)
-        return p;
+    if (!w) return p;
     Point o = client_origin_on_screen(*w);
     return {p.x - o.x, p.y - o.y};
 }
@@ -353,8 +317,7 @@ WindowRecord* deepest_at(WindowRecord* w, Point screen, bool enabled_only)
     for (;;) {
         Point c = screen_to_client(Window{w->id}, screen);
         Size cs = client_size_of(*w);
-        if (c.x < 0 || c.y < 0 || c.x >= cs.width || c.y >= cs.height)
-            return w;
+        if (c.x < 0 || c.y < 0 || c.x >= cs.width || c.y >= cs.height) return w;
         WindowRecord* hit = nullptr;
         for (auto id : w->children) {
             auto* ch = find(id);
@@ -363,8 +326,7 @@ WindowRecord* deepest_at(WindowRecord* w, Point screen, bool enabled_only)
                 break;
             }
         }
-        if (!hit || (enabled_only && !hit->enabled))
-            return w;
+        if (!hit || (enabled_only && !hit->enabled)) return w;
         w = hit;
     }
 }
@@ -375,10 +337,8 @@ Window window_from_point(Point screen)
 {
     for (auto t : state().top_levels) {
         auto* w = find(t);
-        if (!w || !w->visible || w->minimised || w->destroying || !w->rect.contains(screen))
-            continue;
-        if (!w->enabled)
-            return {};
+        if (!w || !w->visible || w->minimised || w->destroying || !w->rect.contains(screen)) continue;
+        if (!w->enabled) return {};
         return Window{deepest_at(w, screen, true)->id};
     }
     return {};
@@ -387,14 +347,11 @@ Window window_from_point(Point screen)
 Window child_window_from_point(Window parent, Point client)
 {
     auto* w = find(parent);
-    if (!w)
-        return {};
+    if (!w) return {};
     Size cs = client_size_of(*w);
-    if (client.x < 0 || client.y < 0 || client.x >= cs.width || client.y >= cs.height)
-        return {};
+    if (client.x < 0 || client.y < 0 || client.x >= cs.width || client.y >= cs.height) return {};
     for (auto id : w->children)
-        if (auto* ch = find(id); ch && ch->rect.contains(client))
-            return Window{id};
+        if (auto* ch = find(id); ch && ch->rect.contains(client)) return Window{id};
     return parent;
 }
 

@@ -127,7 +127,7 @@ std::string Number(double v)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 double BarModelValue(BarChartModel* m, int i)
 {
@@ -150,10 +150,18 @@ BarChartView* BarChartViewOf(const KagParameter* control)
 int BarChartRegisterClasses()
 {
     const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
-    plat::register_class({kBarChartFrameClass, BarChartFrameWndProc, plat::class_redraw_on_size,
-                          plat::stock_brush(plat::StockObject::light_grey), arrow, {}});
-    plat::register_class({kBarChartPlotClass, BarChartWndProc, plat::class_redraw_on_size,
-                          plat::stock_brush(plat::StockObject::white), arrow, {}});
+    plat::register_class({kBarChartFrameClass,
+                          BarChartFrameWndProc,
+                          plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::light_grey),
+                          arrow,
+                          {}});
+    plat::register_class({kBarChartPlotClass,
+                          BarChartWndProc,
+                          plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::white),
+                          arrow,
+                          {}});
     return 1;
 }
 
@@ -177,7 +185,8 @@ int BarChartCreateWindowsAt(KagParameter* control, plat::Window parent, int x, i
     v->height = height;
     plat::WindowSpec frame;
     frame.class_name = kBarChartFrameClass;
-    frame.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_clip_siblings | plat::style_hscroll;
+    frame.style =
+        plat::style_child | plat::style_visible | plat::style_border | plat::style_clip_siblings | plat::style_hscroll;
     frame.x = x;
     frame.y = y;
     frame.width = width;
@@ -294,7 +303,8 @@ void DrawBarChartBars(KagParameter* control)
         if (b == m->markedBar) DrawBlackLine(w, ox + i * u, oy, ox + i * u, oy + bottom);
         const double value = ValueOf(m, b);
         const int top = ClampPixel((1 - std::fabs(value) / m->maxValue) * v->plotHeight + 10);
-        const plat::Rect r{ox + i * u + v->gap / 2, oy + std::max(top, -bottom), ox + (i + 1) * u - v->gap / 2, oy + bottom};
+        const plat::Rect r{ox + i * u + v->gap / 2, oy + std::max(top, -bottom), ox + (i + 1) * u - v->gap / 2,
+                           oy + bottom};
         if (value >= 0) DrawGreyBox(w, r);
         else DrawDarkRedBlock(w, r);
     }
@@ -345,21 +355,32 @@ void DrawBarChartAxes(KagParameter* control)
             DrawBlackLine(w, ox + c, oy + v->axisY, ox + c, oy + v->axisY + 6);
             if (!gPictureMode) DrawWhiteLine(w, c + 1, v->axisY, c + 1, v->axisY + 6);
             const double label = (v->firstBar + k) * m->xStep + m->firstX;
-            DrawTextAligned(w, ox + c, oy + v->axisY + 6, Number(label).c_str(), plat::align_centre, plat::align_top, 0);
+            DrawTextAligned(w, ox + c, oy + v->axisY + 6, Number(label).c_str(), plat::align_centre, plat::align_top,
+                            0);
         }
     }
 }
 
-plat::Window BarChartPlotWindow(const KagParameter* c) { const BarChartView* v = BarChartViewOf(c); return v ? v->plot : plat::Window{}; }
-plat::Window BarChartFrameWindow(const KagParameter* c) { const BarChartView* v = BarChartViewOf(c); return v ? v->frame : plat::Window{}; }
+plat::Window BarChartPlotWindow(const KagParameter* c)
+{
+    const BarChartView* v = BarChartViewOf(c);
+    return v ? v->plot : plat::Window{};
+}
+plat::Window BarChartFrameWindow(const KagParameter* c)
+{
+    const BarChartView* v = BarChartViewOf(c);
+    return v ? v->frame : plat::Window{};
+}
 
 plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
     BarChartView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<BarChartView>::recordOf(v);
-    const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+    const ViewToolButtons buttons =
+        v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
     plat::Result result = 0;
-    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, (v->width + 20) / 2, result))
+    if (v &&
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, (v->width + 20) / 2, result))
         return result;
     switch (message) {
     case plat::msg::key_down: OnKey(control, unsigned(wparam)); return 0;
@@ -388,7 +409,7 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
 plat::Result BarChartWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
     BarChartView* v = ViewOfWindow(w);
-    return ViewPartProc(w, message, wparam, lparam, v ? v->frame : plat::Window{},
-                        [](plat::Window, KagParameter* record) { DrawBarChartBars(record); },
-                        ViewStore<BarChartView>::recordOf(v));
+    return ViewPartProc(
+        w, message, wparam, lparam, v ? v->frame : plat::Window{},
+        [](plat::Window, KagParameter* record) { DrawBarChartBars(record); }, ViewStore<BarChartView>::recordOf(v));
 }

@@ -12,11 +12,11 @@ struct BarChartView {
     int barWidth = 0;
     int plotHeight = 0;
     int gap = 0;
-    int labelStep = 0;    // bars from one index label to the next
-    int axisY = 0;        // the plot's bottom edge in frame coordinates
+    int labelStep = 0;  // bars from one index label to the next
+    int axisY = 0;      // the plot's bottom edge in frame coordinates
     int visibleBars = 0;
-    int firstBar = 0;     // leftmost bar shown
-    double valueStep = 0; // step of the value ticks
+    int firstBar = 0;      // leftmost bar shown
+    double valueStep = 0;  // step of the value ticks
 };
 
 inline constexpr const char* kBarChartFrameClass = "SORVEXBARCHARTFRAME";

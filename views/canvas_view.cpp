@@ -130,7 +130,7 @@ void OnScroll(KagParameter* record, bool horizontal, unsigned code, unsigned thu
     ScrollTo(record, horizontal, next);
 }
 
-} // namespace
+}  // namespace
 
 CanvasView* CanvasViewOf(const KagParameter* record)
 {
@@ -147,10 +147,18 @@ CanvasState* CanvasStateOf(const KagParameter* record)
 int CanvasRegisterClasses()
 {
     const plat::Cursor arrow = plat::stock_cursor(plat::StockCursor::arrow);
-    plat::register_class({kCanvasClass, SorCanvasWndProc, plat::class_redraw_on_size,
-                          plat::stock_brush(plat::StockObject::white), arrow, {}});
-    plat::register_class({kPlainCanvasClass, SorCanvasWndProc, plat::class_redraw_on_size,
-                          plat::stock_brush(plat::StockObject::light_grey), arrow, {}});
+    plat::register_class({kCanvasClass,
+                          SorCanvasWndProc,
+                          plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::white),
+                          arrow,
+                          {}});
+    plat::register_class({kPlainCanvasClass,
+                          SorCanvasWndProc,
+                          plat::class_redraw_on_size,
+                          plat::stock_brush(plat::StockObject::light_grey),
+                          arrow,
+                          {}});
     return 1;
 }
 
@@ -264,7 +272,8 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
     CanvasState* s = StateOfWindow(w);
     KagParameter* record = ViewStore<CanvasState>::recordOf(s);
     const bool plain = !record || Plain(record);
-    const ViewToolButtons buttons = s ? ViewToolButtons{s->statButton, s->clipButton, s->fileButton} : ViewToolButtons{};
+    const ViewToolButtons buttons =
+        s ? ViewToolButtons{s->statButton, s->clipButton, s->fileButton} : ViewToolButtons{};
     if (message == plat::msg::paint) {
         DrawBeginPaint(w);
         if (!plain) DrawBarChartTitle(record);
@@ -299,9 +308,7 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
         }
         return 0;
     }
-    case plat::msg::right_down:
-        OpenMenu(record, plat::client_to_screen(w, plat::param_point(lparam)));
-        return 0;
+    case plat::msg::right_down: OpenMenu(record, plat::client_to_screen(w, plat::param_point(lparam))); return 0;
     case plat::msg::command: {
         if (!lparam) {
             // A pop-up menu item: numbered 0, 1, 2 for the owner.

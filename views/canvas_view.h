@@ -12,8 +12,8 @@ struct CanvasView {
     void (*command)(KagParameter* record, int index) = nullptr;
     // The pop-up menu's texts, ended by a null, asked each time it opens.
     const char* const* (*menuItems)(KagParameter* record) = nullptr;
-    int xExtent = 0, yExtent = 0;  // scroll ranges 0..extent; 0 no scrolling
-    int xScroll = 0, yScroll = 0;  // kept up to date by the canvas
+    int xExtent = 0, yExtent = 0;    // scroll ranges 0..extent; 0 no scrolling
+    int xScroll = 0, yScroll = 0;    // kept up to date by the canvas
     void (*statAction)() = nullptr;  // its presence also makes the stat and file buttons
     void (*fileAction)() = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/hooks.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/hooks.h"
 #include "views/chart_models.h"
 #include "views/control_records.h"
 #include "views/matrix_clipboard.h"
@@ -57,21 +57,17 @@ void ShowCaseErrors()
     }
     if (gPatternBar.value != &CaseErrorBar || gPatternBar.count != static_cast<int>(gRunAllCaseErrors.size()))
         PointPatternBarAtCaseErrors();
-    else
-        RedrawCaseErrors();
+    else RedrawCaseErrors();
 }
 
 constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
 
 constexpr ChangeSubscription kSubscriptions[] = {
-    {EngineChange::NetworkReplaced, RedrawNetwork, kRedraw},
-    {EngineChange::Weights, RedrawNetwork, kRedraw},
-    {EngineChange::Weights, RefreshWeights, kRedraw},
-    {EngineChange::Weights, RefreshScalingFactors, kRedraw},
-    {EngineChange::Weights, RedrawClassLabels, kRedraw},
-    {EngineChange::CaseErrors, ShowCaseErrors, kRedraw},
+    {EngineChange::NetworkReplaced, RedrawNetwork, kRedraw}, {EngineChange::Weights, RedrawNetwork, kRedraw},
+    {EngineChange::Weights, RefreshWeights, kRedraw},        {EngineChange::Weights, RefreshScalingFactors, kRedraw},
+    {EngineChange::Weights, RedrawClassLabels, kRedraw},     {EngineChange::CaseErrors, ShowCaseErrors, kRedraw},
 };
 
-} // namespace
+}  // namespace
 
 void ViewsSubscribeChanges() { SubscribeChanges(kSubscriptions); }

@@ -6,6 +6,7 @@
 ScatterModel gPatternScatter;
 BarChartModel gNetActivationsBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, nullptr, {}, {}, {}, nullptr};
 BarChartModel gPatternBar{0, -1, 1.0, {}, 0.25, 1.0, 1.0, BarModelValue, {}, {}, {}, nullptr};
-BarChartModel gWeightBar{40, -1, 1.0, std::vector<double>(40, 0.0), 0.0, -5.0, 0.25, BarModelValue, {}, {}, {}, nullptr};
+BarChartModel gWeightBar{40, -1, 1.0,    std::vector<double>(40, 0.0), 0.0, -5.0, 0.25, BarModelValue, {},
+                         {}, {}, nullptr};
 ScatterModel* gExportScatterModel = nullptr;
 BarChartModel* gExportBarModel = nullptr;

@@ -14,9 +14,9 @@ struct ScatterSeries {
     int count = 0;
     int capacity = 0;
     std::string name;
-    int group = -1;   // equal names share a group; -1 when made without a model
-    int shape = 0;    // marker shape 0..9
-    int colour = 0;   // marker colour number
+    int group = -1;  // equal names share a group; -1 when made without a model
+    int shape = 0;   // marker shape 0..9
+    int colour = 0;  // marker colour number
 };
 
 struct ScatterModel {
@@ -25,7 +25,7 @@ struct ScatterModel {
     const char* (*yLabelFn)() = nullptr;
     double xScale = 1.0;  // data units per pixel
     double yScale = 1.0;
-    double xBase = 0.0;   // data values at the left and bottom edges, unpanned
+    double xBase = 0.0;  // data values at the left and bottom edges, unpanned
     double yBase = 0.0;
     int autoscale = 1;
     std::vector<std::unique_ptr<ScatterSeries>> series;

@@ -11,7 +11,14 @@
 #include "platform/handles.h"
 
 // Styles of a record.
-enum KagStyle : int { kStyleNone = 0, kStyleRadio = 1, kStyleList = 2, kStyleReadOnly = 3, kStyleBanner = 4, kStylePlainCanvas = 5 };
+enum KagStyle : int {
+    kStyleNone = 0,
+    kStyleRadio = 1,
+    kStyleList = 2,
+    kStyleReadOnly = 3,
+    kStyleBanner = 4,
+    kStylePlainCanvas = 5
+};
 // Kinds of the window a record opens.
 enum KagWindowType : int { kWindowMdiChild = 0, kWindowPopup = 1, kWindowModalPopup = 2 };
 
@@ -29,11 +36,11 @@ struct KagParameter {
     int windowType = kWindowMdiChild;
     std::string tip;
     std::string description;
-    plat::Window control;       // the control's window once created
-    void* view = nullptr;       // a view's state while its window is open
-    plat::Window extra;         // the spin window of an integer or real field
+    plat::Window control;                    // the control's window once created
+    void* view = nullptr;                    // a view's state while its window is open
+    plat::Window extra;                      // the spin window of an integer or real field
     std::vector<plat::Window> radioButtons;  // the buttons of a list or choice shown as radio buttons
-    char hotKey = 0;            // lower-case hot-key letter of the prompt
+    char hotKey = 0;                         // lower-case hot-key letter of the prompt
     int helpTopic = -1;
     double increment = 1.0;
     int actionMessage = -1;

@@ -24,19 +24,18 @@ namespace {
 using plat::rgb;
 
 constexpr std::array<plat::Colour, kLineColours> kLineTable{
-    rgb(0, 0, 255),   rgb(255, 0, 0),   rgb(0, 128, 0),   rgb(255, 0, 255), rgb(0, 0, 0),
+    rgb(0, 0, 255),     rgb(255, 0, 0), rgb(0, 128, 0),   rgb(255, 0, 255), rgb(0, 0, 0),
     rgb(128, 128, 128), rgb(128, 0, 0), rgb(128, 128, 0), rgb(128, 0, 128), rgb(0, 0, 128),
 };
 constexpr std::array<plat::Colour, kCellColours> kCellTable{
-    rgb(0, 0, 0),     rgb(255, 255, 255), rgb(128, 128, 128), rgb(192, 192, 192),
-    rgb(255, 0, 0),   rgb(0, 255, 0),     rgb(0, 0, 255),     rgb(255, 255, 0),
-    rgb(255, 0, 255), rgb(0, 255, 255),   rgb(128, 0, 0),     rgb(0, 128, 0),
-    rgb(0, 0, 128),   rgb(128, 128, 0),   rgb(128, 0, 128),   rgb(0, 128, 128),
+    rgb(0, 0, 0),   rgb(255, 255, 255), rgb(128, 128, 128), rgb(192, 192, 192), rgb(255, 0, 0), rgb(0, 255, 0),
+    rgb(0, 0, 255), rgb(255, 255, 0),   rgb(255, 0, 255),   rgb(0, 255, 255),   rgb(128, 0, 0), rgb(0, 128, 0),
+    rgb(0, 0, 128), rgb(128, 128, 0),   rgb(128, 0, 128),   rgb(0, 128, 128),
 };
 constexpr std::array<int, kCellColours> kComplement{1, 0, 3, 2, 9, 8, 7, 6, 5, 4, 15, 14, 13, 12, 11, 10};
 constexpr std::array<plat::Colour, kRampColours> kRampTable{
-    rgb(0, 96, 64),   rgb(0, 128, 32), rgb(0, 192, 0), rgb(0, 255, 0),   rgb(128, 255, 0), rgb(255, 255, 0),
-    rgb(255, 128, 0), rgb(255, 0, 0),  rgb(192, 0, 0), rgb(138, 0, 0),   rgb(128, 0, 0),   rgb(200, 200, 200),
+    rgb(0, 96, 64),   rgb(0, 128, 32), rgb(0, 192, 0), rgb(0, 255, 0), rgb(128, 255, 0), rgb(255, 255, 0),
+    rgb(255, 128, 0), rgb(255, 0, 0),  rgb(192, 0, 0), rgb(138, 0, 0), rgb(128, 0, 0),   rgb(200, 200, 200),
 };
 constexpr plat::Colour kBlack = rgb(0, 0, 0);
 constexpr plat::Colour kWhite = rgb(255, 255, 255);
@@ -199,7 +198,8 @@ void CellText(plat::Window w, int x, int y, const char* text, int textColour, in
     const plat::Font oldFont = plat::select_font(dc, useCurrentFont ? gCurrentFont : gFixedFont);
     const plat::Size size = plat::text_extent(dc, text);
     plat::set_clip_rect(dc, {x, y, x + width, y + height});
-    const unsigned oldAlign = plat::set_text_align(dc, (right ? plat::align_right : plat::align_left) | plat::align_bottom);
+    const unsigned oldAlign =
+        plat::set_text_align(dc, (right ? plat::align_right : plat::align_left) | plat::align_bottom);
     const plat::BackgroundMode oldMode = plat::set_background_mode(dc, plat::BackgroundMode::opaque);
     const plat::Colour oldFore = plat::set_text_colour(dc, fore);
     const plat::Colour oldBack = plat::set_background_colour(dc, back);
@@ -237,7 +237,7 @@ void FilledPolygon(plat::Window w, const std::vector<plat::Point>& points, plat:
     }
 }
 
-} // namespace
+}  // namespace
 
 plat::Colour LineColour(int index)
 {
@@ -252,10 +252,7 @@ plat::Colour RampColour(int index)
 {
     return index >= 0 && index < kRampColours ? kRampTable[std::size_t(index)] : kBlack;
 }
-int ComplementColour(int index)
-{
-    return index >= 0 && index < kCellColours ? kComplement[std::size_t(index)] : index;
-}
+int ComplementColour(int index) { return index >= 0 && index < kCellColours ? kComplement[std::size_t(index)] : index; }
 
 plat::Colour SignedValueColour(double value, int)
 {
@@ -379,8 +376,14 @@ void DrawBlackPixel(plat::Window w, int x, int y)
     plat::set_pixel(scope.dc(), {x, y}, kBlack);
 }
 
-void DrawWhiteLine(plat::Window w, int x1, int y1, int x2, int y2) { StockLine(w, x1, y1, x2, y2, plat::StockObject::white); }
-void DrawBlackLine(plat::Window w, int x1, int y1, int x2, int y2) { StockLine(w, x1, y1, x2, y2, plat::StockObject::black); }
+void DrawWhiteLine(plat::Window w, int x1, int y1, int x2, int y2)
+{
+    StockLine(w, x1, y1, x2, y2, plat::StockObject::white);
+}
+void DrawBlackLine(plat::Window w, int x1, int y1, int x2, int y2)
+{
+    StockLine(w, x1, y1, x2, y2, plat::StockObject::black);
+}
 void DrawGreyLine(plat::Window w, int x1, int y1, int x2, int y2) { ColouredLine(w, x1, y1, x2, y2, kGrey); }
 void DrawLightGreyLine(plat::Window w, int x1, int y1, int x2, int y2) { ColouredLine(w, x1, y1, x2, y2, kLightGrey); }
 void DrawStyledLine(plat::Window w, int x1, int y1, int x2, int y2, int cellColour)
@@ -506,13 +509,14 @@ void MeasureText(plat::Window w, const char* text, int* width, int* height)
     const plat::Font old = plat::select_font(dc, gDialogFont);
     MeasureString(dc, text, width, height);
     plat::select_font(dc, old);
-    if (window)
-        plat::release_dc(w, dc);
-    else
-        plat::delete_dc(dc);
+    if (window) plat::release_dc(w, dc);
+    else plat::delete_dc(dc);
 }
 
-void MeasureTextFlag(plat::Window w, const char* text, int* width, int* height, int) { MeasureText(w, text, width, height); }
+void MeasureTextFlag(plat::Window w, const char* text, int* width, int* height, int)
+{
+    MeasureText(w, text, width, height);
+}
 
 int MeasureString(plat::Dc dc, const char* text, int* width, int* height)
 {

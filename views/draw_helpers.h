@@ -25,10 +25,10 @@ constexpr int kLineColours = 10;
 constexpr int kCellColours = 16;
 constexpr int kRampColours = 12;
 constexpr int kMarkerHalfSize = 2;
-plat::Colour LineColour(int index);   // index modulo 10
-plat::Colour CellColour(int index);   // black outside 0..15
-plat::Colour RampColour(int index);   // black outside 0..11
-int ComplementColour(int index);      // indices outside the table are their own complement
+plat::Colour LineColour(int index);  // index modulo 10
+plat::Colour CellColour(int index);  // black outside 0..15
+plat::Colour RampColour(int index);  // black outside 0..11
+int ComplementColour(int index);     // indices outside the table are their own complement
 // Palette-relative colour of a signed value: -1 green, 0 white, +1 red.
 plat::Colour SignedValueColour(double value, int unused);
 // Makes the control, bold and fixed fonts (start-up; again after a screen reset).

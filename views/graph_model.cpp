@@ -41,7 +41,7 @@ void FitAxis(int fromZero, double min, double max, int pixels, double& scale, do
 
 bool ScalingOn(const GraphModel* m, const GraphView* v) { return m && v && m->autoscale == 1 && !v->hold; }
 
-} // namespace
+}  // namespace
 
 GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int capacity)
 {

@@ -83,12 +83,27 @@ void ZoomScales(KagParameter* control, PlotZoom zoom)
 // Export commands work on the graph's model.
 void ExportFrom(KagParameter* control) { gExportGraphModel = GraphModelOf(control); }
 
-} // namespace
+}  // namespace
 
-PlotKind gGraphPlot{kGraphFrameClass, kGraphPlotClass, kGraphKeyClass, kGraphAxisClass,
-                    &gFocusedGraph, &gGraphShiftDown, &gGraphCtrlDown, &gGraphExports, false,
-                    AutoscaleOf, Scales, GraphDrawAxes, GraphSetScrollRanges, PanSpan, ZoomScales, ExportFrom,
-                    PaintGraphPlot, PaintGraphKey, {}};
+PlotKind gGraphPlot{kGraphFrameClass,
+                    kGraphPlotClass,
+                    kGraphKeyClass,
+                    kGraphAxisClass,
+                    &gFocusedGraph,
+                    &gGraphShiftDown,
+                    &gGraphCtrlDown,
+                    &gGraphExports,
+                    false,
+                    AutoscaleOf,
+                    Scales,
+                    GraphDrawAxes,
+                    GraphSetScrollRanges,
+                    PanSpan,
+                    ZoomScales,
+                    ExportFrom,
+                    PaintGraphPlot,
+                    PaintGraphKey,
+                    {}};
 
 GraphModel* GraphModelOf(const KagParameter* control)
 {
@@ -186,7 +201,7 @@ bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double left, doub
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1, double y1, int colour)
 {

@@ -42,7 +42,7 @@ bool LayoutMoved(const MatrixModel* m, const BlockCopyBuffer& b)
     return m->columns != b.modelColumns || m->rows != b.modelRows || LayoutStamp(m) != b.layoutStamp;
 }
 
-} // namespace
+}  // namespace
 
 void MatrixLayoutChanged(const MatrixModel* model)
 {
@@ -94,10 +94,7 @@ void MatrixBlockCopySelection(KagParameter* control, int anchorColumn, int ancho
     gViewHost.enableEditItem(ViewEditItem::Undo, 1);
 }
 
-int MatrixIsBlockSource(const KagParameter* control)
-{
-    return control && gBlockCopy.source == control ? 1 : 0;
-}
+int MatrixIsBlockSource(const KagParameter* control) { return control && gBlockCopy.source == control ? 1 : 0; }
 
 void MatrixBlockPaste(KagParameter* control)
 {

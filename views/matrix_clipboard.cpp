@@ -18,8 +18,7 @@ namespace matrix_clip {
 
 bool HasCellSelection()
 {
-    return gMatrixSelAnchorColumn >= 0 && gMatrixSelAnchorRow >= 0 && gMatrixSelEndColumn >= 0 &&
-           gMatrixSelEndRow >= 0;
+    return gMatrixSelAnchorColumn >= 0 && gMatrixSelAnchorRow >= 0 && gMatrixSelEndColumn >= 0 && gMatrixSelEndRow >= 0;
 }
 
 bool SelectionRect(const MatrixModel* m, Rect& r)
@@ -67,7 +66,7 @@ void ContentsChanged(KagParameter* control)
     if (m && m->afterCellEdit) m->afterCellEdit(control);
 }
 
-} // namespace matrix_clip
+}  // namespace matrix_clip
 
 using namespace matrix_clip;
 
@@ -75,10 +74,7 @@ namespace {
 
 constexpr std::uint64_t kTextLimit = std::uint64_t(1) << 31;
 
-bool WriteRowNames()
-{
-    return gClipboardRowExport.value == 1 || (gClipboardRowExport.value == 0 && WholeRows());
-}
+bool WriteRowNames() { return gClipboardRowExport.value == 1 || (gClipboardRowExport.value == 0 && WholeRows()); }
 bool WriteColumnNames()
 {
     return gClipboardColumnExport.value == 1 || (gClipboardColumnExport.value == 0 && WholeColumns());
@@ -189,7 +185,7 @@ int CutWithCopy(KagParameter* control)
 
 void CopyWholeAction(KagParameter* control) { MatrixCopyWhole(control); }
 
-} // namespace
+}  // namespace
 
 void MatrixSelectionText(KagParameter* control, std::string& text)
 {

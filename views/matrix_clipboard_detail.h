@@ -26,4 +26,4 @@ std::string RowName(MatrixModel* m, int row);
 // Tells the owner its cell values changed.
 void ContentsChanged(KagParameter* control);
 
-} // namespace matrix_clip
+}  // namespace matrix_clip

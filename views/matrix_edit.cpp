@@ -21,8 +21,8 @@ KagParameter* gEditOwner = nullptr;
 
 bool Accepted(unsigned ch)
 {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '.' ||
-           ch == '-' || ch == '+' || ch == '?' || ch == ' ';
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '.' || ch == '-' ||
+           ch == '+' || ch == '?' || ch == ' ';
 }
 
 void Notify(void (*notifier)(KagParameter*), KagParameter* control)
@@ -81,7 +81,7 @@ bool EditReady(KagParameter* control, MatrixModel*& m, MatrixView*& v)
     return m && v && m->columns > 0 && m->rows > 0 && gMatrixEditCell >= 0 && gEditOwner == control;
 }
 
-} // namespace
+}  // namespace
 
 KagParameter* MatrixEditOwner() { return gMatrixEditCell >= 0 ? gEditOwner : nullptr; }
 
@@ -170,7 +170,7 @@ bool TakeTypedChar(KagParameter* control, MatrixModel*& m, MatrixView*& v, unsig
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MatrixCharStartEdit(KagParameter* control, unsigned ch)
 {
@@ -341,7 +341,7 @@ void DeleteSelectedLines(KagParameter* control, int& anchor, int& end, int& inse
     MatrixRefresh(control);
 }
 
-} // namespace
+}  // namespace
 
 void MatrixDeleteSelectedRows(KagParameter* control)
 {

@@ -43,7 +43,7 @@ int Width(plat::Dc dc, plat::Font font, const std::string& text)
     return w;
 }
 
-} // namespace
+}  // namespace
 
 void MatrixFitColumns(MatrixModel* m, MatrixView* v)
 {
@@ -67,7 +67,8 @@ void MatrixFitColumns(MatrixModel* m, MatrixView* v)
     std::string text;
     for (int c = 0; c < m->columns; ++c) {
         const char* name = m->columnName ? m->columnName(m, c) : nullptr;
-        int need = name && *name ? Width(dc, gDialogFont, std::string(name).substr(0, kShownNameLimit)) + kHeaderRoom : 0;
+        int need =
+            name && *name ? Width(dc, gDialogFont, std::string(name).substr(0, kShownNameLimit)) + kHeaderRoom : 0;
         for (int r = 0; r < pageRows; ++r) {
             MatrixCellText(m, r * m->columns + c, text);
             if (!text.empty()) need = std::max(need, Width(dc, gFixedFont, text) + kCellRoom);

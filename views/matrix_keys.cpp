@@ -71,7 +71,7 @@ void MoveInsertPoint(KagParameter* control, int& point, int& first, int visible,
     }
 }
 
-} // namespace
+}  // namespace
 
 void MatrixGridKeyDown(KagParameter* control, unsigned key)
 {
@@ -178,14 +178,15 @@ bool MoveSelectionEnd(const SelectionAxis& a, unsigned key)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MatrixKeyRowSelection(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     MatrixView* v = MatrixViewOf(control);
     if (!m || !v || gMatrixRowSelEnd < 0 || m->rows <= 0) return;
-    const SelectionAxis rows{gMatrixRowSelEnd, gMatrixRowSelAnchor, m->rows, v->visibleRows, plat::key::up, plat::key::down};
+    const SelectionAxis rows{gMatrixRowSelEnd, gMatrixRowSelAnchor, m->rows,
+                             v->visibleRows,   plat::key::up,       plat::key::down};
     if (MoveSelectionEnd(rows, key))
         MatrixSetSelection(control, gMatrixSelAnchorColumn, gMatrixRowSelAnchor, gMatrixSelEndColumn, gMatrixRowSelEnd);
 }
@@ -194,7 +195,8 @@ void MatrixKeyColumnSelection(KagParameter* control, unsigned key)
 {
     MatrixModel* m = MatrixModelOf(control);
     if (!m || gMatrixColSelEnd < 0 || m->columns <= 0) return;
-    const SelectionAxis columns{gMatrixColSelEnd, gMatrixColSelAnchor, m->columns, -1, plat::key::left, plat::key::right};
+    const SelectionAxis columns{gMatrixColSelEnd, gMatrixColSelAnchor, m->columns, -1,
+                                plat::key::left,  plat::key::right};
     if (MoveSelectionEnd(columns, key))
         MatrixSetSelection(control, gMatrixColSelAnchor, gMatrixSelAnchorRow, gMatrixColSelEnd, gMatrixSelEndRow);
 }
@@ -242,7 +244,7 @@ void InsertPointKey(KagParameter* control, const HeaderAxis& a, unsigned key)
     }
 }
 
-} // namespace
+}  // namespace
 
 void MatrixKeyRowHeader(KagParameter* control, unsigned key)
 {
@@ -277,7 +279,7 @@ void MatrixFrameKeyDown(KagParameter* control, unsigned key)
     const bool insertion = gMatrixInsertPoint.row >= 0 || gMatrixInsertPoint.column >= 0;
     const int cw = gMatrixCellWidth, ch = gMatrixCellHeight;
     const int row = rows ? gMatrixRowSelEnd : gMatrixRowNameEdit >= 0 ? gMatrixRowNameEdit : gMatrixInsertPoint.row;
-    const int column = columns ? gMatrixColSelEnd
+    const int column = columns                      ? gMatrixColSelEnd
                        : gMatrixColumnNameEdit >= 0 ? gMatrixColumnNameEdit
                                                     : gMatrixInsertPoint.column;
     if (ctrl && key == 'U' && (rows || columns)) {

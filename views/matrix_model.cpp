@@ -46,7 +46,10 @@ void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& te
 }
 
 int MatrixIsSeparatorRow(MatrixModel* model, int row) { return model && row == model->separatorRow ? 1 : 0; }
-int MatrixIsSeparatorColumn(MatrixModel* model, int column) { return model && column == model->separatorColumn ? 1 : 0; }
+int MatrixIsSeparatorColumn(MatrixModel* model, int column)
+{
+    return model && column == model->separatorColumn ? 1 : 0;
+}
 
 double MatrixParseCell(MatrixModel*, int, const char* text)
 {
@@ -63,7 +66,9 @@ namespace {
 const char* ListLabel(const std::vector<std::string>* labels, int number, std::string& buffer)
 {
     if (number < 0) return nullptr;
-    if (labels) return static_cast<std::size_t>(number) < labels->size() ? (*labels)[static_cast<std::size_t>(number)].c_str() : nullptr;
+    if (labels)
+        return static_cast<std::size_t>(number) < labels->size() ? (*labels)[static_cast<std::size_t>(number)].c_str()
+                                                                 : nullptr;
     char text[16];
     std::snprintf(text, sizeof text, "%02d", number + 1);
     buffer = text;

@@ -21,8 +21,8 @@ constexpr int kMaxCellChoices = 16;
 // What the items of the last pop-up menu do, by item id - 1: a header
 // menu's action (its index in the descriptor) or an edit message.
 struct PopupChoice {
-    int action = -1;        // index into the header menu, -1 none
-    unsigned message = 0;   // cut, copy, paste or clear otherwise
+    int action = -1;       // index into the header menu, -1 none
+    unsigned message = 0;  // cut, copy, paste or clear otherwise
 };
 std::vector<PopupChoice> gPopupChoices;
 MatrixMenu* gPopupHeaderMenu = nullptr;
@@ -453,7 +453,7 @@ void FrameFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gaine
     MatrixSetEditItems(0, 0, 0, 0);
 }
 
-} // namespace
+}  // namespace
 
 void MatrixGridLeftDown(KagParameter* control, plat::Point p)
 {
@@ -505,12 +505,14 @@ void MatrixFrameRightDown(KagParameter* control, plat::Point p)
     if (InRowStrip(v, p)) {
         if (m->columns <= 0) return;
         const int r = (p.y - gMatrixCellHeight) / gMatrixCellHeight + v->firstRow;
-        const int lo = std::min(gMatrixRowSelAnchor, gMatrixRowSelEnd), hi = std::max(gMatrixRowSelAnchor, gMatrixRowSelEnd);
+        const int lo = std::min(gMatrixRowSelAnchor, gMatrixRowSelEnd),
+                  hi = std::max(gMatrixRowSelAnchor, gMatrixRowSelEnd);
         if (!(mine && WholeRows() && !WholeColumns() && r >= lo && r <= hi)) FramePress(control, m, v, p, false);
     } else if (InColumnStrip(v, p)) {
         if (m->rows <= 0) return;
         const int c = HeaderColumn(m, v, p.x);
-        const int lo = std::min(gMatrixColSelAnchor, gMatrixColSelEnd), hi = std::max(gMatrixColSelAnchor, gMatrixColSelEnd);
+        const int lo = std::min(gMatrixColSelAnchor, gMatrixColSelEnd),
+                  hi = std::max(gMatrixColSelAnchor, gMatrixColSelEnd);
         if (!(mine && WholeColumns() && !WholeRows() && c >= lo && c <= hi)) FramePress(control, m, v, p, false);
     } else {
         return;

@@ -146,7 +146,7 @@ void CancelNameEdit(const NameAxis& a)
     MatrixParkCaret();
 }
 
-} // namespace
+}  // namespace
 
 int MatrixHeaderCharsBefore(KagParameter* control, const char* text, int x)
 {

@@ -212,7 +212,7 @@ bool PasteText(KagParameter* control, MatrixModel* m)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int MatrixMeasureText(const char* text, int* lines, int* fields)
 {

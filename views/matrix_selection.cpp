@@ -85,7 +85,7 @@ void RedrawBox(KagParameter* control, const Box& b)
             MatrixRedrawCell(control, r * m->columns + c);
 }
 
-} // namespace
+}  // namespace
 
 void MatrixTakeUndoCopy(KagParameter* control)
 {
@@ -149,7 +149,8 @@ void MatrixScrollToCell(KagParameter* control, int index)
                 v->firstColumn = std::max(0, c - v->visibleColumns + 1);
             } else {
                 int k = c, units = MatrixColumnUnits(m, c);
-                while (k > 0 && units + MatrixColumnUnits(m, k - 1) <= v->visibleColumns) units += MatrixColumnUnits(m, --k);
+                while (k > 0 && units + MatrixColumnUnits(m, k - 1) <= v->visibleColumns)
+                    units += MatrixColumnUnits(m, --k);
                 v->firstColumn = k;
             }
         }

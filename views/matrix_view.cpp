@@ -43,8 +43,8 @@ int TotalUnits(MatrixModel* m)
 struct Selection {
     bool active = false;
     int left = 0, right = 0, top = 0, bottom = 0;  // cell rectangle
-    int rowFirst = -1, rowLast = -1;                // whole rows, -1 none
-    int colFirst = -1, colLast = -1;                // whole columns
+    int rowFirst = -1, rowLast = -1;               // whole rows, -1 none
+    int colFirst = -1, colLast = -1;               // whole columns
 };
 
 Selection CurrentSelection(const MatrixModel* m)
@@ -68,15 +68,9 @@ Selection CurrentSelection(const MatrixModel* m)
 
 bool InRange(int v, int a, int b) { return v >= a && v <= b; }
 
-int CellColourOf(MatrixModel* m, int row, int column, int none)
-{
-    return m->colour ? m->colour(row, column, 0) : none;
-}
+int CellColourOf(MatrixModel* m, int row, int column, int none) { return m->colour ? m->colour(row, column, 0) : none; }
 
-void HorizontalLine(plat::Window w, int x1, int x2, int y, int colour)
-{
-    DrawStyledLine(w, x1, y, x2, y, colour);
-}
+void HorizontalLine(plat::Window w, int x1, int x2, int y, int colour) { DrawStyledLine(w, x1, y, x2, y, colour); }
 void VerticalLine(plat::Window w, int x, int y1, int y2, int colour) { DrawStyledLine(w, x, y1, x, y2, colour); }
 
 // A header name cut to 30 characters, then from its end until it is
@@ -143,7 +137,7 @@ void OnToolButton(KagParameter* control, int tool)
     RunViewExport(gMatrixExports, tool, control);
 }
 
-} // namespace
+}  // namespace
 
 MatrixModel* MatrixModelOf(const KagParameter* control)
 {
@@ -170,10 +164,18 @@ bool MatrixHasColumnWidths(const MatrixModel* m) { return m && (m->columnWidth |
 int MatrixRegisterClasses()
 {
     const plat::Cursor spread = plat::stock_cursor(plat::StockCursor::cross);
-    plat::register_class({kMatrixGridClass, SorMatrixWndProc, plat::class_double_clicks,
-                          plat::stock_brush(plat::StockObject::white), spread, {}});
-    plat::register_class({kMatrixFrameClass, SorMatrixFrameWndProc, plat::class_double_clicks,
-                          plat::stock_brush(plat::StockObject::light_grey), spread, {}});
+    plat::register_class({kMatrixGridClass,
+                          SorMatrixWndProc,
+                          plat::class_double_clicks,
+                          plat::stock_brush(plat::StockObject::white),
+                          spread,
+                          {}});
+    plat::register_class({kMatrixFrameClass,
+                          SorMatrixFrameWndProc,
+                          plat::class_double_clicks,
+                          plat::stock_brush(plat::StockObject::light_grey),
+                          spread,
+                          {}});
     return 1;  // 0 from register_class only means already registered
 }
 
@@ -605,7 +607,8 @@ plat::Result SorMatrixWndProc(plat::Window w, unsigned message, plat::WParam wpa
         const int range = horizontal ? m->columns - v->visibleColumns : m->rows - v->visibleRows;
         const int limit = horizontal ? MatrixColumnScrollLimit(m, v) : std::max(0, range);
         bool moved = false;
-        const int next = ScrollTarget(plat::low_half(wparam), first, visible, limit, range, plat::high_half(wparam), moved);
+        const int next =
+            ScrollTarget(plat::low_half(wparam), first, visible, limit, range, plat::high_half(wparam), moved);
         if (moved && next != first) {
             first = next;
             MatrixSyncScrollBars(control);
@@ -621,7 +624,8 @@ plat::Result SorMatrixFrameWndProc(plat::Window w, unsigned message, plat::WPara
 {
     MatrixView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<MatrixView>::recordOf(v);
-    const ViewToolButtons buttons = v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
+    const ViewToolButtons buttons =
+        v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
     if (MatrixClipboardMessage(control, true, message)) return 0;
     plat::Result answered = 0;
     if (MatrixFrameInput(control, message, wparam, lparam, answered)) return answered;

@@ -15,17 +15,16 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
-#include "views/shell_window.h"
 #include "views/graph_model.h"
+#include "views/shell_window.h"
 
 namespace {
 
 PlotView* ViewOfWindow(const PlotKind& kind, plat::Window w)
 {
     if (!w) return nullptr;
-    return kind.views.find([w](const PlotView& v) {
-        return v.frame == w || v.plot == w || v.key == w || v.xAxis == w || v.yAxis == w;
-    });
+    return kind.views.find(
+        [w](const PlotView& v) { return v.frame == w || v.plot == w || v.key == w || v.xAxis == w || v.yAxis == w; });
 }
 
 std::string Number(double v)
@@ -112,8 +111,10 @@ void OnKey(const PlotKind& kind, KagParameter* control, plat::Window frame, unsi
     if (key == plat::key::shift) *kind.shiftDown = 1;
     if (key == plat::key::control) ctrl = 1;
     if (!ctrl) {
-        if (key == plat::key::left || key == plat::key::right) PlotPan(kind, control, true, key == plat::key::left ? 0 : 1, 0);
-        if (key == plat::key::up || key == plat::key::down) PlotPan(kind, control, false, key == plat::key::up ? 0 : 1, 0);
+        if (key == plat::key::left || key == plat::key::right)
+            PlotPan(kind, control, true, key == plat::key::left ? 0 : 1, 0);
+        if (key == plat::key::up || key == plat::key::down)
+            PlotPan(kind, control, false, key == plat::key::up ? 0 : 1, 0);
         return;
     }
     plat::Window button;
@@ -123,8 +124,14 @@ void OnKey(const PlotKind& kind, KagParameter* control, plat::Window frame, unsi
     case plat::key::up: button = v->upButton; break;
     case plat::key::right: button = v->rightButton; break;
     case plat::key::down: button = v->downButton; break;
-    case 'C': ctrl = 0; Export(kind, control, kToolClip); return;
-    case 'Q': ctrl = 0; Export(kind, control, kToolStat); return;
+    case 'C':
+        ctrl = 0;
+        Export(kind, control, kToolClip);
+        return;
+    case 'Q':
+        ctrl = 0;
+        Export(kind, control, kToolStat);
+        return;
     case 'S':
         if (!*kind.shiftDown) return;
         ctrl = 0;
@@ -138,7 +145,7 @@ void OnKey(const PlotKind& kind, KagParameter* control, plat::Window frame, unsi
 
 int TitleCentre(const PlotView* v) { return v->plotLeft + v->plotWidth / 2; }
 
-} // namespace
+}  // namespace
 
 PlotView* PlotViewOf(const PlotKind& kind, const KagParameter* control)
 {
@@ -187,7 +194,8 @@ int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window pare
     const int id = KagControlId(control);
     plat::WindowSpec frame;
     frame.class_name = kind.frameClass;
-    frame.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
+    frame.style =
+        plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
     frame.x = x;
     frame.y = y;
     frame.width = width;
@@ -210,8 +218,9 @@ int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window pare
         v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, 39, 3);
         v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, 58, 3);
     }
-    const plat::Window all[] = {v->frame, v->plot, v->key, v->xAxis, v->yAxis, v->autoBox, v->upButton, v->downButton,
-                                v->leftButton, v->rightButton, v->clipButton, v->fileButton, v->statButton};
+    const plat::Window all[] = {v->frame,      v->plot,       v->key,        v->xAxis,      v->yAxis,
+                                v->autoBox,    v->upButton,   v->downButton, v->leftButton, v->rightButton,
+                                v->clipButton, v->fileButton, v->statButton};
     if (std::any_of(std::begin(all), std::end(all), [](plat::Window w) { return !w; })) {
         if (v->frame) plat::destroy_window(v->frame);
         if (kind.views.holds(v)) kind.views.forget(v);
@@ -272,7 +281,8 @@ void PlotPlaceChildren(PlotView* v)
     plat::move_window(v->rightButton, r + 35, b - 30, 16, 15, true);
     plat::move_window(v->downButton, r + 20, b - 15, 18, 15, true);
     plat::move_window(v->key, r + 5, v->plotTop, v->keyWidth, std::max(0, v->keyBottom - v->plotTop), true);
-    plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b), true);
+    plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b),
+                      true);
     plat::move_window(v->yAxis, 1, 1, std::max(0, v->plotLeft - 1), std::max(0, v->height - 1), true);
     plat::move_window(v->statButton, r + v->keyWidth - 52, 3, 20, 20, true);
     plat::move_window(v->clipButton, r + v->keyWidth - 33, 3, 20, 20, true);
@@ -405,11 +415,12 @@ void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bo
         const int y = v->plotBottom - py - 1;
         DrawBlackLine(w, ox + v->plotLeft - 2, oy + y, ox + v->plotLeft - 12, oy + y);
         if (!gPictureMode) DrawWhiteLine(w, v->plotLeft - 2, y + 1, v->plotLeft - 12, y + 1);
-        DrawTextAligned(w, ox + v->plotLeft - 4, oy + y - 2, Number(value).c_str(), plat::align_right, plat::align_bottom, 0);
+        DrawTextAligned(w, ox + v->plotLeft - 4, oy + y - 2, Number(value).c_str(), plat::align_right,
+                        plat::align_bottom, 0);
     });
 }
 
-} // namespace
+}  // namespace
 
 void PlotDrawXAxis(const PlotKind& kind, KagParameter* control)
 {
@@ -468,8 +479,7 @@ void PlotPaintInside(const PlotView* v, void (*draw)(KagParameter* control), Kag
 void PlotDrawKeyBox(const PlotView* v)
 {
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
-    if (gPictureMode)
-        DrawWhiteBox(v->key, {ox, oy, ox + v->width - v->plotRight - 15, oy + v->keyBottom - v->plotTop});
+    if (gPictureMode) DrawWhiteBox(v->key, {ox, oy, ox + v->width - v->plotRight - 15, oy + v->keyBottom - v->plotTop});
 }
 
 void PlotDrawZoomButton(const plat::DrawItem& item)
@@ -478,7 +488,8 @@ void PlotDrawZoomButton(const plat::DrawItem& item)
     plat::Brush grey = plat::create_solid_brush(plat::rgb(192, 192, 192));
     plat::fill_rect(dc, {0, 0, 19, 16}, grey);
     plat::delete_object(grey);
-    const plat::Pen old = plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
+    const plat::Pen old =
+        plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
     plat::move_to(dc, {14, 0});
     plat::line_to(dc, {0, 0});
     plat::line_to(dc, {0, 14});
@@ -498,9 +509,7 @@ plat::Result PlotFrameProc(PlotKind& kind, plat::Window w, unsigned message, pla
     if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, TitleCentre(v), result))
         return result;
     switch (message) {
-    case plat::msg::key_down:
-        OnKey(kind, control, w, unsigned(wparam));
-        return 0;
+    case plat::msg::key_down: OnKey(kind, control, w, unsigned(wparam)); return 0;
     case plat::msg::key_up:
         if (wparam == plat::key::shift) *kind.shiftDown = 0;
         if (wparam == plat::key::control) *kind.ctrlDown = 0;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/parameter_records.h"
-#include "platform/message.h"
 #include "platform/dc.h"
+#include "platform/message.h"
 #include "platform/scrollbar.h"
 #include "views/draw_helpers.h"
 #include "views/view_frame.h"
@@ -55,7 +55,7 @@ struct PlotKind {
     int* shiftDown;          // Shift and Ctrl as this kind's frames saw them
     int* ctrlDown;
     const ViewExportActions* exports;
-    bool snapTicks;          // tick values snapped to the step grid
+    bool snapTicks;  // tick values snapped to the step grid
     // The model's autoscale flag; null when the record has no model of this kind.
     int* (*autoscale)(KagParameter* control);
     // The model's data units per pixel along x and y.
@@ -79,7 +79,8 @@ plat::Window PlotFrameOf(const PlotKind& kind, const KagParameter* control);
 // Builds the view of the record in the parent with the frame at (x, y) of
 // the size, laid out and with its children placed; the caller sets the bars.
 // 1, or 0 when the record has no model or the view or any window cannot be made.
-int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window parent, int x, int y, int width, int height);
+int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window parent, int x, int y, int width,
+                        int height);
 
 // Layout steps both kinds share. The vertical edges first: false (and a
 // plot height of 0) when there is no room for a plot.

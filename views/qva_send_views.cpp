@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
-#include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "files/qva_handover.h"
 #include "views/chart_models.h"
@@ -89,15 +89,18 @@ std::string ViewTitle(Model* model)
 std::string NewGraphCall(const std::string& kind, const std::string& title, const std::string& first,
                          const std::string& second, const std::string& count, int route)
 {
-    return "handle:=NewGraph( " + kind + ", " + Quoted(title) + ",\n" + Quoted(first) + ", " + Quoted(second) + ", " + count
-         + (route == 0 ? ", epoch, ycol );\n" : ", v1, v2 );\n");
+    return "handle:=NewGraph( " + kind + ", " + Quoted(title) + ",\n" + Quoted(first) + ", " + Quoted(second) + ", " +
+           count + (route == 0 ? ", epoch, ycol );\n" : ", v1, v2 );\n");
 }
 
 // Route 0's opening: the arrays declared, the text read into dmat, and the
 // text deleted (after the display that needs it, for the datasheet).
 std::string ReadLine(const std::string& data) { return "MatrixRead(" + Quoted(data) + ", dmat);\n"; }
 std::string DeleteLine(const std::string& data) { return "DeleteFile( " + Quoted(data) + " );\n"; }
-std::string ReadData(const std::string& dims, const std::string& data) { return dims + ReadLine(data) + DeleteLine(data); }
+std::string ReadData(const std::string& dims, const std::string& data)
+{
+    return dims + ReadLine(data) + DeleteLine(data);
+}
 
 // The axis range a graph is scaled to: from 0 when anchored there, else
 // widened by 2.5% on either side.
@@ -111,7 +114,6 @@ void AxisRange(double& low, double& high, int fromZero)
     low -= margin;
     high += margin;
 }
-
 
 using TempWriter = int (*)(const std::string& path);
 using DataFileWriter = int (*)(const std::string& path);
@@ -167,7 +169,10 @@ void Send(const Sender& s)
 
 }  // namespace
 
-std::string SurfaceAxisName(int axis) { return gSurfaceAxisNameFunction ? gSurfaceAxisNameFunction(axis) : std::string(); }
+std::string SurfaceAxisName(int axis)
+{
+    return gSurfaceAxisNameFunction ? gSurfaceAxisNameFunction(axis) : std::string();
+}
 
 std::string MacroQuotable(const std::string& text)
 {
@@ -201,9 +206,9 @@ int GraphWriteTempData(const std::string& path)
                 const GraphSeries& s = *model->series[k];
                 if (k > 0) line += '\t';
                 if (i < s.count)
-                    line += Number("%.5g", s.x[static_cast<std::size_t>(i)]) + "\t" + Number("%.5g", s.y[static_cast<std::size_t>(i)]);
-                else
-                    line += '\t';
+                    line += Number("%.5g", s.x[static_cast<std::size_t>(i)]) + "\t" +
+                            Number("%.5g", s.y[static_cast<std::size_t>(i)]);
+                else line += '\t';
             }
             WriteCurrentOutput(line + "\n");
         }
@@ -220,9 +225,9 @@ int ScatterWriteTempData(const std::string& path)
             std::string line;
             for (const auto& s : model->series) {
                 if (i < s->count)
-                    line += Number("%.5g", s->x[static_cast<std::size_t>(i)]) + "\t" + Number("%.5g", s->y[static_cast<std::size_t>(i)]) + "\t";
-                else
-                    line += "\t\t";
+                    line += Number("%.5g", s->x[static_cast<std::size_t>(i)]) + "\t" +
+                            Number("%.5g", s->y[static_cast<std::size_t>(i)]) + "\t";
+                else line += "\t\t";
             }
             WriteCurrentOutput(line + "\n");
         }
@@ -249,8 +254,8 @@ int SurfaceWriteTempData(const std::string& path)
         for (int j = 0; xs > 0 && j < ys; ++j)
             for (int i = 0; i < xs; ++i) {
                 const double z = gResponseSurface[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-                WriteCurrentOutput(Number("%lg", ResponseSurfaceX(i)) + "\t" + Number("%lg", ResponseSurfaceY(j)) + "\t"
-                                   + Number("%lg", z) + "\n");
+                WriteCurrentOutput(Number("%lg", ResponseSurfaceX(i)) + "\t" + Number("%lg", ResponseSurfaceY(j)) +
+                                   "\t" + Number("%lg", z) + "\n");
             }
     });
 }
@@ -258,23 +263,24 @@ int SurfaceWriteTempData(const std::string& path)
 std::string MatrixMacro(MatrixModel* model, const std::string& dataPath)
 {
     const std::string rows = Count(model->rows), columns = Count(model->columns);
-    std::string m = "Dim dmat(" + rows + "," + columns + ");\n" + ReadLine(dataPath)
-                  + "ss := MatrixDisplay(dmat,'NN Datasheet');\n" + DeleteLine(dataPath);
-    m += "For I := 1 to " + rows + " do\n" + "For J := 1 to " + columns + " do\n" + "If dmat(I,J) = -9999.99 then\n"
-       + "RollgridSetTextValue(ss,I,J,'');\n";
+    std::string m = "Dim dmat(" + rows + "," + columns + ");\n" + ReadLine(dataPath) +
+                    "ss := MatrixDisplay(dmat,'NN Datasheet');\n" + DeleteLine(dataPath);
+    m += "For I := 1 to " + rows + " do\n" + "For J := 1 to " + columns + " do\n" + "If dmat(I,J) = -9999.99 then\n" +
+         "RollgridSetTextValue(ss,I,J,'');\n";
     if (model->valueLabel) {
         for (int c = 0; c < model->columns; ++c) {
             double value = 0.0;
             for (int k = 0; const char* text = model->valueLabel(c, k, &value); ++k)
-                m += "For I := 1 to " + rows + " do\n" + "If dmat(I," + Count(c + 1) + ") = " + Number("%g", value)
-                   + " then\n" + "RollgridSetTextValue(ss,I," + Count(c + 1) + "," + Quoted(text) + ");\n";
+                m += "For I := 1 to " + rows + " do\n" + "If dmat(I," + Count(c + 1) + ") = " + Number("%g", value) +
+                     " then\n" + "RollgridSetTextValue(ss,I," + Count(c + 1) + "," + Quoted(text) + ");\n";
         }
     }
     for (int c = 0; c < model->columns; ++c)
-        m += "RollgridSetColumnName(ss," + Count(c + 1) + ",'" + Count(c + 1) + "',"
-           + Quoted(Cut(MatrixExportColumnName(model, c))) + ");\n";
+        m += "RollgridSetColumnName(ss," + Count(c + 1) + ",'" + Count(c + 1) + "'," +
+             Quoted(Cut(MatrixExportColumnName(model, c))) + ");\n";
     std::size_t longest = 0;
-    for (int row = 0; row < model->rows; ++row) longest = std::max(longest, MacroQuotable(MatrixExportRowName(model, row)).size());
+    for (int row = 0; row < model->rows; ++row)
+        longest = std::max(longest, MacroQuotable(MatrixExportRowName(model, row)).size());
     if (longest > 0) {
         m += "RollgridSetRowNameWidth(ss," + Count(static_cast<long long>(longest)) + ");\n";
         for (int row = 0; row < model->rows; ++row) {
@@ -296,28 +302,32 @@ std::string GraphMacro(int route, const std::string& dataPath)
     std::string m;
     if (route == 0) {
         const std::string n = Count(longest);
-        m += ReadData("Dim dmat(" + n + "," + Count(2 * count) + ");\n" + "Dim epoch(" + n + ");\n"
-                                         + "Dim ycol(" + n + ");\n", dataPath);
+        m += ReadData(
+            "Dim dmat(" + n + "," + Count(2 * count) + ");\n" + "Dim epoch(" + n + ");\n" + "Dim ycol(" + n + ");\n",
+            dataPath);
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );\n";
     }
-    m += NewGraphCall("LINEPLOT", title, model->xLabel, model->yLabel, route == 0 ? Count(series[0]->count) : "NCases", route);
+    m += NewGraphCall("LINEPLOT", title, model->xLabel, model->yLabel, route == 0 ? Count(series[0]->count) : "NCases",
+                      route);
     m += "GraphSetPlotName(handle,1," + Quoted(series[0]->name) + ",'');\n";
     for (long long s = 2; s <= count; ++s) {
         const GraphSeries& g = *series[static_cast<std::size_t>(s - 1)];
         if (route == 0)
-            m += "MatrixGetColumn( dmat, " + Count(2 * s - 1) + ", epoch );\n" + "MatrixGetColumn( dmat, " + Count(2 * s)
-               + ", ycol );\n" + "GraphAddPlot( handle, LINEPLOT, " + Quoted(g.name) + ", " + Count(g.count) + ", epoch, ycol );\n";
+            m += "MatrixGetColumn( dmat, " + Count(2 * s - 1) + ", epoch );\n" + "MatrixGetColumn( dmat, " +
+                 Count(2 * s) + ", ycol );\n" + "GraphAddPlot( handle, LINEPLOT, " + Quoted(g.name) + ", " +
+                 Count(g.count) + ", epoch, ycol );\n";
         else
-            m += "GraphAddPlot( handle, LINEPLOT, " + Quoted(g.name) + ", NCases, v" + Count(2 * s - 1) + ", v" + Count(2 * s) + " );\n";
+            m += "GraphAddPlot( handle, LINEPLOT, " + Quoted(g.name) + ", NCases, v" + Count(2 * s - 1) + ", v" +
+                 Count(2 * s) + " );\n";
     }
     double xMin, xMax, yMin, yMax;
     GraphGetDataRange(model, &xMin, &xMax, &yMin, &yMax);
     AxisRange(xMin, xMax, model->xFromZero);
     AxisRange(yMin, yMax, model->yFromZero);
-    m += "GraphSetScaling(handle,AX_X,SCALING_MANUAL," + Number("%lg", xMin) + "," + Number("%lg", xMax) + ","
-       + Number("%lg", GraphXTickStep(model)) + ");\n";
-    m += "GraphSetScaling(handle,AX_Y,SCALING_MANUAL," + Number("%lg", yMin) + "," + Number("%lg", yMax) + ","
-       + Number("%lg", GraphYTickStep(model)) + ");\n";
+    m += "GraphSetScaling(handle,AX_X,SCALING_MANUAL," + Number("%lg", xMin) + "," + Number("%lg", xMax) + "," +
+         Number("%lg", GraphXTickStep(model)) + ");\n";
+    m += "GraphSetScaling(handle,AX_Y,SCALING_MANUAL," + Number("%lg", yMin) + "," + Number("%lg", yMax) + "," +
+         Number("%lg", GraphYTickStep(model)) + ");\n";
     return m;
 }
 
@@ -334,8 +344,9 @@ std::string ScatterMacro(int route, const std::string& dataPath)
     std::string m;
     if (route == 0) {
         const std::string t = Count(points);
-        m += ReadData("Dim dmat(" + t + "," + Count(2 * count) + ");\n" + "Dim epoch(" + t + ");\n"
-                                         + "Dim ycol(" + t + ");\n", dataPath);
+        m += ReadData(
+            "Dim dmat(" + t + "," + Count(2 * count) + ");\n" + "Dim epoch(" + t + ");\n" + "Dim ycol(" + t + ");\n",
+            dataPath);
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );\n";
     }
     m += NewGraphCall("SCATTERPLOT", title, yName, xName, route == 0 ? Count(series[0]->count) : "NCases", route);
@@ -343,10 +354,10 @@ std::string ScatterMacro(int route, const std::string& dataPath)
     for (long long s = 2; s <= count; ++s) {
         const ScatterSeries& g = *series[static_cast<std::size_t>(s - 1)];
         if (route == 0)
-            m += "MatrixGetColumn( dmat, " + Count(2 * s - 1) + ", epoch );" + "MatrixGetColumn( dmat, " + Count(2 * s)
-               + ", ycol );" + "GraphAddPlot( handle, SCATTERPLOT, " + Quoted(g.name) + ", " + Count(g.count) + ", epoch, ycol );\n";
-        else
-            m += "GraphAddPlot( handle, SCATTERPLOT, " + Quoted(g.name) + ", NCases, v1, v" + Count(s + 1) + " );\n";
+            m += "MatrixGetColumn( dmat, " + Count(2 * s - 1) + ", epoch );" + "MatrixGetColumn( dmat, " +
+                 Count(2 * s) + ", ycol );" + "GraphAddPlot( handle, SCATTERPLOT, " + Quoted(g.name) + ", " +
+                 Count(g.count) + ", epoch, ycol );\n";
+        else m += "GraphAddPlot( handle, SCATTERPLOT, " + Quoted(g.name) + ", NCases, v1, v" + Count(s + 1) + " );\n";
     }
     return m;
 }
@@ -362,8 +373,8 @@ std::string BarChartMacro(int route, const std::string& dataPath)
         m += "MatrixGetColumn( dmat, 1, epoch );MatrixGetColumn( dmat, 2, ycol );";
     }
     m += NewGraphCall("BARPLOT", title, model->xLabel, model->yLabel, n, route);
-    m += "GraphSetPlot2DLayout(handle, 1, BARPLOT, ?DataLabels, BAR_COLUMNS, "
-       + Number("%lg", (1.0 - model->gapRatio) * model->xStep) + ", ?DevLevel,False);\n";
+    m += "GraphSetPlot2DLayout(handle, 1, BARPLOT, ?DataLabels, BAR_COLUMNS, " +
+         Number("%lg", (1.0 - model->gapRatio) * model->xStep) + ", ?DevLevel,False);\n";
     return m;
 }
 
@@ -375,13 +386,14 @@ std::string SurfaceMacro(int route, const std::string& dataPath)
     else title = MsgText(458);
     std::string m;
     if (route == 0) {
-        m += ReadData("Dim dmat(" + n + ",3);\n" + "Dim xaxis(" + n + ");\n" + "Dim yaxis(" + n + ");\n"
-                                         + "Dim zaxis(" + n + ");\n", dataPath);
+        m += ReadData("Dim dmat(" + n + ",3);\n" + "Dim xaxis(" + n + ");\n" + "Dim yaxis(" + n + ");\n" +
+                          "Dim zaxis(" + n + ");\n",
+                      dataPath);
         m += "MatrixGetColumn( dmat, 1, xaxis );MatrixGetColumn( dmat, 2, yaxis );MatrixGetColumn( dmat, 3, zaxis );";
     }
-    m += "handle:=NewSurface( FIT_LEASTSQUARES_3D, UNUSED$, " + Quoted(title) + ",\n" + Quoted(SurfaceAxisName(0)) + ", "
-       + Quoted(SurfaceAxisName(1)) + ", " + Quoted(SurfaceAxisName(2)) + ", " + n
-       + (route == 0 ? ", xaxis, yaxis, zaxis );\n" : ", v1, v2, v3 );\n");
+    m += "handle:=NewSurface( FIT_LEASTSQUARES_3D, UNUSED$, " + Quoted(title) + ",\n" + Quoted(SurfaceAxisName(0)) +
+         ", " + Quoted(SurfaceAxisName(1)) + ", " + Quoted(SurfaceAxisName(2)) + ", " + n +
+         (route == 0 ? ", xaxis, yaxis, zaxis );\n" : ", v1, v2, v3 );\n");
     return m;
 }
 
@@ -390,8 +402,9 @@ void SendMatrixToPackage(MatrixModel* model)
     if (!model) return;
     WaitCursor wait;
     gExportMatrixControl = model;
-    Send({"mat", 378, [](const std::string& p) { return QvaWriteTempData(gExportMatrixControl, p); }, QvaWriteMatrixFile,
-          [](int, const std::string& data) { return MatrixMacro(gExportMatrixControl, data); }, false});
+    Send({"mat", 378, [](const std::string& p) { return QvaWriteTempData(gExportMatrixControl, p); },
+          QvaWriteMatrixFile, [](int, const std::string& data) { return MatrixMacro(gExportMatrixControl, data); },
+          false});
 }
 
 void SendGraphToPackage()

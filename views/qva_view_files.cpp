@@ -1,15 +1,15 @@
 #include "views/qva_view_files.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"
 #include "files/document_folders.h"
 #include "files/document_texts.h"
@@ -56,7 +56,10 @@ public:
         QvaSetVarName(handle_, static_cast<std::int16_t>(v), Cut(name, kShortName));
         if (missingCode) QvaSetVarMD(handle_, static_cast<std::int16_t>(v), kMissingValue);
     }
-    void Value(int v, long long c, double x) { QvaSetData(handle_, static_cast<std::int16_t>(v), static_cast<std::int32_t>(c), x); }
+    void Value(int v, long long c, double x)
+    {
+        QvaSetData(handle_, static_cast<std::int16_t>(v), static_cast<std::int32_t>(c), x);
+    }
     // The file is complete only when the library wrote it whole.
     int Close()
     {
@@ -179,7 +182,8 @@ int QvaWriteGraphFile(const std::string& path)
         for (const char* axis : {"X", "Y"}) {
             file.Variable(v, axis + s->name, true);
             const std::vector<double>& values = *axis == 'X' ? s->x : s->y;
-            for (int i = 0; i < longest; ++i) file.Value(v, i + 1, i < s->count ? values[static_cast<std::size_t>(i)] : kMissingValue);
+            for (int i = 0; i < longest; ++i)
+                file.Value(v, i + 1, i < s->count ? values[static_cast<std::size_t>(i)] : kMissingValue);
             ++v;
         }
     }

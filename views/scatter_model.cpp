@@ -61,7 +61,7 @@ void Range(const ScatterModel* model, double* min, double* max, Pick pick)
     if (max) *max = hi;
 }
 
-} // namespace
+}  // namespace
 
 plat::Colour ScatterMarkerColour(int colour)
 {
@@ -104,7 +104,8 @@ ScatterSeries* ScatterNewSeries(ScatterModel* model, const double* x, const doub
 void ScatterAddPoint(void*, ScatterSeries* s, double x, double y)
 {
     if (!s) return;
-    if (s->count >= s->capacity || s->count >= static_cast<int>(s->x.size()) || s->count >= static_cast<int>(s->y.size())) {
+    if (s->count >= s->capacity || s->count >= static_cast<int>(s->x.size()) ||
+        s->count >= static_cast<int>(s->y.size())) {
         if (s->count >= kScatterMaxPoints) {
             ReportNoMemory();
             return;

@@ -19,10 +19,7 @@ constexpr int kMargin = 10;  // pixels between the data and each edge
 
 bool Usable(double scale) { return scale > 0 && std::isfinite(scale); }
 
-bool Drawable(const ScatterModel* m, const ScatterView* v)
-{
-    return m && v && Usable(m->xScale) && Usable(m->yScale);
-}
+bool Drawable(const ScatterModel* m, const ScatterView* v) { return m && v && Usable(m->xScale) && Usable(m->yScale); }
 
 // One axis of the plot: its data range, scale, base, displayed origin and
 // length in pixels.
@@ -103,10 +100,22 @@ void ZoomScales(KagParameter* control, PlotZoom zoom)
 {
     ScatterModel* m = ScatterModelOf(control);
     switch (zoom) {
-    case PlotZoom::up: m->yScale *= 0.5; m->yBase += kMargin * m->yScale; break;
-    case PlotZoom::down: m->yBase -= kMargin * m->yScale; m->yScale *= 2; break;
-    case PlotZoom::left: m->xBase -= kMargin * m->xScale; m->xScale *= 2; break;
-    case PlotZoom::right: m->xScale *= 0.5; m->xBase += kMargin * m->xScale; break;
+    case PlotZoom::up:
+        m->yScale *= 0.5;
+        m->yBase += kMargin * m->yScale;
+        break;
+    case PlotZoom::down:
+        m->yBase -= kMargin * m->yScale;
+        m->yScale *= 2;
+        break;
+    case PlotZoom::left:
+        m->xBase -= kMargin * m->xScale;
+        m->xScale *= 2;
+        break;
+    case PlotZoom::right:
+        m->xScale *= 0.5;
+        m->xBase += kMargin * m->xScale;
+        break;
     }
 }
 
@@ -122,12 +131,27 @@ void SetShownBars(KagParameter* control)
     if (const ScatterView* v = ScatterViewOf(control)) ScatterSetScrollRanges(control, v->xOrigin, v->yOrigin);
 }
 
-} // namespace
+}  // namespace
 
-PlotKind gScatterPlot{kScatterFrameClass, kScatterPlotClass, kScatterKeyClass, kScatterAxisClass,
-                      &gFocusedScatter, &gScatterShiftDown, &gScatterCtrlDown, &gScatterExports, true,
-                      AutoscaleOf, Scales, ScatterComputeLayout, SetShownBars, PanSpan, ZoomScales, ExportFrom,
-                      PaintScatterPlot, PaintScatterKey, {}};
+PlotKind gScatterPlot{kScatterFrameClass,
+                      kScatterPlotClass,
+                      kScatterKeyClass,
+                      kScatterAxisClass,
+                      &gFocusedScatter,
+                      &gScatterShiftDown,
+                      &gScatterCtrlDown,
+                      &gScatterExports,
+                      true,
+                      AutoscaleOf,
+                      Scales,
+                      ScatterComputeLayout,
+                      SetShownBars,
+                      PanSpan,
+                      ZoomScales,
+                      ExportFrom,
+                      PaintScatterPlot,
+                      PaintScatterKey,
+                      {}};
 
 ScatterModel* ScatterModelOf(const KagParameter* control)
 {
@@ -218,8 +242,8 @@ void ScatterDrawPoint(KagParameter* control, const ScatterSeries* s, double x, d
     if (!Drawable(m, v) || !s) return;
     const int px = ClampPixel(std::trunc((x - v->xOrigin) / m->xScale));
     const int py = ClampPixel(std::trunc((y - v->yOrigin) / m->yScale));
-    DrawMarkerInColour(v->plot, gPictureOffsetX + px, ClampPixel(double(gPictureOffsetY) + v->plotHeight - py), s->shape,
-                       ScatterMarkerColour(s->colour));
+    DrawMarkerInColour(v->plot, gPictureOffsetX + px, ClampPixel(double(gPictureOffsetY) + v->plotHeight - py),
+                       s->shape, ScatterMarkerColour(s->colour));
 }
 
 void ScatterDrawSeries(KagParameter* control, const ScatterSeries* s)
@@ -250,10 +274,11 @@ void DrawScatterKey(KagParameter* control)
         MeasureText(v->key, s.name.c_str(), &w, &h);
         return h;
     };
-    PlotDrawKey(v, m->series, [](const ScatterSeries& s) { return s.group; }, height,
-                [v](const ScatterSeries& s, int x, int y, int h) {
-                    DrawMarkerInColour(v->key, x + 7, y - h / 2, s.shape, ScatterMarkerColour(s.colour));
-                });
+    PlotDrawKey(
+        v, m->series, [](const ScatterSeries& s) { return s.group; }, height,
+        [v](const ScatterSeries& s, int x, int y, int h) {
+            DrawMarkerInColour(v->key, x + 7, y - h / 2, s.shape, ScatterMarkerColour(s.colour));
+        });
 }
 
 void PaintScatterKey(KagParameter* control) { DrawScatterKey(control); }

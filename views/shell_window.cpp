@@ -14,7 +14,8 @@ int gStatusBarHeight = 0;
 
 void KagCreateDialogFont()
 {
-    if (gDialogFont && plat::font_metrics(gDialogFont).height > 0) return;  // a stale font (after a screen reset) is made again
+    if (gDialogFont && plat::font_metrics(gDialogFont).height > 0)
+        return;  // a stale font (after a screen reset) is made again
     // 8 points at the screen's dots per inch, rounded to the nearest pixel.
     const int height = (8 * plat::dots_per_inch + 36) / 72;
     gDialogFont = plat::create_font({"Helv", -height, 400});

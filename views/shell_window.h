@@ -16,9 +16,9 @@ void KagAddTooltip(plat::Window control, plat::Window parent);
 
 // The control font ("Helv", 8 points) and its measures.
 extern plat::Font gDialogFont;
-extern int gCharWidth;       // average character width, pixels
-extern int gLineHeight;      // height plus external leading plus 1
-extern int gStatusBarHeight; // gLineHeight + 11
+extern int gCharWidth;        // average character width, pixels
+extern int gLineHeight;       // height plus external leading plus 1
+extern int gStatusBarHeight;  // gLineHeight + 11
 
 // Creates the control font and reads its measures, once.
 void KagCreateDialogFont();

@@ -99,14 +99,14 @@ void Paint(plat::Window w, const KagTextViewer* viewer)
         const int y = -viewer->topLine * m.height;
         plat::set_text_colour(gDrawDc, plat::rgb(0, 0, 0));
         plat::set_background_mode(gDrawDc, plat::BackgroundMode::transparent);
-        plat::draw_text(gDrawDc, std::string(viewer->text.data(), viewer->charCount),
-                        {x, y, x + 1000000, y + 1000000}, plat::text_expand_tabs | plat::text_no_clip);
+        plat::draw_text(gDrawDc, std::string(viewer->text.data(), viewer->charCount), {x, y, x + 1000000, y + 1000000},
+                        plat::text_expand_tabs | plat::text_no_clip);
         plat::select_font(gDrawDc, old);
     }
     DrawEndPaint(w);
 }
 
-} // namespace
+}  // namespace
 
 KagTextViewer* KagTextViewerOf(const KagParameter* record)
 {
@@ -137,7 +137,8 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
     if (record->width + 10 < extent) record->width = extent - 10;
     plat::WindowSpec spec;
     spec.class_name = kClassName;
-    spec.style = plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
+    spec.style =
+        plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
     spec.x = 10;
     spec.y = record->top;
     spec.width = record->width;
@@ -255,9 +256,7 @@ plat::Result SorTextViewerWndProc(plat::Window w, unsigned message, plat::WParam
 {
     KagTextViewer* v = ViewerOfWindow(w);
     switch (message) {
-    case plat::msg::paint:
-        Paint(w, v);
-        return 0;
+    case plat::msg::paint: Paint(w, v); return 0;
     case plat::msg::vscroll:
     case plat::msg::hscroll: {
         if (!v) break;

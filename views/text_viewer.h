@@ -10,10 +10,10 @@
 #include "views/control_records.h"
 
 struct KagTextViewer {
-    int topLine = 0;        // first visible line
-    int leftColumn = 0;     // first visible column
-    int lineCount = 0;      // a last line without a line feed counts
-    int longestLine = 0;    // characters of the longest line
+    int topLine = 0;      // first visible line
+    int leftColumn = 0;   // first visible column
+    int lineCount = 0;    // a last line without a line feed counts
+    int longestLine = 0;  // characters of the longest line
     std::size_t charCount = 0;
     int visibleLines = 0;
     int visibleColumns = 0;

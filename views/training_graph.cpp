@@ -43,7 +43,7 @@ void AddTrainingSeries(bool verify)
     gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void TrainingGraphReport(const EpochReport& report)
 {

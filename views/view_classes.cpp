@@ -12,5 +12,6 @@ int KagRegisterViewClasses()
 {
     ViewMetricsInit();
     MatrixInstallClipboard();
-    return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses() & ScatterRegisterClasses();
+    return MatrixRegisterClasses() & GraphRegisterClasses() & BarChartRegisterClasses() & CanvasRegisterClasses() &
+           ScatterRegisterClasses();
 }

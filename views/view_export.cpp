@@ -8,8 +8,8 @@
 #include <new>
 
 #include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "platform/services/atomic_file.h"
 #include "views/chart_models.h"
@@ -104,7 +104,10 @@ bool ExportHeaderLine() { return HeaderLine(); }
 
 std::string ExportNumber(const char* format, double value) { return Format(format, value); }
 
-int SaveBuiltText(const std::string& path, const std::function<std::string()>& build) { return SaveTextOf(path, build); }
+int SaveBuiltText(const std::string& path, const std::function<std::string()>& build)
+{
+    return SaveTextOf(path, build);
+}
 
 double GraphTextSize(const GraphModel* model)
 {
@@ -118,10 +121,7 @@ double ScatterTextSize(const ScatterModel* model)
     return 22.0 * (series + 1) * ((model ? MostPoints(model) : 0) + 1) + 100;
 }
 
-double BarChartTextSize(const BarChartModel* model)
-{
-    return 22.0 * (model ? std::max(0, model->count) : 0) + 100;
-}
+double BarChartTextSize(const BarChartModel* model) { return 22.0 * (model ? std::max(0, model->count) : 0) + 100; }
 
 std::string GraphToText(const GraphModel* model)
 {
@@ -181,10 +181,7 @@ std::string BarLines(BarChartModel* model, const char* rowEnd, const char* value
 
 }  // namespace
 
-std::string BarChartToText(BarChartModel* model)
-{
-    return BarLines(model, "\r\n", "\n");
-}
+std::string BarChartToText(BarChartModel* model) { return BarLines(model, "\r\n", "\n"); }
 
 std::string GraphWriteText(const GraphModel* model)
 {
@@ -227,15 +224,12 @@ std::string ScatterWriteText(const ScatterModel* model)
     return t;
 }
 
-std::string BarChartWriteText(BarChartModel* model)
-{
-    return BarLines(model, "\n", "\n");
-}
+std::string BarChartWriteText(BarChartModel* model) { return BarLines(model, "\n", "\n"); }
 
 namespace {
 
-std::string SlotName(MatrixModel* m, std::string* (*editable)(MatrixModel*, int), const char* (*plain)(MatrixModel*, int),
-                     int i)
+std::string SlotName(MatrixModel* m, std::string* (*editable)(MatrixModel*, int),
+                     const char* (*plain)(MatrixModel*, int), int i)
 {
     if (editable) {
         const std::string* s = editable(m, i);

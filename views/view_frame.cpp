@@ -43,7 +43,7 @@ const std::string& ToolText(const std::vector<std::string>& texts, const ViewToo
     return i < texts.size() ? texts[i] : empty;
 }
 
-} // namespace
+}  // namespace
 
 void ViewMetricsInit()
 {
@@ -135,7 +135,10 @@ void EnableViewToolButtons(const ViewToolButtons& b, const ViewExportActions& a)
 
 int RunViewExport(const ViewExportActions& a, int tool, KagParameter* record)
 {
-    const ViewExportFn f = tool == kToolStat ? a.send : tool == kToolClip ? a.copy : tool == kToolFile ? a.save : nullptr;
+    const ViewExportFn f = tool == kToolStat   ? a.send
+                           : tool == kToolClip ? a.copy
+                           : tool == kToolFile ? a.save
+                                               : nullptr;
     if (!f) return 0;
     gLastClickedRecord = record;
     f(record);
@@ -170,7 +173,7 @@ plat::Rect TitleFrame(const TitleText& t, int c, int top)
     return {c - t.width / 2 - 3, top - 2, c + t.width / 2 + 4, top + t.height + 4};
 }
 
-} // namespace
+}  // namespace
 
 void InvalidateViewTitle(plat::Window w, const KagParameter* record, int c)
 {
@@ -232,8 +235,8 @@ bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, pla
     }
 }
 
-plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, plat::Window frame,
-                          void (*paint)(plat::Window w, KagParameter* record), KagParameter* record)
+plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam,
+                          plat::Window frame, void (*paint)(plat::Window w, KagParameter* record), KagParameter* record)
 {
     if (message == plat::msg::paint) {
         DrawBeginPaint(w);
@@ -257,7 +260,10 @@ void* BoundStorage(const KagParameter* record, int type)
 void DrawArrowTriangle(plat::Dc dc, int d)
 {
     static constexpr int kPoints[4][6] = {
-        {0, 1, 2, 0, 2, 2}, {2, 1, 0, 0, 0, 2}, {1, 0, 0, 2, 2, 2}, {1, 2, 0, 0, 2, 0},
+        {0, 1, 2, 0, 2, 2},
+        {2, 1, 0, 0, 0, 2},
+        {1, 0, 0, 2, 2, 2},
+        {1, 2, 0, 0, 2, 0},
     };
     if (d < 0 || d > 3) return;
     std::vector<plat::Point> points;

@@ -90,8 +90,9 @@ bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, pla
 // What the inner windows of a view do: paint their part (paint is called
 // between DrawBeginPaint and DrawEndPaint) and give the focus to the view's
 // frame when clicked.
-plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, plat::Window frame,
-                          void (*paint)(plat::Window w, KagParameter* record), KagParameter* record);
+plat::Result ViewPartProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam,
+                          plat::Window frame, void (*paint)(plat::Window w, KagParameter* record),
+                          KagParameter* record);
 // The black arrow of a zoom button: 0 left, 1 right, 2 up, 3 down.
 void DrawArrowTriangle(plat::Dc dc, int direction);
 

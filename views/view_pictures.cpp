@@ -77,7 +77,8 @@ bool PixelsOf(plat::Bitmap bitmap, plat::ClipboardBitmap& b)
     }
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            b.pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = plat::bitmap_pixel(bitmap, x, y) & 0xffffff;
+            b.pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] =
+                plat::bitmap_pixel(bitmap, x, y) & 0xffffff;
     return true;
 }
 
@@ -305,10 +306,7 @@ int PictureBeginEnhMetafileFor(int width, int height, const std::string& path)
     return PictureBeginEnhMetafile(width, height, path);
 }
 
-std::optional<std::vector<unsigned char>> PictureEndEnhMetafileFor()
-{
-    return PictureEndEnhMetafile();
-}
+std::optional<std::vector<unsigned char>> PictureEndEnhMetafileFor() { return PictureEndEnhMetafile(); }
 
 bool PutBitmapOnClipboard(plat::Bitmap bitmap)
 {
@@ -359,7 +357,8 @@ int GraphCopyToClipboard(KagParameter* control)
         ShowErrorMsg(67);
         return 0;
     }
-    return CopyChart(control, GraphTextSize(m), [m] { return GraphToText(m); }, GraphCopyBitmap, GraphCopyEnhMetafile);
+    return CopyChart(
+        control, GraphTextSize(m), [m] { return GraphToText(m); }, GraphCopyBitmap, GraphCopyEnhMetafile);
 }
 
 int ScatterCopyToClipboard(KagParameter* control)
@@ -369,7 +368,9 @@ int ScatterCopyToClipboard(KagParameter* control)
         ShowErrorMsg(69);
         return 0;
     }
-    return CopyChart(control, ScatterTextSize(model), [model] { return ScatterToText(model); }, ScatterCopyBitmap, ScatterCopyEnhMetafile);
+    return CopyChart(
+        control, ScatterTextSize(model), [model] { return ScatterToText(model); }, ScatterCopyBitmap,
+        ScatterCopyEnhMetafile);
 }
 
 int BarChartCopyToClipboard(KagParameter* control)
@@ -379,7 +380,8 @@ int BarChartCopyToClipboard(KagParameter* control)
         ShowErrorMsg(70);
         return 0;
     }
-    return CopyChart(control, BarChartTextSize(m), [m] { return BarChartToText(m); }, BarChartCopyBitmap, BarChartCopyEnhMetafile);
+    return CopyChart(
+        control, BarChartTextSize(m), [m] { return BarChartToText(m); }, BarChartCopyBitmap, BarChartCopyEnhMetafile);
 }
 
 int CanvasCopyToClipboard(KagParameter* record)
@@ -469,8 +471,9 @@ int SavePictureOf(KagParameter* control, int width, int height, Painter paint, c
         return 1;
     }
     gPictureMode = 1;
-    const int begun = width > 0 && height > 0 &&
-                      (kind == 0 ? PictureBeginMetafile(width, height, path) : PictureBeginEnhMetafile(width, height, path));
+    const int begun =
+        width > 0 && height > 0 &&
+        (kind == 0 ? PictureBeginMetafile(width, height, path) : PictureBeginEnhMetafile(width, height, path));
     if (!begun) {
         EndPictureMode();
         ShowErrorMsg(213);

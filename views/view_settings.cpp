@@ -9,7 +9,7 @@ ChoiceStorage gClipboardColumnImport;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(ViewsStartValues(), gClipboardColumnExport.value, gClipboardColumnImport.value,
-    gClipboardRowExport.value, gClipboardRowImport.value);
+                                      gClipboardRowExport.value, gClipboardRowImport.value);
 
 std::string gSaveFilters;
 std::vector<std::string> gViewToolTips;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/cases/pattern_count_fields.h"
+#include "engine/cases/pattern_set.h"
+#include "engine/network/network.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int FindName(const PatternSet& set, const std::string& name, int from)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void BindPatternsToNet()
 {

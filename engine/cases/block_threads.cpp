@@ -129,7 +129,7 @@ Pool& ThePool()
     return pool;
 }
 
-} // namespace
+}  // namespace
 
 int BlockThreadDefault()
 {

@@ -31,7 +31,7 @@ void RunBlockTasksWith(int tasks, bool inOrder, BlockTaskFn task, void* context)
 template <class F>
 void RunBlockTasks(int tasks, bool inOrder, F&& task)
 {
-    RunBlockTasksWith(tasks, inOrder,
-                      [](void* context, int t, int worker) { (*static_cast<F*>(context))(t, worker); },
-                      static_cast<void*>(&task));
+    RunBlockTasksWith(
+        tasks, inOrder, [](void* context, int t, int worker) { (*static_cast<F*>(context))(t, worker); },
+        static_cast<void*>(&task));
 }

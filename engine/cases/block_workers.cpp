@@ -22,7 +22,7 @@ void FitView(const Network& net, Network& view)
     }
 }
 
-} // namespace
+}  // namespace
 
 int BlockWorkersFit(const Network& net, bool withDeltas)
 {

@@ -5,9 +5,9 @@
 // nothing another thread reads.
 #include <vector>
 
-#include "engine/numerics/aligned_doubles.h"
 #include "engine/cases/case_block.h"
 #include "engine/network/network.h"
+#include "engine/numerics/aligned_doubles.h"
 
 struct BlockWorker {
     CaseBlock block;

@@ -6,11 +6,11 @@
 #include <new>
 #include <utility>
 
-#include "engine/training/backprop.h"
-#include "engine/numerics/dense_library.h"
 #include "engine/network/forward_pass.h"
 #include "engine/network/unit_dispatch.h"
+#include "engine/numerics/dense_library.h"
 #include "engine/numerics/vector_kernels.h"
+#include "engine/training/backprop.h"
 
 int gCaseBlockSize = 256;
 
@@ -143,7 +143,7 @@ bool ReadsMapLayer(const Network& net)
     return net.type == kNetKohonen || net.errorFunction == &gErrorTable[kErrKohonen];
 }
 
-} // namespace
+}  // namespace
 
 bool BlockForwardApplies(const Network& net)
 {

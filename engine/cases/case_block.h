@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/numerics/aligned_doubles.h"
 #include "engine/network/network.h"
+#include "engine/numerics/aligned_doubles.h"
 
 // Cases per block; below 1 every pass runs its cases one by one through
 // the per-case formulas (the reference the blocks are measured against).
@@ -18,12 +18,12 @@ extern int gCaseBlockSize;
 inline bool CaseBlocksOn() { return gCaseBlockSize >= 1; }
 
 struct CaseBlock {
-    int capacity = 0;  // rows each matrix holds
-    int count = 0;     // rows in use
-    std::vector<int> units;                    // per layer
+    int capacity = 0;                     // rows each matrix holds
+    int count = 0;                        // rows in use
+    std::vector<int> units;               // per layer
     std::vector<AlignedDoubles> outputs;  // per layer: row b holds case b's unit outputs
-    std::vector<AlignedDoubles> deltas;     // per layer from 1, for the backward passes (empty otherwise)
-    std::vector<unsigned char> finite;         // per case: every unit output finite
+    std::vector<AlignedDoubles> deltas;   // per layer from 1, for the backward passes (empty otherwise)
+    std::vector<unsigned char> finite;    // per case: every unit output finite
 
     double* Row(int l, int b) { return outputs[l].data() + static_cast<std::size_t>(b) * units[l]; }
     const double* Row(int l, int b) const { return outputs[l].data() + static_cast<std::size_t>(b) * units[l]; }

@@ -77,10 +77,7 @@ int WholeSetting(double x)
 }
 
 // A unit's class as a whole number; 0 for none (0, the missing value, junk).
-int ClassOfLabel(double label)
-{
-    return (label >= 1.0 && label < 1e9) ? static_cast<int>(label) : 0;
-}
+int ClassOfLabel(double label) { return (label >= 1.0 && label < 1e9) ? static_cast<int>(label) : 0; }
 
 std::vector<int> gNearestUnits;  // work array of the k-nearest vote, kept between cases
 
@@ -93,7 +90,7 @@ int WorstSelected(const std::vector<double>& out, int k)
     return worst;
 }
 
-} // namespace
+}  // namespace
 
 double CaseDecodeNominalGroup(int k, int l)
 {

@@ -32,7 +32,7 @@ int EncodeValue(const IoRecord& io, int v, double x, const double* s, double* ou
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 void CaseEncodeInputs(const double* caseVector, double* destination, const IoRecord& io)
 {

@@ -32,7 +32,7 @@ int Gather(const PatternSet& set, int c, double* destination, const IoRecord& io
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int CaseGatherLagged(const PatternSet& set, int c, double* destination, const IoRecord& io)
 {

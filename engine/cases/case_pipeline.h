@@ -10,9 +10,9 @@
 #include <cstddef>
 
 #include "engine/cases/case_block.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/io_record.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 
 // The network whose outputs are being decoded (the Kohonen decoders read its
 // map); set by NetRunCase and NetRunCaseError.

@@ -5,8 +5,8 @@
 
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/network/forward_pass.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int MeasureError(Network& net, int finite, const double* caseVector, double* err
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int NetRunCase(Network& net, const double* caseVector, double* values)
 {

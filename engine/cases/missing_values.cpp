@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
-#include "engine/numerics/column_kernels.h"
-#include "engine/network/conversion_tables.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/numerics/column_kernels.h"
 
 const MissingPolicyEntry gMissingPolicyTable[kMissingPolicyCount] = {
     {"Mean", MissNumericMean, MissNominalMean, MissTwoStateMean},
@@ -25,7 +25,7 @@ bool Neighbouring(const int* columns, int count)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void MissNumericMeans(const PatternSet& set, const int* columns, double* const* targets, int count)
 {
@@ -67,7 +67,7 @@ double FromOrderKey(std::uint64_t key)
     return std::bit_cast<double>((key >> 63) ? key & ~(std::uint64_t{1} << 63) : ~key);
 }
 
-} // namespace
+}  // namespace
 
 // The smallest value m with at least half of the values (rounded up) <= m.
 // Found by bisection over the ordered keys, a pass over the column per
@@ -151,7 +151,7 @@ void MarkState(double* d, const PatternSet& set, int column, Better better)
     for (int i = 0; i < n; ++i) d[i] = i == best ? 1.0 : 0.0;
 }
 
-} // namespace
+}  // namespace
 
 void MissNominalMean(double* d, const PatternSet& set, int column)
 {
@@ -162,10 +162,7 @@ void MissNominalMean(double* d, const PatternSet& set, int column)
 
 void MissNominalMedian(double* d, const PatternSet& set, int column) { MissNominalMean(d, set, column); }
 
-void MissNominalZero(double* d, const PatternSet& set, int column)
-{
-    std::fill(d, d + set.NominalCount(column), 0.0);
-}
+void MissNominalZero(double* d, const PatternSet& set, int column) { std::fill(d, d + set.NominalCount(column), 0.0); }
 
 void MissNominalMin(double* d, const PatternSet& set, int column)
 {
@@ -204,7 +201,7 @@ void CountTwoStates(const PatternSet& set, int column, int& c1, int& c2)
     });
 }
 
-} // namespace
+}  // namespace
 
 // The substitute codes the less frequent state.
 void MissTwoStateMin(double* d, const PatternSet& set, int column)

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "engine/cases/case_pipeline.h"
-#include "engine/numerics/column_kernels.h"
 #include "engine/core/report.h"
+#include "engine/numerics/column_kernels.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_params.h"
 
@@ -94,9 +94,8 @@ int Build(IoRecord& io, PatternSet& set, bool supervised)
         gCaseRowAccessor = &PatRawRow;
         return 1;
     }
-    const std::size_t work = std::max<std::size_t>(
-        static_cast<std::size_t>(io.inputs) * io.steps + io.outputs,
-        static_cast<std::size_t>(r));
+    const std::size_t work =
+        std::max<std::size_t>(static_cast<std::size_t>(io.inputs) * io.steps + io.outputs, static_cast<std::size_t>(r));
     try {
         gCaseBuffer.assign(work, 0.0);
     } catch (const std::bad_alloc&) {
@@ -128,7 +127,7 @@ int Build(IoRecord& io, PatternSet& set, bool supervised)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int PatCacheBuild(IoRecord* io, PatternSet* set) { return Build(*io, *set, true); }
 int PatInputCacheBuild(IoRecord* io, PatternSet* set) { return Build(*io, *set, false); }
@@ -206,7 +205,7 @@ void ForEachDecayedWeight(const Network& net, F&& f)
     }
 }
 
-} // namespace
+}  // namespace
 
 double WeightDecayTerm(double w, double lambda, double s)
 {
@@ -230,7 +229,6 @@ void NetWeightDecayGradient(const Network* net)
     if (lambda == 0.0 || gGradient.Empty()) return;
     const int n = gCurrentPatternSet ? gCurrentPatternSet->training : 0;
     const double s = gWeigendScale;
-    ForEachDecayedWeight(*net, [&](int l, int j, int i, double w) {
-        gGradient.Row(l, j)[i] += n * WeightDecayTerm(w, lambda, s);
-    });
+    ForEachDecayedWeight(
+        *net, [&](int l, int j, int i, double w) { gGradient.Row(l, j)[i] += n * WeightDecayTerm(w, lambda, s); });
 }

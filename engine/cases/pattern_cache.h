@@ -8,9 +8,9 @@
 // by step, then the target units; an input-only row the input part alone.
 #include <vector>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/io_record.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 
 using CaseRowAccessor = double* (*)(const IoRecord* io, PatternSet* set, int c);
 

@@ -10,4 +10,4 @@ int gPatternNoTest = 0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(EngineStartValues(), gPatternNoInputs, gPatternNoOutputs, gPatternNoTest,
-    gPatternNoTraining, gPatternNoVerification);
+                                      gPatternNoTraining, gPatternNoVerification);

@@ -1,10 +1,10 @@
 // The parts of the pattern-set operations that reach the current network and
 // the pattern window.
-#include "engine/core/hooks.h"
 #include "engine/cases/lead_marks.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
+#include "engine/core/hooks.h"
+#include "engine/network/network.h"
 
 int PatCurrentLead() { return gCurrentNetwork ? gCurrentNetwork->io.Lead() : 0; }
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/hooks.h"
 #include "engine/cases/lead_marks.h"
+#include "engine/core/hooks.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/training/shuffled_order.h"
@@ -226,7 +226,7 @@ int DealSubsets(PatternSet& set, int code)
 bool IsActive(const PatternSet& set, int c) { return set.subsetCodes[c] != kSubsetIgnored; }
 bool IsUsed(const PatternSet& set, int v) { return set.inputFlags[v] || set.outputFlags[v]; }
 
-} // namespace
+}  // namespace
 
 int PatInsertCases(int position, int n)
 {

@@ -19,7 +19,7 @@ void SizeVariables(PatternSet& set, int variables)
     set.variableInfo.assign(variables, VariableInfo{});
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PatternSet> PatNewSet(int inputs, int outputs)
 {

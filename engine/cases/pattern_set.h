@@ -31,15 +31,15 @@ struct PatternSet {
     // One row per case slot (capacity of them); row i < cases holds
     // `variables` values, later slots are empty and never read.
     std::vector<std::vector<double>> rows;
-    std::vector<std::string> names;                       // per variable; empty = unnamed
-    std::vector<std::vector<std::string>> nominalLists;   // per variable; empty = numeric
-    std::vector<std::string> caseNames;                   // per slot; empty = unnamed
-    std::vector<int> inputFlags;                          // per variable, 1 = input
-    std::vector<int> outputFlags;                         // per variable, 1 = output
-    std::vector<int> subsetCodes;                         // per slot: SubsetCode
-    int capacity = 0;                                     // case slots of rows, caseNames, subsetCodes
-    std::string header;                                   // statistics-package file header, at most 80 characters
-    std::vector<VariableInfo> variableInfo;               // per variable
+    std::vector<std::string> names;                      // per variable; empty = unnamed
+    std::vector<std::vector<std::string>> nominalLists;  // per variable; empty = numeric
+    std::vector<std::string> caseNames;                  // per slot; empty = unnamed
+    std::vector<int> inputFlags;                         // per variable, 1 = input
+    std::vector<int> outputFlags;                        // per variable, 1 = output
+    std::vector<int> subsetCodes;                        // per slot: SubsetCode
+    int capacity = 0;                                    // case slots of rows, caseNames, subsetCodes
+    std::string header;                                  // statistics-package file header, at most 80 characters
+    std::vector<VariableInfo> variableInfo;              // per variable
     // Per case, 1 where the time-series lead (not the user) ignored the case,
     // so that a later lead returns only those; empty when none. Kept with the
     // set it describes; files do not store it.

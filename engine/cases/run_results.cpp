@@ -31,11 +31,13 @@ double SubsetRate(const ConfusionMatrix& m)
     return total > 0.0 ? right / total : 0.0;
 }
 
-} // namespace
+}  // namespace
 
 ConfusionMatrix& SubsetConfusion(int subset)
 {
-    return subset == kSubsetTraining ? gConfusionTrain : subset == kSubsetVerification ? gConfusionVerify : gConfusionTest;
+    return subset == kSubsetTraining       ? gConfusionTrain
+           : subset == kSubsetVerification ? gConfusionVerify
+                                           : gConfusionTest;
 }
 
 void ClassificationRates(double* training, double* verification, double* test)

@@ -8,7 +8,7 @@
 extern double gTrainingError;
 extern double gVerificationError;
 extern double gTestError;
-extern std::vector<double> gTrainSdRatio;   // per output: error S.D. / data S.D.
+extern std::vector<double> gTrainSdRatio;  // per output: error S.D. / data S.D.
 extern std::vector<double> gVerifySdRatio;
 extern std::vector<double> gTestSdRatio;
 // Square root of each case's last error; empty when released.

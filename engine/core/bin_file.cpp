@@ -5,10 +5,10 @@
 #include <climits>
 #include <new>
 
+#include "engine/core/report.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/little_endian.h"
 #include "platform/services/regular_file.h"
-#include "engine/core/report.h"
 
 std::FILE* gBinFile = nullptr;
 std::FILE* gBinSourceFile = nullptr;
@@ -71,7 +71,8 @@ int ReadItems(int n, Decode decode)
     for (std::int64_t first = 0; first < n; first += perChunk) {
         const int count = static_cast<int>(std::min<std::int64_t>(perChunk, n - first));
         const std::size_t got = std::fread(buffer.data(), width, count, gBinFile);
-        for (std::size_t i = 0; i < got; ++i) decode(static_cast<int>(first + static_cast<std::int64_t>(i)), buffer.data() + i * width);
+        for (std::size_t i = 0; i < got; ++i)
+            decode(static_cast<int>(first + static_cast<std::int64_t>(i)), buffer.data() + i * width);
         if (got != static_cast<std::size_t>(count)) return 0;
     }
     return 1;
@@ -100,7 +101,7 @@ int StringLength(const std::string& text, std::int32_t& length)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int BinOpenRead(const std::string& name) { return OpenSlot(gBinFile, name, false); }
 int BinOpenUpdate(const std::string& name) { return OpenSlot(gBinFile, name, true); }

@@ -45,7 +45,7 @@ constexpr KindWord kKindWords[] = {
     {"scalefactors", kHeaderScaleFactors},
 };
 
-} // namespace
+}  // namespace
 
 int ParseFileHeaderKind(const char* line, int* major, int* minor, const char** kind)
 {

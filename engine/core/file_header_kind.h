@@ -3,14 +3,14 @@
 // files (GUI definitions, settings): "# Sorvex v<major>.<minor> <kind>".
 
 enum FileHeaderKind {
-    kHeaderNone = -1,         // not a header line of the system
-    kHeaderOther = 0,         // a header with a kind word not listed here
+    kHeaderNone = -1,  // not a header line of the system
+    kHeaderOther = 0,  // a header with a kind word not listed here
     kHeaderConfiguration = 1,
     kHeaderStatistics = 2,
     kHeaderPool = 3,
-    kHeaderLayout = 4,        // "layout" or "screen"
+    kHeaderLayout = 4,  // "layout" or "screen"
     kHeaderConfigurationLayout = 5,
-    kHeaderOutput = 6,        // "output" or "output."
+    kHeaderOutput = 6,  // "output" or "output."
     kHeaderScaleFactors = 7,
 };
 

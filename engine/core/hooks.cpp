@@ -53,12 +53,11 @@ std::array<std::vector<Answer>, static_cast<std::size_t>(EngineChange::Count)>& 
 
 // Constant: the table holds its defaults before any start-up code runs.
 constexpr EngineHooks kDefaultHooks{
-    SinkStatusMessage, SinkError, SinkWarning, SinkStop, SinkFatal, SinkAskYesNoCancel, SinkAskOkCancel, SinkAskLongNames,
-    DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,
-    SinkInformation,
+    SinkStatusMessage, SinkError,   SinkWarning,   SinkStop,      SinkFatal,     SinkAskYesNoCancel, SinkAskOkCancel,
+    SinkAskLongNames,  DrawNothing, DrawNothingAt, DrawNoReadout, DrawNothingAt, NoReport,           SinkInformation,
 };
 
-} // namespace
+}  // namespace
 
 constinit EngineHooks gEngineHooks = kDefaultHooks;
 

@@ -7,9 +7,12 @@
 namespace {
 
 template <class T>
-void Release(std::vector<T>& v) { std::vector<T>().swap(v); }
+void Release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
 
-} // namespace
+}  // namespace
 
 int NetIoAllocArrays(IoRecord& io)
 {

@@ -10,10 +10,7 @@
 // Units of one step of a variable with this conversion and this many nominal
 // values: one per value for One-of-N (none without values), else 1. The one
 // rule for the record, the design and the layer sizes built from it.
-inline int VariableUnitsFor(int conversion, int nominalCount)
-{
-    return conversion == kConvOneOfN ? nominalCount : 1;
-}
+inline int VariableUnitsFor(int conversion, int nominalCount) { return conversion == kConvOneOfN ? nominalCount : 1; }
 
 // The accept threshold of a Kohonen output is the largest distance of a
 // winner whose class is taken; at or below this none is set and every
@@ -36,9 +33,9 @@ struct IoRecord {
     std::vector<double> substitutes;    // per unit: input units of one step, then output units
     std::vector<std::string> names;     // per variable; empty = unnamed
     std::vector<std::vector<std::string>> nominalValues;  // per variable; empty = numeric
-    int steps = 1;      // time steps of the input window, at least 1
-    int lookahead = 0;  // cases between the last input step and the target
-    int classifyBy = 1; // 1 by confidence, 0 by error
+    int steps = 1;                                        // time steps of the input window, at least 1
+    int lookahead = 0;                                    // cases between the last input step and the target
+    int classifyBy = 1;                                   // 1 by confidence, 0 by error
     double accept = 0.0;
     double reject = 0.0;
 
@@ -59,10 +56,7 @@ struct IoRecord {
     int ConversionOf(int v) const { return static_cast<int>(conversion[v]); }
     int NominalCount(int v) const { return static_cast<int>(nominalValues[v].size()); }
     // Units of one step of variable v: its nominal values for One-of-N, else 1.
-    int VariableUnits(int v) const
-    {
-        return VariableUnitsFor(ConversionOf(v), NominalCount(v));
-    }
+    int VariableUnits(int v) const { return VariableUnitsFor(ConversionOf(v), NominalCount(v)); }
     // Where the substitutes of variable v start.
     int SubstituteOffset(int v) const
     {

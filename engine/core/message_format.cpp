@@ -87,7 +87,7 @@ bool FormatOne(const Conversion& c, const MsgArg& arg, std::string& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string MsgFormatText(const char* text, std::initializer_list<MsgArg> args)
 {
@@ -106,8 +106,7 @@ std::string MsgFormatText(const char* text, std::initializer_list<MsgArg> args)
             continue;
         }
         Conversion c;
-        if (!ParseConversion(text, i, c) || next == args.end() || !FormatOne(c, *next, out))
-            return text;
+        if (!ParseConversion(text, i, c) || next == args.end() || !FormatOne(c, *next, out)) return text;
         ++next;
         i = c.end;
     }

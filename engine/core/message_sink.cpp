@@ -37,7 +37,7 @@ std::size_t CaptionIndex(MessageKind kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 MessageSink SetMessageSink(MessageSink sink)
 {
@@ -68,7 +68,10 @@ void SinkStatusMessage(const char* prefix, const char* text)
     DeliverToSink(MessageKind::Status, MessageBoxCaption(2), (Text(prefix) + Text(text)).substr(0, 100));
 }
 
-int SinkBox(MessageKind kind, const char* text) { return DeliverToSink(kind, MessageBoxCaption(CaptionIndex(kind)), Text(text)); }
+int SinkBox(MessageKind kind, const char* text)
+{
+    return DeliverToSink(kind, MessageBoxCaption(CaptionIndex(kind)), Text(text));
+}
 
 int SinkAskYesNoCancel(const char* caption, const char* text)
 {

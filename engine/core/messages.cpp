@@ -47,12 +47,9 @@ std::FILE* OpenMessageFile(const std::string& path)
 }
 
 // A number word that does not start with digits counts as 0.
-int NumberOfWord(const std::string& word)
-{
-    return static_cast<int>(std::strtol(word.c_str(), nullptr, 10));
-}
+int NumberOfWord(const std::string& word) { return static_cast<int>(std::strtol(word.c_str(), nullptr, 10)); }
 
-} // namespace
+}  // namespace
 
 int MsgLoadFile()
 {

@@ -5,7 +5,6 @@
 #include "engine/core/hooks.h"
 #include "engine/core/pumps.h"
 #include "engine/core/report.h"
-#include "engine/core/pumps.h"
 #include "engine/core/tick_clock.h"
 
 int gStopFlag = 0;
@@ -59,7 +58,7 @@ void StartClockIfIdle()
     gTimeReadoutMode = 2;
 }
 
-} // namespace
+}  // namespace
 
 void ProgressUpdate(int percent)
 {
@@ -103,8 +102,7 @@ void ProgressEnd()
     gEngineHooks.progressClear();
     // Only a running clock has a start: ended again, or never started, the
     // readout keeps the last operation's time (0:00:00 when there was none).
-    if (gTimeReadoutMode == 2)
-        gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
+    if (gTimeReadoutMode == 2) gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     ForgetProgressClock();
     gTimeReadoutMode = 1;
     UpdateTimeReadout(1);

@@ -13,11 +13,11 @@ extern int gStopFlag;
 // stop from a used-up trial budget by it.
 extern int gAndBudgetStop;
 
-extern int gProgressShown;               // percentage drawn, 0 to 100
+extern int gProgressShown;  // percentage drawn, 0 to 100
 extern std::uint32_t gProgressStartTicks;
 extern std::uint32_t gProgressElapsedMs;
-extern std::uint32_t gProgressLimitMs;   // 0 = no limit
-extern int gTimeReadoutMode;             // 0 idle, 1 finished, 2 running
+extern std::uint32_t gProgressLimitMs;  // 0 = no limit
+extern int gTimeReadoutMode;            // 0 idle, 1 finished, 2 running
 extern int gTimeReadoutSeconds;
 // Nested stages set by the network designer wizard's search: outer stage and
 // count (count 0 = no staging), inner stage and count (<= 0 = none).

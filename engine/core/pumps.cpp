@@ -37,8 +37,7 @@ void Dispatch(PumpInput& input)
         if (input.action) input.action();
         break;
     case PumpInputKind::EscKey:
-    case PumpInputKind::OtherKey:
-        break;
+    case PumpInputKind::OtherKey: break;
     }
 }
 
@@ -102,7 +101,7 @@ void PutBackEsc(const plat::Message& m)
     else Queue().push_front(PumpInput{PumpInputKind::EscKey, {}});
 }
 
-} // namespace
+}  // namespace
 
 void PumpShowScreen()
 {
@@ -129,7 +128,7 @@ struct OfferTurns {
     ~OfferTurns() { plat::set_operation_turn(was); }
 };
 
-} // namespace
+}  // namespace
 
 int PumpMessages()
 {
@@ -173,7 +172,8 @@ int PumpTrainingMessages()
     gStopRequest = 0;
     plat::Message esc;
     int taken = 0;
-    while (!gStopRequest && (taken = TakeOne(&esc)) == 1) {}
+    while (!gStopRequest && (taken = TakeOne(&esc)) == 1) {
+    }
     if (taken == 0) PumpShowScreen();
     gOperationBusy = 0;
     // An Esc queued behind other input stops the run as one queued first does.

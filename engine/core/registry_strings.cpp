@@ -9,7 +9,7 @@ bool Acceptable(const std::string& value)
     return value.size() <= kRegistryValueLimit && value.find('\0') == std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 void RegReadString(const char* keyPath, std::string& buffer, plat::RegistryRoot root)
 {

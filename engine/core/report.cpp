@@ -60,7 +60,7 @@ void ShowNumbered(void (*show)(const char*), int number, std::initializer_list<M
     gShownMessageNumber = saved;
 }
 
-} // namespace
+}  // namespace
 
 void ShowInfoMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowInfoMessage, number, args); }
 void ShowErrorMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowErrorMessage, number, args); }

@@ -16,7 +16,7 @@ std::FILE* OpenRegular(const std::string& path, bool& missing)
     return opened.file;
 }
 
-} // namespace
+}  // namespace
 
 std::FILE* OpenSearchedFile(const char* name)
 {

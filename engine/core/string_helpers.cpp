@@ -33,25 +33,37 @@ int SetEscapedString(std::string& field, const char* text)
             const char kind = p[1];
             if (!kind) break;
             switch (kind) {
-            case 'n': out.push_back('\n'); p += 2; break;
-            case 'r': out.push_back('\r'); p += 2; break;
-            case 't': out.push_back('\t'); p += 2; break;
-            case '\\': out.push_back('\\'); p += 2; break;
+            case 'n':
+                out.push_back('\n');
+                p += 2;
+                break;
+            case 'r':
+                out.push_back('\r');
+                p += 2;
+                break;
+            case 't':
+                out.push_back('\t');
+                p += 2;
+                break;
+            case '\\':
+                out.push_back('\\');
+                p += 2;
+                break;
             case 'x':
                 if (!p[2] || !p[3]) {
                     p += std::strlen(p);  // cut off by the end of the text
                     break;
                 }
-            {
-                const char byte = static_cast<char>(HexDigitValue(p[2]) * 16 + HexDigitValue(p[3]));
-                if (!byte) {
-                    p += std::strlen(p);  // a decoded zero byte ends the text
+                {
+                    const char byte = static_cast<char>(HexDigitValue(p[2]) * 16 + HexDigitValue(p[3]));
+                    if (!byte) {
+                        p += std::strlen(p);  // a decoded zero byte ends the text
+                        break;
+                    }
+                    out.push_back(byte);
+                    p += 4;
                     break;
                 }
-                out.push_back(byte);
-                p += 4;
-                break;
-            }
             default:
                 out.push_back('\\');
                 p += 2;
@@ -112,10 +124,8 @@ int StringArrayInsert(StringList& list, const char* text, int position)
 {
     try {
         std::string copy = text ? text : "";
-        if (position < 0 || static_cast<std::size_t>(position) > list.size())
-            list.push_back(std::move(copy));
-        else
-            list.insert(list.begin() + position, std::move(copy));
+        if (position < 0 || static_cast<std::size_t>(position) > list.size()) list.push_back(std::move(copy));
+        else list.insert(list.begin() + position, std::move(copy));
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;

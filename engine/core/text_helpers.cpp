@@ -29,8 +29,8 @@ char IdentifierChar(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-    if (u <= 32 || u == 34 || u == 35 || (u >= 38 && u <= 47) || (u >= 58 && u <= 62) ||
-        (u >= 91 && u <= 94) || u == 123 || u >= 125)
+    if (u <= 32 || u == 34 || u == 35 || (u >= 38 && u <= 47) || (u >= 58 && u <= 62) || (u >= 91 && u <= 94) ||
+        u == 123 || u >= 125)
         return '_';
     return c;
 }

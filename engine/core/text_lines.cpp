@@ -45,7 +45,7 @@ bool ReadPhysicalLine()
     return any;
 }
 
-} // namespace
+}  // namespace
 
 int LinesWithinBound(std::FILE* file)
 {
@@ -152,7 +152,8 @@ int ReadSectionHeader(const char* line, int* major, int* minor)
     p = end;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
     std::string kind;
-    while (*p && !std::isspace(static_cast<unsigned char>(*p))) kind.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p++))));
+    while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+        kind.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p++))));
     if (kind.empty() || kind.size() > 83) return 0;
     if (kind == "network") return 1;
     if (kind == "patterns") return 2;

@@ -10,7 +10,7 @@ std::function<std::uint32_t()>& Source()
     return source;
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t KagTickCount()
 {

@@ -2,14 +2,14 @@
 #include <memory>
 #include <new>
 
-#include "engine/core/hooks.h"
-#include "engine/network/network_copy.h"
-#include "engine/core/report.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/hooks.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/network/network_copy.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/core/progress.h"
 
 std::unique_ptr<Network> gBestNetwork;
 double gBestTrainError = 0.0, gBestVerifyError = 0.0;
@@ -44,7 +44,7 @@ void ClearBestErrors()
     gBestTrainingErrorShown = gBestVerificationErrorShown = 0.0;
 }
 
-} // namespace
+}  // namespace
 
 void TrnBestUpdateAt(int epochsTrained)
 {

@@ -1,17 +1,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/network/conversion_tables.h"
-#include "engine/core/io_record.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/io_record.h"
+#include "engine/network/conversion_tables.h"
 
 const ConversionEntry gConversionTable[kOutputConversionCount] = {
-    {"Minimax", ConvMinimaxSetup},
-    {"One-of-N", ConvOneOfNSetup},
-    {"Two-state", ConvTwoStateSetup},
-    {"Mean-SD", ConvMeanSdSetup},
-    {"Explicit", ConvExplicitSetup},
-    {"None", ConvNoneSetup},
+    {"Minimax", ConvMinimaxSetup}, {"One-of-N", ConvOneOfNSetup},   {"Two-state", ConvTwoStateSetup},
+    {"Mean-SD", ConvMeanSdSetup},  {"Explicit", ConvExplicitSetup}, {"None", ConvNoneSetup},
     {"Kohonen", ConvKohonenSetup},
 };
 
@@ -65,10 +61,7 @@ void ConvOneOfNSetup(IoRecord& io, int v, const PatternSet&, int)
     io.scale[v] = io.parameter2[v];
 }
 
-void ConvTwoStateSetup(IoRecord& io, int v, const PatternSet& set, int column)
-{
-    ConvOneOfNSetup(io, v, set, column);
-}
+void ConvTwoStateSetup(IoRecord& io, int v, const PatternSet& set, int column) { ConvOneOfNSetup(io, v, set, column); }
 
 // Explicit factors are the user's; a Kohonen output's carry its k-nearest settings.
 void ConvExplicitSetup(IoRecord&, int, const PatternSet&, int) {}

@@ -93,7 +93,7 @@ LayerRunner RunnerOf(const Layer& layer)
     return kRunners[p][a];
 }
 
-} // namespace
+}  // namespace
 
 void NetUpdateContextUnits(Network& net)
 {

@@ -18,7 +18,7 @@ double PspDivision(const double* w, const double* x, int n, double t) { return P
 const double* OutputsOf(const Network& net) { return net.OutputLayer().outputs.data(); }
 int OutputCountOf(const Network& net) { return net.OutputLayer().units; }
 
-} // namespace
+}  // namespace
 
 const ActivationEntry gActivationTable[kActivationCount] = {
     {"Linear", ActLinear, DerivOne, nullptr},

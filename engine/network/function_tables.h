@@ -8,7 +8,7 @@
 struct Network;
 
 using ActivationFn = double (*)(double x);
-using DerivativeFn = double (*)(double y);            // of the unit output y
+using DerivativeFn = double (*)(double y);             // of the unit output y
 using LayerFn = void (*)(int units, double* outputs);  // in place, after the activations
 using PspFn = double (*)(const double* weights, const double* inputs, int n, double threshold);
 using ErrorFn = double (*)(const Network& net, const double* targets);
@@ -40,8 +40,17 @@ struct OutputDeltaRow {
 };
 
 enum ActivationIndex {
-    kActLinear, kActLogistic, kActHyperbolic, kActNegExponential, kActSoftmax,
-    kActUnitsum, kActSquareRoot, kActSine, kActRamp, kActStep, kActivationCount
+    kActLinear,
+    kActLogistic,
+    kActHyperbolic,
+    kActNegExponential,
+    kActSoftmax,
+    kActUnitsum,
+    kActSquareRoot,
+    kActSine,
+    kActRamp,
+    kActStep,
+    kActivationCount
 };
 enum PspIndex { kPspLinear, kPspRadial, kPspDivision, kPspCount };
 enum ErrorIndex { kErrSumSquared, kErrCityBlock, kErrEntropySingle, kErrEntropyMultiple, kErrKohonen, kErrorCount };

@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "engine/cases/case_batches.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/cases/run_results.h"
 #include "engine/core/hooks.h"
-#include "engine/training/nearest_centre.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/core/report.h"
-#include "engine/cases/run_results.h"
+#include "engine/network/unit_names.h"
+#include "engine/training/nearest_centre.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
-#include "engine/core/progress.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ int CheckRegression(const Network* net, const PatternSet* set)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 double KernelSpreadFactor(double smoothing) { return 1.0 / (2.0 * smoothing * smoothing); }
 

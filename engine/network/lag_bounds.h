@@ -14,5 +14,8 @@ inline bool LagFits(long long steps, long long lookahead)
 }
 // The most steps a network with this lookahead may have, and the most
 // lookahead with these steps (at least the least allowed).
-inline int MostSteps(int lookahead) { return lookahead >= 0 && lookahead < kMaxPatternCases ? kMaxPatternCases - lookahead : 1; }
+inline int MostSteps(int lookahead)
+{
+    return lookahead >= 0 && lookahead < kMaxPatternCases ? kMaxPatternCases - lookahead : 1;
+}
 inline int MostLookahead(int steps) { return steps >= 1 && steps <= kMaxPatternCases ? kMaxPatternCases - steps : 0; }

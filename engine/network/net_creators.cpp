@@ -2,14 +2,14 @@
 // type's layer rules in its own function.
 #include <new>
 
+#include "engine/core/report.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_types.h"
-#include "engine/core/report.h"
 #include "engine/training/training_driver.h"
 
 const NetCreatorFn gNetCreatorsByDesignType[kNetCreatorCount] = {
-    NetCreateMlp, NetCreateKohonen, NetCreateRbf, NetCreateLinear,
+    NetCreateMlp,           NetCreateKohonen,    NetCreateRbf,       NetCreateLinear,
     NetCreateProbabilistic, NetCreateRegression, NetCreateRecurrent,
 };
 
@@ -37,8 +37,8 @@ int Refuse(int message, std::initializer_list<MsgArg> args = {})
 // The layer tables are absent only when they could not be allocated.
 bool LayerTablesExist()
 {
-    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers)
-        && gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
+    return gNewnetLayerUnits.size() >= static_cast<std::size_t>(kDesignMaxLayers) &&
+           gNewnetLayerWidths.size() >= static_cast<std::size_t>(kDesignMaxLayers);
 }
 
 int RefuseWithoutTables()
@@ -193,7 +193,7 @@ void ShapeRecurrent(Network& net)
     self.fixed = 1;
 }
 
-} // namespace
+}  // namespace
 
 int NetAllocLayers(int layerCount)
 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/core/engine_settings.h"
-#include "engine/network/conversion_tables.h"
-#include "engine/core/io_record.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/io_record.h"
 #include "engine/core/report.h"
+#include "engine/network/conversion_tables.h"
 
 int gNewnetType = kDesignMlp;
 int gNewnetNoLayers = 3;
@@ -19,7 +19,7 @@ int gNewnetLookahead = 0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(EngineStartValues(), gNewnetInputs, gNewnetLookahead, gNewnetNoLayers,
-    gNewnetOutputs, gNewnetSteps);
+                                      gNewnetOutputs, gNewnetSteps);
 
 std::vector<std::string> gNewnetVarNames;
 std::vector<std::vector<std::string>> gNewnetVarNominals;
@@ -39,7 +39,10 @@ int gCreateLayerCount = 0;
 namespace {
 
 template <class T>
-void Release(std::vector<T>& v) { std::vector<T>().swap(v); }
+void Release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
 
 bool KohonenOrProbabilistic() { return gNewnetType == kDesignKohonen || gNewnetType == kDesignProbabilistic; }
 
@@ -140,7 +143,7 @@ void FillFromPatternSet(const PatternSet& set)
 // Whole part of a layer-table value, as the creators read it.
 int Whole(double x) { return static_cast<int>(x); }
 
-} // namespace
+}  // namespace
 
 void NetDesignAllocLayerTables()
 {
@@ -160,8 +163,7 @@ void NetDesignSetupVars(const PatternSet* set)
     if (!set || set->inputs <= 0) {
         if (!KohonenOrProbabilistic()) return;
         const auto o = static_cast<std::size_t>(gNewnetInputs);
-        if (o < gNewnetVarNominals.size() && gNewnetVarNominals[o].empty())
-            gNewnetVarNominals[o] = PlaceholderValues();
+        if (o < gNewnetVarNominals.size() && gNewnetVarNominals[o].empty()) gNewnetVarNominals[o] = PlaceholderValues();
         return;
     }
     gNewnetInputUnits = 0;
@@ -199,12 +201,14 @@ int NetDesignResetVars(int inputs, int outputs)
 void NetDesignUnitCounts()
 {
     if (gNewnetLayerUnits.size() < kDesignMaxLayers || gNewnetLayerWidths.size() < kDesignMaxLayers) return;
-    const int rows = gNewnetNoLayers < 1 ? 1 : (gNewnetNoLayers > kDesignMaxLayers ? kDesignMaxLayers : gNewnetNoLayers);
+    const int rows =
+        gNewnetNoLayers < 1 ? 1 : (gNewnetNoLayers > kDesignMaxLayers ? kDesignMaxLayers : gNewnetNoLayers);
     const int variables = static_cast<int>(std::min(gNewnetVarConversion.size(), gNewnetVarNominals.size()));
     // The conversion record's own rule, so that the layers built from the
     // table are the size of the rows the record codes.
     auto units = [](int v) {
-        return VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
+        return VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]),
+                                static_cast<int>(gNewnetVarNominals[v].size()));
     };
 
     // Many steps of many inputs may pass what a layer holds: the count stops
@@ -218,7 +222,8 @@ void NetDesignUnitCounts()
     if (gNewnetType == kDesignRecurrent) {
         // A row beyond what a layer can hold is refused by the creators.
         const double hidden = gNewnetLayerUnits[1];
-        inputUnits = std::min<long long>(inputUnits + (hidden >= 1.0 && hidden <= kMaxLayerUnits ? Whole(hidden) : 1), kMaxLayerUnits);
+        inputUnits = std::min<long long>(inputUnits + (hidden >= 1.0 && hidden <= kMaxLayerUnits ? Whole(hidden) : 1),
+                                         kMaxLayerUnits);
     }
     gNewnetInputUnits = static_cast<int>(inputUnits);
     gNewnetLayerUnits[0] = inputUnits;

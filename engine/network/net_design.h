@@ -10,8 +10,13 @@ struct PatternSet;
 
 // Design type index (not the network type code).
 enum NetDesignType {
-    kDesignMlp = 0, kDesignKohonen = 1, kDesignRbf = 2, kDesignLinear = 3,
-    kDesignProbabilistic = 4, kDesignRegression = 5, kDesignRecurrent = 6
+    kDesignMlp = 0,
+    kDesignKohonen = 1,
+    kDesignRbf = 2,
+    kDesignLinear = 3,
+    kDesignProbabilistic = 4,
+    kDesignRegression = 5,
+    kDesignRecurrent = 6
 };
 
 inline constexpr int kDesignMaxLayers = 128;
@@ -30,10 +35,10 @@ extern int gNewnetLookahead;  // "newnet_lookahead": at least 0
 // Per variable, inputs first.
 extern std::vector<std::string> gNewnetVarNames;                  // empty = no name
 extern std::vector<std::vector<std::string>> gNewnetVarNominals;  // empty = numeric
-extern std::vector<double> gNewnetVarConversion;  // conversion table index
-extern std::vector<double> gNewnetVarSetting1;    // missing-value policy index
-extern std::vector<double> gNewnetVarSetting2;    // conversion parameter 1
-extern std::vector<double> gNewnetVarSetting3;    // conversion parameter 2
+extern std::vector<double> gNewnetVarConversion;                  // conversion table index
+extern std::vector<double> gNewnetVarSetting1;                    // missing-value policy index
+extern std::vector<double> gNewnetVarSetting2;                    // conversion parameter 1
+extern std::vector<double> gNewnetVarSetting3;                    // conversion parameter 2
 
 // Input-layer and output-layer sizes derived from the variables.
 extern int gNewnetInputUnits;

@@ -7,8 +7,8 @@
 
 #include "engine/core/hooks.h"
 #include "engine/core/report.h"
-#include "engine/training/training_driver.h"
 #include "engine/core/vector_edit.h"
+#include "engine/training/training_driver.h"
 
 namespace {
 
@@ -237,8 +237,7 @@ int DeleteVariablesFrom(Network& net, int position, int m)
         io.outputs -= deletedOutputs;
         io.outputUnits -= deletedOutputUnits;
         const int last = static_cast<int>(layers.size()) - 1;
-        if (deletedInputUnits > 0)
-            ResizeLayer(layers, 0, io.steps * inputUnitsBefore, -io.steps * deletedInputUnits);
+        if (deletedInputUnits > 0) ResizeLayer(layers, 0, io.steps * inputUnitsBefore, -io.steps * deletedInputUnits);
         if (deletedOutputUnits > 0) ResizeLayer(layers, last, outputUnitsBefore, -deletedOutputUnits);
     });
 }
@@ -310,7 +309,7 @@ bool WeightsNegligible(const Network& net, int into, int from, int first, int co
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int NetInsertUnitsIn(Network& net, int layer, int position, int n)
 {

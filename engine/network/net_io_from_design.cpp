@@ -1,9 +1,9 @@
 // The conversion record of a new network, filled from the design.
 #include <new>
 
+#include "engine/core/report.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
-#include "engine/core/report.h"
 
 namespace {
 
@@ -13,18 +13,19 @@ int DesignUnits(int first, int count)
 {
     int units = 0;
     for (int v = first; v < first + count; ++v)
-        units += VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
+        units +=
+            VariableUnitsFor(static_cast<int>(gNewnetVarConversion[v]), static_cast<int>(gNewnetVarNominals[v].size()));
     return units;
 }
 
 bool DesignListsHold(int variables)
 {
     const auto n = static_cast<std::size_t>(variables);
-    return gNewnetVarNames.size() >= n && gNewnetVarNominals.size() >= n && gNewnetVarConversion.size() >= n
-        && gNewnetVarSetting1.size() >= n && gNewnetVarSetting2.size() >= n && gNewnetVarSetting3.size() >= n;
+    return gNewnetVarNames.size() >= n && gNewnetVarNominals.size() >= n && gNewnetVarConversion.size() >= n &&
+           gNewnetVarSetting1.size() >= n && gNewnetVarSetting2.size() >= n && gNewnetVarSetting3.size() >= n;
 }
 
-} // namespace
+}  // namespace
 
 int NetIoFromDesign(IoRecord& io)
 {

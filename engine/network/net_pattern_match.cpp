@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "engine/core/engine_settings.h"
-#include "engine/network/conversion_tables.h"
-#include "engine/core/hooks.h"
-#include "engine/network/network.h"
-#include "engine/core/report.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/hooks.h"
+#include "engine/core/report.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 
 namespace {
@@ -21,8 +21,7 @@ void ForEachPair(const std::vector<int>& flags, int count, int firstVariable, F&
         if (flags[c]) f(firstVariable + k++, c);
 }
 
-int RoleMatches(const IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
-                int firstVariable)
+int RoleMatches(const IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count, int firstVariable)
 {
     int same = 1;
     ForEachPair(flags, count, firstVariable, [&](int v, int c) {
@@ -31,8 +30,7 @@ int RoleMatches(const IoRecord& io, const PatternSet& set, const std::vector<int
     return same;
 }
 
-void SetUpConversions(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
-                      int firstVariable)
+void SetUpConversions(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count, int firstVariable)
 {
     ForEachPair(flags, count, firstVariable, [&](int v, int c) {
         const ConversionEntry* entry = TableEntryAt(gConversionTable, io.ConversionOf(v));
@@ -41,8 +39,8 @@ void SetUpConversions(IoRecord& io, const PatternSet& set, const std::vector<int
 }
 
 // Writes the substitutes of the variables of one role from unit u on; returns the next unit.
-int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count,
-                    int firstVariable, int u)
+int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>& flags, int count, int firstVariable,
+                    int u)
 {
     // Numeric means are gathered and taken together, one pass over the rows
     // for many columns.
@@ -86,12 +84,9 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
     return u;
 }
 
-void RefreshFactorsMatrix()
-{
-    NotifyChanged(EngineChange::Weights);
-}
+void RefreshFactorsMatrix() { NotifyChanged(EngineChange::Weights); }
 
-} // namespace
+}  // namespace
 
 int PatFlaggedColumn(const std::vector<int>& flags, int k)
 {

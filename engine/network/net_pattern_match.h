@@ -6,8 +6,8 @@
 // Network input variable i is the set's (i+1)-th variable, in column order,
 // whose input flag is set; output variable j the (j+1)-th with the output
 // flag. A variable that is both takes part in both sequences.
-#include "engine/core/io_record.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/io_record.h"
 
 // 1 when both documents exist, the variable counts agree and every pair of
 // corresponding variables has the same number of nominal values.

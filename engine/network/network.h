@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/function_tables.h"
 #include "engine/core/io_record.h"
+#include "engine/network/function_tables.h"
 
 enum NetworkType {
-    kNetMlp = 0, kNetRbf = 1, kNetKohonen = 2, kNetLinear = 3,
-    kNetProbabilistic = 4, kNetRegression = 5, kNetRecurrent = 6
+    kNetMlp = 0,
+    kNetRbf = 1,
+    kNetKohonen = 2,
+    kNetLinear = 3,
+    kNetProbabilistic = 4,
+    kNetRegression = 5,
+    kNetRecurrent = 6
 };
 
 // The weights from one source layer into one layer: destinationUnits rows of
@@ -32,11 +37,11 @@ struct LayerConnection {
 
 struct Layer {
     int units = 0;
-    int width = 1;                       // units per row when shown as a grid (Kohonen map)
-    std::vector<double> classLabels;     // per unit: 0 or missing = none, k = k-th nominal value
-    std::vector<std::string> unitNames;  // per unit: empty = no name
-    std::vector<double> outputs;         // per unit: outputs of the last forward pass
-    std::vector<double> thresholds;      // per unit: PSP threshold; spread factor of radial layers
+    int width = 1;                             // units per row when shown as a grid (Kohonen map)
+    std::vector<double> classLabels;           // per unit: 0 or missing = none, k = k-th nominal value
+    std::vector<std::string> unitNames;        // per unit: empty = no name
+    std::vector<double> outputs;               // per unit: outputs of the last forward pass
+    std::vector<double> thresholds;            // per unit: PSP threshold; spread factor of radial layers
     std::vector<LayerConnection> connections;  // one per layer of the network, by SOURCE layer
     const PspEntry* psp = &gPspTable[kPspLinear];
     // The activation entry carries the derivative and the layer-level

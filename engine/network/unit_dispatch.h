@@ -72,4 +72,4 @@ inline double NonFiniteMark(const double* v, int n)
     return (m0 + m1) + (m2 + m3);
 }
 
-} // namespace unit_dispatch
+}  // namespace unit_dispatch

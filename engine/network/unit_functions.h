@@ -31,8 +31,7 @@ inline double ExpKernel(double x)
     const double q0 = p01 + r2 * p23, q1 = p45 + r2 * p67, q2 = p89 + r2 * p1011;
     const double s0 = q0 + r4 * q1, s1 = q2 + r4 * p1213;
     const double p = s0 + r8 * s1;
-    const std::int64_t exponent =
-        (std::bit_cast<std::int64_t>(t) - std::bit_cast<std::int64_t>(kShift) + 1023) << 52;
+    const std::int64_t exponent = (std::bit_cast<std::int64_t>(t) - std::bit_cast<std::int64_t>(kShift) + 1023) << 52;
     return p * std::bit_cast<double>(exponent);
 }
 

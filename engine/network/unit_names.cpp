@@ -80,7 +80,7 @@ std::string InputName(const Network& net, int unit)
     return std::string();
 }
 
-} // namespace
+}  // namespace
 
 std::string NetUnitName(const Network* net, int layer, int unit)
 {
@@ -123,8 +123,8 @@ void NetWinnerWeights(const Network& net, double* destination)
     if (net.LayerCount() < 2) return;
     const Layer& o = net.OutputLayer();
     const auto& out = o.outputs;
-    const auto winner = net.io.classifyBy == 1 ? std::max_element(out.begin(), out.end())
-                                               : std::min_element(out.begin(), out.end());
+    const auto winner =
+        net.io.classifyBy == 1 ? std::max_element(out.begin(), out.end()) : std::min_element(out.begin(), out.end());
     const int w = static_cast<int>(winner - out.begin());
     const LayerConnection& conn = o.connections[net.LayerCount() - 2];
     std::copy(conn.Row(w), conn.Row(w) + conn.sourceUnits, destination);

@@ -7,10 +7,16 @@
 #include "engine/core/random.h"
 
 const LayerInitFn gRandomiseTypeTable[kRandomiseTypeCount] = {
-    NetInitUniform, NetInitGaussian, NetInitNormalised, NetInitZero,
+    NetInitUniform,
+    NetInitGaussian,
+    NetInitNormalised,
+    NetInitZero,
 };
 const LayerSelectFn gRandomiseWhichTable[kRandomiseWhichCount] = {
-    NetRandomiseAll, NetRandomiseOne, NetRandomiseDot, NetRandomiseRadial,
+    NetRandomiseAll,
+    NetRandomiseOne,
+    NetRandomiseDot,
+    NetRandomiseRadial,
 };
 
 int gRandomiseType = kInitUniform;
@@ -22,7 +28,7 @@ double gRandomiseMax = 1.0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(EngineStartValues(), gRandomiseMax, gRandomiseMin, gRandomiseType, gRandomiseInit,
-    gRandomiseWhich, gRandomiseSelector);
+                                      gRandomiseWhich, gRandomiseSelector);
 
 namespace {
 
@@ -88,7 +94,7 @@ void ResetPatternAndSummation(Network& net)
     ClearBlockAndThresholds(net.layers[2], 1, 0.0);
 }
 
-} // namespace
+}  // namespace
 
 void NetRandomiseSetType(int index)
 {
@@ -148,15 +154,9 @@ int NetRandomiseOne(Network& net, int layer)
     return 0;
 }
 
-int NetRandomiseDot(Network& net, int)
-{
-    return SelectLayers(net, IsDotProduct);
-}
+int NetRandomiseDot(Network& net, int) { return SelectLayers(net, IsDotProduct); }
 
-int NetRandomiseRadial(Network& net, int)
-{
-    return SelectLayers(net, IsRadial);
-}
+int NetRandomiseRadial(Network& net, int) { return SelectLayers(net, IsRadial); }
 
 void NetRandomiseDefaults(const Network* net)
 {
@@ -175,8 +175,7 @@ void NetRandomiseDefaults(const Network* net)
         NetRandomiseSetType(kInitNormalised);
         NetRandomiseSetWhich(kSelectRadial);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -36,7 +36,7 @@ inline void SubtractRowLoop(double* __restrict to, const double* __restrict x, c
     for (int k = 0; k < n; ++k) to[k] = x[k] - mean[k];
 }
 
-} // namespace
+}  // namespace
 
 namespace kernel_versions {
 
@@ -46,7 +46,7 @@ SORVEX_VERSIONS(void, AddPresent, (const double* x, double* sums, double* presen
 SORVEX_VERSIONS(void, AddRow, (double* sums, const double* x, int n), (sums, x, n))
 SORVEX_VERSIONS(void, SubtractRow, (double* to, const double* x, const double* mean, int n), (to, x, mean, n))
 
-} // namespace kernel_versions
+}  // namespace kernel_versions
 
 bool KernelRowHolds(const double* row, int n, double value) { return kernel_versions::RowHolds(row, n, value); }
 

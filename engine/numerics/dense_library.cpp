@@ -12,12 +12,12 @@ namespace {
 // system) has the instructions.
 bool WideProducts()
 {
-    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                             __builtin_cpu_supports("avx512vl");
+    static const bool wide =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
     return wide;
 }
 
-} // namespace
+}  // namespace
 #endif
 
 void DenseLibraryReady()

@@ -55,7 +55,7 @@ __attribute__((target("avx2,fma"))) inline __m256d Term(__m256d s, __m256d colum
 // find whole stores to read from), and every lane sums its row over i in
 // order, as DotLoop does.
 __attribute__((target("avx2,fma"))) inline void LinearPspAvx2(const double* w, int n, int units, const double* x,
-                                                             const double* threshold, double* out)
+                                                              const double* threshold, double* out)
 {
     int j = 0;
     for (; j + 4 <= units; j += 4) {
@@ -76,8 +76,10 @@ __attribute__((target("avx2,fma"))) inline void LinearPspAvx2(const double* w, i
             s = Term(s, _mm256_permute2f128_pd(ab1, cd1, 0x31), x + i + 3);
         }
         if (i + 2 <= n) {
-            const __m256d ac = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a + i)), _mm_loadu_pd(c + i), 1);
-            const __m256d bd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(b + i)), _mm_loadu_pd(d + i), 1);
+            const __m256d ac =
+                _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a + i)), _mm_loadu_pd(c + i), 1);
+            const __m256d bd =
+                _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(b + i)), _mm_loadu_pd(d + i), 1);
             s = Term(s, _mm256_unpacklo_pd(ac, bd), x + i);
             s = Term(s, _mm256_unpackhi_pd(ac, bd), x + i + 1);
             i += 2;
@@ -89,7 +91,7 @@ __attribute__((target("avx2,fma"))) inline void LinearPspAvx2(const double* w, i
 }
 #endif
 
-} // namespace
+}  // namespace
 
 namespace kernel_versions {
 
@@ -98,7 +100,7 @@ SORVEX_VERSIONS_OF(void, LinearPsp,
                    (const double* w, int n, int units, const double* x, const double* threshold, double* out),
                    (w, n, units, x, threshold, out), LinearPspAvx2)
 
-} // namespace kernel_versions
+}  // namespace kernel_versions
 
 double KernelDot(const double* w, const double* x, int n) { return kernel_versions::Dot(w, x, n); }
 

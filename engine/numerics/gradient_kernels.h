@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/training/backprop.h"
-#include "engine/network/network.h"
 #include "engine/core/random.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_functions.h"
 #include "engine/numerics/vector_kernels.h"
+#include "engine/training/backprop.h"
 
 namespace grad {
 
@@ -104,4 +104,4 @@ inline void HiddenDeltas(const Layer& layer, const Layer& above, const LayerConn
     ScaleBySlope(layer, d);
 }
 
-} // namespace grad
+}  // namespace grad

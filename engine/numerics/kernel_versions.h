@@ -16,8 +16,8 @@
 // compiler that sees only the dispatcher's uses would call them unused.
 #if SORVEX_KERNEL_VERSIONS
 #define SORVEX_VERSIONS(type, name, params, args) SORVEX_VERSIONS_OF(type, name, params, args, name##Loop)
-#define SORVEX_VERSIONS_OF(type, name, params, args, avx2)                                 \
-    __attribute__((target("default"))) type name params { return name##Loop args; }      \
+#define SORVEX_VERSIONS_OF(type, name, params, args, avx2)                          \
+    __attribute__((target("default"))) type name params { return name##Loop args; } \
     __attribute__((target("avx2,fma"))) type name params { return avx2 args; }
 #else
 #define SORVEX_VERSIONS_OF(type, name, params, args, avx2) SORVEX_VERSIONS(type, name, params, args)

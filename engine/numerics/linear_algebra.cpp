@@ -9,10 +9,10 @@
 #include <Eigen/Eigenvalues>
 
 #include "engine/cases/block_threads.h"
+#include "engine/core/progress.h"
+#include "engine/core/report.h"
 #include "engine/numerics/aligned_doubles.h"
 #include "engine/numerics/dense_library.h"
-#include "engine/core/report.h"
-#include "engine/core/progress.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Work(std::vector<double>& v, int n)
     }
 }
 
-} // namespace
+}  // namespace
 
 double Pythag(double a, double b)
 {
@@ -89,8 +89,8 @@ int SvdDecompose(double** a, int m, int n, double* w, double** v)
     dorgbr_(&left, &m, &k, &n, u.data(), &m, tauq.data(), work.data(), &lwork, &info);
     ShowInfoMsg(11);
     double unused = 0.0;
-    dbdsqr_(wide ? &lower : &upper, &k, &n, &m, &none, d.data(), e.data(), vt.data(), &n, u.data(), &m, &unused,
-            &one, work.data(), &info);
+    dbdsqr_(wide ? &lower : &upper, &k, &n, &m, &none, d.data(), e.data(), vt.data(), &n, u.data(), &m, &unused, &one,
+            work.data(), &info);
     if (info != 0) {
         ShowErrorMsg(56);
         return 0;
@@ -153,8 +153,8 @@ struct QrOut {
 // A = Q R of the rows [first, last) of a (row pointers) with their
 // right-hand sides (right-hand side j of row i at b[j * ldb + i]), Q never
 // formed: R and Q^T b into `out`. Reads a and b only.
-void QrOfRows(const double* const* a, const double* b, int ldb, int first, int last, int n, int count,
-              QrScratch& s, const QrOut& out)
+void QrOfRows(const double* const* a, const double* b, int ldb, int first, int last, int n, int count, QrScratch& s,
+              const QrOut& out)
 {
     const int rows = last - first, h = std::max(rows, n);
     for (int c = 0; c < n; ++c) {
@@ -238,7 +238,7 @@ void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::
     QrOfRows(rowsOf.data(), levelB, rows, 0, rows, n, count, scratch[0], QrOut{r.data(), 1, n, rhs.data(), n});
 }
 
-} // namespace
+}  // namespace
 
 int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double cut, double* x)
 {
@@ -289,9 +289,9 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
     // directly, and the work its solver asks for at that size.
     const int smallest = 25;
     const int levels = std::max(static_cast<int>(std::log2(k / (smallest + 1.0))) + 1, 0);
-    const std::size_t solverWork = static_cast<std::size_t>(9) * k + 2 * static_cast<std::size_t>(k) * smallest
-                                   + 8 * static_cast<std::size_t>(k) * levels
-                                   + static_cast<std::size_t>(k) * count + (smallest + 1) * (smallest + 1);
+    const std::size_t solverWork = static_cast<std::size_t>(9) * k + 2 * static_cast<std::size_t>(k) * smallest +
+                                   8 * static_cast<std::size_t>(k) * levels + static_cast<std::size_t>(k) * count +
+                                   (smallest + 1) * (smallest + 1);
     int lwork = -1, info = 0, rank = 0;
     double sizes[3] = {0.0, 0.0, 0.0};
     std::vector<double> d, e, tauq, taup;
@@ -305,12 +305,11 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
         ShowFatalMsg(20);
         return 0;
     }
-    dgebrd_(&rowsOfA, &n, am.data(), &rowsOfA, d.data(), e.data(), tauq.data(), taup.data(), &sizes[0], &lwork,
-            &info);
+    dgebrd_(&rowsOfA, &n, am.data(), &rowsOfA, d.data(), e.data(), tauq.data(), taup.data(), &sizes[0], &lwork, &info);
     dormbr_(&left, &side, &transposed, &rowsOfA, &count, &n, am.data(), &rowsOfA, tauq.data(), bm.data(), &ldb,
             &sizes[1], &lwork, &info);
-    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb,
-            &sizes[2], &lwork, &info);
+    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb, &sizes[2],
+            &lwork, &info);
     if (!Work(work, static_cast<int>(std::max({sizes[0], sizes[1], sizes[2], static_cast<double>(solverWork)})) + 1))
         return 0;
     lwork = static_cast<int>(work.size());
@@ -321,15 +320,15 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
     dormbr_(&left, &side, &transposed, &rowsOfA, &count, &n, am.data(), &rowsOfA, tauq.data(), bm.data(), &ldb,
             work.data(), &lwork, &info);
     ShowInfoMsg(11);
-    dlalsd_(&shape, &smallest, &k, &count, d.data(), e.data(), bm.data(), &ldb, &cut, &rank, work.data(),
-            iwork.data(), &info);
+    dlalsd_(&shape, &smallest, &k, &count, d.data(), e.data(), bm.data(), &ldb, &cut, &rank, work.data(), iwork.data(),
+            &info);
     if (info != 0) {
         ShowErrorMsg(56);
         return 0;
     }
     ShowInfoMsg(9);
-    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb,
-            work.data(), &lwork, &info);
+    dormbr_(&right, &side, &plain, &n, &count, &rowsOfA, am.data(), &rowsOfA, taup.data(), bm.data(), &ldb, work.data(),
+            &lwork, &info);
     for (int j = 0; j < count; ++j)
         std::copy(bm.data() + static_cast<std::size_t>(j) * ldb, bm.data() + static_cast<std::size_t>(j) * ldb + n,
                   x + static_cast<std::size_t>(j) * n);
@@ -412,7 +411,7 @@ int EigenDecomposeByLapack(double** a, int n, double* d)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int SymmetricEigenDecompose(double** a, int n, double* d)
 {

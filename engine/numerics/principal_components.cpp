@@ -5,17 +5,17 @@
 #include <new>
 #include <utility>
 
-#include "engine/numerics/column_kernels.h"
-#include "engine/numerics/dense_library.h"
-#include "engine/network/forward_pass.h"
-#include "engine/core/hooks.h"
-#include "engine/numerics/linear_algebra.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_set.h"
-#include "engine/core/report.h"
-#include "engine/training/training_driver.h"
+#include "engine/core/hooks.h"
 #include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/numerics/column_kernels.h"
+#include "engine/numerics/dense_library.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/training/training_driver.h"
 
 std::vector<double> gPcaValues;
 
@@ -67,8 +67,8 @@ void InstallAxes(Layer& layer, const std::vector<double>& axes, int d)
     std::fill(conn.weights.begin(), conn.weights.end(), 0.0);
     const int kept = std::min(d, layer.units);
     for (int j = 0; j < kept; ++j)
-        std::copy(axes.begin() + static_cast<std::ptrdiff_t>(j) * d, axes.begin() + static_cast<std::ptrdiff_t>(j + 1) * d,
-                  conn.Row(j));
+        std::copy(axes.begin() + static_cast<std::ptrdiff_t>(j) * d,
+                  axes.begin() + static_cast<std::ptrdiff_t>(j + 1) * d, conn.Row(j));
     std::fill(layer.thresholds.begin(), layer.thresholds.end(), 0.0);
 }
 
@@ -86,7 +86,7 @@ int EndFailed()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<double>& scatter,
                       std::vector<double>& mean, std::vector<double>& work)
@@ -129,7 +129,8 @@ void PcaScatterMatrix(const IoRecord& io, PatternSet& set, int d, std::vector<do
     flush();
     // The updates filled the upper triangle of the row-major scatter.
     for (int i = 0; i < d; ++i)
-        for (int j = 0; j < i; ++j) scatter[static_cast<std::size_t>(i) * d + j] = scatter[static_cast<std::size_t>(j) * d + i];
+        for (int j = 0; j < i; ++j)
+            scatter[static_cast<std::size_t>(i) * d + j] = scatter[static_cast<std::size_t>(j) * d + i];
 }
 
 int OnPcaTrain(KaParameter*)

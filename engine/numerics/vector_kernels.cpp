@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/numerics/kernel_versions.h"
 #include "engine/network/unit_functions.h"
+#include "engine/numerics/kernel_versions.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ inline void UpperOuterLoop(double* __restrict a, const double* __restrict v, int
 // The on-line step of MomentumLoop, row by row: four weights at a time, then
 // two, then one; the threshold's change last.
 __attribute__((target("avx2,fma"))) inline void MomentumAvx2(double* w, double* p, double* threshold, const double* x,
-                                                            const double* delta, int n, int units, double mu,
-                                                            double eta)
+                                                             const double* delta, int n, int units, double mu,
+                                                             double eta)
 {
     const __m256d mu4 = _mm256_set1_pd(mu);
     const __m128d mu2 = _mm_set1_pd(mu);
@@ -105,12 +105,14 @@ __attribute__((target("avx2,fma"))) inline void MomentumAvx2(double* w, double* 
         const __m256d step4 = _mm256_set1_pd(step);
         int i = 0;
         for (; i + 4 <= n; i += 4) {
-            const __m256d c = _mm256_fmadd_pd(mu4, _mm256_loadu_pd(pj + i), _mm256_mul_pd(step4, _mm256_loadu_pd(x + i)));
+            const __m256d c =
+                _mm256_fmadd_pd(mu4, _mm256_loadu_pd(pj + i), _mm256_mul_pd(step4, _mm256_loadu_pd(x + i)));
             _mm256_storeu_pd(pj + i, c);
             _mm256_storeu_pd(wj + i, _mm256_add_pd(_mm256_loadu_pd(wj + i), c));
         }
         if (i + 2 <= n) {
-            const __m128d c = _mm_fmadd_pd(mu2, _mm_loadu_pd(pj + i), _mm_mul_pd(_mm256_castpd256_pd128(step4), _mm_loadu_pd(x + i)));
+            const __m128d c =
+                _mm_fmadd_pd(mu2, _mm_loadu_pd(pj + i), _mm_mul_pd(_mm256_castpd256_pd128(step4), _mm_loadu_pd(x + i)));
             _mm_storeu_pd(pj + i, c);
             _mm_storeu_pd(wj + i, _mm_add_pd(_mm_loadu_pd(wj + i), c));
             i += 2;
@@ -127,7 +129,7 @@ __attribute__((target("avx2,fma"))) inline void MomentumAvx2(double* w, double* 
 }
 #endif
 
-} // namespace
+}  // namespace
 
 namespace kernel_versions {
 
@@ -148,7 +150,7 @@ SORVEX_VERSIONS(void, ScaledNegExp, (double* y, int n, double scale), (y, n, sca
 
 SORVEX_VERSIONS(bool, AnyBeyond, (const double* v, std::size_t n, double limit), (v, n, limit))
 
-} // namespace kernel_versions
+}  // namespace kernel_versions
 
 using namespace kernel_versions;
 

@@ -3,12 +3,8 @@
 #include "engine/network/conversion_tables.h"
 
 const VecNormEntry gVecNormTable[kOutputVecNormCount] = {
-    {"None", VecNormNone},
-    {"Unit Length", VecNormUnitLength},
-    {"Unit Sum", VecNormUnitSum},
-    {"Maximum", VecNormMaximum},
-    {"Minimum", VecNormMinimum},
-    {"Step", VecNormStep},
+    {"None", VecNormNone},       {"Unit Length", VecNormUnitLength}, {"Unit Sum", VecNormUnitSum},
+    {"Maximum", VecNormMaximum}, {"Minimum", VecNormMinimum},        {"Step", VecNormStep},
 };
 
 void VecNormNone(double*, int) {}
@@ -39,7 +35,7 @@ void OneHot(double* v, int n, int winner)
     for (int i = 0; i < n; ++i) v[i] = i == winner ? 1.0 : 0.0;
 }
 
-} // namespace
+}  // namespace
 
 void VecNormMaximum(double* v, int n)
 {

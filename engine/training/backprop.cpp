@@ -7,18 +7,18 @@
 #include "engine/cases/block_threads.h"
 #include "engine/cases/block_workers.h"
 #include "engine/cases/case_block.h"
-#include "engine/core/display_names.h"
-#include "engine/network/forward_pass.h"
-#include "engine/numerics/gradient_kernels.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/core/display_names.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/unit_functions.h"
+#include "engine/numerics/gradient_kernels.h"
+#include "engine/numerics/vector_kernels.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_functions.h"
-#include "engine/numerics/vector_kernels.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ inline void MoveWeightsWithDecay(double* __restrict w, double* __restrict p, con
     }
 }
 
-} // namespace
+}  // namespace
 
 void TrnMoveLayer(Layer& layer, int l, const double* x, const double* delta)
 {

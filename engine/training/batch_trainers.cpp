@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/training/backprop.h"
+#include "engine/cases/pattern_cache.h"
 #include "engine/core/display_names.h"
+#include "engine/core/report.h"
+#include "engine/training/backprop.h"
 #include "engine/training/gradient_groups.h"
 #include "engine/training/gradient_pass.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/core/report.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
@@ -24,8 +24,7 @@ constexpr double kSmallSlope = 0.0001;
 
 bool Small(double x) { return std::fabs(x) < kSmallSlope; }
 
-int Train(KaParameter*, CaseTrainFn caseStep, EpochEndFn epochEnd, SetUpFn setUp, TearDownFn tearDown,
-          int historyIndex)
+int Train(KaParameter*, CaseTrainFn caseStep, EpochEndFn epochEnd, SetUpFn setUp, TearDownFn tearDown, int historyIndex)
 {
     if (!gCurrentNetwork) {
         ShowErrorMsg(1);
@@ -52,7 +51,7 @@ void ModelTrustStep(Network& net)
     });
 }
 
-} // namespace
+}  // namespace
 
 void TrnQuickpropFirstStep(Network* net)
 {
@@ -144,7 +143,7 @@ void ModelTrustAdd(const Network& net, BlockWorker& worker, double* const* rows,
 
 void ModelTrustCommit(const GroupSums& sums) { gModelTrustErrorSum += sums.residuals; }
 
-} // namespace
+}  // namespace
 
 const GroupTrainer gModelTrustTrainer = {nullptr, nullptr, true, 0, &ModelTrustAdd, &ModelTrustCommit};
 
@@ -278,8 +277,8 @@ int OnQuickpropTrain(KaParameter* row)
 
 int OnDbdTrain(KaParameter* row)
 {
-    return Train(row, &TrnGradientCaseStep, &TrnDeltaBarDeltaEpochEnd, &TrnSetupDeltaBarDelta,
-                 &TrnFreeDeltaBarDelta, 3);
+    return Train(row, &TrnGradientCaseStep, &TrnDeltaBarDeltaEpochEnd, &TrnSetupDeltaBarDelta, &TrnFreeDeltaBarDelta,
+                 3);
 }
 
 int OnModeltrustTrain(KaParameter* row)

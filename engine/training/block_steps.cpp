@@ -27,7 +27,7 @@ const BlockVerifyRow kBlockVerifySteps[] = {
     {&TrnVerifyCase, &TrnVerifyBlock},
 };
 
-} // namespace
+}  // namespace
 
 const GroupTrainer* GroupTrainerOf(CaseTrainFn step)
 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/training/backprop.h"
-#include "engine/core/display_names.h"
-#include "engine/training/nearest_centre.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/display_names.h"
 #include "engine/core/report.h"
+#include "engine/training/backprop.h"
+#include "engine/training/nearest_centre.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
@@ -19,10 +19,7 @@ namespace {
 constexpr double kWeightLimit = 1e20;
 
 // The part of the row that the positions are compared with.
-int CaseLength(const Network& net)
-{
-    return std::min(net.layers[1].connections[0].sourceUnits, RowInputCount(net));
-}
+int CaseLength(const Network& net) { return std::min(net.layers[1].connections[0].sourceUnits, RowInputCount(net)); }
 
 using Nearest = NearestCentre;
 
@@ -39,10 +36,7 @@ void MoveTowards(double* w, const double* x, int n, double a)
     for (int i = 0; i < n; ++i) w[i] = (1.0 - a) * w[i] + a * x[i];
 }
 
-double KohonenRow(const Network& net, const double* row)
-{
-    return Positive(FindWinner(net, row).distance);
-}
+double KohonenRow(const Network& net, const double* row) { return Positive(FindWinner(net, row).distance); }
 
 // The class of the case being visited, or 0 when it has none.
 int CaseClass()
@@ -84,12 +78,9 @@ bool ApplyMoves(const Move* moves, int count, const double* x, int n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool LvqUnitLabelled(double label)
-{
-    return label != kMissingValue && label >= 1.0 && std::isfinite(label);
-}
+bool LvqUnitLabelled(double label) { return label != kMissingValue && label >= 1.0 && std::isfinite(label); }
 
 double TrnKohonenVerifyCase(Network* net, double* row) { return KohonenRow(*net, row); }
 
@@ -224,12 +215,12 @@ const char* AlgorithmName(int index)
     return static_cast<int>(gTrainAlgorithmNames.size()) > index ? gTrainAlgorithmNames[index].c_str() : "";
 }
 
-} // namespace
+}  // namespace
 
 int OnKohonenTrain(KaParameter*)
 {
-    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0, &TrnKohonenCase,
-                           &TrnKohonenVerifyCase, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0, &TrnKohonenCase, &TrnKohonenVerifyCase,
+                           nullptr, nullptr, nullptr, nullptr, nullptr);
     if (ran) {
         TrnHistoryClear();
         TrnHistoryAppendRun(AlgorithmName(13));
@@ -250,8 +241,8 @@ int OnLvqTrain(KaParameter*)
         ShowErrorMsg(message);
         return 0;
     }
-    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0, &TrnLvqCase, &TrnLvqVerifyCase,
-                           nullptr, nullptr, nullptr, &TrnLvqSetup, &TrnLvqTeardown);
+    const int ran = TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 0, &TrnLvqCase, &TrnLvqVerifyCase, nullptr,
+                           nullptr, nullptr, &TrnLvqSetup, &TrnLvqTeardown);
     if (ran) TrnHistoryAppendRun(AlgorithmName(14));
     return ran;
 }

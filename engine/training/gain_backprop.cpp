@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/training/backprop.h"
-#include "engine/network/forward_pass.h"
-#include "engine/numerics/gradient_kernels.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/unit_dispatch.h"
+#include "engine/numerics/gradient_kernels.h"
+#include "engine/training/backprop.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_params.h"
-#include "engine/network/unit_dispatch.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void FreeGainArrays()
     TrnFreeUnitArrays(gGainChanges);
 }
 
-} // namespace
+}  // namespace
 
 int TrnSetupGain(Network* net)
 {

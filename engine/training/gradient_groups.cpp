@@ -64,7 +64,7 @@ void AddGradients(int groups, int lowest)
     });
 }
 
-} // namespace
+}  // namespace
 
 int TrnGroupPass(Network& net, const GroupTrainer& trainer, double* const* rows, int count, double* errors)
 {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/numerics/aligned_doubles.h"
 #include "engine/cases/block_workers.h"
 #include "engine/network/network.h"
+#include "engine/numerics/aligned_doubles.h"
 #include "engine/training/training_driver.h"
 
 constexpr int kGradientGroups = 16;

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/cases/case_batches.h"
-#include "engine/numerics/dense_library.h"
 #include "engine/cases/block_workers.h"
-#include "engine/network/forward_pass.h"
-#include "engine/training/gradient_groups.h"
-#include "engine/numerics/gradient_kernels.h"
+#include "engine/cases/case_batches.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/numerics/dense_library.h"
+#include "engine/numerics/gradient_kernels.h"
+#include "engine/numerics/vector_kernels.h"
+#include "engine/training/gradient_groups.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
-#include "engine/numerics/vector_kernels.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void AddColumnSums(const double* d, int rows, int units, double* to, int stride)
     }
 }
 
-} // namespace
+}  // namespace
 
 int TrnLowestTrainable(const Network& net)
 {

@@ -9,9 +9,9 @@
 // each unit's weights from the layer before, and its threshold.
 #include "engine/cases/block_workers.h"
 #include "engine/cases/case_block.h"
-#include "engine/training/gradient_groups.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/network.h"
+#include "engine/training/gradient_groups.h"
 #include "engine/training/training_driver.h"
 
 // Adds the case's gradient; 1, or 0 on divergence (a delta beyond 1e12 or

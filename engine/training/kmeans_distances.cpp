@@ -39,7 +39,7 @@ double Smallest(const double* d, int count)
     return std::min(std::min(m[0], m[1]), std::min(m[2], m[3]));
 }
 
-} // namespace
+}  // namespace
 
 int NearestByExactSums(const double* x, const double* centres, int count, int n, int previous)
 {

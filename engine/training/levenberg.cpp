@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/core/engine_settings.h"
-#include "engine/training/backprop.h"
-#include "engine/cases/case_block.h"
-#include "engine/numerics/dense_library.h"
-#include "engine/core/display_names.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/block_workers.h"
+#include "engine/cases/case_block.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/core/display_names.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/report.h"
+#include "engine/numerics/dense_library.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/numerics/vector_kernels.h"
+#include "engine/training/backprop.h"
 #include "engine/training/gradient_groups.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/line_search.h"
-#include "engine/numerics/linear_algebra.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/core/report.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/numerics/vector_kernels.h"
 
 double gLevenbergLambda = 0.001;
 double gLevenbergRatio = 10.0;
@@ -102,7 +102,7 @@ void JacobianRow(const Network& net, const CaseBlock& block, int b, double* row)
     }
 }
 
-} // namespace
+}  // namespace
 
 int TrnSetupLevenberg(Network* net)
 {
@@ -256,10 +256,10 @@ void LevenbergCommit(const GroupSums& sums)
 
 int SystemOrder() { return gSystem.dot; }
 
-} // namespace
+}  // namespace
 
-const GroupTrainer gLevenbergTrainer = {&LevenbergBegin, &LevenbergEnd, false, &SystemOrder, &LevenbergAdd,
-                                        &LevenbergCommit};
+const GroupTrainer gLevenbergTrainer = {&LevenbergBegin, &LevenbergEnd, false,
+                                        &SystemOrder,    &LevenbergAdd, &LevenbergCommit};
 
 int TrnLevenbergAccept(Network* net)
 {

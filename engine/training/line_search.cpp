@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/training/backprop.h"
 #include "engine/cases/case_batches.h"
-#include "engine/network/forward_pass.h"
-#include "engine/training/gradient_pass.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/unit_names.h"
+#include "engine/training/backprop.h"
+#include "engine/training/gradient_pass.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
-#include "engine/network/unit_names.h"
 
 WeightArrays gSearchDirection;
 
@@ -24,7 +24,7 @@ constexpr double kGoldenSection = 0.381966;
 // Every weight and threshold of layers 1 and up into the saved origin.
 void SaveOrigin(Network& net) { NetPackWeights(&net, gSavedWeights); }
 
-} // namespace
+}  // namespace
 
 void NetPackWeights(const Network* net, WeightArrays& v)
 {
@@ -217,7 +217,8 @@ int TrnBacktrackSearch(Network* net)
         }
         if (f <= f0 + 0.0001 * lambda * slope) {
             if (lambda != 1.0)
-                TrnForEachDotEntry(*net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= lambda; });
+                TrnForEachDotEntry(*net,
+                                   [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= lambda; });
             return 1;
         }
         double estimate;
@@ -226,7 +227,8 @@ int TrnBacktrackSearch(Network* net)
         } else {
             const double r1 = f - f0 - lambda * slope, r2 = f2 - f0 - lambda2 * slope;
             const double A = (r1 / (lambda * lambda) - r2 / (lambda2 * lambda2)) / (lambda - lambda2);
-            const double B = (-lambda2 * r1 / (lambda * lambda) + lambda * r2 / (lambda2 * lambda2)) / (lambda - lambda2);
+            const double B =
+                (-lambda2 * r1 / (lambda * lambda) + lambda * r2 / (lambda2 * lambda2)) / (lambda - lambda2);
             if (A == 0.0) {
                 estimate = -slope / (2.0 * B);
             } else {

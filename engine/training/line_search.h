@@ -5,8 +5,8 @@
 // parabolic minimisation, and a backtracking search with a sufficient-
 // decrease test. Directions and steps cover the layers with the Linear PSP
 // only (a radial layer keeps its weights).
-#include "engine/training/gradient_pass.h"
 #include "engine/network/network.h"
+#include "engine/training/gradient_pass.h"
 #include "engine/training/train_arrays.h"
 
 // The direction d of the search (weight-shaped, set by the caller).

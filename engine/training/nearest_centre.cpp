@@ -42,7 +42,7 @@ void NearestOfRun(const LayerConnection& centres, const double* const* xs, int f
         for (int b = first; b < last; ++b) offer(nearest[b], k, SquaredDistance(centres.Row(k), xs[b], n));
 }
 
-} // namespace
+}  // namespace
 
 void FindNearestCentres(const LayerConnection& centres, const double* const* xs, int count, int n,
                         NearestCentre* nearest)

@@ -6,18 +6,18 @@
 #include <new>
 #include <vector>
 
-#include "engine/training/backprop.h"
-#include "engine/core/display_names.h"
-#include "engine/network/forward_pass.h"
-#include "engine/core/hooks.h"
-#include "engine/numerics/linear_algebra.h"
-#include "engine/core/memory.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/core/display_names.h"
+#include "engine/core/hooks.h"
+#include "engine/core/memory.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/numerics/linear_algebra.h"
+#include "engine/training/backprop.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
-#include "engine/core/progress.h"
 
 namespace {
 
@@ -55,12 +55,9 @@ struct Matrices {
 // Singular values too small to tell from rounding noise of the largest:
 // their directions carry no information, and dividing by them would give
 // enormous weights along duplicate or constant columns.
-double SmallSingularValueCut(int m, int n)
-{
-    return std::numeric_limits<double>::epsilon() * std::max(m, n);
-}
+double SmallSingularValueCut(int m, int n) { return std::numeric_limits<double>::epsilon() * std::max(m, n); }
 
-} // namespace
+}  // namespace
 
 int TrnPseudoInverse(KaParameter*)
 {

@@ -5,17 +5,17 @@
 #include <new>
 #include <vector>
 
+#include "engine/cases/pattern_cache.h"
 #include "engine/core/display_names.h"
 #include "engine/core/hooks.h"
-#include "engine/training/kmeans_distances.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/cases/pattern_cache.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/training/kmeans_distances.h"
 #include "engine/training/shuffled_order.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/core/progress.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void DeviationsChanged(int historyIndex, bool messageFirst)
 // The spread factor of a Gaussian of width sigma for the Radial PSP.
 double FactorOfWidth(double sigma) { return 1.0 / (2.0 * sigma * sigma); }
 
-} // namespace
+}  // namespace
 
 double SquaredDistanceBelow(const double* a, const double* b, int n, double bound)
 {
@@ -335,8 +335,7 @@ int OnIsotropicDeviation(KaParameter*)
     // sigma = deviation x dmax / sqrt(2H). When every centre is the same
     // point (or there is one) there is no distance to scale by: the width
     // is the deviation itself, as the k-nearest rule gives a lone centre.
-    const double factor =
-        dmax > 0.0 ? units / (gDeviation * gDeviation * dmax * dmax) : FactorOfWidth(gDeviation);
+    const double factor = dmax > 0.0 ? units / (gDeviation * gDeviation * dmax * dmax) : FactorOfWidth(gDeviation);
     std::fill(radial.thresholds.begin(), radial.thresholds.end(), factor);
     DeviationsChanged(10, false);
     return 1;

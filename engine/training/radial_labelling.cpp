@@ -6,15 +6,15 @@
 
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_pipeline.h"
-#include "engine/core/engine_settings.h"
-#include "engine/core/hooks.h"
-#include "engine/training/nearest_centre.h"
-#include "engine/network/net_pattern_match.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/hooks.h"
 #include "engine/core/report.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/network.h"
 #include "engine/network/unit_names.h"
+#include "engine/training/nearest_centre.h"
 
 int gClassKnearestK = 1;
 int gClassKnearestL = 0;
@@ -25,10 +25,7 @@ static const StartValues kStartValues(EngineStartValues(), gClassKnearestK, gCla
 
 namespace {
 
-bool RadialLayerOne(const Network& net)
-{
-    return net.LayerCount() >= 2 && net.layers[1].psp == &gPspTable[kPspRadial];
-}
+bool RadialLayerOne(const Network& net) { return net.LayerCount() >= 2 && net.layers[1].psp == &gPspTable[kPspRadial]; }
 
 // The class column: the pattern set's first output variable, when it is
 // nominal; -1 otherwise.
@@ -40,10 +37,7 @@ int ClassColumn(const PatternSet& set)
 
 int ClassNumber(double raw) { return raw == kMissingValue ? 0 : static_cast<int>(raw); }
 
-void ShowNewLabels()
-{
-    NotifyChanged(EngineChange::Weights);
-}
+void ShowNewLabels() { NotifyChanged(EngineChange::Weights); }
 
 // The checks both commands share after their own first ones; the class
 // column, or -1 after the message.
@@ -107,7 +101,7 @@ double VoteOf(const std::vector<Neighbour>& list, const PatternSet& set, int col
     return tie || bestCount < l ? kMissingValue : static_cast<double>(best);
 }
 
-} // namespace
+}  // namespace
 
 int OnClassKnearest(KaParameter*)
 {

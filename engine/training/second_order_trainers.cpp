@@ -3,14 +3,14 @@
 #include <cmath>
 #include <new>
 
-#include "engine/core/engine_settings.h"
-#include "engine/training/backprop.h"
+#include "engine/cases/pattern_cache.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/display_names.h"
+#include "engine/core/engine_settings.h"
+#include "engine/core/report.h"
+#include "engine/training/backprop.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/line_search.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/cases/pattern_cache.h"
-#include "engine/core/report.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_stop.h"
@@ -43,7 +43,8 @@ int Converged()
 bool DirectionMoves(Network& net)
 {
     bool moves = false;
-    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { moves = moves || gSearchDirection.Row(l, j)[i] != 0.0; });
+    TrnForEachDotEntry(net,
+                       [&](double&, int l, int j, int i) { moves = moves || gSearchDirection.Row(l, j)[i] != 0.0; });
     return moves;
 }
 
@@ -93,14 +94,16 @@ void ScaleGradientPerCase(Network& net)
 void LimitFreshStep(Network& net)
 {
     double norm = 0.0;
-    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { norm += gSearchDirection.Row(l, j)[i] * gSearchDirection.Row(l, j)[i]; });
+    TrnForEachDotEntry(net, [&](double&, int l, int j, int i) {
+        norm += gSearchDirection.Row(l, j)[i] * gSearchDirection.Row(l, j)[i];
+    });
     norm = std::sqrt(norm);
     if (norm <= kFreshStepLength) return;
     const double scale = kFreshStepLength / norm;
     TrnForEachDotEntry(net, [&](double&, int l, int j, int i) { gSearchDirection.Row(l, j)[i] *= scale; });
 }
 
-} // namespace
+}  // namespace
 
 int TrnSetupConjugate(Network* net)
 {

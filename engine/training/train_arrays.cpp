@@ -76,21 +76,21 @@ bool WeightArraysFit(const WeightArrays& a, const Network& net)
     if (a.layers.size() != net.layers.size() || a.strides.size() != net.layers.size()) return false;
     for (std::size_t l = 1; l < net.layers.size(); ++l) {
         const int stride = net.layers[l - 1].units + 1;
-        if (a.strides[l] != stride
-            || a.layers[l].size() != static_cast<std::size_t>(net.layers[l].units) * static_cast<std::size_t>(stride))
+        if (a.strides[l] != stride ||
+            a.layers[l].size() != static_cast<std::size_t>(net.layers[l].units) * static_cast<std::size_t>(stride))
             return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool TrnWorkArraysFit(const Network& net)
 {
     for (const UnitArrays* a : {&gDeltas, &gGains, &gGainedOutputs, &gGainChanges})
         if (!UnitArraysFit(*a, net)) return false;
-    for (const WeightArrays* a : {&gPrevChange, &gGradient, &gPrevGradient, &gWorkC, &gWorkD, &gRates,
-                                  &gSmoothedGradient, &gSavedWeights})
+    for (const WeightArrays* a :
+         {&gPrevChange, &gGradient, &gPrevGradient, &gWorkC, &gWorkD, &gRates, &gSmoothedGradient, &gSavedWeights})
         if (!WeightArraysFit(*a, net)) return false;
     return true;
 }

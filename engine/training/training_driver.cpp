@@ -4,21 +4,21 @@
 #include <cmath>
 
 #include "engine/cases/case_batches.h"
-#include "engine/network/forward_pass.h"
-#include "engine/training/gradient_groups.h"
-#include "engine/training/gradient_pass.h"
-#include "engine/core/hooks.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/cases/run_results.h"
+#include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/pumps.h"
 #include "engine/core/report.h"
-#include "engine/cases/run_results.h"
+#include "engine/network/forward_pass.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/network/unit_names.h"
+#include "engine/training/gradient_groups.h"
+#include "engine/training/gradient_pass.h"
 #include "engine/training/shuffled_order.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
-#include "engine/network/unit_names.h"
 
 int gEpochCount = 0;
 long long gTargetEpoch = 0;
@@ -199,7 +199,7 @@ int NextTrainingCase(const PatternSet& set, int previous)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain, CaseVerifyFn caseVerify,
            EpochEndFn epochEnd, PreEpochFn preEpoch, TrainEndFn trainEnd, SetUpFn setUp, TearDownFn tearDown)
@@ -252,7 +252,8 @@ int TrnRun(Network* net, PatternSet* set, int supervised, CaseTrainFn caseTrain,
         if (gEpochCount == 0) TrnBestDiscard();
         TrnBestUpdate();
     }
-    if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrorsKeepingErrors()) return AbandonRun();
+    if (static_cast<int>(gRunAllCaseErrors.size()) != set->cases && !ResetCaseErrorsKeepingErrors())
+        return AbandonRun();
     ReportEvent(EpochEvent::Extend);
     return TrainUntilStop(net, set);
 }
@@ -285,7 +286,7 @@ bool EpochAsATurn()
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int TrainUntilStop(Network* net, PatternSet* set)
 {

@@ -4,9 +4,8 @@
 // network, then runs epochs until the stop test holds or the user stops,
 // reporting every epoch (engine/core/hooks.h), keeping the per-case errors, the schedules and the best
 // network up to date.
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
-
+#include "engine/network/network.h"
 
 using CaseTrainFn = double (*)(Network* net, double* row);
 using CaseVerifyFn = double (*)(Network* net, double* row);
@@ -69,4 +68,3 @@ void TrnFinish(bool userStopped = false);
 // Frees the work arrays of the current algorithm and the remembered best
 // network: before the network goes away or changes shape.
 void TrnEndAlgorithm(Network* net);
-

@@ -23,7 +23,7 @@ std::size_t SegmentStart()
 
 long NumberAt(std::size_t p) { return std::strtol(gTrainingHistory.c_str() + p, nullptr, 10); }
 
-} // namespace
+}  // namespace
 
 void TrnHistoryAppend(const char* entry, int separate)
 {

@@ -1,8 +1,8 @@
 #include "engine/training/training_params.h"
 
 #include "engine/core/engine_settings.h"
-#include "engine/network/network.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 
 double gStartEta = 0.1, gEndEta = 0.1;
@@ -38,13 +38,16 @@ double gBestTrainingErrorShown = 0.0, gBestVerificationErrorShown = 0.0;
 
 // The settings above as the program starts, to put them back.
 static const StartValues kStartValues(EngineStartValues(), gAndIterations, gBestRemember, gBestTrainingErrorShown,
-    gBestUnitPenalty, gBestVerificationErrorShown, gCrossVerification, gDbdDecay, gDbdIncrement, gDbdSmoothing,
-    gDeviation, gEndEta, gEndMomentum, gEndNeighbourhood, gEpochs, gGaCrossoverRate, gGaGenerations, gGaMutationRate,
-    gGaPopulation, gGaReplacementRate, gGaSamplingRate, gKnearestNeighbours, gLvqBeta, gLvqEpsilon,
-    gPatternErrorRealTime, gPatternNewInputs, gPatternNewOutputs, gProbabilisticSmoothing, gQuickpropAccel,
-    gQuickpropNudge, gShuffle, gStartEta, gStartMomentum, gStartNeighbourhood, gStopErrorDelta, gStopErrorThreshold,
-    gStopErrorWindow, gStopVerificationDelta, gStopVerificationThreshold, gTrainingGraphInterval, gTrainingGraphLabel,
-    gTrainingNoise, gWeigendLambda, gWeigendScale, gWeightBarRealTime);
+                                      gBestUnitPenalty, gBestVerificationErrorShown, gCrossVerification, gDbdDecay,
+                                      gDbdIncrement, gDbdSmoothing, gDeviation, gEndEta, gEndMomentum,
+                                      gEndNeighbourhood, gEpochs, gGaCrossoverRate, gGaGenerations, gGaMutationRate,
+                                      gGaPopulation, gGaReplacementRate, gGaSamplingRate, gKnearestNeighbours, gLvqBeta,
+                                      gLvqEpsilon, gPatternErrorRealTime, gPatternNewInputs, gPatternNewOutputs,
+                                      gProbabilisticSmoothing, gQuickpropAccel, gQuickpropNudge, gShuffle, gStartEta,
+                                      gStartMomentum, gStartNeighbourhood, gStopErrorDelta, gStopErrorThreshold,
+                                      gStopErrorWindow, gStopVerificationDelta, gStopVerificationThreshold,
+                                      gTrainingGraphInterval, gTrainingGraphLabel, gTrainingNoise, gWeigendLambda,
+                                      gWeigendScale, gWeightBarRealTime);
 
 namespace {
 
@@ -83,7 +86,7 @@ void ClampMomentum(double& value)
     }
 }
 
-} // namespace
+}  // namespace
 
 int OnStartEta(KaParameter*)
 {

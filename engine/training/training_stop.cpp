@@ -11,10 +11,7 @@ int gStoppedByFault = 0;
 
 namespace {
 
-bool VerificationCounts()
-{
-    return gCrossVerification && gCurrentPatternSet && gCurrentPatternSet->verification > 0;
-}
+bool VerificationCounts() { return gCrossVerification && gCurrentPatternSet && gCurrentPatternSet->verification > 0; }
 
 // Both windows start again from here, so a further run on the same network
 // gets a fresh window.
@@ -27,7 +24,7 @@ int StopNow()
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 void TrnResetStopState()
 {

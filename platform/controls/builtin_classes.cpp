@@ -54,8 +54,7 @@ bool register_builtin_class(const std::string& name)
             wc.name = b.name;
             wc.procedure = b.procedure();
             wc.style = b.style;
-            if (b.background != StockObject::null)
-                wc.background = stock_brush(b.background);
+            if (b.background != StockObject::null) wc.background = stock_brush(b.background);
             wc.cursor = name == edit_class ? stock_cursor(StockCursor::ibeam) : stock_cursor(StockCursor::arrow);
             return register_class(wc) == 1;
         }

@@ -10,8 +10,8 @@ namespace plat {
 namespace {
 
 struct ButtonState {
-    bool pressed = false;  // pushed in now
-    bool tracking = false; // the mouse is held on it (captured)
+    bool pressed = false;   // pushed in now
+    bool tracking = false;  // the mouse is held on it (captured)
     bool space = false;
 };
 
@@ -35,10 +35,8 @@ void paint(Window w, ButtonState& s)
     }
     kit::fill(dc, c, kit::black);
     Rect face{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
-    if (s.pressed)
-        kit::sunken_box(dc, face);
-    else
-        kit::raised_box(dc, face);
+    if (s.pressed) kit::sunken_box(dc, face);
+    else kit::raised_box(dc, face);
     Font f = kit::font_of(w);
     select_font(dc, f);
     std::string text = get_window_text(w);
@@ -46,12 +44,9 @@ void paint(Window w, ButtonState& s)
     int th = kit::line_height(f);
     int shift = s.pressed ? 1 : 0;
     Point p{(c.width() - tw) / 2 + shift, (c.height() - th) / 2 + shift};
-    if (is_enabled(w))
-        kit::draw_mnemonic_text(dc, p, text, kit::black);
-    else
-        kit::draw_etched_text(dc, p, text);
-    if (focused)
-        kit::dotted_frame(dc, {c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
+    if (is_enabled(w)) kit::draw_mnemonic_text(dc, p, text, kit::black);
+    else kit::draw_etched_text(dc, p, text);
+    if (focused) kit::dotted_frame(dc, {c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
     end_paint(w, pi);
 }
 
@@ -66,23 +61,19 @@ void set_pressed(Window w, ButtonState& s, bool pressed)
 Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
-        if (kit::foreign_style(lp, style_bits(button::Style::owner_draw)))
-            return -1;
+        if (kit::foreign_style(lp, style_bits(button::Style::owner_draw))) return -1;
         buttons().make(w);
         return 0;
     }
     ButtonState* sp = buttons().get(w);
-    if (!sp)
-        return default_window_proc(w, m, wp, lp);
+    if (!sp) return default_window_proc(w, m, wp, lp);
     ButtonState& s = *sp;
     switch (m) {
     case msg::destroy: buttons().drop(w); return 0;
     case msg::paint: paint(w, s); return 0;
     case msg::erase_background: return 1;
     case msg::text_changed:
-    case msg::set_focus:
-        invalidate(w, false);
-        return 0;
+    case msg::set_focus: invalidate(w, false); return 0;
     case msg::kill_focus:
         s.space = false;
         if (s.tracking) {
@@ -93,27 +84,22 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     case msg::left_down:
     case msg::left_double:
-        if (get_focus() != w)
-            set_focus(w);
-        if (!buttons().get(w))
-            return 0;
+        if (get_focus() != w) set_focus(w);
+        if (!buttons().get(w)) return 0;
         s.tracking = true;
         set_capture(w);
         set_pressed(w, s, true);
         return 0;
     case msg::mouse_move:
-        if (s.tracking)
-            set_pressed(w, s, get_client_rect(w).contains(param_point(lp)));
+        if (s.tracking) set_pressed(w, s, get_client_rect(w).contains(param_point(lp)));
         return 0;
     case msg::left_up: {
-        if (!s.tracking)
-            return 0;
+        if (!s.tracking) return 0;
         s.tracking = false;
         release_capture();
         bool inside = get_client_rect(w).contains(param_point(lp));
         set_pressed(w, s, false);
-        if (inside)
-            kit::notify_parent(w, notify_click);
+        if (inside) kit::notify_parent(w, notify_click);
         return 0;
     }
     case msg::key_down:
@@ -139,8 +125,8 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     switch (m) {
     case msg::create:
-        return kit::foreign_style(lp, style_bits(static_text::Style::centre | static_text::Style::right |
-                                                 static_text::Style::no_wrap))
+        return kit::foreign_style(
+                   lp, style_bits(static_text::Style::centre | static_text::Style::right | static_text::Style::no_wrap))
                    ? -1
                    : 0;
     case msg::paint: {
@@ -152,11 +138,10 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
         select_font(dc, f);
         auto style = static_text::Style(get_style(w));
         // one line cut at the end away from the alignment, or words wrapped onto lines
-        unsigned flags = text_mnemonics | (has(style, static_text::Style::no_wrap) ? text_single_line : text_word_break);
-        if (has(style, static_text::Style::centre))
-            flags |= text_centre;
-        else if (has(style, static_text::Style::right))
-            flags |= text_right;
+        unsigned flags =
+            text_mnemonics | (has(style, static_text::Style::no_wrap) ? text_single_line : text_word_break);
+        if (has(style, static_text::Style::centre)) flags |= text_centre;
+        else if (has(style, static_text::Style::right)) flags |= text_right;
         set_background_mode(dc, BackgroundMode::transparent);
         std::string text = get_window_text(w);
         if (!is_enabled(w)) {

@@ -53,12 +53,10 @@ int list_rows(Window combo, const ComboState& s)
 
 void close_list(Window w, ComboState& s)
 {
-    if (!s.list)
-        return;
+    if (!s.list) return;
     Window l = s.list;
     s.list = {};
-    if (get_capture() == l)
-        release_capture();
+    if (get_capture() == l) release_capture();
     destroy_window(l);
     invalidate(w, false);
 }
@@ -66,8 +64,7 @@ void close_list(Window w, ComboState& s)
 // Makes the item current as the user's choice, telling the parent when it changed.
 void choose(Window w, ComboState& s, int i)
 {
-    if (i < 0 || i >= int(s.items.size()) || i == s.current)
-        return;
+    if (i < 0 || i >= int(s.items.size()) || i == s.current) return;
     s.current = i;
     show_current_text(w, s);
     kit::notify_parent(w, notify_selection_change);
@@ -76,10 +73,8 @@ void choose(Window w, ComboState& s, int i)
 void keep_hover_in_view(Window w, ComboState& s)
 {
     int rows = list_rows(w, s);
-    if (s.hover < s.top)
-        s.top = std::max(0, s.hover);
-    else if (s.hover >= s.top + rows)
-        s.top = s.hover - rows + 1;
+    if (s.hover < s.top) s.top = std::max(0, s.hover);
+    else if (s.hover >= s.top + rows) s.top = s.hover - rows + 1;
     if (s.list) {
         set_scroll_position(s.list, Bar::vertical, s.top, true);
         invalidate(s.list, false);
@@ -88,8 +83,7 @@ void keep_hover_in_view(Window w, ComboState& s)
 
 void open_list(Window w, ComboState& s)
 {
-    if (s.list || s.items.empty())
-        return;
+    if (s.list || s.items.empty()) return;
     Rect r = get_window_rect(w);
     int ih = kit::line_height(kit::font_of(w));
     int rows = std::min<int>(int(s.items.size()), std::max(1, list_rows(w, s)));
@@ -108,8 +102,7 @@ void open_list(Window w, ComboState& s)
     s.keyed = false;
     s.top = std::clamp(s.current, 0, std::max(0, int(s.items.size()) - rows));
     Window l = create_window(spec);
-    if (!l)
-        return;
+    if (!l) return;
     s.list = l;
     if (scrolled) {
         set_scroll_range(l, Bar::vertical, 0, int(s.items.size()) - rows, false);
@@ -131,8 +124,7 @@ void paint(Window w, ComboState& s)
     Font f = kit::font_of(w);
     select_font(dc, f);
     bool focused = get_focus() == w && !s.list;
-    if (focused)
-        kit::fill(dc, {1, 1, field.right - 1, field.bottom - 1}, kit::navy);
+    if (focused) kit::fill(dc, {1, 1, field.right - 1, field.bottom - 1}, kit::navy);
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_colour(dc, focused ? kit::white : is_enabled(w) ? kit::black : kit::grey);
     set_text_align(dc, align_left | align_top);
@@ -140,13 +132,10 @@ void paint(Window w, ComboState& s)
     text_out(dc, {3, (c.height() - kit::line_height(f)) / 2}, get_window_text(w));
     remove_clip(dc);
     Rect button{c.right - b, 0, c.right, c.bottom};
-    if (s.list)
-        kit::sunken_box(dc, button);
-    else
-        kit::raised_box(dc, button);
+    if (s.list) kit::sunken_box(dc, button);
+    else kit::raised_box(dc, button);
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-    for (int i = 0; i < 4; ++i)
-        kit::line(dc, {cx - 3 + i, cy - 1 + i}, {cx + 4 - i, cy - 1 + i}, kit::black);
+    for (int i = 0; i < 4; ++i) kit::line(dc, {cx - 3 + i, cy - 1 + i}, {cx + 4 - i, cy - 1 + i}, kit::black);
     end_paint(w, pi);
 }
 
@@ -155,8 +144,16 @@ void key(Window w, ComboState& s, unsigned k)
     int n = int(s.items.size());
     if (s.list) {
         switch (k) {
-        case key::up: s.hover = std::max(0, s.hover - 1); s.keyed = true; keep_hover_in_view(w, s); return;
-        case key::down: s.hover = std::min(n - 1, s.hover + 1); s.keyed = true; keep_hover_in_view(w, s); return;
+        case key::up:
+            s.hover = std::max(0, s.hover - 1);
+            s.keyed = true;
+            keep_hover_in_view(w, s);
+            return;
+        case key::down:
+            s.hover = std::min(n - 1, s.hover + 1);
+            s.keyed = true;
+            keep_hover_in_view(w, s);
+            return;
         case key::enter: {
             int h = s.hover;
             close_list(w, s);
@@ -188,20 +185,21 @@ bool same_text(const std::string& a, const std::string& b)
 Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
-        if (kit::foreign_style(lp, 0))
-            return -1;
+        if (kit::foreign_style(lp, 0)) return -1;
         ComboState& s = combos().make(w);
         auto* info = reinterpret_cast<const CreateInfo*>(lp);
         s.list_height = info->rect.height();
         return 0;
     }
     ComboState* sp = combos().get(w);
-    if (!sp)
-        return default_window_proc(w, m, wp, lp);
+    if (!sp) return default_window_proc(w, m, wp, lp);
     ComboState& s = *sp;
     int i = int(std::intptr_t(wp));
     switch (m) {
-    case msg::destroy: close_list(w, s); combos().drop(w); return 0;
+    case msg::destroy:
+        close_list(w, s);
+        combos().drop(w);
+        return 0;
     case msg::size: {
         if (scroll_bar_shown(w, Bar::vertical) || scroll_bar_shown(w, Bar::horizontal)) {
             set_scroll_range(w, Bar::vertical, 0, 0, false);
@@ -240,21 +238,17 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         kit::notify_parent(w, notify_combo_kill_focus);
         return 0;
     case msg::left_down:
-        if (get_focus() != w)
-            set_focus(w);
+        if (get_focus() != w) set_focus(w);
         if (combos().get(w)) {
-            if (s.list)
-                close_list(w, s);
-            else
-                open_list(w, s);
+            if (s.list) close_list(w, s);
+            else open_list(w, s);
         }
         return 0;
     case msg::key_down: key(w, s, unsigned(wp)); return 0;
     case msg::character: {
         // a letter chooses the next item that begins with it
         unsigned c = unsigned(wp);
-        if (c < 32 || c > 126 || s.items.empty())
-            return 0;
+        if (c < 32 || c > 126 || s.items.empty()) return 0;
         int n = int(s.items.size());
         int from = s.list ? s.hover : s.current;
         for (int k = 1; k <= n; ++k) {
@@ -275,10 +269,8 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
     }
     case msg::system_key_down:
         if (wp == key::down || wp == key::up) {
-            if (s.list)
-                close_list(w, s);
-            else
-                open_list(w, s);
+            if (s.list) close_list(w, s);
+            else open_list(w, s);
             return 0;
         }
         return default_window_proc(w, m, wp, lp);
@@ -293,8 +285,7 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     case combo::messages::count: return int(s.items.size());
     case combo::messages::get_text:
-        if (i < 0 || i >= int(s.items.size()) || !lp)
-            return 0;
+        if (i < 0 || i >= int(s.items.size()) || !lp) return 0;
         *reinterpret_cast<std::string*>(lp) = s.items[std::size_t(i)];
         return 1;
     case combo::messages::find_exact: {
@@ -302,8 +293,7 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         int n = int(s.items.size());
         for (int k = 0; k < n; ++k) {
             int at = (std::max(i, -1) + 1 + k) % n;
-            if (same_text(s.items[std::size_t(at)], t))
-                return at;
+            if (same_text(s.items[std::size_t(at)], t)) return at;
         }
         return -1;
     }
@@ -313,10 +303,8 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
         return s.current;
     case combo::messages::get_current: return s.current;
     case combo::messages::show_list:
-        if (wp)
-            open_list(w, s);
-        else
-            close_list(w, s);
+        if (wp) open_list(w, s);
+        else close_list(w, s);
         return 1;
     case combo::messages::list_shown: return s.list ? 1 : 0;
     case combo::messages::list_window: return Result(s.list.id);
@@ -334,14 +322,12 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     ComboState* sp = combos().get(combo);
-    if (!sp)
-        return default_window_proc(l, m, wp, lp);
+    if (!sp) return default_window_proc(l, m, wp, lp);
     ComboState& s = *sp;
     int ih = std::max(1, kit::line_height(kit::font_of(combo)));
     auto item_at = [&](Point p) {
         Rect c = get_client_rect(l);
-        if (!c.contains(p))
-            return -1;
+        if (!c.contains(p)) return -1;
         int i = s.top + p.y / ih;
         return i < int(s.items.size()) ? i : -1;
     };
@@ -356,10 +342,8 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         set_text_align(dc, align_left | align_top);
         for (int i = s.top; i < int(s.items.size()); ++i) {
             int y = (i - s.top) * ih;
-            if (y >= c.bottom)
-                break;
-            if (i == s.hover)
-                kit::fill(dc, {0, y, c.right, y + ih}, kit::navy);
+            if (y >= c.bottom) break;
+            if (i == s.hover) kit::fill(dc, {0, y, c.right, y + ih}, kit::navy);
             set_text_colour(dc, i == s.hover ? kit::white : kit::black);
             text_out(dc, {3, y}, s.items[std::size_t(i)]);
         }
@@ -386,8 +370,7 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
         Point p = param_point(lp);
         Rect c = get_client_rect(l);
         Point screen = client_to_screen(l, p);
-        if (c.contains(p))
-            return 0;
+        if (c.contains(p)) return 0;
         if (get_window_rect(l).contains(screen)) {
             // the list's own scroll bar: the upper half scrolls up, the lower half down
             int rows = list_rows(combo, s);
@@ -404,8 +387,7 @@ Result drop_list_proc(Window l, unsigned m, WParam wp, LParam lp)
     }
     case msg::left_up: {
         int i = item_at(param_point(lp));
-        if (i < 0)
-            return 0;
+        if (i < 0) return 0;
         close_list(combo, s);
         choose(combo, s, i);
         return 0;

@@ -41,7 +41,10 @@ Selection selection(Window w)
     send_message(w, messages::get_selection, WParam(&s.start), LParam(&s.end));
     return s;
 }
-void set_selection(Window w, int start, int end) { send_message(w, messages::set_selection, WParam(start), LParam(end)); }
+void set_selection(Window w, int start, int end)
+{
+    send_message(w, messages::set_selection, WParam(start), LParam(end));
+}
 void select_all(Window w) { set_selection(w, 0, -1); }
 bool replace_selection(Window w, const std::string& text)
 {
@@ -56,7 +59,10 @@ void set_read_only(Window w, bool read_only) { send_message(w, messages::set_rea
 
 namespace list {
 Window create(const ControlPlace& at, Style style) { return create_control(list_class, at, style_bits(style), {}); }
-int add_string(Window w, const std::string& text) { return int(send_message(w, messages::add_string, 0, text_param(text))); }
+int add_string(Window w, const std::string& text)
+{
+    return int(send_message(w, messages::add_string, 0, text_param(text)));
+}
 void reset_content(Window w) { send_message(w, messages::reset_content); }
 int count(Window w) { return int(send_message(w, messages::count)); }
 std::string text(Window w, int index) { return item_text(w, messages::get_text, index); }
@@ -71,14 +77,20 @@ int current(Window w) { return int(send_message(w, messages::get_current)); }
 bool is_selected(Window w, int index) { return send_message(w, messages::is_selected, WParam(index)) != 0; }
 int selected_count(Window w) { return int(send_message(w, messages::selected_count)); }
 int caret_index(Window w) { return int(send_message(w, messages::caret_index)); }
-int set_caret_index(Window w, int index) { return send_message(w, messages::set_caret_index, WParam(index)) == 0 ? 1 : 0; }
+int set_caret_index(Window w, int index)
+{
+    return send_message(w, messages::set_caret_index, WParam(index)) == 0 ? 1 : 0;
+}
 void set_column_width(Window w, int width) { send_message(w, messages::set_column_width, WParam(width)); }
 int top_index(Window w) { return int(send_message(w, messages::top_index)); }
 }  // namespace list
 
 namespace combo {
 Window create(const ControlPlace& at) { return create_control(combo_class, at, 0, {}); }
-int add_string(Window w, const std::string& text) { return int(send_message(w, messages::add_string, 0, text_param(text))); }
+int add_string(Window w, const std::string& text)
+{
+    return int(send_message(w, messages::add_string, 0, text_param(text)));
+}
 void reset_content(Window w) { send_message(w, messages::reset_content); }
 int count(Window w) { return int(send_message(w, messages::count)); }
 std::string text(Window w, int index) { return item_text(w, messages::get_text, index); }
@@ -105,14 +117,16 @@ namespace static_text {
 Window create(const ControlPlace& at, const std::string& text, Style style)
 {
     ControlPlace place = at;
-    if (place.window_style == (style_visible | style_tab_stop))
-        place.window_style = style_visible;
+    if (place.window_style == (style_visible | style_tab_stop)) place.window_style = style_visible;
     return create_control(static_class, place, style_bits(style), text);
 }
 }  // namespace static_text
 
 namespace scroll_bar {
-Window create(const ControlPlace& at, Style style) { return create_control(scroll_bar_class, at, style_bits(style), {}); }
+Window create(const ControlPlace& at, Style style)
+{
+    return create_control(scroll_bar_class, at, style_bits(style), {});
+}
 void set_range(Window w, int min, int max) { send_message(w, messages::set_range, WParam(min), LParam(max)); }
 Range range(Window w)
 {

@@ -24,8 +24,7 @@ std::size_t measured_bytes() { return measured; }
 
 int text_width(Font f, const std::string& text)
 {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     measured += text.size();
     Dc dc = create_memory_dc();
     select_font(dc, f);
@@ -106,10 +105,8 @@ std::string strip_mnemonic(const std::string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == '&')
-            continue;
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
         out.push_back(text[i]);
     }
     return out;
@@ -118,8 +115,7 @@ std::string strip_mnemonic(const std::string& text)
 unsigned mnemonic_of(const std::string& text)
 {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
+        if (text[i] != '&') continue;
         if (text[i + 1] == '&') {
             ++i;
             continue;
@@ -137,8 +133,7 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
-            if (text[i] != '&' && mark == std::string::npos)
-                mark = shown.size();
+            if (text[i] != '&' && mark == std::string::npos) mark = shown.size();
         } else if (text[i] == '&') {
             continue;
         }
@@ -165,21 +160,17 @@ void draw_etched_text(Dc dc, Point p, const std::string& text)
 
 std::size_t previous_character(const std::string& s, std::size_t i)
 {
-    if (i == 0)
-        return 0;
+    if (i == 0) return 0;
     --i;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
-        --i;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) --i;
     return i;
 }
 
 std::size_t next_character(const std::string& s, std::size_t i)
 {
-    if (i >= s.size())
-        return s.size();
+    if (i >= s.size()) return s.size();
     ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
-        ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) ++i;
     return i;
 }
 

@@ -37,7 +37,7 @@ void fill(Dc dc, const Rect& r, Colour c);
 void line(Dc dc, Point a, Point b, Colour c);
 void raised_face(Dc dc, const Rect& r);  // a flat raised face: white top-left, black bottom-right (scroll bars)
 void raised_box(Dc dc, const Rect& r);   // a button face: the raised face with its inner grey shadow
-void sunken_box(Dc dc, const Rect& r);  // a pressed face
+void sunken_box(Dc dc, const Rect& r);   // a pressed face
 void dotted_frame(Dc dc, const Rect& r);
 
 // "&" marks the mnemonic letter; "&&" is a plain "&".

@@ -71,15 +71,23 @@ enum class Style : std::uint32_t {
 
 template <typename S>
 concept ControlStyle = std::is_same_v<S, edit::Style> || std::is_same_v<S, button::Style> ||
-                       std::is_same_v<S, static_text::Style> || std::is_same_v<S, list::Style> ||
-                       std::is_same_v<S, scroll_bar::Style>;
+    std::is_same_v<S, static_text::Style> || std::is_same_v<S, list::Style> || std::is_same_v<S, scroll_bar::Style>;
 template <ControlStyle S>
-constexpr S operator|(S a, S b) { return S(std::uint32_t(a) | std::uint32_t(b)); }
+constexpr S operator|(S a, S b)
+{
+    return S(std::uint32_t(a) | std::uint32_t(b));
+}
 template <ControlStyle S>
-constexpr bool has(S set, S bit) { return (std::uint32_t(set) & std::uint32_t(bit)) != 0; }
+constexpr bool has(S set, S bit)
+{
+    return (std::uint32_t(set) & std::uint32_t(bit)) != 0;
+}
 // The bits of a typed set, for a WindowSpec.
 template <ControlStyle S>
-constexpr std::uint32_t style_bits(S s) { return std::uint32_t(s); }
+constexpr std::uint32_t style_bits(S s)
+{
+    return std::uint32_t(s);
+}
 
 // Notification codes (high half of the command's wparam).
 enum : unsigned {
@@ -142,16 +150,16 @@ enum : unsigned {
     add_string = 0x120,  // lparam const char*; answers its index
     reset_content,
     count,
-    get_text,            // wparam index, lparam std::string*; answers 1, or 0 for no such item
-    set_current,         // single selection: wparam index (WParam(-1) for none)
-    get_current,         // single selection: the selected item; extended: the caret item
-    set_selected,        // extended: wparam 1 or 0, lparam index (-1: every item)
-    is_selected,         // wparam index: 1 or 0
+    get_text,      // wparam index, lparam std::string*; answers 1, or 0 for no such item
+    set_current,   // single selection: wparam index (WParam(-1) for none)
+    get_current,   // single selection: the selected item; extended: the caret item
+    set_selected,  // extended: wparam 1 or 0, lparam index (-1: every item)
+    is_selected,   // wparam index: 1 or 0
     selected_count,
-    caret_index,         // the item with the focus rectangle
-    set_caret_index,     // wparam index
-    set_column_width,    // wparam width in pixels (multi-column)
-    top_index            // the first visible item
+    caret_index,       // the item with the focus rectangle
+    set_caret_index,   // wparam index
+    set_column_width,  // wparam width in pixels (multi-column)
+    top_index          // the first visible item
 };
 }
 Window create(const ControlPlace& at, Style style = Style::none);
@@ -178,14 +186,14 @@ enum : unsigned {
     add_string = 0x140,  // lparam const char*; answers its index
     reset_content,
     count,
-    get_text,            // wparam index, lparam std::string*
-    find_exact,          // wparam the index to search after (WParam(-1): from the start), lparam const char*;
-                         // answers the first item equal to the text (letter case ignored) or -1
-    set_current,         // wparam index (WParam(-1): none); answers the index, -1 when out of range
+    get_text,     // wparam index, lparam std::string*
+    find_exact,   // wparam the index to search after (WParam(-1): from the start), lparam const char*;
+                  // answers the first item equal to the text (letter case ignored) or -1
+    set_current,  // wparam index (WParam(-1): none); answers the index, -1 when out of range
     get_current,
-    show_list,           // wparam 1 opens the drop-down list, 0 closes it
+    show_list,  // wparam 1 opens the drop-down list, 0 closes it
     list_shown,
-    list_window          // answers the window of the drop-down list while shown (tests)
+    list_window  // answers the window of the drop-down list while shown (tests)
 };
 }
 // The rectangle's height is the height with the list open; closed it is one line high.
@@ -227,7 +235,7 @@ struct DrawItem {
 namespace static_text {
 // Not a tab stop unless the place says so.
 Window create(const ControlPlace& at, const std::string& text, Style style = Style::none);
-}
+}  // namespace static_text
 
 // Scroll-bar controls report to their parent with msg::hscroll or msg::vscroll,
 // lparam the control's window id.
@@ -262,7 +270,7 @@ enum : unsigned {
     remove_tool,       // wparam the tool's window id
     relay_event,       // lparam const Message*: a mouse message of a tool's window or its parent
     tool_count,
-    shown_tool         // answers the window id of the tool whose tip shows, or 0
+    shown_tool  // answers the window id of the tool whose tip shows, or 0
 };
 }
 // Notification codes (NotifyHeader::code) sent to the tool's parent. leave
@@ -272,7 +280,7 @@ enum : unsigned { need_text = 0x520, show = 0x521, leave = 0x522 };
 constexpr unsigned initial_delay_ms = 500;
 constexpr unsigned shown_ms = 5000;
 constexpr unsigned leave_check_ms = 100;
-}
+}  // namespace tooltip
 struct ToolInfo {
     Window tool;    // the window the tip belongs to
     Window parent;  // where msg::notify goes (the tool's parent when none)

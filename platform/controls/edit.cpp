@@ -69,10 +69,8 @@ int advance(Font f, const std::string& t, std::size_t from, std::size_t to, int 
     while (from < to) {
         std::size_t tab = t.find('\t', from);
         std::size_t run_end = std::min(tab, to);
-        if (run_end > from)
-            x += kit::text_width(f, t.substr(from, run_end - from));
-        if (run_end == to)
-            break;
+        if (run_end > from) x += kit::text_width(f, t.substr(from, run_end - from));
+        if (run_end == to) break;
         int stop = tab_width(f);
         x = (x / stop + 1) * stop;
         from = run_end + 1;
@@ -104,11 +102,9 @@ void lay_out_line(Font f, const std::string& t, std::size_t begin, std::size_t e
     while (i < end) {
         // the next word with the spaces after it
         std::size_t word_end = i;
-        while (word_end < end && t[word_end] != ' ' && t[word_end] != '\t')
-            word_end = kit::next_character(t, word_end);
+        while (word_end < end && t[word_end] != ' ' && t[word_end] != '\t') word_end = kit::next_character(t, word_end);
         std::size_t gap_end = word_end;
-        while (gap_end < end && (t[gap_end] == ' ' || t[gap_end] == '\t'))
-            ++gap_end;
+        while (gap_end < end && (t[gap_end] == ' ' || t[gap_end] == '\t')) ++gap_end;
         int word_x = advance(f, t, i, word_end, x);
         if (word_x > width && i > row_begin) {
             out.push_back({row_begin, i, x});  // the word goes down to a row of its own
@@ -123,8 +119,7 @@ void lay_out_line(Font f, const std::string& t, std::size_t begin, std::size_t e
             while (k < word_end) {
                 std::size_t n = kit::next_character(t, k);
                 int nx = advance(f, t, k, n, kx);
-                if (nx > width && k > row_begin)
-                    break;
+                if (nx > width && k > row_begin) break;
                 k = n;
                 kx = nx;
             }
@@ -158,8 +153,7 @@ void lay_out(Window w, EditState& s)
     for (std::size_t b = 0;;) {
         std::size_t e = line_end_at(t, b);
         lay_out_line(f, t, b, trim_cr(t, b, e), s.layout_width, s.rows);
-        if (e == t.size())
-            break;
+        if (e == t.size()) break;
         b = e + 1;
     }
 }
@@ -167,7 +161,8 @@ void lay_out(Window w, EditState& s)
 // The row holding a position (at a touching boundary, the row it begins).
 std::size_t row_of(const EditState& s, std::size_t pos)
 {
-    auto it = std::upper_bound(s.rows.begin(), s.rows.end(), pos, [](std::size_t p, const Row& r) { return p < r.begin; });
+    auto it =
+        std::upper_bound(s.rows.begin(), s.rows.end(), pos, [](std::size_t p, const Row& r) { return p < r.begin; });
     return it == s.rows.begin() ? 0 : std::size_t(it - s.rows.begin()) - 1;
 }
 
@@ -183,8 +178,7 @@ void relayout_after_edit(Window w, EditState& s, std::size_t a, const std::strin
     std::size_t b = a + removed.size(), edit_end = a + inserted.size();
     long delta = long(inserted.size()) - long(removed.size());
     std::size_t r = row_of(s, a);
-    if (r != s.view_row || a < s.view_byte)
-        s.view_row = std::size_t(-1);  // the edit moved what the view starts at
+    if (r != s.view_row || a < s.view_byte) s.view_row = std::size_t(-1);  // the edit moved what the view starts at
     bool no_line_end = removed.find('\n') == std::string::npos && inserted.find('\n') == std::string::npos;
     if (s.layout_width < 0 && no_line_end) {
         Row& row = s.rows[r];
@@ -215,16 +209,14 @@ void relayout_after_edit(Window w, EditState& s, std::size_t a, const std::strin
         std::vector<Row> line;
         lay_out_line(f, t, line_begin, trim_cr(t, line_begin, e), s.layout_width, line);
         for (const Row& row : line) {
-            while (k < after.size() && after[k].begin < row.begin)
-                ++k;
+            while (k < after.size() && after[k].begin < row.begin) ++k;
             if (row.begin >= edit_end && row.begin > start && k < after.size() && after[k].begin == row.begin) {
                 s.rows.insert(s.rows.end(), after.begin() + long(k), after.end());
                 return;
             }
             s.rows.push_back(row);
         }
-        if (e == t.size())
-            return;
+        if (e == t.size()) return;
         line_begin = e + 1;
     }
 }
@@ -237,16 +229,14 @@ int visible_lines(Window w)
 
 int text_top(Window w)
 {
-    if (multiline(w))
-        return 1;
+    if (multiline(w)) return 1;
     return std::max(0, (get_client_rect(w).height() - kit::line_height(kit::font_of(w))) / 2);
 }
 
 // The x of a position inside its row (the row's width at its end: nothing is measured).
 int x_in_row(Window w, const EditState& s, const Row& row, std::size_t pos)
 {
-    if (pos >= row.end)
-        return row.width;
+    if (pos >= row.end) return row.width;
     return advance(kit::font_of(w), s.text, row.begin, pos, 0);
 }
 
@@ -273,8 +263,7 @@ std::size_t position_at(Window w, EditState& s, Point p)
     for (std::size_t i = ln.begin; i < ln.end;) {
         std::size_t n = kit::next_character(s.text, i);
         int wn = advance(f, s.text, i, n, prev);
-        if (x < (prev + wn) / 2 + (prev + wn) % 2)
-            return i;
+        if (x < (prev + wn) / 2 + (prev + wn) % 2) return i;
         prev = wn;
         i = n;
     }
@@ -286,8 +275,7 @@ std::size_t position_at(Window w, EditState& s, Point p)
 
 void update_scroll_bar(Window w, EditState& s)
 {
-    if (!multiline(w))
-        return;
+    if (!multiline(w)) return;
     int n = int(s.rows.size());
     int most = std::max(0, n - visible_lines(w));
     s.top_line = std::clamp(s.top_line, 0, most);
@@ -314,27 +302,22 @@ void follow_caret(Window w, EditState& s)
     if (multiline(w)) {
         int li = int(r);
         int n = visible_lines(w);
-        if (li < s.top_line)
-            s.top_line = li;
-        else if (li >= s.top_line + n)
-            s.top_line = li - n + 1;
+        if (li < s.top_line) s.top_line = li;
+        else if (li >= s.top_line + n) s.top_line = li - n + 1;
         update_scroll_bar(w, s);
         r = row_of(s, s.caret);
     }
     if (!wraps(w)) {
         int x = x_in_row(w, s, s.rows[r], s.caret);
         int room = std::max(1, width - 2 * margin);
-        if (x - s.scroll_x > room)
-            s.scroll_x = x - room + room / 3;
-        else if (x < s.scroll_x)
-            s.scroll_x = std::max(0, x - room / 3);
+        if (x - s.scroll_x > room) s.scroll_x = x - room + room / 3;
+        else if (x < s.scroll_x) s.scroll_x = std::max(0, x - room / 3);
         if (!multiline(w) && s.scroll_x > 0 && s.rows[0].width - s.scroll_x < room)
             s.scroll_x = std::max(0, s.rows[0].width - room);
     } else {
         s.scroll_x = 0;
     }
-    if (get_focus() == w)
-        set_caret_position(point_of(w, s, s.caret));
+    if (get_focus() == w) set_caret_position(point_of(w, s, s.caret));
     invalidate(w, false);
 }
 
@@ -361,8 +344,7 @@ std::pair<std::size_t, std::size_t> selection(const EditState& s)
 // Replaces the selection with the text; false when the field refuses it.
 bool replace(Window w, EditState& s, const std::string& with)
 {
-    if (s.read_only)
-        return false;
+    if (s.read_only) return false;
     auto [a, b] = selection(s);
     std::string inserted = with;
     if (!multiline(w))
@@ -390,8 +372,7 @@ bool replace(Window w, EditState& s, const std::string& with)
 bool copy_selection(EditState& s)
 {
     auto [a, b] = selection(s);
-    if (a == b || !clipboard_open())
-        return false;
+    if (a == b || !clipboard_open()) return false;
     bool ok = clipboard_empty() && clipboard_set_text(s.text.substr(a, b - a));
     clipboard_close();
     return ok;
@@ -400,18 +381,15 @@ bool copy_selection(EditState& s)
 void paste(Window w, EditState& s)
 {
     std::string t;
-    if (!clipboard_open())
-        return;
+    if (!clipboard_open()) return;
     bool got = clipboard_get_text(t);
     clipboard_close();
-    if (got)
-        replace(w, s, t);
+    if (got) replace(w, s, t);
 }
 
 void undo(Window w, EditState& s)
 {
-    if (!s.can_undo || s.read_only)
-        return;
+    if (!s.can_undo || s.read_only) return;
     std::swap(s.text, s.undo_text);
     std::swap(s.anchor, s.undo_anchor);
     std::swap(s.caret, s.undo_caret);
@@ -423,8 +401,7 @@ void undo(Window w, EditState& s)
 void move_caret(Window w, EditState& s, std::size_t to, bool extend)
 {
     s.caret = std::min(to, s.text.size());
-    if (!extend)
-        s.anchor = s.caret;
+    if (!extend) s.anchor = s.caret;
     follow_caret(w, s);
 }
 
@@ -458,28 +435,32 @@ void key_down(Window w, EditState& s, unsigned k)
         move_caret(w, s, wrapped ? kit::previous_character(s.text, row.end) : row.end, shift);
         break;
     }
-    case key::up: if (multiline(w)) vertical(-1); break;
-    case key::down: if (multiline(w)) vertical(1); break;
-    case key::page_up: if (multiline(w)) vertical(-visible_lines(w)); break;
-    case key::page_down: if (multiline(w)) vertical(visible_lines(w)); break;
+    case key::up:
+        if (multiline(w)) vertical(-1);
+        break;
+    case key::down:
+        if (multiline(w)) vertical(1);
+        break;
+    case key::page_up:
+        if (multiline(w)) vertical(-visible_lines(w));
+        break;
+    case key::page_down:
+        if (multiline(w)) vertical(visible_lines(w));
+        break;
     case key::insert:
         // the older clipboard keys: Ctrl+Insert copies, Shift+Insert pastes
-        if (key_is_down(key::control))
-            copy_selection(s);
-        else if (shift)
-            send_message(w, msg::paste);
+        if (key_is_down(key::control)) copy_selection(s);
+        else if (shift) send_message(w, msg::paste);
         break;
     case key::del: {
         if (shift) {
             send_message(w, msg::cut);  // Shift+Delete cuts
             break;
         }
-        if (s.read_only)
-            break;
+        if (s.read_only) break;
         auto [a, b] = selection(s);
         if (a == b) {
-            if (a == s.text.size())
-                break;
+            if (a == s.text.size()) break;
             s.anchor = a;
             s.caret = kit::next_character(s.text, a);
         }
@@ -493,16 +474,18 @@ void key_down(Window w, EditState& s, unsigned k)
 void character(Window w, EditState& s, unsigned c)
 {
     switch (c) {
-    case 1: s.anchor = 0; move_caret(w, s, s.text.size(), true); return;  // Ctrl+A
-    case 3: copy_selection(s); return;                                   // Ctrl+C
-    case 24: send_message(w, msg::cut); return;                          // Ctrl+X
-    case 22: send_message(w, msg::paste); return;                        // Ctrl+V
-    case 26: undo(w, s); return;                                         // Ctrl+Z
+    case 1:
+        s.anchor = 0;
+        move_caret(w, s, s.text.size(), true);
+        return;                                    // Ctrl+A
+    case 3: copy_selection(s); return;             // Ctrl+C
+    case 24: send_message(w, msg::cut); return;    // Ctrl+X
+    case 22: send_message(w, msg::paste); return;  // Ctrl+V
+    case 26: undo(w, s); return;                   // Ctrl+Z
     case key::enter:
     case key::tab:
         // a multi-line field takes a new line, and a tab when its style asks
-        if (!multiline(w) || (c == key::tab && !has(style_of(w), edit::Style::want_tab)))
-            return;
+        if (!multiline(w) || (c == key::tab && !has(style_of(w), edit::Style::want_tab))) return;
         if (s.read_only) {
             beep();
             return;
@@ -510,12 +493,10 @@ void character(Window w, EditState& s, unsigned c)
         replace(w, s, c == key::enter ? "\n" : "\t");
         return;
     case key::back: {
-        if (s.read_only)
-            return;
+        if (s.read_only) return;
         auto [a, b] = selection(s);
         if (a == b) {
-            if (a == 0)
-                return;
+            if (a == 0) return;
             s.anchor = kit::previous_character(s.text, a);
             s.caret = a;
         }
@@ -524,8 +505,7 @@ void character(Window w, EditState& s, unsigned c)
     }
     default: break;
     }
-    if (c < 32 || c == 127)
-        return;
+    if (c < 32 || c == 127) return;
     if (s.read_only) {
         beep();
         return;
@@ -537,8 +517,7 @@ void character(Window w, EditState& s, unsigned c)
 std::pair<std::size_t, int> view_start(Window w, EditState& s, std::size_t r)
 {
     const Row& row = s.rows[r];
-    if (s.scroll_x <= 0)
-        return {row.begin, 0};
+    if (s.scroll_x <= 0) return {row.begin, 0};
     if (s.view_row != r || s.view_byte < row.begin || s.view_byte > row.end) {
         s.view_row = r;
         s.view_byte = row.begin;
@@ -558,8 +537,7 @@ std::pair<std::size_t, int> view_start(Window w, EditState& s, std::size_t r)
     while (s.view_byte < row.end) {
         std::size_t n = kit::next_character(s.text, s.view_byte);
         int nx = advance(f, s.text, s.view_byte, n, s.view_x);
-        if (nx > s.scroll_x)
-            break;
+        if (nx > s.scroll_x) break;
         s.view_byte = n;
         s.view_x = nx;
     }
@@ -587,8 +565,7 @@ void paint(Window w, EditState& s)
     for (std::size_t i = first; i < s.rows.size(); ++i) {
         const Row& row = s.rows[i];
         int y = text_top(w) + (int(i) - s.top_line) * lh;
-        if (y > c.bottom)
-            break;
+        if (y > c.bottom) break;
         // the part of the row in view, with the x of each character boundary in it
         auto [vb, x0] = i == caret_row ? view_start(w, s, i) : std::pair<std::size_t, int>{row.begin, 0};
         std::vector<std::pair<std::size_t, int>> marks{{vb, x0}};
@@ -599,16 +576,14 @@ void paint(Window w, EditState& s)
         }
         auto x_at = [&](std::size_t pos) {
             for (auto& [byte, x] : marks)
-                if (byte >= pos)
-                    return x;
+                if (byte >= pos) return x;
             return marks.back().second;
         };
         std::size_t ve = marks.back().first;
         auto draw_span = [&](std::size_t from, std::size_t to) {
             for (std::size_t k = from; k < to;) {
                 std::size_t t = std::min(s.text.find('\t', k), to);
-                if (t > k)
-                    text_out(dc, {margin + x_at(k) - s.scroll_x, y}, s.text.substr(k, t - k));
+                if (t > k) text_out(dc, {margin + x_at(k) - s.scroll_x, y}, s.text.substr(k, t - k));
                 k = t + 1;
             }
         };
@@ -629,8 +604,7 @@ void scroll_lines(Window w, EditState& s, int by)
 {
     s.top_line += by;
     update_scroll_bar(w, s);
-    if (get_focus() == w)
-        set_caret_position(point_of(w, s, s.caret));
+    if (get_focus() == w) set_caret_position(point_of(w, s, s.caret));
     invalidate(w, false);
 }
 
@@ -648,8 +622,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         lay_out(w, s);
         return 0;
     }
-    if (!sp)
-        return default_window_proc(w, m, wp, lp);
+    if (!sp) return default_window_proc(w, m, wp, lp);
     EditState& s = *sp;
     switch (m) {
     case msg::destroy: edits().drop(w); return 0;
@@ -692,10 +665,8 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         kit::notify_parent(w, notify_edit_kill_focus);
         return 0;
     case msg::left_down: {
-        if (get_focus() != w)
-            set_focus(w);
-        if (!edits().get(w))
-            return 0;
+        if (get_focus() != w) set_focus(w);
+        if (!edits().get(w)) return 0;
         std::size_t at = position_at(w, s, param_point(lp));
         move_caret(w, s, at, (wp & mouse_shift) != 0);
         s.selecting = true;
@@ -703,8 +674,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     case msg::mouse_move:
-        if (s.selecting && (wp & mouse_left))
-            move_caret(w, s, position_at(w, s, param_point(lp)), true);
+        if (s.selecting && (wp & mouse_left)) move_caret(w, s, position_at(w, s, param_point(lp)), true);
         return 0;
     case msg::left_up:
         if (s.selecting) {
@@ -714,8 +684,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     case msg::key_down: key_down(w, s, unsigned(wp)); return 0;
     case msg::mouse_wheel:
-        if (!multiline(w))
-            return default_window_proc(w, m, wp, lp);
+        if (!multiline(w)) return default_window_proc(w, m, wp, lp);
         scroll_lines(w, s, -3 * wheel_distance(wp) / wheel_notch);
         return 0;
     case msg::character: character(w, s, unsigned(wp)); return 0;
@@ -736,8 +705,7 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
     }
     case msg::cut:
         // the text only goes once it is safe on the clipboard
-        if (!s.read_only && copy_selection(s))
-            replace(w, s, "");
+        if (!s.read_only && copy_selection(s)) replace(w, s, "");
         return 0;
     case msg::copy: copy_selection(s); return 0;
     case msg::paste: paste(w, s); return 0;
@@ -745,10 +713,8 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
     case msg::undo: undo(w, s); return 0;
     case edit::messages::get_selection: {
         auto [a, b] = selection(s);
-        if (wp)
-            *reinterpret_cast<int*>(wp) = int(a);
-        if (lp)
-            *reinterpret_cast<int*>(lp) = int(b);
+        if (wp) *reinterpret_cast<int*>(wp) = int(a);
+        if (lp) *reinterpret_cast<int*>(lp) = int(b);
         return Result(make_param(unsigned(a), unsigned(b)));
     }
     case edit::messages::set_selection: {
@@ -761,13 +727,15 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
     }
     case edit::messages::replace_selection: return replace(w, s, lp ? reinterpret_cast<const char*>(lp) : "") ? 1 : 0;
     case edit::messages::line_scroll:
-        if (multiline(w))
-            scroll_lines(w, s, int(lp));
+        if (multiline(w)) scroll_lines(w, s, int(lp));
         return 1;
     case edit::messages::line_count: return Result(s.rows.size());
     case edit::messages::first_visible_line: return multiline(w) ? s.top_line : 0;
     case edit::messages::can_undo: return s.can_undo && !s.read_only ? 1 : 0;
-    case edit::messages::set_read_only: s.read_only = wp != 0; invalidate(w, false); return 1;
+    case edit::messages::set_read_only:
+        s.read_only = wp != 0;
+        invalidate(w, false);
+        return 1;
     default: return default_window_proc(w, m, wp, lp);
     }
 }

@@ -53,8 +53,7 @@ int pos_at(Window w, const BarState& s, int along)
 {
     Geometry g = geometry(w, s);
     int track = g.length - 3 * g.thickness;
-    if (track <= 0 || s.max <= s.min)
-        return s.min;
+    if (track <= 0 || s.max <= s.min) return s.min;
     int at = std::clamp(along - g.thickness - s.grab, 0, track);
     return s.min + int(((long long)at * (s.max - s.min) + track / 2) / track);
 }
@@ -70,14 +69,12 @@ void paint(Window w, BarState& s)
 Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
-        if (kit::foreign_style(lp, style_bits(scroll_bar::Style::vertical)))
-            return -1;
+        if (kit::foreign_style(lp, style_bits(scroll_bar::Style::vertical))) return -1;
         bars().make(w);
         return 0;
     }
     BarState* sp = bars().get(w);
-    if (!sp)
-        return default_window_proc(w, m, wp, lp);
+    if (!sp) return default_window_proc(w, m, wp, lp);
     BarState& s = *sp;
     switch (m) {
     case msg::destroy: bars().drop(w); return 0;
@@ -95,10 +92,10 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
             s.track_pos = s.pos;
             return 0;
         }
-        unsigned code = along < g.thickness                ? scroll::line_up
+        unsigned code = along < g.thickness               ? scroll::line_up
                         : along >= g.length - g.thickness ? scroll::line_down
-                        : along < g.thumb_at               ? scroll::page_up
-                                                           : scroll::page_down;
+                        : along < g.thumb_at              ? scroll::page_up
+                                                          : scroll::page_down;
         send(w, code, 0);
         return 0;
     }
@@ -113,8 +110,7 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     case msg::left_up:
-        if (!s.pressing)
-            return 0;
+        if (!s.pressing) return 0;
         s.pressing = false;
         release_capture();
         if (s.dragging) {
@@ -122,8 +118,7 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
             Point p = param_point(lp);
             send(w, scroll::thumb_position, pos_at(w, s, vertical(w) ? p.y : p.x));
         }
-        if (bars().get(w))
-            send(w, scroll::end, 0);
+        if (bars().get(w)) send(w, scroll::end, 0);
         return 0;
     case scroll_bar::messages::set_range:
         s.min = int(std::intptr_t(wp));
@@ -132,10 +127,8 @@ Result bar_proc(Window w, unsigned m, WParam wp, LParam lp)
         invalidate(w, false);
         return 1;
     case scroll_bar::messages::get_range:
-        if (wp)
-            *reinterpret_cast<int*>(wp) = s.min;
-        if (lp)
-            *reinterpret_cast<int*>(lp) = s.max;
+        if (wp) *reinterpret_cast<int*>(wp) = s.min;
+        if (lp) *reinterpret_cast<int*>(lp) = s.max;
         return 1;
     case scroll_bar::messages::set_position: {
         int old = s.pos;

@@ -50,23 +50,20 @@ void relay(Window tip, TipState& s, const Message& m);
 Result watching_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
     auto it = watched().find(w.id);
-    if (it == watched().end())
-        return default_window_proc(w, m, wp, lp);
+    if (it == watched().end()) return default_window_proc(w, m, wp, lp);
     Watched entry = it->second;
     if (m == msg::mouse_move || m == msg::left_down || m == msg::right_down || m == msg::left_double)
         if (TipState* s = tips().get(entry.tip)) {
             Message relayed{w, m, wp, lp, message_time(), message_pointer()};
             relay(entry.tip, *s, relayed);
         }
-    if (m == msg::destroy)
-        watched().erase(w.id);
+    if (m == msg::destroy) watched().erase(w.id);
     return entry.original ? entry.original(w, m, wp, lp) : default_window_proc(w, m, wp, lp);
 }
 
 void watch(Window tool, Window tip)
 {
-    if (watched().count(tool.id))
-        return;
+    if (watched().count(tool.id)) return;
     WindowProc old = set_window_proc(tool, watching_proc);
     watched()[tool.id] = {old, tip};
 }
@@ -74,10 +71,8 @@ void watch(Window tool, Window tip)
 void unwatch(Window tool)
 {
     auto it = watched().find(tool.id);
-    if (it == watched().end())
-        return;
-    if (get_window_proc(tool) == watching_proc && it->second.original)
-        set_window_proc(tool, it->second.original);
+    if (it == watched().end()) return;
+    if (get_window_proc(tool) == watching_proc && it->second.original) set_window_proc(tool, it->second.original);
     watched().erase(it);
 }
 
@@ -93,8 +88,7 @@ void hide(Window tip, TipState& s)
 const ToolInfo* tool_at(TipState& s, Point screen)
 {
     for (auto& t : s.tools)
-        if (is_window(t.tool) && is_visible(t.tool) && get_window_rect(t.tool).contains(screen))
-            return &t;
+        if (is_window(t.tool) && is_visible(t.tool) && get_window_rect(t.tool).contains(screen)) return &t;
     return nullptr;
 }
 
@@ -107,8 +101,7 @@ void tell_left(Window tip, TipState& s)
     Window tool = s.told;
     s.told = {};
     auto it = std::find_if(s.tools.begin(), s.tools.end(), [&](const ToolInfo& t) { return t.tool == tool; });
-    if (!tool || it == s.tools.end() || !is_window(tool))
-        return;
+    if (!tool || it == s.tools.end() || !is_window(tool)) return;
     TooltipShow told;
     told.header = {tip, get_control_id(tool), tooltip::leave};
     told.tool = tool;
@@ -122,8 +115,7 @@ void check_left(Window tip, TipState& s)
     const Point now = pointer_position();
     if (s.told && is_window(s.told) && is_visible(s.told) && (now == s.rest || get_window_rect(s.told).contains(now)))
         return;
-    if (s.hover == s.told)
-        s.hover = {};
+    if (s.hover == s.told) s.hover = {};
     hide(tip, s);
     tell_left(tip, s);
 }
@@ -131,20 +123,17 @@ void check_left(Window tip, TipState& s)
 void appear(Window tip, TipState& s)
 {
     auto it = std::find_if(s.tools.begin(), s.tools.end(), [&](const ToolInfo& t) { return t.tool == s.hover; });
-    if (it == s.tools.end() || !is_window(it->tool))
-        return;
+    if (it == s.tools.end() || !is_window(it->tool)) return;
     ToolInfo tool = *it;
     TooltipText ask;
     ask.header = {tip, get_control_id(tool.tool), tooltip::need_text};
     ask.tool = tool.tool;
     send_message(parent_of(tool), msg::notify, WParam(ask.header.id), LParam(&ask));
     TipState* again = tips().get(tip);
-    if (!again || ask.text.empty())
-        return;
+    if (!again || ask.text.empty()) return;
     if (ask.text.size() > most_characters) {
         std::size_t cut = most_characters;
-        while (cut > 0 && (static_cast<unsigned char>(ask.text[cut]) & 0xc0) == 0x80)
-            --cut;
+        while (cut > 0 && (static_cast<unsigned char>(ask.text[cut]) & 0xc0) == 0x80) --cut;
         ask.text.resize(cut);
     }
     set_window_text(tip, ask.text);
@@ -153,8 +142,7 @@ void appear(Window tip, TipState& s)
     Point p = pointer_position();
     int sw = system_metric(Metric::screen_width), sh = system_metric(Metric::screen_height);
     int x = std::clamp(p.x, 0, std::max(0, sw - w)), y = p.y + 20;
-    if (y + h > sh)
-        y = std::max(0, p.y - h - 4);
+    if (y + h > sh) y = std::max(0, p.y - h - 4);
     move_window(tip, x, y, w, h, false);
     again->shown = tool.tool;
     show_window(tip, Show::no_activate);
@@ -165,8 +153,7 @@ void appear(Window tip, TipState& s)
     told.tool = tool.tool;
     if (again->told && again->told != tool.tool) {
         tell_left(tip, *again);
-        if (!(again = tips().get(tip)))
-            return;
+        if (!(again = tips().get(tip))) return;
     }
     again->told = tool.tool;
     again->rest = pointer_position();
@@ -181,38 +168,31 @@ void relay(Window tip, TipState& s, const Message& m)
         hide(tip, s);
         return;
     }
-    if (m.message != msg::mouse_move || !is_window(m.window))
-        return;
+    if (m.message != msg::mouse_move || !is_window(m.window)) return;
     Point screen = client_to_screen(m.window, param_point(m.lparam));
     const ToolInfo* t = tool_at(s, screen);
     Window now = t ? t->tool : Window{};
-    if (now == s.hover)
-        return;
+    if (now == s.hover) return;
     s.hover = now;
     hide(tip, s);
     kill_timer(tip, delay_timer);
-    if (s.told && s.told != now)
-        tell_left(tip, s);
-    if (now)
-        set_timer(tip, delay_timer, tooltip::initial_delay_ms);
+    if (s.told && s.told != now) tell_left(tip, s);
+    if (now) set_timer(tip, delay_timer, tooltip::initial_delay_ms);
 }
 
 Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
-        if (kit::foreign_style(lp, 0))
-            return -1;
+        if (kit::foreign_style(lp, 0)) return -1;
         tips().make(tip);
         return 0;
     }
     TipState* sp = tips().get(tip);
-    if (!sp)
-        return default_window_proc(tip, m, wp, lp);
+    if (!sp) return default_window_proc(tip, m, wp, lp);
     TipState& s = *sp;
     switch (m) {
     case msg::destroy:
-        for (auto& t : s.tools)
-            unwatch(t.tool);
+        for (auto& t : s.tools) unwatch(t.tool);
         tips().drop(tip);
         return 0;
     case msg::paint: {
@@ -240,15 +220,12 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
             return 0;
         }
         kill_timer(tip, unsigned(wp));
-        if (wp == delay_timer)
-            appear(tip, s);
-        else
-            hide(tip, s);
+        if (wp == delay_timer) appear(tip, s);
+        else hide(tip, s);
         return 0;
     case tooltip::messages::add_tool: {
         auto* info = reinterpret_cast<const ToolInfo*>(lp);
-        if (!info || !is_window(info->tool))
-            return 0;
+        if (!info || !is_window(info->tool)) return 0;
         std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == info->tool; });
         s.tools.push_back(*info);
         watch(info->tool, tip);
@@ -262,8 +239,7 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
             s.hover = {};
             kill_timer(tip, delay_timer);
         }
-        if (s.shown == tool)
-            hide(tip, s);
+        if (s.shown == tool) hide(tip, s);
         if (s.told == tool) {
             s.told = {};
             kill_timer(tip, leave_timer);
@@ -271,8 +247,7 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         return 1;
     }
     case tooltip::messages::relay_event:
-        if (lp)
-            relay(tip, s, *reinterpret_cast<const Message*>(lp));
+        if (lp) relay(tip, s, *reinterpret_cast<const Message*>(lp));
         return 0;
     case tooltip::messages::tool_count: return Result(s.tools.size());
     case tooltip::messages::shown_tool: return Result(s.shown.id);

@@ -35,8 +35,8 @@ struct MetaFont {
 
 struct MetaOp {
     enum class Kind { line, rectangle, ellipse, polygon, pixel, text } kind = Kind::line;
-    MetaPen pen;       // line, rectangle, ellipse, polygon (a fill has the null pen)
-    MetaBrush brush;   // rectangle, ellipse, polygon
+    MetaPen pen;                // line, rectangle, ellipse, polygon (a fill has the null pen)
+    MetaBrush brush;            // rectangle, ellipse, polygon
     std::vector<Point> points;  // line: its two ends; polygon: its vertices
     Rect rect;                  // rectangle, ellipse; text: the box it takes
     Point at;                   // pixel, text: the reference point
@@ -54,7 +54,7 @@ struct MetaRecording {
     bool enhanced = false;
     std::string path;  // empty: memory
     bool has_frame = false;
-    Rect frame;        // hundredths of a millimetre
+    Rect frame;  // hundredths of a millimetre
     std::string description;
     Size reference_pixels;
     Size reference_mm;

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "platform/dc.h"
-#include "platform/gdi.h"
 #include "platform/detail/region.h"
 #include "platform/detail/state.h"
+#include "platform/gdi.h"
 
 namespace plat::detail {
 
@@ -45,9 +45,9 @@ struct DcRecord {
     std::uint32_t window = 0;  // window contexts
     bool paint = false;
     bool memory = false;
-    bool whole_window = false;  // coordinates from the window's top-left corner (non-client drawing)
-    std::uint32_t bitmap = 0;  // memory contexts: the selected bitmap (0: own 1 x 1 picture)
-    Region base_clip;          // window contexts: what may be drawn, in top-level surface coordinates
+    bool whole_window = false;      // coordinates from the window's top-left corner (non-client drawing)
+    std::uint32_t bitmap = 0;       // memory contexts: the selected bitmap (0: own 1 x 1 picture)
+    Region base_clip;               // window contexts: what may be drawn, in top-level surface coordinates
     std::optional<Rect> user_clip;  // context coordinates
     std::uint32_t pen = 0, brush = 0, font = 0, palette = 0;
     Colour text_colour = 0, background_colour = 0xffffff;

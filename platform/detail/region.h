@@ -32,16 +32,14 @@ public:
     void clear() { cairo_region_subtract(r_, r_); }
     void add(const Rect& rect)
     {
-        if (rect.empty())
-            return;
+        if (rect.empty()) return;
         cairo_rectangle_int_t c{rect.left, rect.top, rect.width(), rect.height()};
         cairo_region_union_rectangle(r_, &c);
     }
     void add(const Region& o) { cairo_region_union(r_, o.r_); }
     void subtract(const Rect& rect)
     {
-        if (rect.empty())
-            return;
+        if (rect.empty()) return;
         cairo_rectangle_int_t c{rect.left, rect.top, rect.width(), rect.height()};
         cairo_region_subtract_rectangle(r_, &c);
     }

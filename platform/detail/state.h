@@ -14,11 +14,11 @@
 
 #include "platform/caret.h"
 #include "platform/cursor.h"
+#include "platform/detail/region.h"
 #include "platform/message.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "platform/detail/region.h"
 
 namespace plat::detail {
 
@@ -27,7 +27,9 @@ struct Surface {
     cairo_surface_t* s = nullptr;
     Surface() = default;
     explicit Surface(Size size, cairo_format_t format = CAIRO_FORMAT_RGB24)
-        : s(cairo_image_surface_create(format, std::max(1, size.width), std::max(1, size.height))) {}
+        : s(cairo_image_surface_create(format, std::max(1, size.width), std::max(1, size.height)))
+    {
+    }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
     Surface(Surface&& o) noexcept : s(o.s) { o.s = nullptr; }
@@ -38,8 +40,7 @@ struct Surface {
     }
     ~Surface()
     {
-        if (s)
-            cairo_surface_destroy(s);
+        if (s) cairo_surface_destroy(s);
     }
     Size size() const { return s ? Size{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)} : Size{}; }
 };
@@ -58,26 +59,26 @@ struct WindowRecord {
     Cursor cursor;
     std::string text;
     std::uint32_t style = 0, ex_style = 0;
-    Rect rect;                       // parent client coordinates (child) or screen (top level)
+    Rect rect;  // parent client coordinates (child) or screen (top level)
     std::uint32_t parent = 0, owner = 0;
     int control_id = 0;
     std::vector<std::uint32_t> children;  // topmost first
     bool visible = false, enabled = true, minimised = false;
     std::map<std::string, std::intptr_t> properties;
-    Region update;                   // client coordinates
+    Region update;  // client coordinates
     bool erase = false;
     bool nc_dirty = true;
     ScrollState hbar, vbar;
     std::uint32_t font = 0;
-    std::uint32_t menu = 0;          // top-level windows: the menu bar (menus/menu.h)
-    Surface surface;                 // top-level windows: their retained picture
+    std::uint32_t menu = 0;  // top-level windows: the menu bar (menus/menu.h)
+    Surface surface;         // top-level windows: their retained picture
     bool destroying = false;
     Size client_size_sent{-1, -1};
     bool maximised = false;
-    Rect restore_rect;               // the rectangle to go back to from maximised
-    bool desktop = false;            // the main frame on a desktop: the desktop window, decorated by the window manager
-    std::uint32_t last_focus = 0;    // top-level windows: the window inside that had the focus last
-    bool caption_active = true;      // children: whether their caption may show as active (the MDI client's active child)
+    Rect restore_rect;             // the rectangle to go back to from maximised
+    bool desktop = false;          // the main frame on a desktop: the desktop window, decorated by the window manager
+    std::uint32_t last_focus = 0;  // top-level windows: the window inside that had the focus last
+    bool caption_active = true;    // children: whether their caption may show as active (the MDI client's active child)
 
     bool is_child() const { return (style & style_child) != 0; }
 };
@@ -103,12 +104,12 @@ struct NonClientDrag {
     enum class Kind { none, scroll, caption, size } kind = Kind::none;
     std::uint32_t window = 0;
     bool vertical = false;
-    unsigned code = 0;      // scroll code repeated by the press
-    int grab = 0;           // pointer offset inside the thumb, or inside the caption
+    unsigned code = 0;  // scroll code repeated by the press
+    int grab = 0;       // pointer offset inside the thumb, or inside the caption
     Point grab_point;
     int track_pos = 0;
-    unsigned edges = 0;     // sizing: 1 left, 2 top, 4 right, 8 bottom
-    Rect start_rect;        // sizing: the window's rectangle when the drag began
+    unsigned edges = 0;  // sizing: 1 left, 2 top, 4 right, 8 bottom
+    Rect start_rect;     // sizing: the window's rectangle when the drag began
     Point start_pointer;
     std::uint32_t next_repeat = 0;  // arrows and track: when the held press steps again
 };
@@ -119,16 +120,16 @@ struct State {
     std::vector<std::uint32_t> top_levels;  // topmost first
     std::uint32_t next_window_id = 1;
 
-    std::deque<Message> queue;     // posted messages
+    std::deque<Message> queue;        // posted messages
     std::deque<Message> input_queue;  // messages made from input events, taken after the posted ones
-    std::deque<InputEvent> input;  // from the screen or injected: routed one at a time, when taken
+    std::deque<InputEvent> input;     // from the screen or injected: routed one at a time, when taken
     bool quit_pending = false;
     int quit_code = 0;
 
     std::uint32_t focus = 0, capture = 0, active = 0;
-    bool key_state[256] = {};      // as of the last key message taken
-    bool key_physical[256] = {};   // as of the last key event turned into a message
-    bool alt_chord = false;        // another key or a button went down while Alt was held
+    bool key_state[256] = {};     // as of the last key message taken
+    bool key_physical[256] = {};  // as of the last key event turned into a message
+    bool alt_chord = false;       // another key or a button went down while Alt was held
     Point pointer;
     std::uint32_t pointer_window = 0;
 
@@ -137,7 +138,7 @@ struct State {
     Cursor cursor;
 
     std::unique_ptr<Screen> screen;
-    std::uint32_t frame = 0;       // the top-level window that follows the screen's size
+    std::uint32_t frame = 0;  // the top-level window that follows the screen's size
     std::uint32_t message_time = 0;
     Point message_pointer;
 
@@ -173,7 +174,7 @@ Insets desktop_decorations(std::uint32_t style, std::uint32_t ex_style);
 Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window);
 // The desktop window changed size: the frame fills it.
 void fit_frame_to_screen(Size size);
-Insets insets_of(const WindowRecord& w);   // including shown scroll bars
+Insets insets_of(const WindowRecord& w);  // including shown scroll bars
 Size client_size_of(const WindowRecord& w);
 WindowRecord* top_record(WindowRecord* w);
 Point window_origin_in_top(const WindowRecord& w);  // window's top-left in its top-level surface

@@ -29,7 +29,7 @@ struct DialogState {
     FileDialog* d = nullptr;
     bool save = false;
     fs::path folder;
-    std::string typed_pattern;  // a pattern typed into the name field, in place of the filter's
+    std::string typed_pattern;         // a pattern typed into the name field, in place of the filter's
     std::vector<std::string> entries;  // the list's items: "[name]" folders first, then files
     bool done = false;
     bool accepted = false;
@@ -47,22 +47,19 @@ std::vector<std::string> split_patterns(const std::string& p)
     std::string cur;
     for (char c : p) {
         if (c == ';') {
-            if (!cur.empty())
-                out.push_back(cur);
+            if (!cur.empty()) out.push_back(cur);
             cur.clear();
         } else if (c != ' ') {
             cur.push_back(c);
         }
     }
-    if (!cur.empty())
-        out.push_back(cur);
+    if (!cur.empty()) out.push_back(cur);
     return out;
 }
 
 std::string current_patterns(const DialogState& s)
 {
-    if (!s.typed_pattern.empty())
-        return s.typed_pattern;
+    if (!s.typed_pattern.empty()) return s.typed_pattern;
     const auto& f = s.d->filters;
     if (s.d->filter_index >= 1 && s.d->filter_index <= int(f.size()))
         return f[std::size_t(s.d->filter_index - 1)].patterns;
@@ -72,8 +69,7 @@ std::string current_patterns(const DialogState& s)
 bool matches(const std::string& name, const std::string& patterns)
 {
     for (auto& p : split_patterns(patterns))
-        if (p == "*.*" || fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-            return true;
+        if (p == "*.*" || fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
     return false;
 }
 
@@ -86,24 +82,17 @@ void fill_list(Window dlg, DialogState& s)
     std::error_code ec;
     for (fs::directory_iterator it(s.folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.')
-            continue;  // hidden files and folders stay hidden
+        if (name.empty() || name[0] == '.') continue;  // hidden files and folders stay hidden
         std::error_code e2;
-        if (it->is_directory(e2))
-            folders.push_back(name);
-        else if (matches(name, current_patterns(s)))
-            files.push_back(name);
+        if (it->is_directory(e2)) folders.push_back(name);
+        else if (matches(name, current_patterns(s))) files.push_back(name);
     }
     std::sort(folders.begin(), folders.end());
     std::sort(files.begin(), files.end());
-    if (s.folder.has_parent_path() && s.folder != s.folder.root_path())
-        s.entries.push_back("[..]");
-    for (auto& f : folders)
-        s.entries.push_back("[" + f + "]");
-    for (auto& f : files)
-        s.entries.push_back(f);
-    for (auto& e : s.entries)
-        list::add_string(list, e);
+    if (s.folder.has_parent_path() && s.folder != s.folder.root_path()) s.entries.push_back("[..]");
+    for (auto& f : folders) s.entries.push_back("[" + f + "]");
+    for (auto& f : files) s.entries.push_back(f);
+    for (auto& e : s.entries) list::add_string(list, e);
     set_window_text(child_by_id(dlg, file_dialog_folder), s.folder.string());
 }
 
@@ -113,8 +102,7 @@ void enter_folder(Window dlg, DialogState& s, const fs::path& to)
 {
     std::error_code ec;
     fs::path next = fs::weakly_canonical(to, ec);
-    if (ec || !fs::is_directory(next, ec))
-        return;
+    if (ec || !fs::is_directory(next, ec)) return;
     s.folder = next;
     fill_list(dlg, s);
 }
@@ -124,11 +112,9 @@ void enter_folder(Window dlg, DialogState& s, const fs::path& to)
 std::string extension_of_filter(const DialogState& s)
 {
     const std::vector<std::string> patterns = split_patterns(current_patterns(s));
-    if (patterns.size() != 1)
-        return {};
+    if (patterns.size() != 1) return {};
     const std::string& p = patterns.front();
-    if (p.size() > 2 && p[0] == '*' && p[1] == '.' && p.find_first_of("*?", 2) == std::string::npos)
-        return p.substr(2);
+    if (p.size() > 2 && p[0] == '*' && p[1] == '.' && p.find_first_of("*?", 2) == std::string::npos) return p.substr(2);
     return {};
 }
 
@@ -159,8 +145,7 @@ void accept(Window dlg, DialogState& s)
         return;
     }
     fs::path p(typed);
-    if (p.is_relative())
-        p = s.folder / p;
+    if (p.is_relative()) p = s.folder / p;
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
         set_window_text(child_by_id(dlg, file_dialog_name), "");
@@ -169,10 +154,8 @@ void accept(Window dlg, DialogState& s)
     }
     if (!p.has_extension()) {
         std::string ext = extension_of_filter(s);
-        if (ext.empty())
-            ext = s.d->default_extension;
-        if (!ext.empty())
-            p += "." + ext;
+        if (ext.empty()) ext = s.d->default_extension;
+        if (!ext.empty()) p += "." + ext;
     }
     p = p.lexically_normal();
     fs::path folder = p.parent_path();
@@ -193,17 +176,14 @@ void accept(Window dlg, DialogState& s)
 void list_chosen(Window dlg, DialogState& s, bool twice)
 {
     int i = list::current(child_by_id(dlg, file_dialog_list));
-    if (i < 0 || i >= int(s.entries.size()))
-        return;
+    if (i < 0 || i >= int(s.entries.size())) return;
     const std::string& e = s.entries[std::size_t(i)];
     if (is_folder_entry(e)) {
-        if (twice)
-            enter_folder(dlg, s, e == "[..]" ? s.folder.parent_path() : s.folder / e.substr(1, e.size() - 2));
+        if (twice) enter_folder(dlg, s, e == "[..]" ? s.folder.parent_path() : s.folder / e.substr(1, e.size() - 2));
         return;
     }
     set_window_text(child_by_id(dlg, file_dialog_name), e);
-    if (twice)
-        accept(dlg, s);
+    if (twice) accept(dlg, s);
 }
 
 Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
@@ -212,17 +192,13 @@ Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
     switch (m) {
     case msg::destroy: dialogs().drop(w); return 0;
     case msg::close:
-        if (s)
-            s->done = true;
+        if (s) s->done = true;
         return 0;
     case msg::command: {
-        if (!s)
-            return 0;
+        if (!s) return 0;
         unsigned id = low_half(wp), code = high_half(wp);
-        if (id == file_dialog_ok && code == notify_click)
-            accept(w, *s);
-        else if (id == file_dialog_cancel && code == notify_click)
-            s->done = true;
+        if (id == file_dialog_ok && code == notify_click) accept(w, *s);
+        else if (id == file_dialog_cancel && code == notify_click) s->done = true;
         else if (id == file_dialog_list && (code == notify_selection_change || code == notify_double_click))
             list_chosen(w, *s, code == notify_double_click);
         else if (id == file_dialog_types && code == notify_selection_change) {
@@ -265,8 +241,7 @@ bool run_dialog(FileDialog& d, bool save)
     std::error_code ec;
     fs::path start = d.initial_folder.empty() ? fs::current_path(ec) : fs::path(d.initial_folder);
     s.folder = fs::weakly_canonical(start, ec);
-    if (ec || !fs::is_directory(s.folder, ec))
-        s.folder = fs::current_path(ec);
+    if (ec || !fs::is_directory(s.folder, ec)) s.folder = fs::current_path(ec);
     // made in tab order: name, types, list, OK, Cancel
     auto place = [&](Rect r, int id, std::uint32_t ex = 0) {
         return ControlPlace{dlg, id, r, style_visible | style_tab_stop, ex};
@@ -275,8 +250,8 @@ bool run_dialog(FileDialog& d, bool save)
     static_text::create(place({72, 10, cw - 8, 26}, file_dialog_folder), "", static_text::Style::no_wrap);
     static_text::create(place({8, 216, 90, 232}, 0), "File &name:", static_text::Style::no_wrap);
     static_text::create(place({8, 248, 90, 264}, 0), "Files of &type:", static_text::Style::no_wrap);
-    Window name = edit::create(place({96, 212, cw - 96, 234}, file_dialog_name, ex_client_edge), edit::Style::auto_hscroll,
-                               fs::path(d.file_name).filename().string());
+    Window name = edit::create(place({96, 212, cw - 96, 234}, file_dialog_name, ex_client_edge),
+                               edit::Style::auto_hscroll, fs::path(d.file_name).filename().string());
     ControlPlace types_place = place({96, 244, cw - 96, 244 + 120}, file_dialog_types);
     types_place.window_style |= style_border;
     Window types = combo::create(types_place);
@@ -286,23 +261,23 @@ bool run_dialog(FileDialog& d, bool save)
     Window ok_button = button::create(place({cw - 84, 211, cw - 8, 234}, file_dialog_ok), save ? "&Save" : "&Open");
     button::create(place({cw - 84, 243, cw - 8, ch - 8}, file_dialog_cancel), "Cancel");
     nav::set_default_button(dlg, ok_button);
-    for (auto& f : d.filters)
-        combo::add_string(types, f.description);
-    if (d.filter_index < 1 || d.filter_index > int(d.filters.size()))
-        d.filter_index = 1;
+    for (auto& f : d.filters) combo::add_string(types, f.description);
+    if (d.filter_index < 1 || d.filter_index > int(d.filters.size())) d.filter_index = 1;
     combo::set_current(types, d.filter_index - 1);
     fill_list(dlg, s);
     show_window(dlg, Show::normal);
     set_focus(name);
     edit::select_all(name);
     run_modal_loop(
-        dlg, [&] { DialogState* st = dialogs().get(dlg); return !st || st->done; },
+        dlg,
+        [&] {
+            DialogState* st = dialogs().get(dlg);
+            return !st || st->done;
+        },
         [&](const Message& m) {
             DialogState* st = dialogs().get(dlg);
-            if (!st || (m.window != dlg && !is_child(dlg, m.window)))
-                return false;
-            if (m.message != msg::key_down)
-                return nav::dialog_message(dlg, m);
+            if (!st || (m.window != dlg && !is_child(dlg, m.window))) return false;
+            if (m.message != msg::key_down) return nav::dialog_message(dlg, m);
             if (m.wparam == key::escape) {
                 st->done = true;
                 return true;
@@ -317,8 +292,7 @@ bool run_dialog(FileDialog& d, bool save)
     bool ok = done && done->accepted;
     destroy_window(dlg);
     enable_after_modal(disabled, d.owner);
-    if (is_window(focus_before))
-        set_focus(focus_before);
+    if (is_window(focus_before)) set_focus(focus_before);
     return ok;
 }
 
@@ -332,8 +306,7 @@ const char* file_dialog_class_name() { return dialog_class; }
 std::vector<FileFilter> parse_filter_list(const std::string& text)
 {
     std::vector<FileFilter> out;
-    if (text.empty())
-        return out;
+    if (text.empty()) return out;
     char sep = text.back();
     std::vector<std::string> parts;
     std::string cur;
@@ -346,8 +319,7 @@ std::vector<FileFilter> parse_filter_list(const std::string& text)
         }
     }
     parts.push_back(cur);
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        out.push_back({parts[i], parts[i + 1]});
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.push_back({parts[i], parts[i + 1]});
     return out;
 }
 

@@ -25,13 +25,13 @@ enum : unsigned {
 
 struct FileDialog {
     Window owner;
-    std::string title;               // empty: "Open" or "Save As"
+    std::string title;  // empty: "Open" or "Save As"
     std::vector<FileFilter> filters;
-    int filter_index = 1;            // from 1, in and out
-    std::string default_extension;   // without the point
-    std::string initial_folder;      // empty: the current folder
-    std::string file_name;           // in: the proposed name; out: the chosen file's full path
-    std::string file_title;          // out: its name without the folders
+    int filter_index = 1;           // from 1, in and out
+    std::string default_extension;  // without the point
+    std::string initial_folder;     // empty: the current folder
+    std::string file_name;          // in: the proposed name; out: the chosen file's full path
+    std::string file_title;         // out: its name without the folders
     unsigned flags = 0;
 };
 
@@ -46,8 +46,14 @@ bool save_file_dialog(FileDialog& d);
 std::string file_title_of(const std::string& path);
 
 // Control ids of the dialog's parts (dialog_item finds them).
-enum : int { file_dialog_ok = 1, file_dialog_cancel = 2, file_dialog_list = 10, file_dialog_name = 11,
-             file_dialog_types = 12, file_dialog_folder = 13 };
+enum : int {
+    file_dialog_ok = 1,
+    file_dialog_cancel = 2,
+    file_dialog_list = 10,
+    file_dialog_name = 11,
+    file_dialog_types = 12,
+    file_dialog_folder = 13
+};
 Window dialog_item(Window dialog, int id);
 
 }  // namespace plat

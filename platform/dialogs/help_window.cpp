@@ -1,11 +1,11 @@
 #include "platform/dialogs/help_window.h"
 
 #include "platform/controls/control_kit.h"
-#include "platform/testing.h"
 #include "platform/controls/controls.h"
 #include "platform/detail/extensions.h"
 #include "platform/input.h"
 #include "platform/services/help.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -29,8 +29,7 @@ HelpWindow& viewer()
 Window text_of(Window w)
 {
     for (Window c : child_windows(w))
-        if (get_control_id(c) == text_id)
-            return c;
+        if (get_control_id(c) == text_id) return c;
     return {};
 }
 
@@ -46,8 +45,7 @@ void show_topic(const HelpTopic& topic)
         spec.x = 60, spec.y = 60, spec.width = 480, spec.height = 360;
         spec.parent = h.owner;
         h.window = create_window(spec);
-        if (!h.window)
-            return;
+        if (!h.window) return;
         Rect c = get_client_rect(h.window);
         // the scroll bar shows only while the topic is longer than the window
         edit::create({h.window, text_id, c, style_visible | style_vscroll, ex_client_edge},
@@ -62,8 +60,7 @@ void show_topic(const HelpTopic& topic)
 void close_viewer()
 {
     HelpWindow& h = viewer();
-    if (is_window(h.window))
-        destroy_window(h.window);
+    if (is_window(h.window)) destroy_window(h.window);
     h.window = {};
 }
 
@@ -80,8 +77,7 @@ Result help_proc(Window w, unsigned m, WParam wp, LParam lp)
         set_focus(text_of(w));
         return 0;
     case msg::destroy:
-        if (viewer().window == w)
-            viewer().window = {};
+        if (viewer().window == w) viewer().window = {};
         return 0;
     default: return default_window_proc(w, m, wp, lp);
     }

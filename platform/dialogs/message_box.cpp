@@ -147,16 +147,13 @@ Result box_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     case msg::command:
-        if (s && high_half(wp) == notify_click)
-            s->answer = int(low_half(wp));
+        if (s && high_half(wp) == notify_click) s->answer = int(low_half(wp));
         return 0;
     case msg::close:
-        if (s)
-            s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok;
+        if (s) s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok;
         return 0;
     case msg::set_focus:
-        if (Window b = child_by_id(w, buttons_of(s ? s->flags : 0).front().answer))
-            set_focus(b);
+        if (Window b = child_by_id(w, buttons_of(s ? s->flags : 0).front().answer)) set_focus(b);
         return 0;
     default: return default_window_proc(w, m, wp, lp);
     }
@@ -166,12 +163,9 @@ Result box_proc(Window w, unsigned m, WParam wp, LParam lp)
 bool box_keys(Window box, const Message& m)
 {
     BoxState* s = boxes().get(box);
-    if (!s || (m.window != box && !is_child(box, m.window)))
-        return false;
-    if (m.message != msg::key_down && m.message != msg::character)
-        return false;
-    if (nav::dialog_message(box, m))
-        return true;
+    if (!s || (m.window != box && !is_child(box, m.window))) return false;
+    if (m.message != msg::key_down && m.message != msg::character) return false;
+    if (nav::dialog_message(box, m)) return true;
     if (m.message == msg::key_down) {
         switch (m.wparam) {
         case key::escape: s->answer = has_cancel(s->flags) ? answer_cancel : answer_ok; return true;
@@ -196,8 +190,7 @@ bool box_keys(Window box, const Message& m)
 Window child_by_id(Window parent, int id)
 {
     for (Window c : child_windows(parent))
-        if (get_control_id(c) == id)
-            return c;
+        if (get_control_id(c) == id) return c;
     return {};
 }
 
@@ -210,8 +203,7 @@ using namespace dialogs_detail;
 
 int message_box(Window owner, const std::string& text, const std::string& caption, unsigned flags)
 {
-    if (owner && !is_window(owner))
-        owner = {};
+    if (owner && !is_window(owner)) owner = {};
     Size screen{system_metric(Metric::screen_width), system_metric(Metric::screen_height)};
     std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
     Rect frame = adjust_window_rect({0, 0, 0, 0}, style, ex_dialog_frame);  // what the frame adds
@@ -226,8 +218,10 @@ int message_box(Window owner, const std::string& text, const std::string& captio
     ch = std::min(ch, screen.height - frame.height());
     Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);
     Rect centre_on = owner ? get_window_rect(top_level_of(owner)) : Rect{0, 0, screen.width, screen.height};
-    int x = std::clamp(centre_on.left + (centre_on.width() - wr.width()) / 2, 0, std::max(0, screen.width - wr.width()));
-    int y = std::clamp(centre_on.top + (centre_on.height() - wr.height()) / 2, 0, std::max(0, screen.height - wr.height()));
+    int x =
+        std::clamp(centre_on.left + (centre_on.width() - wr.width()) / 2, 0, std::max(0, screen.width - wr.width()));
+    int y =
+        std::clamp(centre_on.top + (centre_on.height() - wr.height()) / 2, 0, std::max(0, screen.height - wr.height()));
     bool whole = (flags & (box_task_modal | box_system_modal)) != 0 || !owner;
     std::vector<Window> disabled = disable_for_modal(owner, whole);
     Window focus_before = get_focus();
@@ -262,14 +256,18 @@ int message_box(Window owner, const std::string& text, const std::string& captio
     nav::set_default_button(box, child_by_id(box, defs.front().answer));
     show_window(box, Show::normal);
     set_focus(child_by_id(box, defs.front().answer));
-    run_modal_loop(box, [&] { BoxState* st = boxes().get(box); return !st || st->answer != 0; },
-                   [&](const Message& m) { return box_keys(box, m); });
+    run_modal_loop(
+        box,
+        [&] {
+            BoxState* st = boxes().get(box);
+            return !st || st->answer != 0;
+        },
+        [&](const Message& m) { return box_keys(box, m); });
     BoxState* done = boxes().get(box);
     int answer = done ? done->answer : 0;
     destroy_window(box);
     enable_after_modal(disabled, owner);
-    if (is_window(focus_before))
-        set_focus(focus_before);
+    if (is_window(focus_before)) set_focus(focus_before);
     return answer;
 }
 

@@ -30,8 +30,7 @@ bool in_turn = false;
 // The operation's turn, never within itself (a box it opens waits as any box).
 bool give_turn()
 {
-    if (!operation_turn || in_turn)
-        return false;
+    if (!operation_turn || in_turn) return false;
     in_turn = true;
     const bool took = operation_turn();
     in_turn = false;
@@ -45,12 +44,10 @@ bool handle(const Message& m, const std::function<bool(const Message&)>& filter)
         post_quit_message(int(m.wparam));
         return false;
     }
-    if (filter && filter(m))
-        return true;
+    if (filter && filter(m)) return true;
     translate_message(m);
     dispatch_message(m);
-    if (m.message == msg::paint)
-        validate(m.window);
+    if (m.message == msg::paint) validate(m.window);
     return true;
 }
 
@@ -70,8 +67,7 @@ bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::
     while (!done() && is_window(modal)) {
         Message m;
         if (peek_message(m, Peek::remove)) {
-            if (!handle(m, filter))
-                return false;
+            if (!handle(m, filter)) return false;
             continue;
         }
         const bool turned = gives_turns && give_turn();
@@ -81,8 +77,7 @@ bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::
             answer(modal);
             continue;
         }
-        if (turned)
-            continue;
+        if (turned) continue;
         if (!on_desktop()) {
             ++s.abandoned;
             return false;
@@ -91,8 +86,7 @@ bool run_modal_loop(Window modal, const std::function<bool()>& done, const std::
             post_quit_message(int(m.wparam));
             return false;
         }
-        if (!handle(m, filter))
-            return false;
+        if (!handle(m, filter)) return false;
     }
     return true;
 }
@@ -118,10 +112,8 @@ std::vector<Window> disable_for_modal(Window owner, bool whole_program)
 
 void enable_after_modal(const std::vector<Window>& disabled, Window activate)
 {
-    for (Window w : disabled)
-        enable_window(w, true);
-    if (activate && is_window(activate))
-        set_active_window(top_level_of(activate));
+    for (Window w : disabled) enable_window(w, true);
+    if (activate && is_window(activate)) set_active_window(top_level_of(activate));
 }
 
 namespace modal_detail {

@@ -18,7 +18,7 @@ inline constexpr const char* mdi_client_class = "MDICLIENT";
 
 // The create_param of an MDI client window.
 struct MdiClientInfo {
-    Menu window_menu;        // where the children are listed (none: nowhere)
+    Menu window_menu;  // where the children are listed (none: nowhere)
     int first_child_id = 1000;
 };
 

@@ -43,8 +43,7 @@ int cascade_step() { return system_metric(Metric::caption_height) + system_metri
 Child* child_of(Client& c, Window w)
 {
     for (auto& ch : c.children)
-        if (ch.window == w)
-            return &ch;
+        if (ch.window == w) return &ch;
     return nullptr;
 }
 
@@ -59,13 +58,11 @@ void place(Window w, const Rect& r) { move_window(w, r.left, r.top, r.width(), r
 
 void list_children(Client& c)
 {
-    if (!is_menu(c.menu))
-        return;
+    if (!is_menu(c.menu)) return;
     for (;;) {
         int n = menu_item_count(c.menu);
         MenuItem it;
-        if (n == 0 || !get_menu_item(c.menu, n - 1, it))
-            break;
+        if (n == 0 || !get_menu_item(c.menu, n - 1, it)) break;
         if (!it.separator && !it.popup && it.id >= c.first_id) {
             remove_menu_item(c.menu, n - 1);
             continue;
@@ -77,14 +74,14 @@ void list_children(Client& c)
         break;
     }
     c.listed_separator = false;
-    if (c.children.empty())
-        return;
+    if (c.children.empty()) return;
     append_separator(c.menu);
     c.listed_separator = true;
     for (std::size_t i = 0; i < c.children.size(); ++i) {
         std::string title = get_window_text(c.children[i].window);
         std::string text = i < 9 ? "&" + std::to_string(i + 1) + " " + title : std::to_string(i + 1) + " " + title;
-        append_menu_item(c.menu, c.first_id + int(i), text, c.children[i].window == c.active ? unsigned(item_checked) : 0u);
+        append_menu_item(c.menu, c.first_id + int(i), text,
+                         c.children[i].window == c.active ? unsigned(item_checked) : 0u);
     }
 }
 
@@ -93,20 +90,17 @@ void prune(Client& c)
 {
     std::size_t before = c.children.size();
     std::erase_if(c.children, [](const Child& ch) { return !is_window(ch.window); });
-    if (!is_window(c.active))
-        c.active = {};
-    for (std::size_t i = 0; i < c.children.size(); ++i)
-        set_control_id(c.children[i].window, c.first_id + int(i));
-    if (before != c.children.size())
-        list_children(c);
+    if (!is_window(c.active)) c.active = {};
+    for (std::size_t i = 0; i < c.children.size(); ++i) set_control_id(c.children[i].window, c.first_id + int(i));
+    if (before != c.children.size()) list_children(c);
 }
 
 Rect work_area(Window client, const Client& c)
 {
     Rect r = get_client_rect(client);
-    bool icons = std::any_of(c.children.begin(), c.children.end(), [](const Child& ch) { return ch.kind == Kind::minimised; });
-    if (icons)
-        r.bottom = std::max(r.top + 1, r.bottom - icon_height());
+    bool icons =
+        std::any_of(c.children.begin(), c.children.end(), [](const Child& ch) { return ch.kind == Kind::minimised; });
+    if (icons) r.bottom = std::max(r.top + 1, r.bottom - icon_height());
     return r;
 }
 
@@ -130,31 +124,25 @@ void mark_maximised(Window w, bool on, const Rect& normal)
     if (auto* r = detail::find(w)) {
         r->maximised = on;
         r->nc_dirty = true;
-        if (on)
-            r->restore_rect = normal;
+        if (on) r->restore_rect = normal;
     }
 }
 
 void restore(Window client, Client& c, Child& ch)
 {
-    if (ch.kind == Kind::normal)
-        return;
+    if (ch.kind == Kind::normal) return;
     Kind was = ch.kind;
     ch.kind = Kind::normal;
     mark_maximised(ch.window, false, {});
-    if (was == Kind::minimised)
-        show_window(ch.window, Show::restore);
+    if (was == Kind::minimised) show_window(ch.window, Show::restore);
     place(ch.window, ch.normal);
-    if (was == Kind::minimised)
-        arrange_icons(client, c);
+    if (was == Kind::minimised) arrange_icons(client, c);
 }
 
 void maximise(Window client, Client& c, Child& ch)
 {
-    if (ch.kind == Kind::maximised)
-        return;
-    if (ch.kind == Kind::minimised)
-        restore(client, c, ch);
+    if (ch.kind == Kind::maximised) return;
+    if (ch.kind == Kind::minimised) restore(client, c, ch);
     ch.normal = rect_in_client(ch.window);
     ch.kind = Kind::maximised;
     mark_maximised(ch.window, true, ch.normal);
@@ -167,11 +155,9 @@ void minimise(Window client, Client& c, Child& ch)
         arrange_icons(client, c);
         return;
     }
-    if (ch.kind == Kind::normal)
-        ch.normal = rect_in_client(ch.window);
+    if (ch.kind == Kind::normal) ch.normal = rect_in_client(ch.window);
     ch.kind = Kind::minimised;
-    if (!is_minimised(ch.window))
-        show_window(ch.window, Show::minimise);
+    if (!is_minimised(ch.window)) show_window(ch.window, Show::minimise);
     arrange_icons(client, c);
 }
 
@@ -188,20 +174,17 @@ void show_caption_active(Window w, bool on)
 void activate(Window client, Client& c, Window w)
 {
     Child* ch = child_of(c, w);
-    if (!ch)
-        return;
+    if (!ch) return;
     Window old = c.active;
     c.active = w;
     show_caption_active(old, false);
     show_caption_active(w, true);
     if (Child* prev = child_of(c, old); prev && prev != ch && prev->kind == Kind::maximised) {
         restore(client, c, *prev);
-        if ((ch = child_of(c, w)))
-            maximise(client, c, *ch);
+        if ((ch = child_of(c, w))) maximise(client, c, *ch);
     }
     raise_window(w);
-    if (get_focus() != w && !is_child(w, get_focus()))
-        set_focus(w);
+    if (get_focus() != w && !is_child(w, get_focus())) set_focus(w);
     list_children(c);
 }
 
@@ -210,10 +193,8 @@ Window neighbour(Window client, Window w, bool previous)
 {
     std::vector<Window> z = child_windows(client);
     std::erase_if(z, [&](Window x) { return !is_visible(x) || is_minimised(x); });
-    if (z.size() < 2)
-        return {};
-    if (!previous)
-        return z.back() == w ? z[z.size() - 2] : z.back();
+    if (z.size() < 2) return {};
+    if (!previous) return z.back() == w ? z[z.size() - 2] : z.back();
     auto it = std::find(z.begin(), z.end(), w);
     return (it == z.end() || it + 1 == z.end()) ? z.front() : *(it + 1);
 }
@@ -222,10 +203,8 @@ void tile(Window client, Client& c, bool vertical)
 {
     std::vector<Child*> shown;
     for (auto& ch : c.children)
-        if (ch.kind != Kind::minimised)
-            shown.push_back(&ch);
-    if (shown.empty())
-        return;
+        if (ch.kind != Kind::minimised) shown.push_back(&ch);
+    if (shown.empty()) return;
     for (auto* ch : shown)
         if (ch->kind == Kind::maximised) {
             ch->kind = Kind::normal;
@@ -250,11 +229,9 @@ void cascade(Window client, Client& c)
     std::vector<Window> z = child_windows(client);
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         Child* found = child_of(c, *it);
-        if (!found || found->kind == Kind::minimised)
-            continue;
+        if (!found || found->kind == Kind::minimised) continue;
         Child& ch = *found;
-        if (ch.kind == Kind::maximised)
-            mark_maximised(ch.window, false, {});
+        if (ch.kind == Kind::maximised) mark_maximised(ch.window, false, {});
         ch.kind = Kind::normal;
         int off = step * k;
         if (off + h > a.height() || off + w > a.width()) {
@@ -293,8 +270,7 @@ Window create_child(Window client, Client& c, const MdiCreate& mc)
     spec.create_param = mc.create_param;
     Window child = create_window(spec);
     Client* again = clients().get(client);
-    if (!child || !again)
-        return {};
+    if (!child || !again) return {};
     show_caption_active(child, false);
     again->children.push_back({child, Kind::normal, {}});
     show_window(child, Show::normal);
@@ -317,70 +293,59 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         return 0;
     }
     Client* cp = clients().get(w);
-    if (!cp)
-        return default_window_proc(w, m, wp, lp);
+    if (!cp) return default_window_proc(w, m, wp, lp);
     prune(*cp);
     Client& c = *cp;
     Window target = param_window(wp);
     bool on_child = (m >= mdi_message::destroy && m <= mdi_message::minimise && m != mdi_message::get_active &&
                      m != mdi_message::next) ||
                     m == mdi_message::is_maximised;
-    if (on_child && !target)
-        target = c.active;
+    if (on_child && !target) target = c.active;
     Child* ch = child_of(c, target);
     switch (m) {
     case msg::destroy: clients().drop(w); return 0;
     case msg::size:
         for (auto& x : c.children)
-            if (x.kind == Kind::maximised)
-                place(x.window, get_client_rect(w));
+            if (x.kind == Kind::maximised) place(x.window, get_client_rect(w));
         arrange_icons(w, c);
         return 0;
     case msg::parent_notify: {
         unsigned what = low_half(wp);
         if (what == msg::left_down || what == msg::right_down) {
             Window hit = child_window_from_point(w, param_point(lp));
-            if (hit && hit != w && child_of(c, hit) && hit != c.active)
-                activate(w, c, hit);
+            if (hit && hit != w && child_of(c, hit) && hit != c.active) activate(w, c, hit);
         }
         return 0;
     }
     case mdi_message::create: return lp ? Result(create_child(w, c, *reinterpret_cast<const MdiCreate*>(lp)).id) : 0;
     case mdi_message::destroy: {
-        if (!ch)
-            return 0;
+        if (!ch) return 0;
         bool was_active = target == c.active;
         destroy_window(target);
         Client* again = clients().get(w);
-        if (!again)
-            return 1;
+        if (!again) return 1;
         prune(*again);
         if (was_active) {
             again->active = {};
             std::vector<Window> z = child_windows(w);
-            if (!z.empty())
-                activate(w, *again, z.front());
-            else
-                list_children(*again);
+            if (!z.empty()) activate(w, *again, z.front());
+            else list_children(*again);
         }
         return 1;
     }
     case mdi_message::activate:
-        if (ch && ch->kind == Kind::minimised)
-            restore(w, c, *ch);
+        if (ch && ch->kind == Kind::minimised) restore(w, c, *ch);
         activate(w, c, target);
         return 0;
     case mdi_message::get_active: return Result(c.active.id);
     case mdi_message::next: {
         Window from = target ? target : c.active;
         Window to = neighbour(w, from, lp != 0);
-        if (to)
-            activate(w, c, to);
+        if (to) activate(w, c, to);
         return 0;
     }
     case mdi_message::restore:
-        if (ch)
-            restore(w, c, *ch);
+        if (ch) restore(w, c, *ch);
         return 0;
     case mdi_message::maximise:
         if (ch) {
@@ -389,19 +354,16 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         }
         return 0;
     case mdi_message::minimise:
-        if (ch)
-            minimise(w, c, *ch);
+        if (ch) minimise(w, c, *ch);
         return 0;
     case mdi_message::tile: tile(w, c, wp == mdi_message::tile_vertical); return 0;
     case mdi_message::cascade: cascade(w, c); return 0;
     case mdi_message::arrange_icons: arrange_icons(w, c); return 0;
     case mdi_message::minimise_all:
-        for (std::size_t i = 0; i < c.children.size(); ++i)
-            minimise(w, c, c.children[i]);
+        for (std::size_t i = 0; i < c.children.size(); ++i) minimise(w, c, c.children[i]);
         return 0;
     case mdi_message::restore_all:
-        for (std::size_t i = 0; i < c.children.size(); ++i)
-            restore(w, c, c.children[i]);
+        for (std::size_t i = 0; i < c.children.size(); ++i) restore(w, c, c.children[i]);
         return 0;
     case mdi_message::set_window_menu:
         c.menu = Menu{std::uint32_t(wp)};
@@ -439,8 +401,7 @@ void note_child_size(Window client, Window child, WParam how)
 {
     Client* c = clients().get(client);
     Child* ch = c ? child_of(*c, child) : nullptr;
-    if (!ch)
-        return;
+    if (!ch) return;
     if (how == size_maximised && ch->kind == Kind::normal) {
         auto* r = detail::find(child);
         ch->normal = r ? r->restore_rect : rect_in_client(child);
@@ -455,9 +416,7 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
 {
     Window client = get_parent(child);
     switch (m) {
-    case msg::close:
-        send_message(client, mdi_message::destroy, WParam(child.id));
-        return 0;
+    case msg::close: send_message(client, mdi_message::destroy, WParam(child.id)); return 0;
     case msg::system_command:
         // the caption's buttons act through the client, which keeps the children's places
         switch (wp) {
@@ -470,10 +429,8 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
         default: return default_window_proc(child, m, wp, lp);
         }
     case msg::size:
-        if (wp == size_minimised)
-            send_message(client, mdi_message::minimise, WParam(child.id));
-        else
-            note_child_size(client, child, wp);
+        if (wp == size_minimised) send_message(client, mdi_message::minimise, WParam(child.id));
+        else note_child_size(client, child, wp);
         return 0;
     default: return default_window_proc(child, m, wp, lp);
     }
@@ -482,11 +439,9 @@ Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
 int translate_mdi_accelerator(Window client, const Message& m)
 {
     Client* c = clients().get(client);
-    if (!c || m.message != msg::key_down || !key_is_down(key::control))
-        return 0;
+    if (!c || m.message != msg::key_down || !key_is_down(key::control)) return 0;
     if (m.wparam == key::f4) {
-        if (is_window(c->active))
-            send_message(c->active, msg::close);
+        if (is_window(c->active)) send_message(c->active, msg::close);
         return 1;
     }
     if (m.wparam == key::f6) {

@@ -19,7 +19,7 @@ namespace plat {
 struct MenuTag {};
 using Menu = Handle<MenuTag>;
 
-Menu create_menu();        // a menu bar
+Menu create_menu();  // a menu bar
 Menu create_popup_menu();
 // Destroys the menu and the pop-ups it holds; a bar is taken off its window first.
 int destroy_menu(Menu m);

@@ -13,18 +13,15 @@ void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar)
     kit::fill(dc, bar, kit::light_grey);
     kit::line(dc, {bar.left, bar.bottom - 1}, {bar.right, bar.bottom - 1}, kit::grey);
     auto* r = find_menu(Menu{w.menu});
-    if (!r)
-        return;
+    if (!r) return;
     select_font(dc, stock_font(StockFont::system));
     int tracked = tracked_bar_position(Window{w.id});
     auto rects = bar_item_rects(*r, bar);
     for (std::size_t i = 0; i < r->items.size(); ++i) {
         const Item& it = r->items[i];
-        if (it.separator)
-            continue;
+        if (it.separator) continue;
         bool hot = int(i) == tracked;
-        if (hot)
-            kit::fill(dc, rects[i], kit::navy);
+        if (hot) kit::fill(dc, rects[i], kit::navy);
         Colour c = hot ? kit::white : it.greyed ? kit::grey : kit::black;
         kit::draw_mnemonic_text(dc, {rects[i].left + 7, rects[i].top + 2}, it.text, c);
     }
@@ -33,11 +30,9 @@ void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar)
 int menu_bar_press(WindowRecord& w, Point p)
 {
     Rect bar = bar_rect_of(Window{w.id});
-    if (!bar.contains(p))
-        return 0;
+    if (!bar.contains(p)) return 0;
     auto* r = find_menu(Menu{w.menu});
-    if (!r)
-        return 1;
+    if (!r) return 1;
     auto rects = bar_item_rects(*r, bar);
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (rects[i].contains(p) && !r->items[i].separator) {
@@ -59,8 +54,7 @@ Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam)
     // A pop-up without a menu of its own (a window floating over the frame)
     // leaves the menu keys to its owner's bar; a disabled owner takes none.
     if (!get_menu(top))
-        if (Window owner = get_owner(top))
-            top = owner;
+        if (Window owner = get_owner(top)) top = owner;
     auto* r = find_menu(get_menu(top));
     if (message == msg::system_key_down) {
         alt_alone = wparam == key::alt;
@@ -72,17 +66,14 @@ Result menu_bar_key(Window w, unsigned message, WParam wparam, LParam lparam)
         // not, even when the window that had the chord's key is gone
         bool enter = alt_alone && wparam == key::alt && !(lparam & alt_chord_bit);
         alt_alone = false;
-        if (enter && r && !r->items.empty() && is_enabled(top))
-            track_bar(top, 0, false, true);
+        if (enter && r && !r->items.empty() && is_enabled(top)) track_bar(top, 0, false, true);
         return 0;
     }
     // Alt with a character: the bar item with that mnemonic opens
     alt_alone = false;
-    if (!r || !is_enabled(top))
-        return 0;
+    if (!r || !is_enabled(top)) return 0;
     unsigned c = unsigned(wparam);
-    if (c >= 'A' && c <= 'Z')
-        c = c - 'A' + 'a';
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
     for (std::size_t i = 0; i < r->items.size(); ++i)
         if (!r->items[i].separator && kit::mnemonic_of(r->items[i].text) == c) {
             track_bar(top, int(i), true, true);

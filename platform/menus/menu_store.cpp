@@ -2,8 +2,8 @@
 #include "platform/menus/menu_store.h"
 
 #include "platform/controls/control_kit.h"
-#include "platform/testing.h"
 #include "platform/detail/state.h"
+#include "platform/testing.h"
 
 namespace plat {
 namespace menu_detail {
@@ -24,14 +24,12 @@ Item* item_by_id(MenuRecord& r, int id, MenuRecord** holder)
 {
     for (auto& it : r.items) {
         if (!it.separator && !it.popup && it.id == id) {
-            if (holder)
-                *holder = &r;
+            if (holder) *holder = &r;
             return &it;
         }
         if (it.popup)
             if (auto* sub = find_menu(Menu{it.popup}))
-                if (auto* found = item_by_id(*sub, id, holder))
-                    return found;
+                if (auto* found = item_by_id(*sub, id, holder)) return found;
     }
     return nullptr;
 }
@@ -48,15 +46,12 @@ void destroy(std::uint32_t id)
 {
     auto& s = store();
     auto it = s.menus.find(id);
-    if (it == s.menus.end())
-        return;
+    if (it == s.menus.end()) return;
     std::vector<std::uint32_t> subs;
     for (auto& item : it->second.items)
-        if (item.popup)
-            subs.push_back(item.popup);
+        if (item.popup) subs.push_back(item.popup);
     s.menus.erase(it);
-    for (auto sub : subs)
-        destroy(sub);
+    for (auto sub : subs) destroy(sub);
 }
 
 }  // namespace
@@ -103,8 +98,7 @@ std::vector<Rect> bar_item_rects(const MenuRecord& r, const Rect& bar)
 Rect bar_rect_of(Window w)
 {
     auto* r = detail::find(w);
-    if (!r || !r->menu || r->is_child())
-        return {};
+    if (!r || !r->menu || r->is_child()) return {};
     // a desktop frame's caption and frame are the window manager's
     std::uint32_t style = detail::drawn_style(*r), ex_style = detail::drawn_ex_style(*r);
     int frame = (style & style_sizing_frame) ? system_metric(Metric::sizing_frame_width)
@@ -125,10 +119,8 @@ Menu create_popup_menu() { return make(false); }
 int destroy_menu(Menu m)
 {
     auto* r = find_menu(m);
-    if (!r)
-        return 0;
-    if (r->window)
-        set_menu(Window{r->window}, Menu{});
+    if (!r) return 0;
+    if (r->window) set_menu(Window{r->window}, Menu{});
     destroy(m.id);
     return 1;
 }
@@ -138,8 +130,7 @@ bool is_menu(Menu m) { return find_menu(m) != nullptr; }
 int append_menu_item(Menu m, int id, const std::string& text, unsigned flags)
 {
     auto* r = find_menu(m);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     Item it;
     it.id = id;
     it.text = text;
@@ -153,8 +144,7 @@ int append_menu_item(Menu m, int id, const std::string& text, unsigned flags)
 int append_separator(Menu m)
 {
     auto* r = find_menu(m);
-    if (!r)
-        return 0;
+    if (!r) return 0;
     Item it;
     it.separator = true;
     r->items.push_back(it);
@@ -165,8 +155,7 @@ int append_separator(Menu m)
 int append_popup(Menu m, Menu popup, const std::string& text)
 {
     auto* r = find_menu(m);
-    if (!r || !find_menu(popup) || popup == m)
-        return 0;
+    if (!r || !find_menu(popup) || popup == m) return 0;
     Item it;
     it.text = text;
     it.popup = popup.id;
@@ -178,8 +167,7 @@ int append_popup(Menu m, Menu popup, const std::string& text)
 int remove_menu_item(Menu m, int position)
 {
     auto* r = find_menu(m);
-    if (!r || position < 0 || position >= int(r->items.size()))
-        return 0;
+    if (!r || position < 0 || position >= int(r->items.size())) return 0;
     r->items.erase(r->items.begin() + position);
     bar_changed(*r);
     return 1;
@@ -190,8 +178,7 @@ int enable_menu_item(Menu m, int id, bool enable)
     auto* r = find_menu(m);
     MenuRecord* holder = nullptr;
     Item* it = r ? item_by_id(*r, id, &holder) : nullptr;
-    if (!it)
-        return -1;
+    if (!it) return -1;
     int was = it->greyed ? 0 : 1;
     it->greyed = !enable;
     bar_changed(*r);
@@ -202,8 +189,7 @@ int check_menu_item(Menu m, int id, bool check)
 {
     auto* r = find_menu(m);
     Item* it = r ? item_by_id(*r, id, nullptr) : nullptr;
-    if (!it)
-        return -1;
+    if (!it) return -1;
     int was = it->checked ? 1 : 0;
     it->checked = check;
     return was;
@@ -225,8 +211,7 @@ MenuItem public_item(const Item& it)
 bool get_menu_item(Menu m, int position, MenuItem& out)
 {
     auto* r = find_menu(m);
-    if (!r || position < 0 || position >= int(r->items.size()))
-        return false;
+    if (!r || position < 0 || position >= int(r->items.size())) return false;
     out = public_item(r->items[std::size_t(position)]);
     return true;
 }
@@ -235,8 +220,7 @@ bool find_menu_item(Menu m, int id, MenuItem& out)
 {
     auto* r = find_menu(m);
     Item* it = r ? item_by_id(*r, id, nullptr) : nullptr;
-    if (!it)
-        return false;
+    if (!it) return false;
     out = public_item(*it);
     return true;
 }
@@ -244,16 +228,12 @@ bool find_menu_item(Menu m, int id, MenuItem& out)
 int set_menu(Window w, Menu bar)
 {
     auto* wr = detail::find(w);
-    if (!wr || wr->is_child())
-        return 0;
+    if (!wr || wr->is_child()) return 0;
     auto* r = find_menu(bar);
-    if (bar && (!r || !r->bar))
-        return 0;
-    if (auto* old = find_menu(Menu{wr->menu}))
-        old->window = 0;
+    if (bar && (!r || !r->bar)) return 0;
+    if (auto* old = find_menu(Menu{wr->menu})) old->window = 0;
     if (r) {
-        if (auto* other = detail::find(r->window))
-            other->menu = 0;
+        if (auto* other = detail::find(r->window)) other->menu = 0;
         r->window = w.id;
     }
     wr->menu = bar.id;
@@ -282,8 +262,7 @@ void draw_menu_bar(Window w)
 Rect testing::menu_bar_item_rect(Window w, int position)
 {
     auto* r = find_menu(get_menu(w));
-    if (!r || position < 0 || position >= int(r->items.size()))
-        return {};
+    if (!r || position < 0 || position >= int(r->items.size())) return {};
     Rect bar = bar_rect_of(w);
     Rect wr = get_window_rect(w);
     return bar_item_rects(*r, bar)[std::size_t(position)].offset(wr.left, wr.top);

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "platform/controls/control_kit.h"
-#include "platform/testing.h"
 #include "platform/detail/state.h"
 #include "platform/dialogs/modal.h"
 #include "platform/input.h"
 #include "platform/menus/menu_store.h"
 #include "platform/metrics.h"
 #include "platform/services/beep.h"
+#include "platform/testing.h"
 
 namespace plat {
 namespace menu_detail {
@@ -88,16 +88,14 @@ Size popup_client_size(const MenuRecord& r)
         w = std::max(w, kit::text_width(f, text.substr(0, text.find('\t'))) + check_column + 24);
     }
     KeyColumn keys = key_column(r);
-    if (keys.x)
-        w = std::max(w, keys.x + keys.width + 24);
+    if (keys.x) w = std::max(w, keys.x + keys.width + 24);
     return {w, h};
 }
 
 Level* level_of(Window popup)
 {
     for (auto& l : tracker().levels)
-        if (l.popup == popup)
-            return &l;
+        if (l.popup == popup) return &l;
     return nullptr;
 }
 
@@ -105,8 +103,7 @@ bool selectable(const Item& it) { return !it.separator; }
 
 void redraw_bar()
 {
-    if (auto& t = tracker(); t.bar_window)
-        draw_menu_bar(t.bar_window);
+    if (auto& t = tracker(); t.bar_window) draw_menu_bar(t.bar_window);
 }
 
 void close_levels_from(std::size_t k)
@@ -123,15 +120,12 @@ void close_levels_from(std::size_t k)
 void open_level(std::uint32_t menu, Point at, int avoid_left)
 {
     auto* r = find_menu(Menu{menu});
-    if (!r || r->items.empty())
-        return;
+    if (!r || r->items.empty()) return;
     Size c = popup_client_size(*r);
     int w = c.width + 2, h = c.height + 2;
     int sw = system_metric(Metric::screen_width), sh = system_metric(Metric::screen_height);
-    if (at.x + w > sw)
-        at.x = std::max(0, avoid_left >= 0 ? avoid_left - w : sw - w);
-    if (at.y + h > sh)
-        at.y = std::max(0, sh - h);
+    if (at.x + w > sw) at.x = std::max(0, avoid_left >= 0 ? avoid_left - w : sw - w);
+    if (at.y + h > sh) at.y = std::max(0, sh - h);
     WindowSpec spec;
     spec.class_name = popup_class;
     spec.style = style_popup | style_border;
@@ -139,8 +133,7 @@ void open_level(std::uint32_t menu, Point at, int avoid_left)
     spec.x = at.x, spec.y = at.y, spec.width = w, spec.height = h;
     spec.parent = tracker().owner;
     Window p = create_window(spec);
-    if (!p)
-        return;
+    if (!p) return;
     tracker().levels.push_back({menu, p, -1});
     show_window(p, Show::no_activate);
 }
@@ -150,8 +143,7 @@ int first_selectable(const MenuRecord& r, int from, int step)
     int n = int(r.items.size());
     for (int k = 0; k < n; ++k) {
         int i = ((from + step * (k + 1)) % n + n) % n;
-        if (selectable(r.items[std::size_t(i)]))
-            return i;
+        if (selectable(r.items[std::size_t(i)])) return i;
     }
     return -1;
 }
@@ -159,8 +151,7 @@ int first_selectable(const MenuRecord& r, int from, int step)
 void select(std::size_t k, int i)
 {
     auto& t = tracker();
-    if (k >= t.levels.size())
-        return;
+    if (k >= t.levels.size()) return;
     if (t.levels[k].selected != i) {
         t.levels[k].selected = i;
         invalidate(t.levels[k].popup, false);
@@ -173,20 +164,16 @@ void open_sub(std::size_t k, bool select_first)
     auto& t = tracker();
     Level l = t.levels[k];
     auto* r = find_menu(Menu{l.menu});
-    if (!r || l.selected < 0)
-        return;
+    if (!r || l.selected < 0) return;
     const Item& it = r->items[std::size_t(l.selected)];
-    if (!it.popup || it.greyed)
-        return;
-    if (t.levels.size() > k + 1 && t.levels[k + 1].menu == it.popup)
-        return;
+    if (!it.popup || it.greyed) return;
+    if (t.levels.size() > k + 1 && t.levels[k + 1].menu == it.popup) return;
     close_levels_from(k + 1);
     Rect pr = get_window_rect(l.popup);
     auto rects = popup_item_rects(*r, 0);
     open_level(it.popup, {pr.right - 2, pr.top + rects[std::size_t(l.selected)].top}, pr.left);
     if (select_first && t.levels.size() > k + 1)
-        if (auto* sub = find_menu(Menu{it.popup}))
-            select(k + 1, first_selectable(*sub, -1, 1));
+        if (auto* sub = find_menu(Menu{it.popup})) select(k + 1, first_selectable(*sub, -1, 1));
 }
 
 void finish(int chosen)
@@ -201,16 +188,12 @@ void activate(std::size_t k, int i)
 {
     auto& t = tracker();
     auto* r = find_menu(Menu{t.levels[k].menu});
-    if (!r || i < 0 || i >= int(r->items.size()))
-        return;
+    if (!r || i < 0 || i >= int(r->items.size())) return;
     const Item& it = r->items[std::size_t(i)];
-    if (it.separator || it.greyed)
-        return;
+    if (it.separator || it.greyed) return;
     select(k, i);
-    if (it.popup)
-        open_sub(k, true);
-    else
-        finish(it.id);
+    if (it.popup) open_sub(k, true);
+    else finish(it.id);
 }
 
 MenuRecord* bar_record()
@@ -223,26 +206,23 @@ void switch_bar(int j, bool select_first)
 {
     auto& t = tracker();
     auto* bar = bar_record();
-    if (!bar || j < 0 || j >= int(bar->items.size()))
-        return;
+    if (!bar || j < 0 || j >= int(bar->items.size())) return;
     close_levels_from(0);
     t.bar_pos = j;
     redraw_bar();
     const Item& it = bar->items[std::size_t(j)];
-    if (!it.popup || it.greyed)
-        return;
+    if (!it.popup || it.greyed) return;
     Rect wr = get_window_rect(t.bar_window);
     Rect item = bar_item_rects(*bar, bar_rect_of(t.bar_window))[std::size_t(j)].offset(wr.left, wr.top);
     open_level(it.popup, {item.left, item.bottom + 1}, -1);
     if (select_first && !t.levels.empty())
-        if (auto* sub = find_menu(Menu{it.popup}))
-            select(0, first_selectable(*sub, -1, 1));
+        if (auto* sub = find_menu(Menu{it.popup})) select(0, first_selectable(*sub, -1, 1));
 }
 
 struct Hit {
     int level = -1;  // pop-up level, or -1
     int item = -1;
-    int bar = -1;    // bar item
+    int bar = -1;  // bar item
 };
 
 Hit hit_test(Point screen)
@@ -251,16 +231,14 @@ Hit hit_test(Point screen)
     Hit h;
     for (int k = int(t.levels.size()) - 1; k >= 0; --k) {
         Window p = t.levels[std::size_t(k)].popup;
-        if (!get_window_rect(p).contains(screen))
-            continue;
+        if (!get_window_rect(p).contains(screen)) continue;
         h.level = k;
         auto* r = find_menu(Menu{t.levels[std::size_t(k)].menu});
         Point c = screen_to_client(p, screen);
         if (r) {
             auto rects = popup_item_rects(*r, get_client_rect(p).width());
             for (std::size_t i = 0; i < rects.size(); ++i)
-                if (rects[i].contains(c))
-                    h.item = int(i);
+                if (rects[i].contains(c)) h.item = int(i);
         }
         return h;
     }
@@ -268,8 +246,7 @@ Hit hit_test(Point screen)
         Rect wr = get_window_rect(t.bar_window);
         auto rects = bar_item_rects(*bar, bar_rect_of(t.bar_window));
         for (std::size_t i = 0; i < rects.size(); ++i)
-            if (rects[i].offset(wr.left, wr.top).contains(screen) && !bar->items[i].separator)
-                h.bar = int(i);
+            if (rects[i].offset(wr.left, wr.top).contains(screen) && !bar->items[i].separator) h.bar = int(i);
     }
     return h;
 }
@@ -283,8 +260,7 @@ void mouse(unsigned message, Point screen, WParam buttons)
     bool up = message == msg::left_up || message == msg::right_up;
     if (h.level >= 0) {
         std::size_t k = std::size_t(h.level);
-        if (h.item < 0)
-            return;
+        if (h.item < 0) return;
         if (up) {
             activate(k, h.item);
             return;
@@ -305,8 +281,7 @@ void mouse(unsigned message, Point screen, WParam buttons)
             if (h.bar == t.bar_pos && open && t.pressed_open) {
                 finish(0);
             } else {
-                if (h.bar != t.bar_pos || !open)
-                    switch_bar(h.bar, false);
+                if (h.bar != t.bar_pos || !open) switch_bar(h.bar, false);
                 t.pressed_open = true;
             }
         } else if (up) {
@@ -319,23 +294,19 @@ void mouse(unsigned message, Point screen, WParam buttons)
         }
         return;
     }
-    if (down)
-        finish(0);
+    if (down) finish(0);
 }
 
 void character(unsigned c)
 {
     auto& t = tracker();
-    if (c >= 'A' && c <= 'Z')
-        c = c - 'A' + 'a';
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
     if (t.levels.empty()) {
         if (auto* bar = bar_record())
             for (std::size_t i = 0; i < bar->items.size(); ++i)
                 if (!bar->items[i].separator && kit::mnemonic_of(bar->items[i].text) == c) {
-                    if (bar->items[i].popup)
-                        switch_bar(int(i), true);
-                    else if (!bar->items[i].greyed)
-                        finish(bar->items[i].id);
+                    if (bar->items[i].popup) switch_bar(int(i), true);
+                    else if (!bar->items[i].greyed) finish(bar->items[i].id);
                     return;
                 }
         beep();
@@ -361,50 +332,42 @@ void key(unsigned k, LParam lp)
     MenuRecord* r = t.levels.empty() ? nullptr : find_menu(Menu{t.levels[deepest].menu});
     switch (k) {
     case key::escape:
-        if (t.levels.size() > 1)
-            close_levels_from(deepest);
-        else if (t.bar_window && !t.levels.empty() && !leave_bar_on_escape)
-            close_levels_from(0);
-        else
-            finish(0);
+        if (t.levels.size() > 1) close_levels_from(deepest);
+        else if (t.bar_window && !t.levels.empty() && !leave_bar_on_escape) close_levels_from(0);
+        else finish(0);
         return;
     case key::alt: finish(0); return;
     case key::up:
     case key::down:
         if (!r) {
-            if (bar)
-                switch_bar(t.bar_pos, true);
+            if (bar) switch_bar(t.bar_pos, true);
             return;
         }
-        select(deepest, first_selectable(*r, t.levels[deepest].selected < 0 && k == key::up ? 0 : t.levels[deepest].selected,
-                                         k == key::down ? 1 : -1));
+        select(deepest,
+               first_selectable(*r, t.levels[deepest].selected < 0 && k == key::up ? 0 : t.levels[deepest].selected,
+                                k == key::down ? 1 : -1));
         return;
     case key::right:
         if (r && t.levels[deepest].selected >= 0 && r->items[std::size_t(t.levels[deepest].selected)].popup) {
             open_sub(deepest, true);
             return;
         }
-        if (bar && nbar)
-            switch_bar((t.bar_pos + 1) % nbar, !t.levels.empty());
+        if (bar && nbar) switch_bar((t.bar_pos + 1) % nbar, !t.levels.empty());
         return;
     case key::left:
         if (t.levels.size() > 1) {
             close_levels_from(deepest);
             return;
         }
-        if (bar && nbar)
-            switch_bar((t.bar_pos + nbar - 1) % nbar, !t.levels.empty());
+        if (bar && nbar) switch_bar((t.bar_pos + nbar - 1) % nbar, !t.levels.empty());
         return;
     case key::enter:
-        if (r)
-            activate(deepest, t.levels[deepest].selected);
-        else if (bar && t.bar_pos >= 0)
-            character(kit::mnemonic_of(bar->items[std::size_t(t.bar_pos)].text));
+        if (r) activate(deepest, t.levels[deepest].selected);
+        else if (bar && t.bar_pos >= 0) character(kit::mnemonic_of(bar->items[std::size_t(t.bar_pos)].text));
         return;
     default: {
         unsigned ch = unsigned(lp & 0x1fffff);
-        if (ch > 1)
-            character(ch - 1);
+        if (ch > 1) character(ch - 1);
         return;
     }
     }
@@ -419,9 +382,7 @@ bool filter(const Message& m)
     case msg::left_double:
     case msg::right_down:
     case msg::right_up:
-    case msg::right_double:
-        mouse(m.message, client_to_screen(m.window, param_point(m.lparam)), m.wparam);
-        return true;
+    case msg::right_double: mouse(m.message, client_to_screen(m.window, param_point(m.lparam)), m.wparam); return true;
     case msg::key_down:
     case msg::system_key_down: key(unsigned(m.wparam), m.lparam); return true;
     case msg::character:
@@ -443,21 +404,17 @@ int run_tracking()
     detail::reset_menu_bar_keys();
     set_capture(owner);
     // a run whose pump opened the menu goes on while the menu is open
-    run_modal_loop(owner, [] { return tracker().done || !tracker().active; }, filter, true);
+    run_modal_loop(
+        owner, [] { return tracker().done || !tracker().active; }, filter, true);
     int chosen = tracker().done ? tracker().chosen : 0;
     close_levels_from(0);
     Window bar_window = tracker().bar_window;
     tracker() = Tracker{};
-    if (bar_window)
-        draw_menu_bar(bar_window);
-    if (get_capture() == owner)
-        release_capture();
-    if (old_capture && old_capture != owner)
-        set_capture(old_capture);
-    if (!get_focus() && is_window(old_focus))
-        set_focus(old_focus);
-    if (chosen && is_window(owner))
-        post_message(owner, msg::command, make_param(unsigned(chosen), 0), 0);
+    if (bar_window) draw_menu_bar(bar_window);
+    if (get_capture() == owner) release_capture();
+    if (old_capture && old_capture != owner) set_capture(old_capture);
+    if (!get_focus() && is_window(old_focus)) set_focus(old_focus);
+    if (chosen && is_window(owner)) post_message(owner, msg::command, make_param(unsigned(chosen), 0), 0);
     return chosen;
 }
 
@@ -483,20 +440,16 @@ void paint_popup(Window p)
                 continue;
             }
             bool hot = int(i) == l->selected;
-            if (hot)
-                kit::fill(dc, ir, kit::navy);
+            if (hot) kit::fill(dc, ir, kit::navy);
             Colour col = it.greyed ? kit::grey : hot ? kit::white : kit::black;
             std::string text = it.text;
             std::size_t tab = text.find('\t');
             auto draw = [&](Point at, const std::string& t) {
-                if (it.greyed && !hot)
-                    kit::draw_etched_text(dc, at, t);
-                else
-                    kit::draw_mnemonic_text(dc, at, t, col);
+                if (it.greyed && !hot) kit::draw_etched_text(dc, at, t);
+                else kit::draw_mnemonic_text(dc, at, t, col);
             };
             draw({check_column, ir.top + 2}, text.substr(0, tab));
-            if (tab != std::string::npos)
-                draw({keys.x, ir.top + 2}, text.substr(tab + 1));
+            if (tab != std::string::npos) draw({keys.x, ir.top + 2}, text.substr(tab + 1));
             if (it.checked) {
                 int x = 5, y = ir.top + 8;
                 for (int d = 0; d < 2; ++d) {
@@ -506,8 +459,7 @@ void paint_popup(Window p)
             }
             if (it.popup) {
                 int x = c.right - 9, y = ir.top + ir.height() / 2;
-                for (int d = 0; d < 4; ++d)
-                    kit::line(dc, {x + d, y - 3 + d}, {x + d, y + 4 - d}, col);
+                for (int d = 0; d < 4; ++d) kit::line(dc, {x + d, y - 3 + d}, {x + d, y + 4 - d}, col);
             }
         }
     }
@@ -528,8 +480,7 @@ Result popup_proc(Window p, unsigned m, WParam wp, LParam lp)
 void track_bar(Window w, int position, bool select_first, bool keyboard)
 {
     auto& t = tracker();
-    if (t.active || !find_menu(get_menu(w)))
-        return;
+    if (t.active || !find_menu(get_menu(w))) return;
     t.active = true;
     t.owner = w;
     t.bar_window = w;
@@ -543,8 +494,7 @@ void track_bar(Window w, int position, bool select_first, bool keyboard)
         // a plain item on the bar named by its mnemonic is chosen at once (pressed with
         // the mouse, it is chosen when the button is released on it)
         if (keyboard && bar && !bar->items[std::size_t(position)].popup) {
-            if (!bar->items[std::size_t(position)].greyed)
-                finish(bar->items[std::size_t(position)].id);
+            if (!bar->items[std::size_t(position)].greyed) finish(bar->items[std::size_t(position)].id);
         }
     }
     run_tracking();
@@ -580,8 +530,7 @@ int track_popup_menu(Menu popup, Point screen, Window owner)
 {
     auto& t = tracker();
     auto* r = find_menu(popup);
-    if (t.active || !r || r->bar || r->items.empty() || !is_window(owner))
-        return 0;
+    if (t.active || !r || r->bar || r->items.empty() || !is_window(owner)) return 0;
     t.active = true;
     t.owner = owner;
     open_level(popup.id, screen, -1);
@@ -595,8 +544,7 @@ int track_popup_menu(Menu popup, Point screen, Window owner)
 std::vector<Window> testing::open_menu_windows()
 {
     std::vector<Window> out;
-    for (auto& l : tracker().levels)
-        out.push_back(l.popup);
+    for (auto& l : tracker().levels) out.push_back(l.popup);
     return out;
 }
 
@@ -604,8 +552,7 @@ Rect testing::menu_window_item_rect(Window popup, int position)
 {
     Level* l = level_of(popup);
     auto* r = l ? find_menu(Menu{l->menu}) : nullptr;
-    if (!r || position < 0 || position >= int(r->items.size()))
-        return {};
+    if (!r || position < 0 || position >= int(r->items.size())) return {};
     Rect c = get_client_rect(popup);
     Rect ir = popup_item_rects(*r, c.width())[std::size_t(position)];
     Point o = client_to_screen(popup, {0, 0});
@@ -614,8 +561,7 @@ Rect testing::menu_window_item_rect(Window popup, int position)
 
 int translate_accelerator(Window target, const AcceleratorTable& table, const Message& m)
 {
-    if (m.message != msg::key_down && m.message != msg::system_key_down)
-        return 0;
+    if (m.message != msg::key_down && m.message != msg::system_key_down) return 0;
     bool alt = m.message == msg::system_key_down;
     bool ctrl = key_is_down(key::control);
     for (auto& a : table)

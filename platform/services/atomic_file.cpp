@@ -2,21 +2,22 @@
 
 #include "platform/services/stale_files.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace plat {
 namespace {
 
-std::string folder_of(const std::string& path) {
+std::string folder_of(const std::string& path)
+{
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -25,7 +26,8 @@ std::string folder_of(const std::string& path) {
 
 constexpr const char* kSavePrefix = ".sorvex-save-";
 
-std::string name_of(const std::string& path) {
+std::string name_of(const std::string& path)
+{
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -33,7 +35,8 @@ std::string name_of(const std::string& path) {
 // Whether a new file can take the place of `name` in the folder. Only a
 // regular file is ever replaced: a save through a link to a device, a pipe
 // or a socket would otherwise put a file in its place (root may write /dev).
-bool can_replace(int folder, const std::string& name) {
+bool can_replace(int folder, const std::string& name)
+{
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, 0) == 0 &&
         (!S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, 0) != 0))
@@ -42,7 +45,8 @@ bool can_replace(int folder, const std::string& name) {
 }
 
 // The permissions of the file being replaced, or those a new file gets.
-mode_t mode_for(int folder, const std::string& name, mode_t new_file_mode) {
+mode_t mode_for(int folder, const std::string& name, mode_t new_file_mode)
+{
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, 0) == 0) return info.st_mode & 07777;
     if (new_file_mode != kUmaskFileMode) return new_file_mode;
@@ -53,7 +57,8 @@ mode_t mode_for(int folder, const std::string& name, mode_t new_file_mode) {
 
 // A new file of a made name in the folder, private to the user and locked
 // for as long as it is open; its name into name. -1 when none can be made.
-int make_unique_file(int folder, std::string& name) {
+int make_unique_file(int folder, std::string& name)
+{
     static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[kUniqueNameLength];
@@ -72,7 +77,8 @@ int make_unique_file(int folder, std::string& name) {
 
 }  // namespace
 
-std::string save_target(const std::string& path) {
+std::string save_target(const std::string& path)
+{
     std::string target = path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
@@ -86,12 +92,14 @@ std::string save_target(const std::string& path) {
     return target;
 }
 
-void ignore_file_size_signal() {
+void ignore_file_size_signal()
+{
     struct sigaction current {};
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode) {
+bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode)
+{
     if (file_ || destination.empty() || destination.back() == '/') return false;
     ignore_file_size_signal();
     // A save through a symbolic link replaces the file it leads to.
@@ -120,7 +128,8 @@ bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode
     return true;
 }
 
-bool AtomicFileStream::commit() {
+bool AtomicFileStream::commit()
+{
     if (!file_) return false;
     const int fd = ::fileno(file_);
     bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
@@ -138,7 +147,8 @@ bool AtomicFileStream::commit() {
     return ok;
 }
 
-void AtomicFileStream::discard() {
+void AtomicFileStream::discard()
+{
     if (!file_) return;
     ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
     std::fclose(file_);
@@ -147,13 +157,15 @@ void AtomicFileStream::discard() {
     failed_ = false;
 }
 
-void AtomicFileStream::close_folder() {
+void AtomicFileStream::close_folder()
+{
     if (folder_fd_ >= 0) ::close(folder_fd_);
     folder_fd_ = -1;
     temp_name_.clear();
 }
 
-bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode) {
+bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode)
+{
     AtomicFileStream out;
     if (!out.open(path, new_file_mode)) return false;
     if (!contents.empty() && std::fwrite(contents.data(), 1, contents.size(), out.file()) != contents.size())
@@ -161,7 +173,8 @@ bool write_file_atomically(const std::string& path, std::string_view contents, m
     return out.commit();
 }
 
-bool read_whole_file(const std::string& path, std::string& contents, bool& missing) {
+bool read_whole_file(const std::string& path, std::string& contents, bool& missing)
+{
     contents.clear();
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

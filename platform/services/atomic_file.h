@@ -9,10 +9,10 @@
 // own path the system takes can be saved, however close to the path limit.
 // It is held open with a lock while it exists, and a save sweeps from its
 // folder the partial files that killed saves left there (see stale_files.h).
+#include <sys/types.h>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace plat {
 
@@ -62,8 +62,7 @@ private:
 };
 
 // Replaces the file at path by contents through the stream above.
-bool write_file_atomically(const std::string& path, std::string_view contents,
-                           mode_t new_file_mode = 0600);
+bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode = 0600);
 
 // The file a save to path replaces: path itself, or the file the symbolic
 // link at path leads to (through up to 40 links, each read relative to its

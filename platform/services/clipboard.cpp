@@ -23,7 +23,8 @@ struct ClipboardState {
     DesktopClipboard desktop;
 };
 
-ClipboardState& state() {
+ClipboardState& state()
+{
     static ClipboardState s;
     return s;
 }
@@ -31,12 +32,11 @@ ClipboardState& state() {
 bool desktop_connected() { return static_cast<bool>(state().desktop.put_text); }
 
 // The step may go ahead: the clipboard is open and the step is not failing.
-bool allowed(ClipboardFault fault) {
-    return state().open && !state().faults.test(static_cast<std::size_t>(fault));
-}
+bool allowed(ClipboardFault fault) { return state().open && !state().faults.test(static_cast<std::size_t>(fault)); }
 
 template <typename T>
-bool copy_out(ClipboardFault fault, const std::optional<T>& stored, T& out) {
+bool copy_out(ClipboardFault fault, const std::optional<T>& stored, T& out)
+{
     if (!allowed(fault) || !stored) return false;
     out = *stored;
     return true;
@@ -44,20 +44,23 @@ bool copy_out(ClipboardFault fault, const std::optional<T>& stored, T& out) {
 
 }  // namespace
 
-bool clipboard_open() {
+bool clipboard_open()
+{
     ClipboardState& s = state();
     if (s.open || s.faults.test(static_cast<std::size_t>(ClipboardFault::Open))) return false;
     s.open = true;
     return true;
 }
 
-bool clipboard_close() {
+bool clipboard_close()
+{
     if (!state().open) return false;
     state().open = false;
     return true;
 }
 
-bool clipboard_empty() {
+bool clipboard_empty()
+{
     if (!allowed(ClipboardFault::Empty)) return false;
     ClipboardState& s = state();
     s.text.reset();
@@ -71,7 +74,8 @@ bool clipboard_empty() {
     return true;
 }
 
-bool clipboard_set_text(std::string_view text) {
+bool clipboard_set_text(std::string_view text)
+{
     if (!allowed(ClipboardFault::SetText)) return false;
     std::string plain(text.substr(0, text.find('\0')));
     ClipboardState& s = state();
@@ -80,7 +84,8 @@ bool clipboard_set_text(std::string_view text) {
     return true;
 }
 
-bool clipboard_set_bitmap(ClipboardBitmap bitmap) {
+bool clipboard_set_bitmap(ClipboardBitmap bitmap)
+{
     if (!allowed(ClipboardFault::SetBitmap) || bitmap.width < 0 || bitmap.height < 0 ||
         bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
         return false;
@@ -90,7 +95,8 @@ bool clipboard_set_bitmap(ClipboardBitmap bitmap) {
     return true;
 }
 
-bool clipboard_set_metafile(ClipboardMetafile metafile) {
+bool clipboard_set_metafile(ClipboardMetafile metafile)
+{
     if (!allowed(ClipboardFault::SetMetafile)) return false;
     ClipboardState& s = state();
     if (s.desktop.put_data)
@@ -99,7 +105,8 @@ bool clipboard_set_metafile(ClipboardMetafile metafile) {
     return true;
 }
 
-bool clipboard_has(ClipboardFormat format) {
+bool clipboard_has(ClipboardFormat format)
+{
     const ClipboardState& s = state();
     switch (format) {
     case ClipboardFormat::Text:
@@ -111,7 +118,8 @@ bool clipboard_has(ClipboardFormat format) {
     return false;
 }
 
-bool clipboard_get_text(std::string& text) {
+bool clipboard_get_text(std::string& text)
+{
     if (!desktop_connected()) return copy_out(ClipboardFault::GetText, state().text, text);
     if (!allowed(ClipboardFault::GetText) || !state().desktop.get_text) return false;
     std::string got;
@@ -120,26 +128,31 @@ bool clipboard_get_text(std::string& text) {
     return true;
 }
 
-bool clipboard_get_bitmap(ClipboardBitmap& bitmap) {
+bool clipboard_get_bitmap(ClipboardBitmap& bitmap)
+{
     return copy_out(ClipboardFault::GetBitmap, state().bitmap, bitmap);
 }
 
-bool clipboard_get_metafile(ClipboardMetafile& metafile) {
+bool clipboard_get_metafile(ClipboardMetafile& metafile)
+{
     return copy_out(ClipboardFault::GetMetafile, state().metafile, metafile);
 }
 
 void clipboard_connect_desktop(DesktopClipboard desktop) { state().desktop = std::move(desktop); }
 
-void clipboard_disconnect_desktop() {
+void clipboard_disconnect_desktop()
+{
     if (state().desktop.disconnect) state().desktop.disconnect();
     state().desktop = DesktopClipboard{};
 }
 
-void clipboard_serve_desktop() {
+void clipboard_serve_desktop()
+{
     if (state().desktop.serve) state().desktop.serve();
 }
 
-std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap) {
+std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap)
+{
     std::vector<unsigned char> png;
     if (bitmap.width <= 0 || bitmap.height <= 0) return png;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
@@ -148,7 +161,8 @@ std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap) {
     const int stride = cairo_image_surface_get_stride(s);
     if (data) {
         for (int y = 0; y < bitmap.height; ++y)
-            std::memcpy(data + std::ptrdiff_t(y) * stride, bitmap.pixels.data() + std::size_t(y) * std::size_t(bitmap.width),
+            std::memcpy(data + std::ptrdiff_t(y) * stride,
+                        bitmap.pixels.data() + std::size_t(y) * std::size_t(bitmap.width),
                         std::size_t(bitmap.width) * 4);
         cairo_surface_mark_dirty(s);
         const auto append = [](void* out, const unsigned char* bytes, unsigned int n) {
@@ -162,11 +176,13 @@ std::vector<unsigned char> clipboard_png_of(const ClipboardBitmap& bitmap) {
     return png;
 }
 
-void clipboard_inject_fault(ClipboardFault fault, bool failing) {
+void clipboard_inject_fault(ClipboardFault fault, bool failing)
+{
     state().faults.set(static_cast<std::size_t>(fault), failing);
 }
 
-void clipboard_reset() {
+void clipboard_reset()
+{
     ClipboardState& s = state();
     DesktopClipboard desktop = std::move(s.desktop);
     s = ClipboardState{};

@@ -20,7 +20,8 @@ bool sdl_text(std::string& text)
 
 }  // namespace
 
-void clipboard_connect_sdl() {
+void clipboard_connect_sdl()
+{
     DesktopClipboard desktop;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && SDL_strcmp(driver, "x11") == 0 && x11_clipboard::start()) {

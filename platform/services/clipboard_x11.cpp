@@ -41,8 +41,7 @@ Time server_time()
 bool take()
 {
     Holder& h = holder();
-    if (!h.display)
-        return false;
+    if (!h.display) return false;
     h.owned_since = server_time();
     XSetSelectionOwner(h.display, h.clipboard, h.window, h.owned_since);
     h.owned = XGetSelectionOwner(h.display, h.clipboard) == h.window;
@@ -62,14 +61,13 @@ Atom answer(const XSelectionRequestEvent& r)
 {
     Holder& h = holder();
     const Atom property = r.property == None ? r.target : r.property;  // from obsolete clients
-    const long limit = (XExtendedMaxRequestSize(h.display) ? XExtendedMaxRequestSize(h.display)
-                                                           : XMaxRequestSize(h.display)) * 4 - 256;
+    const long limit =
+        (XExtendedMaxRequestSize(h.display) ? XExtendedMaxRequestSize(h.display) : XMaxRequestSize(h.display)) * 4 -
+        256;
     if (r.target == h.targets) {
         std::vector<Atom> list{h.targets, h.timestamp};
-        if (!h.text_offered.empty())
-            list.insert(list.end(), {h.utf8, h.text_plain, h.text});
-        for (const auto& [type, bytes] : h.data)
-            list.push_back(type);
+        if (!h.text_offered.empty()) list.insert(list.end(), {h.utf8, h.text_plain, h.text});
+        for (const auto& [type, bytes] : h.data) list.push_back(type);
         XChangeProperty(h.display, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
         return property;
@@ -86,14 +84,12 @@ Atom answer(const XSelectionRequestEvent& r)
     if (is_text_target(r.target) && !h.text_offered.empty()) {
         bytes = reinterpret_cast<const unsigned char*>(h.text_offered.data());
         size = h.text_offered.size();
-        if (r.target == h.text)
-            type = h.utf8;
+        if (r.target == h.text) type = h.utf8;
     } else if (auto it = h.data.find(r.target); it != h.data.end()) {
         bytes = it->second.data();
         size = it->second.size();
     }
-    if (!bytes || long(size) > limit)
-        return None;
+    if (!bytes || long(size) > limit) return None;
     XChangeProperty(h.display, r.requestor, property, type, 8, PropModeReplace, bytes, int(size));
     return property;
 }
@@ -117,11 +113,9 @@ void reply(const XSelectionRequestEvent& r)
 bool start()
 {
     Holder& h = holder();
-    if (h.display)
-        return true;
+    if (h.display) return true;
     h.display = XOpenDisplay(nullptr);
-    if (!h.display)
-        return false;
+    if (!h.display) return false;
     h.window = XCreateSimpleWindow(h.display, DefaultRootWindow(h.display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(h.display, h.window, PropertyChangeMask);
     h.clipboard = atom("CLIPBOARD");
@@ -155,12 +149,9 @@ bool offer_text(const std::string& utf8)
 bool offer_data(const std::string& type, std::vector<unsigned char> bytes)
 {
     Holder& h = holder();
-    if (!h.display)
-        return false;
-    if (bytes.empty())
-        h.data.erase(atom(type.c_str()));
-    else
-        h.data[atom(type.c_str())] = std::move(bytes);
+    if (!h.display) return false;
+    if (bytes.empty()) h.data.erase(atom(type.c_str()));
+    else h.data[atom(type.c_str())] = std::move(bytes);
     return take();
 }
 
@@ -171,15 +162,12 @@ const std::string& offered_text() { return holder().text_offered; }
 void serve()
 {
     Holder& h = holder();
-    if (!h.display)
-        return;
+    if (!h.display) return;
     while (XPending(h.display)) {
         XEvent e;
         XNextEvent(h.display, &e);
-        if (e.type == SelectionRequest)
-            reply(e.xselectionrequest);
-        else if (e.type == SelectionClear && e.xselectionclear.selection == h.clipboard)
-            h.owned = false;
+        if (e.type == SelectionRequest) reply(e.xselectionrequest);
+        else if (e.type == SelectionClear && e.xselectionclear.selection == h.clipboard) h.owned = false;
     }
     XFlush(h.display);
 }

@@ -4,7 +4,8 @@
 
 namespace plat {
 
-std::string env_value(const char* name) {
+std::string env_value(const char* name)
+{
     const char* value = name ? std::getenv(name) : nullptr;
     return value ? std::string(value) : std::string();
 }

@@ -8,12 +8,14 @@ struct Help {
     HelpState state;
 };
 
-Help& help() {
+Help& help()
+{
     static Help h;
     return h;
 }
 
-const HelpTopic& chosen_topic(const HelpFile& file, HelpCommand command, long data) {
+const HelpTopic& chosen_topic(const HelpFile& file, HelpCommand command, long data)
+{
     if (command == HelpCommand::HelpOnHelp) return help_on_help_topic(file);
     if (command == HelpCommand::Context)
         if (const HelpTopic* topic = help_find_topic(file, data)) return *topic;
@@ -26,7 +28,8 @@ void help_connect_viewer(HelpViewer viewer) { help().viewer = std::move(viewer);
 
 void help_disconnect_viewer() { help() = Help{}; }
 
-bool help_call(const std::string& file, HelpCommand command, long data) {
+bool help_call(const std::string& file, HelpCommand command, long data)
+{
     Help& h = help();
     if (command == HelpCommand::Quit) {
         if (h.state.open && h.state.file == file) {

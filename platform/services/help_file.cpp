@@ -9,7 +9,8 @@
 namespace plat {
 namespace {
 
-bool parse_number(std::string_view digits, long& number) {
+bool parse_number(std::string_view digits, long& number)
+{
     if (digits.empty() || digits.size() > 9) return false;
     number = 0;
     for (const char c : digits) {
@@ -19,7 +20,8 @@ bool parse_number(std::string_view digits, long& number) {
     return true;
 }
 
-bool is_header(std::string_view line) {
+bool is_header(std::string_view line)
+{
     constexpr std::string_view kStart = "# Sorvex v";
     constexpr std::string_view kKind = " help";
     if (!line.starts_with(kStart) || !line.ends_with(kKind)) return false;
@@ -31,26 +33,30 @@ bool is_header(std::string_view line) {
 }
 
 // "@word rest": the word and what follows its blank.
-bool split_directive(std::string_view line, std::string_view& word, std::string_view& rest) {
+bool split_directive(std::string_view line, std::string_view& word, std::string_view& rest)
+{
     const auto blank = line.find(' ');
     word = line.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
     rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     return !word.empty();
 }
 
-bool parse_topic_line(std::string_view rest, HelpTopic& topic) {
+bool parse_topic_line(std::string_view rest, HelpTopic& topic)
+{
     const auto blank = rest.find(' ');
     topic.title.assign(blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1));
     return parse_number(rest.substr(0, blank), topic.number);
 }
 
-void end_topic(HelpTopic& topic) {
+void end_topic(HelpTopic& topic)
+{
     while (!topic.text.empty() && topic.text.back() == '\n') topic.text.pop_back();
 }
 
 }  // namespace
 
-bool help_parse(const std::string& text, HelpFile& file) {
+bool help_parse(const std::string& text, HelpFile& file)
+{
     file = HelpFile{};
     std::string_view rest(text);
     bool first = true;
@@ -102,7 +108,8 @@ namespace {
 constexpr std::uint64_t kHelpFileBytes = std::uint64_t(kHelpFileMegabytes) << 20;
 }  // namespace
 
-bool help_read_file(const std::string& path, HelpFile& file) {
+bool help_read_file(const std::string& path, HelpFile& file)
+{
     std::string text;
     if (read_regular_file(path, kHelpFileBytes, text) != RegularFileStatus::opened) {
         file = HelpFile{};
@@ -111,24 +118,28 @@ bool help_read_file(const std::string& path, HelpFile& file) {
     return help_parse(text, file);
 }
 
-bool help_file_refused(const std::string& path) {
+bool help_file_refused(const std::string& path)
+{
     const RegularFile opened = open_regular_file(path, kHelpFileBytes);
     if (opened.file) std::fclose(opened.file);
     return opened.status == RegularFileStatus::not_regular || opened.status == RegularFileStatus::too_large;
 }
 
-const HelpTopic* help_find_topic(const HelpFile& file, long number) {
+const HelpTopic* help_find_topic(const HelpFile& file, long number)
+{
     for (const HelpTopic& topic : file.topics)
         if (topic.number == number) return &topic;
     return nullptr;
 }
 
-const HelpTopic& help_contents_topic(const HelpFile& file) {
+const HelpTopic& help_contents_topic(const HelpFile& file)
+{
     const HelpTopic* topic = help_find_topic(file, file.contents);
     return topic ? *topic : file.topics.front();
 }
 
-const HelpTopic& help_on_help_topic(const HelpFile& file) {
+const HelpTopic& help_on_help_topic(const HelpFile& file)
+{
     const HelpTopic* topic = help_find_topic(file, file.help_on_help);
     return topic ? *topic : help_contents_topic(file);
 }

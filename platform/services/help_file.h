@@ -32,8 +32,8 @@ struct HelpTopic {
 
 struct HelpFile {
     std::vector<HelpTopic> topics;
-    long contents = -1;     // -1: the first topic
-    long help_on_help = -1; // -1: the contents topic
+    long contents = -1;      // -1: the first topic
+    long help_on_help = -1;  // -1: the contents topic
 };
 
 // Parses the text of a help file. False when it is not a help file, breaks

@@ -1,11 +1,11 @@
 #include "platform/services/programs.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -15,14 +15,16 @@ namespace {
 // Started programs that nobody waits for; collected so they leave no zombies.
 std::vector<pid_t> g_unwatched;
 
-void collect_finished() {
+void collect_finished()
+{
     std::erase_if(g_unwatched, [](pid_t pid) {
         int status = 0;
         return ::waitpid(pid, &status, WNOHANG) != 0;  // ended, or not ours any more
     });
 }
 
-int exit_code(int status) {
+int exit_code(int status)
+{
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
@@ -30,26 +32,26 @@ int exit_code(int status) {
 
 class SpawnSetup {
 public:
-    SpawnSetup() {
+    SpawnSetup()
+    {
         ok_ = ::posix_spawn_file_actions_init(&actions_) == 0;
         ok_ = ::posix_spawnattr_init(&attributes_) == 0 && ok_;
     }
-    ~SpawnSetup() {
+    ~SpawnSetup()
+    {
         ::posix_spawn_file_actions_destroy(&actions_);
         ::posix_spawnattr_destroy(&attributes_);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    bool prepare(const ProgramStart& how) {
+    bool prepare(const ProgramStart& how)
+    {
         if (!ok_) return false;
-        if (!how.folder.empty() &&
-            ::posix_spawn_file_actions_addchdir_np(&actions_, how.folder.c_str()) != 0)
+        if (!how.folder.empty() && ::posix_spawn_file_actions_addchdir_np(&actions_, how.folder.c_str()) != 0)
             return false;
-        if (how.output_fd >= 0 && ::posix_spawn_file_actions_adddup2(&actions_, how.output_fd, 1) != 0)
-            return false;
-        if (how.error_fd >= 0 && ::posix_spawn_file_actions_adddup2(&actions_, how.error_fd, 2) != 0)
-            return false;
+        if (how.output_fd >= 0 && ::posix_spawn_file_actions_adddup2(&actions_, how.output_fd, 1) != 0) return false;
+        if (how.error_fd >= 0 && ::posix_spawn_file_actions_adddup2(&actions_, how.error_fd, 2) != 0) return false;
         if (::posix_spawn_file_actions_addclosefrom_np(&actions_, 3) != 0) return false;
         // The program starts with no blocked signals and default handlers,
         // whatever this process has set for itself.
@@ -72,7 +74,8 @@ private:
 
 }  // namespace
 
-bool start_program(const std::vector<std::string>& argv, const ProgramStart& how, pid_t* pid) {
+bool start_program(const std::vector<std::string>& argv, const ProgramStart& how, pid_t* pid)
+{
     collect_finished();
     if (argv.empty() || argv[0].empty()) return false;
     std::vector<char*> args;
@@ -87,14 +90,14 @@ bool start_program(const std::vector<std::string>& argv, const ProgramStart& how
     if (!setup.prepare(how)) return false;
     pid_t child = 0;
     // posix_spawnp reports a program that cannot be executed as an error.
-    if (::posix_spawnp(&child, args[0], setup.actions(), setup.attributes(), args.data(), environ) != 0)
-        return false;
+    if (::posix_spawnp(&child, args[0], setup.actions(), setup.attributes(), args.data(), environ) != 0) return false;
     if (pid) *pid = child;
     else g_unwatched.push_back(child);
     return true;
 }
 
-bool wait_program(pid_t pid, int& exit_status) {
+bool wait_program(pid_t pid, int& exit_status)
+{
     exit_status = -1;
     int status = 0;
     pid_t got;
@@ -106,7 +109,8 @@ bool wait_program(pid_t pid, int& exit_status) {
     return true;
 }
 
-bool open_document(std::string_view target) {
+bool open_document(std::string_view target)
+{
     if (target.empty()) return false;
     std::string name(target);
     if (name.front() == '-') name.insert(0, "./");

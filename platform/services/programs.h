@@ -1,9 +1,9 @@
 #pragma once
 // Starting other programs. Arguments go to the program as an argument vector,
 // exactly as given: no shell ever sees them.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace plat {
@@ -20,8 +20,7 @@ struct ProgramStart {
 // caller must collect the program with wait_program; otherwise finished
 // programs are collected by later starts. False for an empty vector or an
 // argument holding a NUL byte.
-bool start_program(const std::vector<std::string>& argv, const ProgramStart& how = {},
-                   pid_t* pid = nullptr);
+bool start_program(const std::vector<std::string>& argv, const ProgramStart& how = {}, pid_t* pid = nullptr);
 
 // Waits for a program started with a pid to end. exit_status receives its
 // exit code, or 128 plus the signal that ended it. False when pid is not a

@@ -6,13 +6,13 @@
 #include "platform/services/registry_format.h"
 #include "platform/services/regular_file.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
 
 namespace plat {
 namespace {
@@ -21,7 +21,8 @@ constexpr const char* kStoreName = "registry";
 
 // The folder that holds the store at its default place; empty when the
 // environment names the store itself or there is no home folder.
-std::string default_store_folder() {
+std::string default_store_folder()
+{
     std::string config = env_value("XDG_CONFIG_HOME");
     if (config.empty() || config.front() != '/') {
         std::string home = env_value("HOME");
@@ -35,13 +36,12 @@ std::string default_store_folder() {
     return config + "/sorvex";
 }
 
-bool make_folder(const std::string& folder) {
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
+bool make_folder(const std::string& folder) { return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST; }
 
 // The configuration folders are made on the first write; a store named by the
 // environment must lie in a folder that exists.
-bool ensure_store_folder() {
+bool ensure_store_folder()
+{
     if (!env_value("SORVEX_REGISTRY").empty()) return true;
     const std::string folder = default_store_folder();
     if (folder.empty()) return false;
@@ -52,12 +52,12 @@ bool ensure_store_folder() {
 long gStoreLoads = 0;
 bool gStoreRefused = false;
 
-bool read_store(const std::string& path, RegistryLines& lines) {
+bool read_store(const std::string& path, RegistryLines& lines)
+{
     lines.clear();
     std::string text;
     ++gStoreLoads;
-    const RegularFileStatus status =
-        read_regular_file(path, std::uint64_t(kRegistryStoreMegabytes) << 20, text);
+    const RegularFileStatus status = read_regular_file(path, std::uint64_t(kRegistryStoreMegabytes) << 20, text);
     gStoreRefused = status == RegularFileStatus::not_regular || status == RegularFileStatus::too_large;
     if (status != RegularFileStatus::opened) return status == RegularFileStatus::missing;
     lines = registry_parse(text);
@@ -74,7 +74,8 @@ struct StoreIdentity {
     off_t size = 0;
     timespec modified{}, changed{};
 
-    bool operator==(const StoreIdentity& o) const {
+    bool operator==(const StoreIdentity& o) const
+    {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
                modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
                changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
@@ -82,7 +83,8 @@ struct StoreIdentity {
 };
 
 // False when the name cannot be looked at for another reason than its absence.
-bool identify(const std::string& path, StoreIdentity& id) {
+bool identify(const std::string& path, StoreIdentity& id)
+{
     id = StoreIdentity{};
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
@@ -104,7 +106,8 @@ struct StoreCache {
 StoreCache gCache;
 
 // The store as it is now, read again only when its file changed.
-const RegistryLines* current_store() {
+const RegistryLines* current_store()
+{
     const std::string path = registry_store_path();
     StoreIdentity now;
     if (path.empty() || !identify(path, now)) return nullptr;
@@ -124,12 +127,14 @@ const RegistryLines* current_store() {
 // that got the lock on a store replaced meanwhile tries again on the new one.
 class StoreLock {
 public:
-    explicit StoreLock(const std::string& path) {
+    explicit StoreLock(const std::string& path)
+    {
         for (int attempt = 0; attempt < 1000 && fd_ < 0; ++attempt) {
             int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
             if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) return;
-            struct stat locked {}, named {};
+            struct stat locked {
+            }, named{};
             if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
                 ::close(fd);
                 return;
@@ -140,11 +145,11 @@ public:
             if (held == 0 && ::stat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
                 named.st_ino == locked.st_ino)
                 fd_ = fd;
-            else
-                ::close(fd);
+            else ::close(fd);
         }
     }
-    ~StoreLock() {
+    ~StoreLock()
+    {
         if (fd_ >= 0) ::close(fd_);
     }
     StoreLock(const StoreLock&) = delete;
@@ -155,21 +160,22 @@ private:
     int fd_ = -1;
 };
 
-bool is_below(std::string_view inner, std::string_view key) {
+bool is_below(std::string_view inner, std::string_view key)
+{
     return inner.size() > key.size() && inner[key.size()] == '\\' &&
            registry_same_key(inner.substr(0, key.size()), key);
 }
 
 // Index of the key's first line, or the number of lines when it has none.
-std::size_t find_key(const RegistryLines& lines, RegistryRoot root, std::string_view key) {
+std::size_t find_key(const RegistryLines& lines, RegistryRoot root, std::string_view key)
+{
     std::size_t i = 0;
-    while (i < lines.size() &&
-           !(lines[i].is_key && lines[i].root == root && registry_same_key(lines[i].key, key)))
-        ++i;
+    while (i < lines.size() && !(lines[i].is_key && lines[i].root == root && registry_same_key(lines[i].key, key))) ++i;
     return i;
 }
 
-void append_key(RegistryLines& lines, RegistryRoot root, std::string_view key) {
+void append_key(RegistryLines& lines, RegistryRoot root, std::string_view key)
+{
     RegistryLine line;
     line.is_key = true;
     line.root = root;
@@ -177,16 +183,17 @@ void append_key(RegistryLines& lines, RegistryRoot root, std::string_view key) {
     lines.push_back(std::move(line));
 }
 
-bool key_exists(const RegistryLines& lines, RegistryRoot root, std::string_view key) {
+bool key_exists(const RegistryLines& lines, RegistryRoot root, std::string_view key)
+{
     for (const RegistryLine& line : lines)
-        if (line.is_key && line.root == root &&
-            (registry_same_key(line.key, key) || is_below(line.key, key)))
+        if (line.is_key && line.root == root && (registry_same_key(line.key, key) || is_below(line.key, key)))
             return true;
     return false;
 }
 
 // Drops the copies of line keep that follow it (a hand-edited store may have them).
-void drop_later_copies(RegistryLines& lines, std::size_t keep) {
+void drop_later_copies(RegistryLines& lines, std::size_t keep)
+{
     const RegistryRoot root = lines[keep].root;
     const std::string key = lines[keep].key;
     for (std::size_t i = lines.size(); i-- > keep + 1;)
@@ -197,7 +204,8 @@ void drop_later_copies(RegistryLines& lines, std::size_t keep) {
 // One read-change-replace of the store under its lock. change edits the
 // lines and answers whether they are to be written.
 template <typename Change>
-bool change_store(Change change) {
+bool change_store(Change change)
+{
     const std::string path = registry_store_path();
     if (path.empty() || !ensure_store_folder()) return false;
     StoreLock lock(path);
@@ -210,7 +218,8 @@ bool change_store(Change change) {
 
 }  // namespace
 
-std::string registry_store_path() {
+std::string registry_store_path()
+{
     // A relative name is taken from the folder that was current when the name
     // was first seen, so the store stays where it is when the program changes
     // its folder (the start-up folder is restored after the settings are read).
@@ -228,7 +237,8 @@ std::string registry_store_path() {
     return folder.empty() ? std::string() : folder + "/" + kStoreName;
 }
 
-bool registry_read_default(RegistryRoot root, std::string_view key, std::string& value) {
+bool registry_read_default(RegistryRoot root, std::string_view key, std::string& value)
+{
     value.clear();
     const RegistryLines* lines = registry_valid_key(key) ? current_store() : nullptr;
     if (!lines || !key_exists(*lines, root, key)) return false;
@@ -237,13 +247,15 @@ bool registry_read_default(RegistryRoot root, std::string_view key, std::string&
     return true;
 }
 
-std::string registry_read_string(RegistryRoot root, std::string_view key) {
+std::string registry_read_string(RegistryRoot root, std::string_view key)
+{
     std::string value;
     registry_read_default(root, key, value);
     return value;
 }
 
-bool registry_create_key(RegistryRoot root, std::string_view key) {
+bool registry_create_key(RegistryRoot root, std::string_view key)
+{
     if (!registry_valid_key(key)) return false;
     return change_store([&](RegistryLines& lines) {
         if (key_exists(lines, root, key)) return false;
@@ -252,7 +264,8 @@ bool registry_create_key(RegistryRoot root, std::string_view key) {
     });
 }
 
-bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value) {
+bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value)
+{
     if (!registry_valid_key(key)) return false;
     return change_store([&](RegistryLines& lines) {
         const std::size_t i = find_key(lines, root, key);

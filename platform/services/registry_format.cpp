@@ -9,14 +9,16 @@ constexpr std::string_view kUser = "user";
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-int hex_digit(char c) {
+int hex_digit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-bool parse_key_line(std::string_view line, RegistryLine& out) {
+bool parse_key_line(std::string_view line, RegistryLine& out)
+{
     const auto tab = line.find('\t');
     if (tab == std::string_view::npos) return false;
     const std::string_view root = line.substr(0, tab);
@@ -34,19 +36,22 @@ bool parse_key_line(std::string_view line, RegistryLine& out) {
 
 }  // namespace
 
-bool registry_valid_key(std::string_view key) {
+bool registry_valid_key(std::string_view key)
+{
     if (key.empty() || key.front() == '\\' || key.back() == '\\') return false;
     return key.find("\\\\") == std::string_view::npos;
 }
 
-bool registry_same_key(std::string_view a, std::string_view b) {
+bool registry_same_key(std::string_view a, std::string_view b)
+{
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
-std::string registry_escape(std::string_view text) {
+std::string registry_escape(std::string_view text)
+{
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -63,7 +68,8 @@ std::string registry_escape(std::string_view text) {
     return out;
 }
 
-bool registry_unescape(std::string_view text, std::string& out) {
+bool registry_unescape(std::string_view text, std::string& out)
+{
     out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -82,7 +88,8 @@ bool registry_unescape(std::string_view text, std::string& out) {
     return true;
 }
 
-RegistryLines registry_parse(std::string_view text) {
+RegistryLines registry_parse(std::string_view text)
+{
     RegistryLines lines;
     bool first = true;
     while (!text.empty()) {
@@ -106,7 +113,8 @@ RegistryLines registry_parse(std::string_view text) {
     return lines;
 }
 
-std::string registry_format(const RegistryLines& lines) {
+std::string registry_format(const RegistryLines& lines)
+{
     std::string text(kHeader);
     text += '\n';
     for (const RegistryLine& line : lines) {

@@ -1,23 +1,25 @@
 #include "platform/services/regular_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <memory>
 
 namespace plat {
 
 namespace {
 
-RegularFileStatus StatusOfErrno(int error) {
+RegularFileStatus StatusOfErrno(int error)
+{
     return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG
                ? RegularFileStatus::missing
                : RegularFileStatus::unreadable;
 }
 
 // The kind and size of what fd holds: opened, not_regular or too_large.
-RegularFileStatus Check(const struct stat& info, std::uint64_t max_bytes) {
+RegularFileStatus Check(const struct stat& info, std::uint64_t max_bytes)
+{
     if (!S_ISREG(info.st_mode)) return RegularFileStatus::not_regular;
     if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return RegularFileStatus::too_large;
     return RegularFileStatus::opened;
@@ -25,7 +27,8 @@ RegularFileStatus Check(const struct stat& info, std::uint64_t max_bytes) {
 
 }  // namespace
 
-RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes, bool for_update) {
+RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes, bool for_update)
+{
     RegularFile result;
     if (path.empty()) return result;
     // Looking first means a device is never opened at all (opening some has
@@ -69,7 +72,8 @@ RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes, 
     return result;
 }
 
-RegularFileStatus read_regular_file(const std::string& path, std::uint64_t max_bytes, std::string& contents) {
+RegularFileStatus read_regular_file(const std::string& path, std::uint64_t max_bytes, std::string& contents)
+{
     contents.clear();
     RegularFile opened = open_regular_file(path, max_bytes);
     if (!opened.file) return opened.status;

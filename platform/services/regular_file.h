@@ -25,14 +25,13 @@ inline constexpr std::uint64_t kAnySize = UINT64_MAX;
 struct RegularFile {
     std::FILE* file = nullptr;  // owned by the caller (std::fclose) when opened
     RegularFileStatus status = RegularFileStatus::missing;
-    std::uint64_t size = 0;     // in bytes, as it was when opened
+    std::uint64_t size = 0;  // in bytes, as it was when opened
 };
 
 // Opens path for reading ("rb"), or with for_update for reading and writing
 // ("r+b"), when it is a regular file of at most max_bytes. The stream blocks
 // as any other once open.
-RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes = kAnySize,
-                              bool for_update = false);
+RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes = kAnySize, bool for_update = false);
 
 // Reads a whole regular file of at most max_bytes into contents (a file that
 // grows past the bound while it is read is refused as too large). Returns the

@@ -28,8 +28,7 @@ void on_session_end(void (*handler)())
 
 void serve_session_end()
 {
-    if (!gEndAsked || gEndServed || !gEndHandler)
-        return;
+    if (!gEndAsked || gEndServed || !gEndHandler) return;
     gEndServed = true;
     gEndHandler();
 }

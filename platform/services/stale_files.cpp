@@ -1,12 +1,12 @@
 #include "platform/services/stale_files.h"
 
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -14,11 +14,10 @@ namespace {
 
 constexpr time_t kStaleAfterSeconds = 24 * 60 * 60;
 
-bool is_letter_or_digit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool is_letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-std::vector<std::string> names_in(int folder_fd) {
+std::vector<std::string> names_in(int folder_fd)
+{
     std::vector<std::string> names;
     const int fd = ::dup(folder_fd);
     if (fd < 0) return names;
@@ -33,12 +32,14 @@ std::vector<std::string> names_in(int folder_fd) {
     return names;
 }
 
-bool is_stale(const struct stat& info, time_t now) {
+bool is_stale(const struct stat& info, time_t now)
+{
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime + kStaleAfterSeconds < now;
 }
 
 // Removes the file when it is still the one looked at and no session holds it.
-void remove_if_unheld(int folder_fd, const std::string& name, const struct stat& seen) {
+void remove_if_unheld(int folder_fd, const std::string& name, const struct stat& seen)
+{
     const int fd = ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat opened {};
@@ -50,14 +51,16 @@ void remove_if_unheld(int folder_fd, const std::string& name, const struct stat&
 
 }  // namespace
 
-bool is_made_name(std::string_view name, std::string_view prefix) {
+bool is_made_name(std::string_view name, std::string_view prefix)
+{
     if (name.size() != prefix.size() + kUniqueNameLength || name.substr(0, prefix.size()) != prefix) return false;
     for (const char c : name.substr(prefix.size()))
         if (!is_letter_or_digit(c)) return false;
     return true;
 }
 
-void remove_stale_files(int folder_fd, std::string_view prefix) {
+void remove_stale_files(int folder_fd, std::string_view prefix)
+{
     const time_t now = std::time(nullptr);
     for (const std::string& name : names_in(folder_fd)) {
         if (!is_made_name(name, prefix)) continue;

@@ -4,11 +4,11 @@
 #include "platform/services/paths.h"
 #include "platform/services/stale_files.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace plat {
@@ -21,14 +21,17 @@ struct HeldFile {
 };
 std::vector<HeldFile> gHeld;
 
-bool same_file(const std::string& path, int fd) {
-    struct stat named {}, open {};
+bool same_file(const std::string& path, int fd)
+{
+    struct stat named {
+    }, open{};
     return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
            named.st_ino == open.st_ino;
 }
 
 // Lets go of the files their users removed since (they delete them by name).
-void release_removed_files() {
+void release_removed_files()
+{
     std::erase_if(gHeld, [](const HeldFile& held) {
         if (same_file(held.path, held.fd)) return false;
         ::close(held.fd);
@@ -38,7 +41,8 @@ void release_removed_files() {
 
 }  // namespace
 
-bool temp_folder(std::string& folder) {
+bool temp_folder(std::string& folder)
+{
     folder = env_value("TMPDIR");
     if (folder.empty()) folder = "/tmp";
     // Names made now must stay valid when the program later changes its folder.
@@ -55,7 +59,8 @@ bool temp_folder(std::string& folder) {
     return true;
 }
 
-bool make_temp_file(std::string_view prefix, std::string& path) {
+bool make_temp_file(std::string_view prefix, std::string& path)
+{
     path.clear();
     std::string folder;
     if (prefix.find('/') != std::string_view::npos || prefix.find('\0') != std::string_view::npos ||
@@ -75,7 +80,8 @@ bool make_temp_file(std::string_view prefix, std::string& path) {
     return true;
 }
 
-void remove_stale_temp_files(std::string_view prefix) {
+void remove_stale_temp_files(std::string_view prefix)
+{
     std::string folder;
     if (!temp_folder(folder)) return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

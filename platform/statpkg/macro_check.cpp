@@ -76,8 +76,8 @@ bool Tokens(std::string_view s, std::vector<Token>& out, std::string& why, bool 
         } else if (c == ':' && i + 1 < s.size() && s[i + 1] == '=') {
             out.push_back({Kind::mark, ":="});
             i += 2;
-        } else if (c == '(' || c == ')' || c == ',' || c == '=' || c == ';'
-                   || (placeholders && (c == '#' || c == '%' || c == '$' || c == '@'))) {
+        } else if (c == '(' || c == ')' || c == ',' || c == '=' || c == ';' ||
+                   (placeholders && (c == '#' || c == '%' || c == '$' || c == '@'))) {
             out.push_back({Kind::mark, std::string(1, c)});
             ++i;
         } else {
@@ -98,7 +98,8 @@ std::vector<std::vector<Token>> BuildForms()
         "MatrixRead ( $ , dmat )",
         "DeleteFile ( $ )",
         "ss := MatrixDisplay ( dmat , 'NN Datasheet' )",
-        "For I := 1 to # do For J := 1 to # do If dmat ( I , J ) = -9999.99 then RollgridSetTextValue ( ss , I , J , '' )",
+        "For I := 1 to # do For J := 1 to # do If dmat ( I , J ) = -9999.99 then RollgridSetTextValue ( ss , I , J , "
+        "'' )",
         "For I := 1 to # do If dmat ( I , # ) = % then RollgridSetTextValue ( ss , I , # , $ )",
         "RollgridSetColumnName ( ss , # , $ , $ )",
         "RollgridSetRowNameWidth ( ss , # )",
@@ -135,12 +136,13 @@ std::vector<std::vector<Token>> BuildForms()
 bool Matches(const Token& form, const Token& t)
 {
     if (form.kind == Kind::mark && form.text == "#")
-        return t.kind == Kind::number && Digit(t.text.front()) && t.text.find_first_not_of("0123456789") == std::string::npos;
+        return t.kind == Kind::number && Digit(t.text.front()) &&
+               t.text.find_first_not_of("0123456789") == std::string::npos;
     if (form.kind == Kind::mark && form.text == "%") return t.kind == Kind::number;
     if (form.kind == Kind::mark && form.text == "$") return t.kind == Kind::text;
     if (form.kind == Kind::mark && form.text == "@")
-        return t.kind == Kind::word && t.text.size() > 1 && t.text[0] == 'v'
-            && t.text.find_first_not_of("0123456789", 1) == std::string::npos;
+        return t.kind == Kind::word && t.text.size() > 1 && t.text[0] == 'v' &&
+               t.text.find_first_not_of("0123456789", 1) == std::string::npos;
     return form.kind == t.kind && form.text == t.text;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/statpkg/package_window.h"
 
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/services/environment.h"
@@ -38,8 +38,8 @@ bool PrivateFolder(const std::string& folder)
 // A class name is one plain name inside the folder.
 bool PlainName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
-        && name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 bool SocketAddress(const std::string& path, sockaddr_un& address)
@@ -171,7 +171,8 @@ PeerWindowHost::Wait PeerWindowHost::next(int timeout_ms, std::uint32_t& message
         if (got == 0) continue;  // a look for the window, nothing posted
         if (got < 4 || static_cast<std::size_t>(got) > 4 + kPeerBlockLimit) return Wait::refused;
         message = 0;
-        for (int i = 0; i < 4; ++i) message |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            message |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[i])) << (8 * i);
         block.assign(packet.data() + 4, static_cast<std::size_t>(got) - 4);
         return Wait::message;
     }

@@ -210,7 +210,8 @@ public:
 std::vector<unsigned char> Serialise(const DataFile& file)
 {
     Writer out;
-    out.bytes.reserve(64 + file.values.size() * 8 + file.caseNames.size() * static_cast<std::size_t>(file.caseNameLength));
+    out.bytes.reserve(64 + file.values.size() * 8 +
+                      file.caseNames.size() * static_cast<std::size_t>(file.caseNameLength));
     out.bytes.insert(out.bytes.end(), kMagic, kMagic + 4);
     out.Int(kVersion);
     out.Int(static_cast<std::int32_t>(file.variables.size()));
@@ -261,7 +262,7 @@ std::string Padded(const std::string& text, std::size_t length)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 const std::string& QvaLastError() { return gLastError; }
 int QvaLastOpenUnreadable() { return gLastOpenUnreadable; }
@@ -508,7 +509,8 @@ std::int16_t QvaGetData(QvaHandle handle, std::int16_t variable, std::int32_t c,
 {
     const DataFile* file = Find(handle);
     if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
-    value = file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)];
+    value =
+        file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)];
     return 1;
 }
 
@@ -516,7 +518,8 @@ std::int16_t QvaSetData(QvaHandle handle, std::int16_t variable, std::int32_t c,
 {
     DataFile* file = Find(handle);
     if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
-    file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)] = value;
+    file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)] =
+        value;
     return 1;
 }
 

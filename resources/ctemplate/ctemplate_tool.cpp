@@ -45,8 +45,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct Piece {
     std::string text;
-    int line = 0;       // of its "@@" line
-    int sameAs = -1;    // the piece whose text it shares
+    int line = 0;     // of its "@@" line
+    int sameAs = -1;  // the piece whose text it shares
     bool given = false;
 };
 
@@ -116,8 +116,8 @@ void CheckPiece(int number, const Piece& piece)
     for (std::size_t i = 0; i < t.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(t[i]);
         if (b == 0 || CodegenScrambleByte(t[i], i) == '\0') {
-            Complain(LineOf(piece, i), name + ": byte " + std::to_string(i) + " (code " + std::to_string(b)
-                                           + ") would be stored as 0, where the generator stops reading the piece");
+            Complain(LineOf(piece, i), name + ": byte " + std::to_string(i) + " (code " + std::to_string(b) +
+                                           ") would be stored as 0, where the generator stops reading the piece");
             continue;
         }
         if (t[i] != '$') continue;
@@ -140,7 +140,7 @@ void PutInt(std::string& out, std::int32_t value)
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((u >> shift) & 0xFF));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -168,7 +168,8 @@ int main(int argc, char** argv)
             if (!other.given || other.sameAs >= 0)
                 Complain(piece.line, "piece " + std::to_string(n) + " must share the text of a piece given in full");
             else if (HasCallback(n) != HasCallback(piece.sameAs))
-                Complain(piece.line, "piece " + std::to_string(n) + " and the piece it shares differ in their callback");
+                Complain(piece.line,
+                         "piece " + std::to_string(n) + " and the piece it shares differ in their callback");
             piece.text = other.text;
         }
         CheckPiece(n, piece);

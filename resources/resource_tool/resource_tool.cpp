@@ -122,7 +122,8 @@ void ReadPictures(const std::string& file, std::vector<Picture>& out)
             }
         }
         ++i;
-        if (i >= lines.size() || lines[i] != "end") Fail(file, int(i) + 1, "picture " + p.name + " must end with \"end\"");
+        if (i >= lines.size() || lines[i] != "end")
+            Fail(file, int(i) + 1, "picture " + p.name + " must end with \"end\"");
         for (const Picture& q : out)
             if (q.name == p.name) Fail(file, at, "picture " + p.name + " is drawn twice");
         out.push_back(std::move(p));
@@ -160,7 +161,8 @@ void ReadAccelerators(const std::string& file, std::vector<AccelRow>& out)
             else if (modifier == "Ctrl") row.ctrl = true;
             else Fail(file, at, "unknown modifier " + modifier);
         }
-        if (keys.size() != 1 || !std::isalnum(static_cast<unsigned char>(keys[0]))) Fail(file, at, "the key is one letter or digit");
+        if (keys.size() != 1 || !std::isalnum(static_cast<unsigned char>(keys[0])))
+            Fail(file, at, "the key is one letter or digit");
         row.key = char(std::toupper(static_cast<unsigned char>(keys[0])));
         if (!(words >> row.id) || row.id < 1) Fail(file, at, "the command id is a number from 1");
         if (!row.alt && !row.ctrl) Fail(file, at, "a key needs Alt or Ctrl");
@@ -291,7 +293,9 @@ int WriteTables(const std::string& path, const std::vector<AccelRow>& accels, co
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: resource_tool --icons <folder> <pictures...> | --tables <file.cpp> <accelerators> <pictures...>\n");
+        std::fprintf(
+            stderr,
+            "usage: resource_tool --icons <folder> <pictures...> | --tables <file.cpp> <accelerators> <pictures...>\n");
         return 2;
     }
     const std::string mode = argv[1], target = argv[2];

@@ -14,8 +14,8 @@
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
 #include "analysis/topo_map.h"
-#include "engine/training/competitive_training.h"
 #include "engine/core/random.h"
+#include "engine/training/competitive_training.h"
 #include "engine/training/training_params.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
@@ -64,8 +64,8 @@ std::vector<std::vector<double>> Corners()
     SeedRandomFrom(5);
     for (int k = 0; k < 80; ++k) {
         const int corner = k % 4;
-        rows.push_back({(corner % 2) + RandomUniformBetween(-0.05, 0.05), (corner / 2) + RandomUniformBetween(-0.05, 0.05),
-                        double(corner + 1)});
+        rows.push_back({(corner % 2) + RandomUniformBetween(-0.05, 0.05),
+                        (corner / 2) + RandomUniformBetween(-0.05, 0.05), double(corner + 1)});
     }
     return rows;
 }
@@ -318,4 +318,4 @@ TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
     EXPECT_EQ(gResponseMatrix.rows, 11);
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,8 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "engine/network/network.h"
-#include "engine/training/training_driver.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/training_driver.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(ClassTablesScreen, PriorsAndLossCoefficientsAreTypedIntoTheProbabilisticWindow)
 {
-    auto net = std::make_unique<Network>(BuildChain(
-        {{2}, {6, kPspRadial, kActNegExponential}, {3}, {3}}, kNetProbabilistic));
+    auto net =
+        std::make_unique<Network>(BuildChain({{2}, {6, kPspRadial, kActNegExponential}, {3}, {3}}, kNetProbabilistic));
     GiveClasses(*net, 2, {"low", "mid", "high"});
     NetResetProbabilistic(net.get());
     gCurrentNetwork = std::move(net);

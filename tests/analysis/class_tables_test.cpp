@@ -11,10 +11,10 @@
 #include "analysis/analysis_views.h"
 #include "analysis/class_tables.h"
 #include "analysis/run_results.h"
-#include "engine/network/network.h"
 #include "engine/core/text_lines.h"
-#include "engine/training/training_driver.h"
+#include "engine/network/network.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/training_driver.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 
@@ -111,12 +111,15 @@ TEST_F(ClassTables, NoLossMatrixWithoutAMatchingLossLayer)
         {"three layers", [] { return Probabilistic(4, 3, false); }},
         {"unequal last layers",
          [] {
-             auto net = std::make_unique<Network>(BuildChain(
-                 {{2}, {4, kPspRadial, kActNegExponential}, {3}, {2}}, kNetProbabilistic));
+             auto net = std::make_unique<Network>(
+                 BuildChain({{2}, {4, kPspRadial, kActNegExponential}, {3}, {2}}, kNetProbabilistic));
              GiveVariables(*net, 2, {"a", "b"});
              return net;
          }},
-        {"not probabilistic", [] { return std::make_unique<Network>(BuildChain({{2}, {3}, {3}, {3}})); }},
+        {"not probabilistic",
+         [] {
+             return std::make_unique<Network>(BuildChain({{2}, {3}, {3}, {3}}));
+         }},
     };
     for (const Case& c : cases) {
         MakeCurrent(c.make());
@@ -168,9 +171,8 @@ TEST_F(UnitClasses, TypedTextBecomesALabelNumber)
         double code;
     };
     const Case cases[] = {
-        {"Versicolor", 2}, {"setosa", 1}, {"VERSICOLOR", 2}, {"Setos", 0},  {"Setosa ", 0},
-        {"2", 2},          {"1abc", 1},   {"3", 0},          {"0", 0},      {"-1", 0},
-        {"", 0},           {"?", 0},
+        {"Versicolor", 2}, {"setosa", 1}, {"VERSICOLOR", 2}, {"Setos", 0}, {"Setosa ", 0}, {"2", 2},
+        {"1abc", 1},       {"3", 0},      {"0", 0},          {"-1", 0},    {"", 0},        {"?", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gClassMatrix.parseCell(&gClassMatrix, 0, c.text), c.code) << '"' << c.text << '"';

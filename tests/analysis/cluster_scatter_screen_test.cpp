@@ -3,8 +3,8 @@
 // picture and probed by pixel.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,4 +115,4 @@ TEST_F(ClusterScatterScreen, IrisPetalsFallIntoThreeColouredGroups)
     EXPECT_GT(emf.counts.size(), 3u);
 }
 
-} // namespace
+}  // namespace

@@ -84,7 +84,8 @@ TEST_F(ClusterScatter, LabelsGroupTheCasesAndIgnoredCasesStayOut)
     OnClusterUpdate(nullptr);
     EXPECT_EQ(rec.Numbers(), (std::vector<int>{43}));
     ASSERT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(PointsOf(*gPatternScatter.series[0]), (Points{{1, 0}, {1, 0}, {0.2, 0.3}})) << "a missing label joins the first group";
+    EXPECT_EQ(PointsOf(*gPatternScatter.series[0]), (Points{{1, 0}, {1, 0}, {0.2, 0.3}}))
+        << "a missing label joins the first group";
     EXPECT_EQ(PointsOf(*gPatternScatter.series[1]), (Points{{0, 1}}));
     EXPECT_EQ(PointsOf(*gPatternScatter.series[2]), (Points{{0, 0}}));
     for (int k = 0; k < 3; ++k) {
@@ -145,7 +146,10 @@ TEST_F(ClusterScatter, AxesOfTheNetworkShowOutputsUnitsAndErrors)
 {
     Numeric({{1, 2, 1.5, 0}, {-1, 4, -1, 5}}, {T, T});
     gClusterGroupby = 1;
-    struct Case { int xKind, x, yKind, y; Points points; };
+    struct Case {
+        int xKind, x, yKind, y;
+        Points points;
+    };
     const Case cases[] = {
         {kClusterOutput, 2, kClusterUnit, 1, {{2, 1}, {4, -1}}},
         {kClusterError, 1, kClusterError, 2, {{1 - 1.5, 2 - 0}, {0, 4 - 5}}},
@@ -174,22 +178,33 @@ TEST_F(ClusterScatter, RefusesWhatItCannotPlotAndLeavesThePlotEmpty)
         int xKind, yKind, message;
     };
     const Case cases[] = {
-        {"no network, an output axis", [] { gCurrentPatternSet = passthrough::MakeSet(*passthrough::MakeNet({0}), {0}, {{1, 1}}, {T}); }, 1, 0, 1},
+        {"no network, an output axis",
+         [] {
+             gCurrentPatternSet = passthrough::MakeSet(*passthrough::MakeNet({0}), {0}, {{1, 1}}, {T});
+         },
+         1, 0, 1},
         {"no pattern set", [] { gCurrentNetwork = passthrough::MakeNet({0}); }, 0, 0, 2},
-        {"errors without targets", [] {
+        {"errors without targets",
+         [] {
              gCurrentNetwork = passthrough::MakeNet({0, 0});
              gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0}, {{1, 2}}, {T}, false);
-         }, 0, 3, 17},
+         },
+         0, 3, 17},
         // The set has three inputs where the network has two: gathering them
         // would read the wrong columns.
-        {"outputs of other inputs", [] {
+        {"outputs of other inputs",
+         [] {
              gCurrentNetwork = passthrough::MakeNet({0, 0});
-             gCurrentPatternSet = passthrough::MakeSet(*passthrough::MakeNet({0, 0, 0}), {0, 0, 0}, {{1, 2, 3, 4, 5, 6}}, {T});
-         }, 1, 0, 17},
-        {"units of other inputs", [] {
+             gCurrentPatternSet =
+                 passthrough::MakeSet(*passthrough::MakeNet({0, 0, 0}), {0, 0, 0}, {{1, 2, 3, 4, 5, 6}}, {T});
+         },
+         1, 0, 17},
+        {"units of other inputs",
+         [] {
              gCurrentNetwork = passthrough::MakeNet({0, 0});
              gCurrentPatternSet = passthrough::MakeSet(*passthrough::MakeNet({0}), {0}, {{1, 2}}, {T});
-         }, 0, 2, 17},
+         },
+         0, 2, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,10 +226,13 @@ TEST_F(ClusterScatter, RefusesWhatItCannotPlotAndLeavesThePlotEmpty)
 TEST_F(ClusterScatter, AxisAndGroupSelectionsStayWithinTheirDocuments)
 {
     Numeric({{1, 2, 3, 4}}, {T});
-    struct Case { int kind, number, clamped; const char* name; };
+    struct Case {
+        int kind, number, clamped;
+        const char* name;
+    };
     const Case cases[] = {
         {kClusterVariable, 9, 4, "Y2"}, {kClusterVariable, 0, 1, "P1"}, {kClusterOutput, 5, 2, "Y2"},
-        {kClusterUnit, 7, 2, ""}, {kClusterError, -3, 1, "Y1"},
+        {kClusterUnit, 7, 2, ""},       {kClusterError, -3, 1, "Y1"},
     };
     for (const Case& c : cases) {
         gClusterXtype.value = c.kind;
@@ -259,7 +277,7 @@ TEST_F(ClusterScatter, TheDefaultGroupIsTheFirstLabelledOutput)
     EXPECT_EQ(gClusterGroupvar, "P2") << "no labels anywhere: the name is left as it was";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -283,4 +301,4 @@ TEST_F(ClusterScatter, TheVariableEditorKeepsTheClusterSettingsWithinTheSet)
     EXPECT_TRUE(gClusterXvar.empty());
 }
 
-} // namespace
+}  // namespace

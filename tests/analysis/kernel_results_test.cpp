@@ -30,4 +30,4 @@ TEST_F(KernelNetworks, AGeneralizedRegressionNetworkReproducesASmoothFunction)
     EXPECT_LT(gTrainRmsError, 0.02);
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,9 @@
 #include "analysis/net_display.h"
 #include "analysis/run_results.h"
 #include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/core/report.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "tests/engine/alloc_probe.h"
 #include "tests/support/net_builder.h"
@@ -241,8 +241,8 @@ TEST_F(NetworkWindow, UnitInsertsAndDeletesAreRefusedWhereTheVariablesOrTheTypeF
         int type, layer, at, count, message;
     };
     const Case cases[] = {
-        {kNetMlp, 1, 0, -1, 169},           {kNetMlp, 3, 0, -1, 170}, {kNetMlp, 1, 0, 1, 172},
-        {kNetMlp, 3, 0, 1, 173},            {kNetMlp, 2, 0, -3, 171}, {kNetProbabilistic, 3, 0, 1, 186},
+        {kNetMlp, 1, 0, -1, 169}, {kNetMlp, 3, 0, -1, 170}, {kNetMlp, 1, 0, 1, 172},
+        {kNetMlp, 3, 0, 1, 173},  {kNetMlp, 2, 0, -3, 171}, {kNetProbabilistic, 3, 0, 1, 186},
     };
     for (const Case& c : cases) {
         gCurrentNetwork->type = c.type;

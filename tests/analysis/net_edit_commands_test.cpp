@@ -12,9 +12,9 @@
 #include "app/application.h"
 #include "documents/pattern_commands.h"
 #include "engine/core/random.h"
+#include "engine/network/weight_init.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
-#include "engine/network/weight_init.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
@@ -87,8 +87,7 @@ protected:
     static void UsePair(const std::vector<std::string>& setNames, bool targets = true)
     {
         gCurrentNetwork = passthrough::MakeNet({0, 0});
-        gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0},
-                                                  {{1, 2, 1, 2}, {3, 5, 3, 5}, {4, 9, 4, 9}},
+        gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0}, {{1, 2, 1, 2}, {3, 5, 3, 5}, {4, 9, 4, 9}},
                                                   {kSubsetTraining, kSubsetTraining, kSubsetTraining}, targets);
         for (std::size_t v = 0; v < setNames.size(); ++v) gCurrentPatternSet->names[v] = setNames[v];
     }
@@ -152,7 +151,8 @@ TEST_F(NetEdit, NameCopiesAndFactorsRefuseSetsThatDoNotMatch)
         const char* name;
         Handler handler;
         int message;
-    } cases[] = {{"names to network", OnAttToUnit, 148}, {"names to patterns", OnUnitToAtt, 149}, {"factors", OnNormScale, 17}};
+    } cases[] = {
+        {"names to network", OnAttToUnit, 148}, {"names to patterns", OnUnitToAtt, 149}, {"factors", OnNormScale, 17}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UsePair({});
@@ -176,7 +176,8 @@ TEST_F(NetEdit, JogMovesEachDotProductWeightByItsOwnDrawAndNothingElse)
     FakeRunResults();
     SeedRandomFrom(7);
     std::vector<double> draws;
-    for (double w : before.layers[1].connections[0].weights) draws.push_back(w + (2.0 * RandomUniform() - 1.0) * kJogAmount);
+    for (double w : before.layers[1].connections[0].weights)
+        draws.push_back(w + (2.0 * RandomUniform() - 1.0) * kJogAmount);
     SeedRandomFrom(7);
     SinkRecorder rec;
     OnJogWeights(nullptr);
@@ -287,10 +288,10 @@ TEST_F(NetEdit, HistogramBinsEndsAndNormalisation)
     gCurrentNetwork = std::make_unique<Network>(std::move(net));
     UpdateWeightHistogram(nullptr);
     std::vector<double> expected(40, 0.0);
-    expected[0] = 2.0 / 3.0;  // -5.0 and -7.0
-    expected[1] = 1.0 / 3.0;  // -4.75 opens bin 1
-    expected[38] = 1.0 / 3.0; // 4.74
-    expected[39] = 1.0;       // 4.75, 4.76 and 100.0
+    expected[0] = 2.0 / 3.0;   // -5.0 and -7.0
+    expected[1] = 1.0 / 3.0;   // -4.75 opens bin 1
+    expected[38] = 1.0 / 3.0;  // 4.74
+    expected[39] = 1.0;        // 4.75, 4.76 and 100.0
     ASSERT_EQ(gWeightBar.values.size(), 40u);
     for (int i = 0; i < 40; ++i) EXPECT_DOUBLE_EQ(gWeightBar.values[i], expected[i]) << "bin " << i;
 
@@ -440,4 +441,4 @@ TEST_F(NetEdit, FactorsComeFromThePatternSetForTheVariablesThatMatch)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ TEST_F(NetbankMeasure, AnAddedEntryCarriesTheErrorsAndRatesOfAFreshPass)
 {
     gCurrentNetwork = passthrough::MakeNet({2});
     // Training: one right, one wrong; verification: one right; test: no class named.
-    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {2},
-                                              {{0.9, 0.1, 1}, {0.9, 0.1, 2}, {0.1, 0.9, 2}, {0.6, 0.6, 1}}, {0, 0, 1, 2});
+    gCurrentPatternSet = passthrough::MakeSet(
+        *gCurrentNetwork, {2}, {{0.9, 0.1, 1}, {0.9, 0.1, 2}, {0.1, 0.9, 2}, {0.6, 0.6, 1}}, {0, 0, 1, 2});
     gTrainingError = 123.0;  // left by an earlier run; the pass replaces it
     ASSERT_EQ(NetbankAddCurrent(nullptr), 1);
     ASSERT_EQ(Set().count, 1);
@@ -34,4 +34,4 @@ TEST_F(NetbankMeasure, AnAddedEntryCarriesTheErrorsAndRatesOfAFreshPass)
     EXPECT_DOUBLE_EQ(Set().trainingError[0], std::sqrt((0.01 + 0.81) / 2));
 }
 
-} // namespace
+}  // namespace

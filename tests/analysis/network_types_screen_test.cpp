@@ -20,10 +20,10 @@
 #include "analysis/net_display.h"
 #include "analysis/newnet_dialog.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/function_tables.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/training/training_driver.h"
 #include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
@@ -57,8 +57,8 @@ constexpr Functions kGauss{kPspRadial, kActNegExponential};
 
 struct TypeCase {
     const char* name;
-    int design;      // the position in the type list
-    int layers;      // typed into "newnet_no_layers"; 0 keeps what the type sets
+    int design;                                      // the position in the type list
+    int layers;                                      // typed into "newnet_no_layers"; 0 keeps what the type sets
     std::vector<std::pair<int, const char*>> cells;  // typed into the layer table: cell index, text
     int netType;
     std::vector<int> units, widths;
@@ -78,13 +78,31 @@ const TypeCase kTypes[] = {
     {"RadialBasisFunction", kDesignRbf, 0, {}, kNetRbf, {4, 18, 3}, {1, 1, 1}, {kInput, kGauss, kInput}},
     {"Linear", kDesignLinear, 0, {}, kNetLinear, {4, 3}, {1, 1}, {kInput, kInput}},
     // A pattern unit for every training case.
-    {"Probabilistic", kDesignProbabilistic, 0, {}, kNetProbabilistic, {4, 90, 3}, {1, 1, 1},
+    {"Probabilistic",
+     kDesignProbabilistic,
+     0,
+     {},
+     kNetProbabilistic,
+     {4, 90, 3},
+     {1, 1, 1},
      {kInput, kGauss, {kPspLinear, kActUnitsum}}},
     // The summation layer has one unit more than the outputs.
-    {"GeneralisedRegression", kDesignRegression, 0, {}, kNetRegression, {4, 90, 4, 3}, {1, 1, 1, 1},
+    {"GeneralisedRegression",
+     kDesignRegression,
+     0,
+     {},
+     kNetRegression,
+     {4, 90, 4, 3},
+     {1, 1, 1, 1},
      {kInput, kGauss, kInput, {kPspDivision, kActLinear}}},
     // Three hidden units typed: the input layer gets a context unit for each.
-    {"SimpleRecurrent", kDesignRecurrent, 3, {{1 * 2 + 0, "3"}}, kNetRecurrent, {7, 3, 3}, {1, 1, 1},
+    {"SimpleRecurrent",
+     kDesignRecurrent,
+     3,
+     {{1 * 2 + 0, "3"}},
+     kNetRecurrent,
+     {7, 3, 3},
+     {1, 1, 1},
      {kLogistic, kLogistic, kLogistic}},
     // A window of two cases: two input units a variable, more rows than the
     // canvas shows, so each variable's pin joins its rows around the dots.
@@ -96,8 +114,7 @@ bool FarFromEvery(const std::vector<NetDisplaySegment>& lines, plat::Point p)
 {
     for (const NetDisplaySegment& l : lines) {
         const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, length2 = dx * dx + dy * dy;
-        const double t =
-            length2 == 0 ? 0.0 : std::clamp(((p.x - l.x1) * dx + (p.y - l.y1) * dy) / length2, 0.0, 1.0);
+        const double t = length2 == 0 ? 0.0 : std::clamp(((p.x - l.x1) * dx + (p.y - l.y1) * dy) / length2, 0.0, 1.0);
         const double ex = l.x1 + t * dx - p.x, ey = l.y1 + t * dy - p.y;
         if (ex * ex + ey * ey <= 4.0) return false;
     }
@@ -192,7 +209,8 @@ protected:
             const fs::path dir = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
             fs::create_directories(dir);
             EXPECT_EQ(pt::save_window_png(plat::get_parent(commit->control),
-                                          (dir / (std::string("newnet_dialog_") + c.name + ".png")).string()), 1);
+                                          (dir / (std::string("newnet_dialog_") + c.name + ".png")).string()),
+                      1);
         }
 
         pt::click(commit->control, {5, 5});
@@ -240,9 +258,9 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
 {
     const TypeCase& c = GetParam();
     ASSERT_TRUE(ChooseMenuItem(kDialog));
-    for (const char* name : {"newnet_type", "newnet_no_layers", "newnet_inputs", "newnet_outputs", "newnet_steps",
-                             "newnet_lookahead", "newnet_advise", "newnet_commit", "no_layers_matrix",
-                             "newnet_prepost_matrix"})
+    for (const char* name :
+         {"newnet_type", "newnet_no_layers", "newnet_inputs", "newnet_outputs", "newnet_steps", "newnet_lookahead",
+          "newnet_advise", "newnet_commit", "no_layers_matrix", "newnet_prepost_matrix"})
         ExpectReachable(name);
     ExpectApart(kDialog);
     KagParameter* type = Shown("newnet_type");
@@ -295,7 +313,8 @@ TEST_P(NetworkTypesScreen, TheDialogBuildsTheTypeAndTheNetworkWindowDrawsIt)
         fs::create_directories(dir);
         EXPECT_EQ(pt::save_window_png(canvas, (dir / (std::string("net_display_") + c.name + ".png")).string()), 1);
         EXPECT_EQ(pt::save_window_png(plat::get_parent(canvas),
-                                      (dir / (std::string("network_window_") + c.name + ".png")).string()), 1);
+                                      (dir / (std::string("network_window_") + c.name + ".png")).string()),
+                  1);
     }
 
     // The diagram lies inside the canvas, below its title strip, and no two

@@ -37,4 +37,4 @@ TEST(NewnetSpec, StartUpDesignBuildsAndShutdownFreesIt)
     EXPECT_TRUE(gNewnetVarNames.empty());
 }
 
-} // namespace
+}  // namespace

@@ -11,12 +11,12 @@
 #include "analysis/analysis_views.h"
 #include "analysis/newnet_dialog.h"
 #include "documents/document_views.h"
-#include "engine/network/conversion_tables.h"
-#include "engine/core/messages.h"
-#include "engine/network/net_design.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/net_design.h"
 #include "files/document_texts.h"
 #include "tests/engine/alloc_probe.h"
 #include "tests/support/sink_recorder.h"
@@ -311,4 +311,4 @@ TEST_F(NewnetDialog, StepsAndLookaheadStayWithinWhatAPatternSetHolds)
     EXPECT_EQ(gNewnetSteps, kMaxPatternCases - 1);
 }
 
-} // namespace
+}  // namespace

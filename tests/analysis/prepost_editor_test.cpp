@@ -12,8 +12,8 @@
 #include "analysis/run_one.h"
 #include "analysis/run_results.h"
 #include "documents/nominal_editor.h"
-#include "engine/core/display_names.h"
 #include "engine/cases/pattern_ops.h"
+#include "engine/core/display_names.h"
 #include "engine/training/training_driver.h"
 #include "tests/support/design_support.h"
 #include "tests/support/pass_through.h"
@@ -47,7 +47,8 @@ protected:
         gCurrentNetwork = passthrough::MakeNet({0});
         std::vector<std::vector<double>> rows;
         for (int c = 0; c < cases; ++c) rows.push_back({double(c), double(c)});
-        gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, rows, std::vector<int>(cases, kSubsetTraining));
+        gCurrentPatternSet =
+            passthrough::MakeSet(*gCurrentNetwork, {0}, rows, std::vector<int>(cases, kSubsetTraining));
         RefreshNetworkControls();
         RefreshRunMatrices();
     }
@@ -79,11 +80,10 @@ TEST_F(Prepost, TypedTextsBecomeConversionsPoliciesAndParameters)
         const char* text;
         double stored;
     } cases[] = {
-        {0, 0, "One-of-N", 1.0}, {0, 0, "one-of-n", 0.0},  // names match with their case
-        {0, 0, "7", 0.0},        {0, 0, "2.9", 2.0},       {0, 0, "Kohonen", 0.0},  // not an input conversion
-        {1, 0, "Kohonen", 6.0},  {1, 0, "6", 6.0},         {0, 1, "Median", 1.0},
-        {0, 1, "5", 0.0},        {0, 2, "abc", 1.0},       {0, 5, "2.5", 2.5},
-        {0, 4, "3x", 1.0},
+        {0, 0, "One-of-N", 1.0}, {0, 0, "one-of-n", 0.0},                          // names match with their case
+        {0, 0, "7", 0.0},        {0, 0, "2.9", 2.0},      {0, 0, "Kohonen", 0.0},  // not an input conversion
+        {1, 0, "Kohonen", 6.0},  {1, 0, "6", 6.0},        {0, 1, "Median", 1.0},  {0, 1, "5", 0.0},
+        {0, 2, "abc", 1.0},      {0, 5, "2.5", 2.5},      {0, 4, "3x", 1.0},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.row, c.column, c.text), c.stored) << c.text;
 }
@@ -218,15 +218,16 @@ TEST_F(Prepost, TheDesignsConversionFollowsTheVariablesValueNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        designtest::SetDesign(c.type, {DesignVar{"X", c.output ? std::vector<std::string>() : c.values, c.before}},
-                              {DesignVar{"Y", c.output ? c.values : std::vector<std::string>(), c.output ? c.before : 0.0}},
-                              {1, 1});
+        designtest::SetDesign(
+            c.type, {DesignVar{"X", c.output ? std::vector<std::string>() : c.values, c.before}},
+            {DesignVar{"Y", c.output ? c.values : std::vector<std::string>(), c.output ? c.before : 0.0}}, {1, 1});
         gAttributeNo = c.output ? 2 : 1;
         NewnetApplyVariableType();
         EXPECT_EQ(gNewnetVarConversion[c.output ? 1 : 0], c.after);
     }
     // The input layer grows with the One-of-N units of the input.
-    designtest::SetDesign(kDesignMlp, {DesignVar{"X", {"a", "b", "c"}, kConvTwoState}}, designtest::Numeric(1, "Y"), {1, 1});
+    designtest::SetDesign(kDesignMlp, {DesignVar{"X", {"a", "b", "c"}, kConvTwoState}}, designtest::Numeric(1, "Y"),
+                          {1, 1});
     gAttributeNo = 1;
     NewnetApplyVariableType();
     EXPECT_EQ(gNewnetLayerUnits[0], 3.0);
@@ -259,4 +260,4 @@ TEST_F(Prepost, DesignRowsAreInsertedAndDeletedButOneInputAndOneOutputStay)
     EXPECT_STREQ(NewnetPrepostMatrixRowName(&gNewnetPrepostMatrix, 4), "o3");
 }
 
-} // namespace
+}  // namespace

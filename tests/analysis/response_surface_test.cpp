@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "app/application.h"
 #include "analysis/analysis_views.h"
 #include "analysis/response_surface.h"
 #include "analysis/run_one.h"
 #include "analysis/surface_export.h"
 #include "analysis/view_titles.h"
+#include "app/application.h"
 #include "app/option_lists.h"
 #include "documents/case_var_editors.h"
 #include "engine/core/messages.h"
@@ -186,7 +186,8 @@ TEST_F(ResponseSurface, LaterFieldChangesDoNotReachTheKeptGrid)
     gResponseX = 2, gResponseY = 1;
     gResponseXmin = 100, gResponseXmax = 100, gResponseYmin = -5, gResponseYmax = 5;
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sorvex-surface-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sorvex-surface-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     gClipboardColumnExport.value = 2;  // no heading
     SurfaceWriteText((dir / "s.txt").c_str());
@@ -343,4 +344,4 @@ TEST_F(ResponseSurface, SelectorsFollowTheNetworkAndTheVariableEditor)
     EXPECT_EQ(title.rfind("Response surface of Y2", 0), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@ TEST(ResultsMatrices, ComponentSharesAccumulateAndAreZeroWithoutVariance)
         std::vector<double> values;
         std::vector<double> shares;
     } cases[] = {
-        {{3.0, 1.0}, {0.75, 1.0}},
-        {{0.0, 0.0}, {0.0, 0.0}},  // no variance: no share, and no division by 0
+        {{3.0, 1.0}, {0.75, 1.0}}, {{0.0, 0.0}, {0.0, 0.0}},  // no variance: no share, and no division by 0
     };
     for (const auto& c : cases) {
         gPcaValues = c.values;
@@ -42,4 +41,4 @@ TEST(ResultsMatrices, AConfusionColumnCountsTotalCorrectWrongAndUnknown)
     EXPECT_EQ(*ConfusionCellValue(0, 3, m), kMissingValue);
 }
 
-} // namespace
+}  // namespace

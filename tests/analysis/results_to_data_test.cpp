@@ -44,10 +44,10 @@ protected:
     void Use(int steps = 1, bool targets = true)
     {
         gCurrentNetwork = passthrough::MakeNet({0, 2}, steps);
-        gCurrentPatternSet = passthrough::MakeSet(
-            *gCurrentNetwork, {0, 2},
-            {{1.5, 0.9, 0.1, 1, 1}, {2, 0.1, 0.9, 2, 1}, {3, 0.9, 0.1, 3, 1}, {4, 0.9, 0.1, M, M}},
-            {0, 1, 3, 0}, targets);
+        gCurrentPatternSet =
+            passthrough::MakeSet(*gCurrentNetwork, {0, 2},
+                                 {{1.5, 0.9, 0.1, 1, 1}, {2, 0.1, 0.9, 2, 1}, {3, 0.9, 0.1, 3, 1}, {4, 0.9, 0.1, M, M}},
+                                 {0, 1, 3, 0}, targets);
     }
 
     const PatternSet& Set() const { return *gCurrentPatternSet; }
@@ -165,4 +165,4 @@ TEST_F(ResultsToDataTest, RefusedBeforeAnythingChanges)
     EXPECT_EQ(gPatternsModified, 0);
 }
 
-} // namespace
+}  // namespace

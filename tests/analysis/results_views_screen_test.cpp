@@ -88,8 +88,7 @@ TEST_F(ResultsWindows, TheDataSetWindowListsOutputsTargetsErrorsAndCaseErrors)
     EXPECT_STREQ(m->columnName(m, 4), "Target Y2");
     EXPECT_STREQ(m->columnName(m, 8), "Error Y3");
     EXPECT_STREQ(m->columnName(m, 9), "Case error");
-    for (int c = 1; c < m->columns; ++c)
-        EXPECT_EQ(m->columnSeparator(m, c), c % 3 == 0 ? 1 : 0) << "column " << c;
+    for (int c = 1; c < m->columns; ++c) EXPECT_EQ(m->columnSeparator(m, c), c % 3 == 0 ? 1 : 0) << "column " << c;
     for (int r = 0; r < m->rows; ++r) {
         SCOPED_TRACE("case " + std::to_string(r));
         EXPECT_EQ(m->colour(r, 0, 0), SubsetColour(subsets[r]));
@@ -283,4 +282,4 @@ TEST_F(ResultsWindows, AConversionIsEditedInThePrePostProcessingWindow)
     gNetworkModified = 0;
 }
 
-} // namespace
+}  // namespace

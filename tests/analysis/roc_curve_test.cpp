@@ -35,16 +35,20 @@ struct CurveCase {
 TEST(RocCompute, CurvesAreasAndThresholdsOfHandWorkedSets)
 {
     const std::vector<CurveCase> cases = {
-        {"no ties", {0.9, 0.8, 0.7, 0.6}, {2, 1, 2, 1}, 1.0,
-         {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 1, 1}, 0.75, 0.75},
+        {"no ties", {0.9, 0.8, 0.7, 0.6}, {2, 1, 2, 1}, 1.0, {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 1, 1}, 0.75, 0.75},
         // The three cases at 0.5 are one step; cutting below them costs less.
-        {"a run of ties", {0.9, 0.5, 0.5, 0.5, 0.1}, {2, 2, 1, 2, 1}, 1.0,
-         {0, 0, 0.5, 1}, {0, 1.0 / 3, 1, 1}, 5.0 / 6, 0.3},
+        {"a run of ties",
+         {0.9, 0.5, 0.5, 0.5, 0.1},
+         {2, 2, 1, 2, 1},
+         1.0,
+         {0, 0, 0.5, 1},
+         {0, 1.0 / 3, 1, 1},
+         5.0 / 6,
+         0.3},
         {"all outputs equal", {0.4, 0.4, 0.4}, {1, 2, 1}, 1.0, {0, 1}, {0, 1}, 0.5, 0.4},
         {"class 2 on top", {0.9, 0.8, 0.2}, {2, 2, 1}, 1.0, {0, 0, 0, 1}, {0, 0.5, 1, 1}, 1.0, 0.5},
         // A small loss: the first case already pays, so the cut lies at it.
-        {"small loss", {0.9, 0.8, 0.7, 0.6}, {2, 1, 2, 1}, 0.2,
-         {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 1, 1}, 0.75, 0.9},
+        {"small loss", {0.9, 0.8, 0.7, 0.6}, {2, 1, 2, 1}, 0.2, {0, 0, 0.5, 0.5, 1}, {0, 0.5, 0.5, 1, 1}, 0.75, 0.9},
     };
     for (const CurveCase& c : cases) {
         RocFigures f;
@@ -135,7 +139,10 @@ TEST_F(RocTest, RefusalsDrawNothing)
         {"no network", [](RocTest&) { gCurrentNetwork.reset(); }, 1},
         {"not two-state", [](RocTest&) { gCurrentNetwork->io.conversion[1] = kConvMinimax; }, 335},
         {"one class",
-         [](RocTest& t) { t.Use({{0.9, 2}, {0.8, 2}}, {kSubsetTraining, kSubsetTraining}); }, 336},
+         [](RocTest& t) {
+             t.Use({{0.9, 2}, {0.8, 2}}, {kSubsetTraining, kSubsetTraining});
+         },
+         336},
         {"no case takes part", [](RocTest&) { gRocTrain = gRocVerify = 0; }, 337},
     };
     for (const Refusal& r : refusals) {
@@ -261,4 +268,4 @@ TEST(RocLoss, NonPositiveOrNotANumberBecomesTheSmallestRatio)
     gRocLoss = 1.0;
 }
 
-} // namespace
+}  // namespace

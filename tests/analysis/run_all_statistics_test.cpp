@@ -230,11 +230,7 @@ TEST_F(RunAll, OutputChoicesStayOnTheirKindOfOutput)
         int regOutput;
     };
     const Choice choices[] = {
-        {{0, 0}, 2, 0, 2},
-        {{2, 2}, 1, 1, 0},
-        {{2, 0, 3}, 2, 3, 2},
-        {{2, 0, 3}, 9, 3, 2},
-        {{0, 2}, -4, 2, 1},
+        {{0, 0}, 2, 0, 2}, {{2, 2}, 1, 1, 0}, {{2, 0, 3}, 2, 3, 2}, {{2, 0, 3}, 9, 3, 2}, {{0, 2}, -4, 2, 1},
     };
     for (const Choice& c : choices) {
         gCurrentNetwork = passthrough::MakeNet(c.outputs);
@@ -306,7 +302,7 @@ TEST_F(RunAll, ResetDiscardsTheWholeStore)
     EXPECT_EQ(gClassFactorsMatrix.columns, 0);
 }
 
-} // namespace
+}  // namespace
 
 // The pass runs its cases in blocks: on a real network, every result kind,
 // the case errors and every statistic as the case-by-case pass gives them,

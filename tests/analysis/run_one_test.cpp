@@ -179,7 +179,7 @@ TEST_F(RunOne, MeansTakeEachInputsOwnVariableOverItsKnownValues)
     EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{17});
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -271,9 +271,8 @@ TEST_F(RunOneMatrices, TypedOneOffInputsAreReadAgainstTheirVariablesValues)
         bool refused;
     };
     const Case cases[] = {
-        {0, "GREEN", 2, false}, {1, "blue", 3, false}, {0, "3", 3, false}, {1, "1", 1, false},
-        {0, "4", M, true},      {0, "0", M, true},     {1, "pink", M, true}, {0, "", M, false},
-        {1, "?", M, false},     {0, "2.0", M, true},
+        {0, "GREEN", 2, false}, {1, "blue", 3, false}, {0, "3", 3, false}, {1, "1", 1, false}, {0, "4", M, true},
+        {0, "0", M, true},      {1, "pink", M, true},  {0, "", M, false},  {1, "?", M, false}, {0, "2.0", M, true},
     };
     for (const Case& c : cases) {
         SinkRecorder rec;
@@ -297,4 +296,4 @@ TEST_F(RunOneMatrices, TypedOneOffInputsAreReadAgainstTheirVariablesValues)
     EXPECT_EQ(m.cellChoices(&m, 0), nullptr);
 }
 
-} // namespace
+}  // namespace

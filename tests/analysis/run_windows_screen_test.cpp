@@ -24,12 +24,12 @@
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/forward_pass.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
-#include "engine/training/training_driver.h"
 #include "engine/network/unit_names.h"
+#include "engine/training/training_driver.h"
 #include "files/pattern_file_path.h"
 #include "files/text_pattern_file.h"
 #include "gui/kag_parameter.h"
@@ -86,8 +86,7 @@ double CaseError(const ForwardPass& f, double target)
 std::vector<double> Expected(const Network& net, const ForwardPass& f, int kind)
 {
     switch (kind) {
-    case kResultActivations:
-        return f.activations;
+    case kResultActivations: return f.activations;
     case kResultWinnerWeights: {
         const auto& out = f.activations;
         const auto winner = net.io.classifyBy == 1 ? std::max_element(out.begin(), out.end())
@@ -98,8 +97,7 @@ std::vector<double> Expected(const Network& net, const ForwardPass& f, int kind)
     }
     case kResultWinnerNumber:
         return {double(std::min_element(f.hidden.begin(), f.hidden.end()) - f.hidden.begin() + 1)};
-    default:
-        return f.decoded;
+    default: return f.decoded;
     }
 }
 
@@ -238,11 +236,8 @@ protected:
         case kResultWinnerWeights:
             for (int j = 0; j < 5; ++j) t.push_back(NetUnitName(&net, 1, j));
             break;
-        case kResultWinnerNumber:
-            t.push_back("Winner");
-            break;
-        default:
-            t.push_back("species");
+        case kResultWinnerNumber: t.push_back("Winner"); break;
+        default: t.push_back("species");
         }
         return t;
     }
@@ -436,8 +431,7 @@ TEST_F(RunWindows, ResultsOfEachKindAreAppendedToTheDataAndSaved)
                 added[j].name = name.substr(0, 8);
             }
             break;
-        default:
-            added[0].name = "WINNER";
+        default: added[0].name = "WINNER";
         }
         Click(append->control);
         ASSERT_EQ(set.variables, first + static_cast<int>(expected.size() + added.size()))
@@ -540,4 +534,4 @@ TEST_F(RunWindows, EveryControlOfTheRunWindowsTakesThePointer)
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@
 #include "analysis/sensitivity.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
 #include "platform/window.h"
@@ -65,4 +65,4 @@ TEST_F(SensitivityWindow, UpdateShowsARankErrorAndRatioPerInput)
     EXPECT_EQ(m->colour(4, 0, 0), 4);
 }
 
-} // namespace
+}  // namespace

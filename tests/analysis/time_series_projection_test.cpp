@@ -145,4 +145,4 @@ TEST_F(TimeSeriesTest, LengthIsAtLeastOne)
     EXPECT_EQ(gTimeSeriesLength, 1);
 }
 
-} // namespace
+}  // namespace

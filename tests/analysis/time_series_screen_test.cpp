@@ -10,9 +10,9 @@
 #include "analysis/time_series_projection.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/training/training_params.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
@@ -71,7 +71,10 @@ TEST_F(TimeSeriesScreen, TheSineGoesOnWhereTheCasesLeaveOff)
     gTimeSeriesLength = 40;
     gRunonePattern = 20;
     std::string box;
-    pt::answer_modal([&box](plat::Window b) { box = pt::message_box_text(b); plat::destroy_window(b); });
+    pt::answer_modal([&box](plat::Window b) {
+        box = pt::message_box_text(b);
+        plat::destroy_window(b);
+    });
     pt::click(run->control, {5, 5});
     DriveWorkbench();
     EXPECT_EQ(box, "");
@@ -85,4 +88,4 @@ TEST_F(TimeSeriesScreen, TheSineGoesOnWhereTheCasesLeaveOff)
     EXPECT_EQ(pt::save_window_png(view->frame, (artifacts / "time_series_projection.png").string()), 1);
 }
 
-} // namespace
+}  // namespace

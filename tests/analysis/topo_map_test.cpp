@@ -252,4 +252,4 @@ TEST_F(TopoMap, WinCountsTakeOnlyCasesWithAWholeWindow)
     EXPECT_EQ(rec.Numbers(), std::vector<int>{6});
 }
 
-} // namespace
+}  // namespace

@@ -25,4 +25,4 @@ TEST_F(TrainingTest, AContinuedRunAfterTheResultsWereResetTrainsItsEpochs)
     EXPECT_EQ(Messages(), std::vector<int>{14});
 }
 
-} // namespace
+}  // namespace

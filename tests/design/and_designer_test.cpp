@@ -7,10 +7,10 @@
 
 #include "analysis/newnet_dialog.h"
 #include "design/and_int_minimise.h"
-#include "engine/training/backprop.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/backprop.h"
 #include "tests/support/design_fixture.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST_F(AutoDesigner, ABudgetOfOneGivesTheRadialCandidateTwoTrials)
 TEST_F(AutoDesigner, ATrialWhoseNetworkCannotBeBuiltScoresWorstOfAll)
 {
     Load("iris");
-    gTrainingError = gVerificationError = 0.0;  // what an earlier run left
+    gTrainingError = gVerificationError = 0.0;                       // what an earlier run left
     std::fill(Set().inputFlags.begin(), Set().inputFlags.end(), 0);  // nothing to build from
     Set().inputs = 0;
     EXPECT_GT(AndRbfTrialError(5, 2), 1e100);
@@ -206,4 +206,4 @@ TEST_F(AutoDesigner, OnDiabetesFindsANetworkNoWorseThanAHandBuiltPerceptron)
     EXPECT_LE(designed, gVerificationError);
 }
 
-} // namespace
+}  // namespace

@@ -58,8 +58,8 @@ struct FromCase {
     std::function<double(int)> f;
     int upper;
     int budget;
-    int result;      // AndIntMinimiseFrom's return
-    int x;           // position found (when result is 1)
+    int result;  // AndIntMinimiseFrom's return
+    int x;       // position found (when result is 1)
     int maxProbes;
 };
 
@@ -69,8 +69,8 @@ TEST_F(IntMinimisers, ThreePointStartFindsTheMinimumWithinItsRangeAndBudget)
         {"unimodal", [](int x) { return (x - 7.0) * (x - 7.0); }, 40, 100, 1, 7, 12},
         {"minimum at the upper end", [](int x) { return -x; }, 30, 100, 1, 30, 12},
         {"minimum at 1", [](int x) { return x; }, 30, 100, 1, 1, 12},
-        {"middle worse than both ends", [](int x) { return x == 20 ? 5.0 : 1.0 + (x == 1 ? 0.0 : 1.0); }, 39, 100,
-         1, 20, 3},
+        {"middle worse than both ends", [](int x) { return x == 20 ? 5.0 : 1.0 + (x == 1 ? 0.0 : 1.0); }, 39, 100, 1,
+         20, 3},
         {"flat: ties shrink toward the middle", [](int) { return 2.0; }, 25, 100, 1, 13, 12},
         {"two positions end without re-probing", [](int x) { return x == 2 ? 0.5 : 1.0; }, 2, 100, 1, 2, 2},
         {"one position", [](int) { return 3.0; }, 1, 100, 1, 1, 1},
@@ -229,4 +229,4 @@ TEST_F(IntMinimisers, NeighbourDrawsStayInRangeAndMoveAtMostTwo)
     }
 }
 
-} // namespace
+}  // namespace

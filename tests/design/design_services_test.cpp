@@ -17,4 +17,4 @@ TEST(InputMask, FirstBitIsTheMostSignificant)
     EXPECT_EQ(GaBitGet(bits, -1), 0);
 }
 
-} // namespace
+}  // namespace

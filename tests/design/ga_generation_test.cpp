@@ -10,9 +10,9 @@
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
+#include "engine/core/progress.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
-#include "engine/core/progress.h"
 #include "gui/pumps.h"
 
 namespace {
@@ -147,10 +147,22 @@ TEST_F(Generation, HookSlotsInOrderWithAStopInTheMiddle)
     evaluations = 0;
     gGaEngPopulationSize = 4;
     gGaEngMaxGenerations = 5;
-    gGaUserHookD = [] { trace += "D"; return 0; };
-    gGaUserHookC = [] { trace += "C"; return 0; };
-    gGaUserHookA = [] { trace += "A"; return 0; };
-    gGaUserHookB = [] { trace += "B"; return 0; };
+    gGaUserHookD = [] {
+        trace += "D";
+        return 0;
+    };
+    gGaUserHookC = [] {
+        trace += "C";
+        return 0;
+    };
+    gGaUserHookA = [] {
+        trace += "A";
+        return 0;
+    };
+    gGaUserHookB = [] {
+        trace += "B";
+        return 0;
+    };
     gGaFitnessFn = [](GaGenome*, double* out) {
         *out = 1.0;
         // Four initial evaluations, three offspring in generation 1, then the
@@ -183,4 +195,4 @@ TEST_F(Generation, ProgressTickShowsTheShareOfTheRun)
     ProgressEnd();
 }
 
-} // namespace
+}  // namespace

@@ -49,15 +49,18 @@ TEST_F(GeneCodecs, EveryCodecReadsBackItsRange)
     };
     const Case cases[] = {
         {"unsigned", 6, 0, 63,
-         [](std::uint8_t* b, std::int64_t p, int n, std::int64_t v) { GaBitPutUnsigned(b, p, n, static_cast<std::uint32_t>(v)); },
+         [](std::uint8_t* b, std::int64_t p, int n, std::int64_t v) {
+             GaBitPutUnsigned(b, p, n, static_cast<std::uint32_t>(v));
+         },
          [](const std::uint8_t* b, std::int64_t p, int n) -> std::int64_t { return GaBitGetUnsigned(b, p, n); }},
         {"signed", 6, -31, 31, GaBitsPutSigned, GaBitsGetSigned},
         {"gray unsigned", 6, 0, 63,
-         [](std::uint8_t* b, std::int64_t p, int n, std::int64_t v) { GaGrayPutUnsigned(b, p, n, static_cast<std::uint32_t>(v)); },
+         [](std::uint8_t* b, std::int64_t p, int n, std::int64_t v) {
+             GaGrayPutUnsigned(b, p, n, static_cast<std::uint32_t>(v));
+         },
          [](const std::uint8_t* b, std::int64_t p, int n) -> std::int64_t { return GaGrayGetUnsigned(b, p, n); }},
         {"gray signed", 6, -31, 31, GaGrayPutSigned, GaGrayGetSigned},
-        {"modulo 5", 3, 0, 4,
-         [](std::uint8_t* b, std::int64_t p, int, std::int64_t v) { GaBitsPutModulo(b, p, 5, v); },
+        {"modulo 5", 3, 0, 4, [](std::uint8_t* b, std::int64_t p, int, std::int64_t v) { GaBitsPutModulo(b, p, 5, v); },
          [](const std::uint8_t* b, std::int64_t p, int) { return GaBitsGetModulo(b, p, 5); }},
     };
     for (const Case& c : cases) {
@@ -111,11 +114,10 @@ TEST_F(GeneCodecs, FloatGene)
     EXPECT_EQ(GaBitsGetSigned(b, 0, 8), 96);
     EXPECT_EQ(GaBitsGetSigned(b, 8, 8), 3);
     EXPECT_DOUBLE_EQ(GaBitsGetFloat(b, 0, 8, 8), 6.0);
-    for (double v : {0.0, -6.0, 0.375, -0.5, 100.0, 1.0 / 1024})
-        {
-            GaBitsPutFloat(b, 0, 8, 8, v);
-            EXPECT_DOUBLE_EQ(GaBitsGetFloat(b, 0, 8, 8), v) << v;
-        }
+    for (double v : {0.0, -6.0, 0.375, -0.5, 100.0, 1.0 / 1024}) {
+        GaBitsPutFloat(b, 0, 8, 8, v);
+        EXPECT_DOUBLE_EQ(GaBitsGetFloat(b, 0, 8, 8), v) << v;
+    }
     // Seven magnitude bits of mantissa: 1/3 reads back truncated.
     GaBitsPutFloat(b, 0, 8, 8, 1.0 / 3);
     EXPECT_NEAR(GaBitsGetFloat(b, 0, 8, 8), 1.0 / 3, 1.0 / 128);
@@ -163,9 +165,15 @@ TEST_F(GeneCodecs, GenesAndElementTypes)
         double in;
         double out;
     };
-    const Elem elems[] = {{"Bit", 0.5, 1.0},      {"Int8", -7.9, -7.0},     {"UInt8", 255.0, 255.0},
-                          {"Int16", -300.5, -300.0}, {"UInt16", 65535.0, 65535.0}, {"Int32", -70000.0, -70000.0},
-                          {"UInt32", 4e9, 4e9},   {"Float", 0.1, static_cast<double>(0.1f)}, {"Double", 0.1, 0.1}};
+    const Elem elems[] = {{"Bit", 0.5, 1.0},
+                          {"Int8", -7.9, -7.0},
+                          {"UInt8", 255.0, 255.0},
+                          {"Int16", -300.5, -300.0},
+                          {"UInt16", 65535.0, 65535.0},
+                          {"Int32", -70000.0, -70000.0},
+                          {"UInt32", 4e9, 4e9},
+                          {"Float", 0.1, static_cast<double>(0.1f)},
+                          {"Double", 0.1, 0.1}};
     for (const Elem& e : elems) {
         const GaElementType* t = GaFindElementType(e.name);
         ASSERT_NE(t, nullptr) << e.name;
@@ -187,4 +195,4 @@ TEST_F(GeneCodecs, GenesAndElementTypes)
     gGaGeneScale = gGaGeneOffset = nullptr;
 }
 
-} // namespace
+}  // namespace

@@ -211,4 +211,4 @@ TEST_F(Population, EvaluationSkipsFreshMembersOnce)
     gGaReevaluate = 0;
 }
 
-} // namespace
+}  // namespace

@@ -105,7 +105,9 @@ TEST_F(InputSelectionScreen, TheFoundMaskIsShownInWordsWithOtherVariablesInGrey)
     }
     const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
     fs::create_directories(artifacts);
-    EXPECT_EQ(pt::save_window_png(plat::get_parent(MatrixFrameWindow(mask)), (artifacts / "input_selection.png").string()), 1);
+    EXPECT_EQ(
+        pt::save_window_png(plat::get_parent(MatrixFrameWindow(mask)), (artifacts / "input_selection.png").string()),
+        1);
 }
 
 }  // namespace

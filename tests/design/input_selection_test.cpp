@@ -12,15 +12,15 @@
 #include "design/input_selection.h"
 #include "design/input_selection_run.h"
 #include "design/input_selection_search.h"
-#include "views/matrix_model.h"
 #include "engine/cases/block_threads.h"
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/training/training_params.h"
 #include "gui/pumps.h"
 #include "tests/support/sink_recorder.h"
+#include "views/matrix_model.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ TEST_F(InputSelection, ApplyingTheMask)
     EXPECT_TRUE(gInputSelMask.empty());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -320,4 +320,4 @@ TEST_F(InputSelection, TheRunShowsItsMaskOneColumnPerVariable)
     gInputgaMaskWords = saved;
 }
 
-} // namespace
+}  // namespace

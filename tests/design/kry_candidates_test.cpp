@@ -169,4 +169,4 @@ TEST_F(Candidates, SensitivityRanksTheInputsOfTheCurrentNetwork)
     EXPECT_NEAR(Remeasured(), before, 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,8 @@
 #include "design/kry_wizard.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
-#include "engine/network/net_types.h"
 #include "engine/cases/pattern_count_fields.h"
+#include "engine/network/net_types.h"
 #include "files/netbank_file.h"
 #include "tests/support/design_fixture.h"
 
@@ -120,7 +120,8 @@ TEST_F(WizardResults, NewSubsetsAreDealtFromTheLastCase)
     ASSERT_EQ(KryPrepareData(), 1);
     EXPECT_EQ(Subsets(Set()), (std::vector<int>{5, 3, 2}));
     EXPECT_EQ(CountCode(Set(), kSubsetTest), 2);
-    EXPECT_EQ((std::vector<int>{gPatternNoTraining, gPatternNoVerification, gPatternNoTest}), (std::vector<int>{5, 3, 2}));
+    EXPECT_EQ((std::vector<int>{gPatternNoTraining, gPatternNoVerification, gPatternNoTest}),
+              (std::vector<int>{5, 3, 2}));
 
     // Keeping the pattern set's subsets touches nothing.
     Use(NumericSet(10));
@@ -373,8 +374,8 @@ TEST_F(WizardResults, RatingWordsByThreshold)
         double v;
         int word;
     };
-    for (const Case c : {Case{-1.0, 0}, Case{0.019, 0}, Case{0.02, 1}, Case{0.1, 2}, Case{0.5, 3}, Case{0.8, 4}, Case{0.9, 5},
-                         Case{0.96, 5}, Case{0.97, 6}, Case{1.0, 6}}) {
+    for (const Case c : {Case{-1.0, 0}, Case{0.019, 0}, Case{0.02, 1}, Case{0.1, 2}, Case{0.5, 3}, Case{0.8, 4},
+                         Case{0.9, 5}, Case{0.96, 5}, Case{0.97, 6}, Case{1.0, 6}}) {
         EXPECT_EQ(KryRatingWord(c.v), gKryRatingWords[c.word]) << c.v;
     }
 }
@@ -387,7 +388,8 @@ TEST_F(WizardResults, TheSummaryNamesWhatTheSearchTries)
     gKryWinners.value = 0;
     gKryMaximumNetworks = 7;
     KryShowSearchSummary();
-    const std::string expected = std::string(MsgText(3200)) + "\r\nNetwork types tried: three-layer perceptrons, "
+    const std::string expected = std::string(MsgText(3200)) +
+                                 "\r\nNetwork types tried: three-layer perceptrons, "
                                  "radial basis function networks, linear networks.\r\nThe search leaves out inputs "
                                  "that do not help.\r\nThe search chooses the network sizes.\r\nUp to 7 networks are "
                                  "kept; a new network takes the place of the worst, and only when it is better."
@@ -411,10 +413,12 @@ TEST_F(WizardResults, TheReportRatesTheBestNetwork)
     gKrySearch.keptCount = 6, gKryTempSetCount = 3;
     KryClearMessages();
     KryShowFinalReport();
-    EXPECT_EQ(gKryMessagesText, "\r\n\r\nThe search has finished.\r\n6 networks were trained; the 3 best are now in the "
-                                "network set.\r\nThe best network is " + gKryRatingWords[5] +
-                                    " (S.D. ratio 0.1, correlation 0.99)\r\nIts verification error is well above its "
-                                    "training error: it may have learned the training cases by heart.");
+    EXPECT_EQ(gKryMessagesText,
+              "\r\n\r\nThe search has finished.\r\n6 networks were trained; the 3 best are now in the "
+              "network set.\r\nThe best network is " +
+                  gKryRatingWords[5] +
+                  " (S.D. ratio 0.1, correlation 0.99)\r\nIts verification error is well above its "
+                  "training error: it may have learned the training cases by heart.");
 
     // One class: the rate itself, never a division by zero.
     gKryProblemKind = 1;
@@ -432,4 +436,4 @@ TEST_F(WizardResults, TheReportRatesTheBestNetwork)
     gVerifyCorrelation.clear();
 }
 
-} // namespace
+}  // namespace

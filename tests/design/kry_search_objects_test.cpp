@@ -80,11 +80,9 @@ struct SplitCase {
 TEST(LineSearch, SplitsLieNearTheirLeftEndAndEndWhenTooSmall)
 {
     const std::vector<SplitCase> cases = {
-        {4.0, 5.0, 1, 0.1, -1.0},      // rounds to 4, becomes 5 = q
-        {5.0, 10.0, 1, 0.1, 6.0},      // trunc(5 + 1.46445 + 0.5)
-        {10.0, 11.0, 1, 0.1, -1.0},
-        {10.0, 13.0, 1, 0.1, 11.0},
-        {0.5, 0.75, 0, 0.002, 0.5 + 0.25 * 0.29289},
+        {4.0, 5.0, 1, 0.1, -1.0},  // rounds to 4, becomes 5 = q
+        {5.0, 10.0, 1, 0.1, 6.0},  // trunc(5 + 1.46445 + 0.5)
+        {10.0, 11.0, 1, 0.1, -1.0},   {10.0, 13.0, 1, 0.1, 11.0}, {0.5, 0.75, 0, 0.002, 0.5 + 0.25 * 0.29289},
         {0.5, 0.505, 0, 0.002, -1.0},  // step 0.00146 below the minimum
     };
     for (const SplitCase& c : cases)
@@ -169,4 +167,4 @@ TEST(ValueList, HandsOutItsValuesThenMinusOneForEver)
     EXPECT_EQ(list, nullptr);
 }
 
-} // namespace
+}  // namespace

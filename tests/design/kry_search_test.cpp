@@ -56,8 +56,8 @@ TEST_F(WizardSearch, BudgetGrowsWithTheSearchTypeAndTheKindsEnabled)
     struct Case {
         int type, mlp3, linear, rbf, budget;
     };
-    for (const Case c : {Case{0, 1, 0, 0, 3}, Case{1, 1, 1, 0, 18}, Case{2, 1, 1, 1, 227}, Case{3, 1, 1, 1, 0},
-                         Case{7, 1, 0, 0, 0}}) {
+    for (const Case c :
+         {Case{0, 1, 0, 0, 3}, Case{1, 1, 1, 0, 18}, Case{2, 1, 1, 1, 227}, Case{3, 1, 1, 1, 0}, Case{7, 1, 0, 0, 0}}) {
         gKrySearchType.value = c.type;
         gKryMlp3 = c.mlp3, gKryLinear = c.linear, gKryRbf = c.rbf;
         EXPECT_EQ(KryIterationBudget(), c.budget) << c.type;
@@ -211,7 +211,7 @@ TEST_F(WizardSearch, NeighbourProposalsNeverFallBelowOne)
     KryLineSearchUpdate(gKrySearch.rbfNeighboursSearch.get(), 0.5);
     EXPECT_EQ(KryNextRbfNeighbours(), 1.0);
     KryLineSearchUpdate(gKrySearch.rbfNeighboursSearch.get(), 0.3);  // a better than b: shift left
-    EXPECT_EQ(KryNextRbfNeighbours(), -1.0);                 // half a neighbour is none
+    EXPECT_EQ(KryNextRbfNeighbours(), -1.0);                         // half a neighbour is none
 }
 
 TEST_F(WizardSearch, SmoothingProposalsStartAtOneHalfAndOneQuarter)
@@ -276,4 +276,4 @@ TEST_F(WizardSearch, ImprovementsAreLoggedWithTheKindsName)
     EXPECT_TRUE(gKryMessagesText.empty());
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,10 @@ protected:
             if (r->binding && std::string(r->binding->name) == name && r->location == location) return r.get();
         return nullptr;
     }
-    static bool Enabled(const KagParameter* r) { return r && plat::is_window(r->control) && plat::is_enabled(r->control); }
+    static bool Enabled(const KagParameter* r)
+    {
+        return r && plat::is_window(r->control) && plat::is_enabled(r->control);
+    }
     static bool PageOpen(int page) { return bool(KagWindowHandleByName(":NetWizard" + std::to_string(page))); }
     static void Click(const char* name, int page)
     {
@@ -248,4 +251,4 @@ TEST_F(WizardScreen, AdvancedModeAsksTheSubsetsKindsAndSizes)
     gKryMlp4 = 0;
 }
 
-} // namespace
+}  // namespace

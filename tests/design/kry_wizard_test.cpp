@@ -330,13 +330,15 @@ TEST_F(Wizard, DefaultSizesAndTypes)
     gKryVersion.value = 0, gKrySearchType.value = 0;
     gKryMlp4 = gKryBayesian = 1;
     KryDefaultTypes();
-    EXPECT_EQ((std::vector<int>{gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}), (std::vector<int>{1, 0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>{gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}),
+              (std::vector<int>{1, 0, 0, 0, 0}));
     gKrySearchType.value = 1;
     KryDefaultTypes();
-    EXPECT_EQ((std::vector<int>{gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}), (std::vector<int>{1, 0, 1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}),
+              (std::vector<int>{1, 0, 1, 1, 0}));
     gKryVersion.value = 1, gKryRbf = 0;
     KryDefaultTypes();
     EXPECT_EQ(gKryRbf, 0) << "advanced mode keeps the user's kinds";
 }
 
-} // namespace
+}  // namespace

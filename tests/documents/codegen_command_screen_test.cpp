@@ -8,9 +8,9 @@
 #include "analysis/analysis_services.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "files/codegen.h"
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
@@ -75,4 +75,4 @@ TEST_F(CodegenCommand, WritesTheNetworkWhereTheDialogSays)
     EXPECT_EQ(gCodegenBaseName, "progression");
 }
 
-} // namespace
+}  // namespace

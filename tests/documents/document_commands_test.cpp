@@ -10,9 +10,9 @@
 #include "documents/document_views.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
-#include "engine/core/message_sink.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/message_sink.h"
 #include "engine/training/training_params.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
@@ -108,9 +108,13 @@ TEST(DocumentNames, ExtensionsAndBaseNames)
         const char* extension;
         const char* base;
     } cases[] = {
-        {"data.csv", "CSV", "data"},      {"DATA.CSV", "CSV", "DATA"}, {"/a/b/iris.pat", "PAT", "iris"},
-        {"c:\\x\\set.Bdf", "BDF", "set"}, {"noextension", "ION", "noextension"},
-        {"a.b/file.text", "EXT", "file"}, {".hidden", "DEN", ".hidden"},  // a leading point is kept
+        {"data.csv", "CSV", "data"},
+        {"DATA.CSV", "CSV", "DATA"},
+        {"/a/b/iris.pat", "PAT", "iris"},
+        {"c:\\x\\set.Bdf", "BDF", "set"},
+        {"noextension", "ION", "noextension"},
+        {"a.b/file.text", "EXT", "file"},
+        {".hidden", "DEN", ".hidden"},  // a leading point is kept
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -716,9 +720,7 @@ TEST_F(DocumentDialogs, OpenAndSaveAsThroughTheDialogs)
     EXPECT_EQ(gPatternFileName, folder / "saved.BDF");
     EXPECT_TRUE(std::filesystem::exists(folder / "saved.BDF"));
 
-    pt::answer_modal([](plat::Window dlg) {
-        pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5});
-    });
+    pt::answer_modal([](plat::Window dlg) { pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5}); });
     gPatternsModified = 1;
     FileSaveAsPattern(nullptr);
     EXPECT_EQ(gPatternsModified, 1);

@@ -11,10 +11,10 @@
 
 #include "documents/document_dialog.h"
 #include "documents/network_commands.h"
-#include "engine/network/conversion_tables.h"
-#include "engine/core/io_record.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/io_record.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/network.h"
 #include "files/netbank_index.h"
 #include "files/text_network_file.h"
 #include "platform/controls/controls.h"
@@ -184,7 +184,8 @@ TEST_F(DialogFolders, ANameWithAKnownExtensionIsReadByItsReaderWhateverTheFilter
     ASSERT_EQ(NetSaveTextFile(net, (folder / "legacy.net").string()), 1);
     // Under the set files' filter (the second entry).
     // One key step per answer: each goes to the window with the focus when it is taken.
-    pt::answer_modal([](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
+    pt::answer_modal(
+        [](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
     pt::answer_modal([](plat::Window dlg) { TypeAndEnter(dlg, "legacy.net"); });
     Run(kOpenNetwork);
     EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "no box refused the file";
@@ -196,7 +197,8 @@ TEST_F(DialogFolders, ANameWithAKnownExtensionIsReadByItsReaderWhateverTheFilter
     NetbankReset();
     DriveWorkbench();
     for (int step = 0; step < 2; ++step)
-        pt::answer_modal([](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
+        pt::answer_modal(
+            [](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
     pt::answer_modal([](plat::Window dlg) { TypeAndEnter(dlg, "legacy"); });
     Run(kOpenNetwork);
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);

@@ -54,4 +54,4 @@ TEST_F(NetbankWindowScreen, TheSetsWindowShowsItsRowsAndOpensItsOptions)
     EXPECT_EQ(gNetbankMaxNetworks, kNetbankNewCapacity);
 }
 
-} // namespace
+}  // namespace

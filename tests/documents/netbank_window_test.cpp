@@ -23,7 +23,8 @@ struct NetbankWindow : NetbankFixture {
         Add(2, 3, 0.30, 0.0);
         Add(3, 4, 0.20, 0.25);
         // A two-layer network has no hidden layers.
-        gCurrentNetwork = binsample::BuildSample(kDesignMlp, designtest::Numeric(2), designtest::Numeric(1, "Y"), {2, 1});
+        gCurrentNetwork =
+            binsample::BuildSample(kDesignMlp, designtest::Numeric(2), designtest::Numeric(1, "Y"), {2, 1});
         ASSERT_TRUE(gCurrentNetwork);
         gTrainingError = 0.10;
         gVerificationError = 0.15;
@@ -211,7 +212,8 @@ TEST_F(NetbankWindow, SelectAndAppendReadTheNetworksOfTheirRows)
     Add(1, 2, 0.05, 0.0);  // 1-2-1, entry 4, now current
     SelectRows(3, 3);
     rec.shown.clear();
-    gCurrentNetwork = binsample::BuildSample(kDesignMlp, designtest::Numeric(2), designtest::Numeric(1, "Y"), {2, 3, 1});
+    gCurrentNetwork =
+        binsample::BuildSample(kDesignMlp, designtest::Numeric(2), designtest::Numeric(1, "Y"), {2, 3, 1});
     ASSERT_EQ(NetbankMenuLoad(gNetbankRowMenu), 1);
     EXPECT_EQ(gCurrentNetwork->layers.size(), 5u) << "2-3-1 followed by 1-2-1";
     EXPECT_EQ(gNetworkModified, 1);
@@ -220,4 +222,4 @@ TEST_F(NetbankWindow, SelectAndAppendReadTheNetworksOfTheirRows)
     EXPECT_EQ(ShownMessageNumbers(rec).back(), 1);
 }
 
-} // namespace
+}  // namespace

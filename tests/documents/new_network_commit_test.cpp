@@ -48,7 +48,7 @@ struct NewNetwork : ::testing::Test {
 
 TEST_F(NewNetwork, BuildsTheTableAsCurrentUncommittedNetwork)
 {
-    Table({0, 4, 0});  // the first and last rows are computed from the variables
+    Table({0, 4, 0});      // the first and last rows are computed from the variables
     gNetbankModified = 1;  // a set with unsaved entries keeps its mark
     gNetworkFromNetbank = 1;
     SinkRecorder shown;

@@ -7,10 +7,10 @@
 #include "documents/document_views.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
-#include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "tests/support/sink_recorder.h"
@@ -69,7 +69,8 @@ struct PatternEdit : ::testing::Test {
     }
     std::vector<int> Codes() const
     {
-        return {gCurrentPatternSet->subsetCodes.begin(), gCurrentPatternSet->subsetCodes.begin() + gCurrentPatternSet->cases};
+        return {gCurrentPatternSet->subsetCodes.begin(),
+                gCurrentPatternSet->subsetCodes.begin() + gCurrentPatternSet->cases};
     }
 };
 
@@ -82,11 +83,20 @@ TEST_F(PatternEdit, VariableCountFieldsNeverTakeBothRoles)
         int typed;
         Roles after;
     } cases[] = {
-        {"fewer inputs become outputs from the last", {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}}, &gPatternNoInputs, 2,
+        {"fewer inputs become outputs from the last",
+         {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}},
+         &gPatternNoInputs,
+         2,
          {{1, 1, 0, 0, 0}, {0, 0, 1, 1, 1}}},
-        {"fewer outputs become inputs from the first", {{1, 1, 1, 0, 0}, {0, 0, 0, 1, 1}}, &gPatternNoOutputs, 1,
+        {"fewer outputs become inputs from the first",
+         {{1, 1, 1, 0, 0}, {0, 0, 0, 1, 1}},
+         &gPatternNoOutputs,
+         1,
          {{1, 1, 1, 1, 0}, {0, 0, 0, 0, 1}}},
-        {"too many inputs: every variable, a pure output loses its role", {{0, 1, 0}, {1, 1, 0}}, &gPatternNoInputs, 9,
+        {"too many inputs: every variable, a pure output loses its role",
+         {{0, 1, 0}, {1, 1, 0}},
+         &gPatternNoInputs,
+         9,
          {{1, 1, 1}, {0, 1, 0}}},
     };
     for (const Case& c : cases) {
@@ -206,12 +216,14 @@ TEST_F(PatternEdit, ReorderedCasesRefuseAnEarlierUndo)
         void (*change)();
     };
     const Case cases[] = {
-        {"sorted", [] {
+        {"sorted",
+         [] {
              gMatrixColSelAnchor = gMatrixColSelEnd = 0;
              PatMenuSortAscending(gPatternColumnMenu);
              gMatrixColSelAnchor = gMatrixColSelEnd = -1;
          }},
-        {"moved", [] {
+        {"moved",
+         [] {
              gCaseEditFrom = gCaseEditTo = 1;
              gCaseEditInsert = 3;
              OnCaseEditMove(nullptr);

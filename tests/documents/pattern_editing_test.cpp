@@ -10,10 +10,10 @@
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
 #include "documents/pattern_matrix_model.h"
-#include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/network/network.h"
 #include "files/document_texts.h"
 #include "tests/support/sink_recorder.h"
 #include "views/matrix_model.h"
@@ -103,10 +103,15 @@ TEST_F(PatternEditing, NominalCellsShowTheirTextsAndParseCaseBlind)
         double value;
         bool message;
     };
-    const Case cases[] = {{list, "HIGH", 3.0, false}, {list, "2", 2.0, false},   {list, "4", kMissingValue, true},
-                          {list, "very", kMissingValue, true}, {list, "", kMissingValue, false},
-                          {list, "?", kMissingValue, false},   {list, "hig", kMissingValue, true},
-                          {nullptr, "1.5e3", 1500.0, false},   {nullptr, "12abc", kMissingValue, false}};
+    const Case cases[] = {{list, "HIGH", 3.0, false},
+                          {list, "2", 2.0, false},
+                          {list, "4", kMissingValue, true},
+                          {list, "very", kMissingValue, true},
+                          {list, "", kMissingValue, false},
+                          {list, "?", kMissingValue, false},
+                          {list, "hig", kMissingValue, true},
+                          {nullptr, "1.5e3", 1500.0, false},
+                          {nullptr, "12abc", kMissingValue, false}};
     for (const Case& c : cases) {
         SinkRecorder rec;
         EXPECT_EQ(ParseNominalValue(c.list, c.text), c.value) << c.text;
@@ -146,16 +151,16 @@ TEST_F(PatternEditing, HeadersNumberTheUnnamedAndMarkSubsetAndRoleBoundaries)
     EXPECT_EQ(PatMatrixColumnSeparator(&gPatternMatrixModel, 2), 0);
 
     // Colours: headers by role and subset, cells grey when unused or ignored.
-    Set().outputFlags[0] = 1;               // input and output
-    Set().inputFlags[5] = 0;                // unused
+    Set().outputFlags[0] = 1;  // input and output
+    Set().inputFlags[5] = 0;   // unused
     Set().subsetCodes[4] = kSubsetIgnored;
     Set().subsetCodes[5] = kSubsetTest;
     struct Colour {
         int row, column, index;
     };
-    for (const Colour c : {Colour{-1, 0, 11}, Colour{-1, 1, 0}, Colour{-1, 3, 6}, Colour{-1, 5, 2}, Colour{10, -1, 4},
-                           Colour{5, -1, 6}, Colour{4, -1, 2}, Colour{0, 1, 0}, Colour{10, 1, 4}, Colour{5, 1, 6},
-                           Colour{4, 1, 3}, Colour{0, 5, 3}})
+    for (const Colour c :
+         {Colour{-1, 0, 11}, Colour{-1, 1, 0}, Colour{-1, 3, 6}, Colour{-1, 5, 2}, Colour{10, -1, 4}, Colour{5, -1, 6},
+          Colour{4, -1, 2}, Colour{0, 1, 0}, Colour{10, 1, 4}, Colour{5, 1, 6}, Colour{4, 1, 3}, Colour{0, 5, 3}})
         EXPECT_EQ(PatMatrixCellStyle(c.row, c.column, 0), c.index) << c.row << "," << c.column;
 }
 
@@ -346,9 +351,9 @@ TEST_F(PatternEditing, CopyingAVariableKeepsItsWholeNameRoleValuesAndList)
 
 TEST_F(PatternEditing, EditorsWithoutAPatternSetSayThereIsNone)
 {
-    for (int (*command)(KaParameter*) : {OnCaseEditAdd, OnCaseEditMove, OnCaseEditCopy, OnCaseEditDelete,
-                                         OnCaseEditName, OnCaseEditTrain, OnVarEditAdd, OnVarEditCopy,
-                                         OnVarEditInput, OnCaseEditField, OnVarEditField, OnVarEditNamenom}) {
+    for (int (*command)(KaParameter*) :
+         {OnCaseEditAdd, OnCaseEditMove, OnCaseEditCopy, OnCaseEditDelete, OnCaseEditName, OnCaseEditTrain,
+          OnVarEditAdd, OnVarEditCopy, OnVarEditInput, OnCaseEditField, OnVarEditField, OnVarEditNamenom}) {
         SinkRecorder rec;
         command(nullptr);
         EXPECT_EQ(ShownMessageNumbers(rec), std::vector<int>{2});
@@ -451,4 +456,4 @@ TEST_F(NominalEditor, RenamingTheVariableRenamesItInTheSet)
     EXPECT_EQ(gPatternsModified, 1);
 }
 
-} // namespace
+}  // namespace

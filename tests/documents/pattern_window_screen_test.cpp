@@ -64,4 +64,4 @@ TEST_F(PatternWindowScreen, AnOpenedExampleIsShownAndItsCasesEditedFromTheCaseEd
     gPatternsModified = 0;
 }
 
-} // namespace
+}  // namespace

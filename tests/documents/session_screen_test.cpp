@@ -12,9 +12,9 @@
 #include "documents/netbank_manage.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/training/training_driver.h"
 #include "files/document_texts.h"
 #include "files/netbank_index.h"
@@ -240,4 +240,4 @@ TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
     fs::remove_all(data);
 }
 
-} // namespace
+}  // namespace

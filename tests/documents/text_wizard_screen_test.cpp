@@ -152,4 +152,4 @@ TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
     EXPECT_EQ(Shown("export_wiz_run"), nullptr) << "OK closes the wizard";
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,7 @@ void* Allocate(std::size_t size)
     return std::malloc(size ? size : 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace allocprobe {
 
@@ -76,7 +76,7 @@ Probe::~Probe()
 long Probe::Allocations() const { return gAllocations; }
 long Probe::Refused() const { return gRefused; }
 
-} // namespace allocprobe
+}  // namespace allocprobe
 
 // Every plain and nothrow form goes through Allocate and malloc, and every
 // delete through free, so the forms always pair up.

@@ -31,4 +31,4 @@ public:
     long Refused() const;
 };
 
-} // namespace allocprobe
+}  // namespace allocprobe

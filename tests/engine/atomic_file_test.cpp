@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/services/atomic_file.h"
 #include "tests/support/io_test_support.h"
@@ -136,7 +136,7 @@ TEST(AtomicFileStream, WholeContentWritesFollowTheSamePolicy)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -176,4 +176,4 @@ TEST(AtomicFileStream, SavesATargetWhosePathIsWithinAFewCharactersOfTheLimit)
     }
 }
 
-} // namespace
+}  // namespace

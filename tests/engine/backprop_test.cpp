@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "engine/training/backprop.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/network/net_pattern_match.h"
+#include "engine/training/backprop.h"
 #include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
@@ -22,10 +22,7 @@ std::unique_ptr<Network> SingleWeight(double w, double threshold)
 
 class BackProp : public TrainingTest {
 protected:
-    void Prepare(Network& net)
-    {
-        ASSERT_EQ(TrnSetupBackprop(&net), 1);
-    }
+    void Prepare(Network& net) { ASSERT_EQ(TrnSetupBackprop(&net), 1); }
     void TearDown() override
     {
         TrnFreeBackprop(nullptr);
@@ -152,4 +149,4 @@ TEST_F(BackProp, PenaltyAndWeightCount)
     EXPECT_NEAR(NetWeightDecayPenalty(net.get()), 2.0 * expected, 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -101,23 +101,23 @@ TEST_P(QuickpropBranches, StepFollowsTheParabolaRules)
     TrnFreeQuickprop(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quickprop, QuickpropBranches,
-    testing::Values(
-        // A flat slope: no move, the previous step forgotten.
-        QuickpropCase{"flat_slope", 0.00009, 1.0, 0.3, 0.0},
-        // A flat previous slope: the plain step -g (0.0001 itself is large).
-        QuickpropCase{"flat_previous", 0.5, -0.00009, 0.3, -0.5},
-        QuickpropCase{"edge_is_large", 0.0001, 1.0, 0.3, 0.0001 / (1.0 - 0.0001) * 0.3 - 0.1 * 0.0001},
-        // Both positive, g <= shrink p: the parabola g / (p - g) d, then the nudge downhill.
-        QuickpropCase{"parabola_positive", 0.5, 1.0, 0.3, 0.3 - 0.1 * 0.5},
-        // Both positive, g > shrink p: mu d.
-        QuickpropCase{"accelerate_positive", 0.9, 1.0, 0.3, 0.6 - 0.1 * 0.9},
-        QuickpropCase{"parabola_negative", -0.5, -1.0, -0.3, -0.3 + 0.1 * 0.5},
-        QuickpropCase{"accelerate_negative", -0.9, -1.0, -0.3, -0.6 + 0.1 * 0.9},
-        // Opposite signs: the parabola alone, no nudge.
-        QuickpropCase{"sign_flip", -0.5, 1.0, 0.3, -0.5 / 1.5 * 0.3}),
-    [](const testing::TestParamInfo<QuickpropCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Quickprop, QuickpropBranches,
+                         testing::Values(
+                             // A flat slope: no move, the previous step forgotten.
+                             QuickpropCase{"flat_slope", 0.00009, 1.0, 0.3, 0.0},
+                             // A flat previous slope: the plain step -g (0.0001 itself is large).
+                             QuickpropCase{"flat_previous", 0.5, -0.00009, 0.3, -0.5},
+                             QuickpropCase{"edge_is_large", 0.0001, 1.0, 0.3,
+                                           0.0001 / (1.0 - 0.0001) * 0.3 - 0.1 * 0.0001},
+                             // Both positive, g <= shrink p: the parabola g / (p - g) d, then the nudge downhill.
+                             QuickpropCase{"parabola_positive", 0.5, 1.0, 0.3, 0.3 - 0.1 * 0.5},
+                             // Both positive, g > shrink p: mu d.
+                             QuickpropCase{"accelerate_positive", 0.9, 1.0, 0.3, 0.6 - 0.1 * 0.9},
+                             QuickpropCase{"parabola_negative", -0.5, -1.0, -0.3, -0.3 + 0.1 * 0.5},
+                             QuickpropCase{"accelerate_negative", -0.9, -1.0, -0.3, -0.6 + 0.1 * 0.9},
+                             // Opposite signs: the parabola alone, no nudge.
+                             QuickpropCase{"sign_flip", -0.5, 1.0, 0.3, -0.5 / 1.5 * 0.3}),
+                         [](const testing::TestParamInfo<QuickpropCase>& info) { return info.param.name; });
 
 TEST_F(BatchTrainers, QuickpropFirstStepIsThePlainGradientStep)
 {
@@ -209,7 +209,8 @@ TEST_F(BatchTrainers, HandlersTrainAndWriteTheirHistory)
         int (*handler)(KaParameter*);
         const char* history;
     };
-    for (const Run& run : {Run{&OnQuickpropTrain, "QP200"}, Run{&OnDbdTrain, "DBD200"}, Run{&OnModeltrustTrain, "MT200"}}) {
+    for (const Run& run :
+         {Run{&OnQuickpropTrain, "QP200"}, Run{&OnDbdTrain, "DBD200"}, Run{&OnModeltrustTrain, "MT200"}}) {
         SCOPED_TRACE(run.history);
         EpochRecorder epochs;
         gCurrentPatternSet = MakeSet(2, {{0, 0, 0.1}, {0, 1, 0.9}, {1, 0, 0.9}, {1, 1, 0.1}, {0.5, 0.5, 0.5}});
@@ -230,8 +231,7 @@ TEST_F(BatchTrainers, HandlersTrainAndWriteTheirHistory)
 TEST_F(BatchTrainers, ARadialNetworkChangesOnlyItsOutputLayer)
 {
     gCurrentPatternSet = MakeSet(1, {{0, 0.2}, {0.5, 0.9}, {1, 0.1}});
-    gCurrentNetwork = std::make_unique<Network>(
-        BuildChain({{1}, {2, kPspRadial, kActNegExponential}, {1}}, kNetRbf));
+    gCurrentNetwork = std::make_unique<Network>(BuildChain({{1}, {2, kPspRadial, kActNegExponential}, {1}}, kNetRbf));
     SetMinimaxIo(*gCurrentNetwork);
     SetRows(*gCurrentNetwork, 1, {{0.2}, {0.8}});
     gCurrentNetwork->layers[1].thresholds = {2.0, 2.0};
@@ -243,4 +243,4 @@ TEST_F(BatchTrainers, ARadialNetworkChangesOnlyItsOutputLayer)
     EXPECT_NE(gCurrentNetwork->layers[2].connections[1].weights, (std::vector<double>{0.0, 0.0}));
 }
 
-} // namespace
+}  // namespace

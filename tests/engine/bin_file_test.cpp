@@ -45,17 +45,22 @@ TEST_F(BinFile, PrimitivesAreLittleEndianOnDisk)
     EXPECT_EQ(BinWriteWords(&word, 1), 1);
     EXPECT_EQ(BinWriteString("hi"), 1);
     ASSERT_EQ(BinClose(), 1);
-    EXPECT_EQ(ReadFile(path), Bytes({1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,            //
-                                     0, 0, 0, 0, 0, 0, 0xF0, 0x3F,                  //
-                                     0xD4, 0xC3, 0xB2, 0xA1, 2, 0, 0, 0, 'h', 'i'}));
+    EXPECT_EQ(ReadFile(path), Bytes({1,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF,  //
+                                     0,    0,    0,    0,    0,    0,    0xF0, 0x3F,  //
+                                     0xD4, 0xC3, 0xB2, 0xA1, 2,    0,    0,    0,    'h', 'i'}));
 }
 
 TEST_F(BinFile, EveryPrimitiveRoundTrips)
 {
     const std::vector<std::int32_t> ints = {0, 1, -1, INT_MAX, INT_MIN, 123456789};
-    const std::vector<double> doubles = {0.0, -0.0, 1.5, -2.25e300, 1.1754943508222875e-38,
+    const std::vector<double> doubles = {0.0,
+                                         -0.0,
+                                         1.5,
+                                         -2.25e300,
+                                         1.1754943508222875e-38,
                                          std::numeric_limits<double>::denorm_min(),
-                                         std::numeric_limits<double>::infinity(), std::nan("")};
+                                         std::numeric_limits<double>::infinity(),
+                                         std::nan("")};
     std::vector<std::int32_t> manyInts(1000);
     for (int i = 0; i < 1000; ++i) manyInts[i] = i * 7919 - 500000;
     const std::vector<std::uint32_t> words = {0u, 1u, 0xFFFFFFFFu, 0x80000000u};
@@ -129,20 +134,76 @@ TEST_F(BinFile, ShortReadsFail)
         return out;
     };
     const Case cases[] = {
-        {"ints from an empty file", "", [] { std::int32_t v[1]; return BinReadInts(v, 1); }},
-        {"three ints from 11 bytes", std::string(11, '\1'), [] { std::int32_t v[3]; return BinReadInts(v, 3); }},
-        {"an int from 3 bytes", "abc", [] { std::int32_t v; return BinReadInts(&v, 1); }},
-        {"two doubles from 15 bytes", std::string(15, '\0'), [] { double v[2]; return BinReadDoubles(v, 2); }},
-        {"a word from 2 bytes", "ab", [] { std::uint32_t v; return BinReadWords(&v, 1); }},
-        {"600 ints from 599", std::string(599 * 4, '\0'), [] { std::vector<std::int32_t> v(600); return BinReadInts(v.data(), 600); }},
-        {"string without its length", "ab", [] { std::string s; return BinReadString(s); }},
-        {"string of 5 with 3 characters", lengths({5}) + "abc", [] { std::string s; return BinReadString(s); }},
-        {"string of negative length", lengths({-1}) + "abc", [] { std::string s; return BinReadString(s); }},
-        {"string claiming 2 GB", lengths({INT32_MAX}) + "abc", [] { std::string s; return BinReadString(s); }},
-        {"array with 2 of 3 lengths", lengths({1, 1}) + "ab", [] { std::vector<std::string> t; return BinReadStringArray(t, 3); }},
-        {"array with a negative length", lengths({1, -4}) + "a", [] { std::vector<std::string> t; return BinReadStringArray(t, 2); }},
-        {"array missing characters", lengths({2, 3}) + "abcd", [] { std::vector<std::string> t; return BinReadStringArray(t, 2); }},
-        {"array of zero strings", lengths({1}) + "a", [] { std::vector<std::string> t; return BinReadStringArray(t, 0); }},
+        {"ints from an empty file", "",
+         [] {
+             std::int32_t v[1];
+             return BinReadInts(v, 1);
+         }},
+        {"three ints from 11 bytes", std::string(11, '\1'),
+         [] {
+             std::int32_t v[3];
+             return BinReadInts(v, 3);
+         }},
+        {"an int from 3 bytes", "abc",
+         [] {
+             std::int32_t v;
+             return BinReadInts(&v, 1);
+         }},
+        {"two doubles from 15 bytes", std::string(15, '\0'),
+         [] {
+             double v[2];
+             return BinReadDoubles(v, 2);
+         }},
+        {"a word from 2 bytes", "ab",
+         [] {
+             std::uint32_t v;
+             return BinReadWords(&v, 1);
+         }},
+        {"600 ints from 599", std::string(599 * 4, '\0'),
+         [] {
+             std::vector<std::int32_t> v(600);
+             return BinReadInts(v.data(), 600);
+         }},
+        {"string without its length", "ab",
+         [] {
+             std::string s;
+             return BinReadString(s);
+         }},
+        {"string of 5 with 3 characters", lengths({5}) + "abc",
+         [] {
+             std::string s;
+             return BinReadString(s);
+         }},
+        {"string of negative length", lengths({-1}) + "abc",
+         [] {
+             std::string s;
+             return BinReadString(s);
+         }},
+        {"string claiming 2 GB", lengths({INT32_MAX}) + "abc",
+         [] {
+             std::string s;
+             return BinReadString(s);
+         }},
+        {"array with 2 of 3 lengths", lengths({1, 1}) + "ab",
+         [] {
+             std::vector<std::string> t;
+             return BinReadStringArray(t, 3);
+         }},
+        {"array with a negative length", lengths({1, -4}) + "a",
+         [] {
+             std::vector<std::string> t;
+             return BinReadStringArray(t, 2);
+         }},
+        {"array missing characters", lengths({2, 3}) + "abcd",
+         [] {
+             std::vector<std::string> t;
+             return BinReadStringArray(t, 2);
+         }},
+        {"array of zero strings", lengths({1}) + "a",
+         [] {
+             std::vector<std::string> t;
+             return BinReadStringArray(t, 0);
+         }},
     };
     for (const auto& c : cases) {
         WriteFile(path, c.bytes);
@@ -197,7 +258,7 @@ TEST_F(BinFile, SavingKeepsTheOldFileUntilTheNewOneIsComplete)
     const std::int32_t value = 42;
     EXPECT_EQ(BinWriteInts(&value, 1), 1);
     EXPECT_EQ(ReadFile(path), "old content");  // nothing replaced while writing
-    BinDiscard();                               // a format that gave up
+    BinDiscard();                              // a format that gave up
     EXPECT_EQ(ReadFile(path), "old content");
 
     ASSERT_EQ(BinOpenWrite(path), 1);
@@ -277,7 +338,7 @@ TEST_F(BinCopy, RangesThatCannotBeCopied)
     EXPECT_EQ(CopyRange(200, 100, 0), "");  // start past end copies nothing
     EXPECT_EQ(CopyRange(2900, 3100, 0).size(), 0u);
     EXPECT_EQ(CopyRange(-5, 10, 0), "");
-    EXPECT_EQ(BinCopyRange(0, 10), 0);      // no files open
+    EXPECT_EQ(BinCopyRange(0, 10), 0);  // no files open
 }
 
 TEST_F(BinCopy, WholeFileCopy)
@@ -315,4 +376,4 @@ TEST_F(BinCopy, WholeFileCopyLeavesTheSlotsAlone)
     EXPECT_EQ(ReadFile(path), pattern);
 }
 
-} // namespace
+}  // namespace

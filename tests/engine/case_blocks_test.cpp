@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/training/backprop.h"
 #include "engine/cases/block_threads.h"
-#include "engine/training/batch_trainers.h"
 #include "engine/cases/case_block.h"
 #include "engine/network/forward_pass.h"
+#include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/levenberg.h"
 #include "engine/training/nearest_centre.h"
@@ -93,8 +93,9 @@ std::vector<ForwardCase> ForwardCases()
     cases.push_back({"radial", {{3}, {6, kPspRadial, kActNegExponential}, {2, kPspLinear, kActLinear}}});
     cases.push_back({"radial softmax", {{3}, {5, kPspRadial, kActSoftmax}}});
     cases.push_back({"division", {{3}, {3, kPspLinear, kActLinear}, {3, kPspDivision, kActLinear}}});
-    cases.push_back({"four layers", {{4}, {7, kPspLinear, kActLogistic}, {5, kPspLinear, kActHyperbolic},
-                                     {3, kPspLinear, kActUnitsum}}});
+    cases.push_back(
+        {"four layers",
+         {{4}, {7, kPspLinear, kActLogistic}, {5, kPspLinear, kActHyperbolic}, {3, kPspLinear, kActUnitsum}}});
     return cases;
 }
 
@@ -217,16 +218,25 @@ std::unique_ptr<Network> Chain(const std::vector<LayerSpec>& specs)
 std::vector<NetworkCase> NetworkCases()
 {
     return {
-        {"logistic", [](int k) { return Chain({{3}, {5, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}}); }},
+        {"logistic",
+         [](int k) {
+             return Chain({{3}, {5, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}});
+         }},
         // Wider than the column runs of the threshold sums, with a run left
         // over; a block's deltas long enough for the vector check.
-        {"wide logistic", [](int k) { return Chain({{3}, {37, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}}); }},
+        {"wide logistic",
+         [](int k) {
+             return Chain({{3}, {37, kPspLinear, kActLogistic}, {k, kPspLinear, kActLogistic}});
+         }},
         {"tanh, linear out, four layers",
          [](int k) {
-             return Chain({{3}, {4, kPspLinear, kActHyperbolic}, {3, kPspLinear, kActLogistic}, {k, kPspLinear, kActLinear}});
+             return Chain(
+                 {{3}, {4, kPspLinear, kActHyperbolic}, {3, kPspLinear, kActLogistic}, {k, kPspLinear, kActLinear}});
          }},
         {"radial hidden",
-         [](int k) { return Chain({{3}, {4, kPspRadial, kActNegExponential}, {k, kPspLinear, kActLogistic}}); }},
+         [](int k) {
+             return Chain({{3}, {4, kPspRadial, kActNegExponential}, {k, kPspLinear, kActLogistic}});
+         }},
         {"softmax, entropy",
          [](int k) {
              auto net = Chain({{3}, {5, kPspLinear, kActLogistic}, {k, kPspLinear, kActSoftmax}});
@@ -267,12 +277,9 @@ struct Trainer {
 };
 
 const Trainer kTrainers[] = {
-    {"quick propagation", &OnQuickpropTrain},
-    {"delta-bar-delta", &OnDbdTrain},
-    {"model trust", &OnModeltrustTrain},
-    {"conjugate gradient", &OnConjugateTrain},
-    {"quasi-Newton", &OnNewtonTrain},
-    {"Levenberg-Marquardt", &OnLevenbergTrain, true},
+    {"quick propagation", &OnQuickpropTrain}, {"delta-bar-delta", &OnDbdTrain},
+    {"model trust", &OnModeltrustTrain},      {"conjugate gradient", &OnConjugateTrain},
+    {"quasi-Newton", &OnNewtonTrain},         {"Levenberg-Marquardt", &OnLevenbergTrain, true},
 };
 
 // The agreement of the errors at the weights of the first update, for every
@@ -398,7 +405,8 @@ protected:
         for (std::size_t k = 0; k < blocked.verify.size(); ++k) {
             const std::size_t updates = movesAtStart && k > 0 ? k - 1 : k;
             const double tolerance = updates == 0 ? 1e-12 : updates == 1 ? firstUpdate : later;
-            EXPECT_TRUE(Agree(blocked.verify[k], reference.verify[k], tolerance)) << what << ": verification error " << k;
+            EXPECT_TRUE(Agree(blocked.verify[k], reference.verify[k], tolerance))
+                << what << ": verification error " << k;
         }
         ASSERT_EQ(blocked.caseErrors.size(), reference.caseErrors.size()) << what;
         for (std::size_t c = 0; c < blocked.caseErrors.size(); ++c)
@@ -463,7 +471,8 @@ TEST_F(BlockedTrainers, ADivergingCaseInsideABlockEndsTheRunWhereTheCaseByCasePa
             t.run(nullptr);
             records[k].messages = sink.Numbers();
             records[k].caseErrors = gRunAllCaseErrors;
-            for (const auto& layer : gGradient.layers) gradients[k].insert(gradients[k].end(), layer.begin(), layer.end());
+            for (const auto& layer : gGradient.layers)
+                gradients[k].insert(gradients[k].end(), layer.begin(), layer.end());
             TrnEndAlgorithm(gCurrentNetwork.get());
         }
         EXPECT_NE(std::find(records[1].messages.begin(), records[1].messages.end(), 3), records[1].messages.end())
@@ -539,7 +548,8 @@ TEST_F(BlockedTrainers, ADivergingCaseInALaterGroupEndsTheRunAsOnOneThread)
             t.run(nullptr);
             messages[k] = sink.Numbers();
             caseErrors[k] = gRunAllCaseErrors;
-            for (const auto& layer : gGradient.layers) gradients[k].insert(gradients[k].end(), layer.begin(), layer.end());
+            for (const auto& layer : gGradient.layers)
+                gradients[k].insert(gradients[k].end(), layer.begin(), layer.end());
             TrnEndAlgorithm(gCurrentNetwork.get());
         }
         EXPECT_NE(std::find(messages[0].begin(), messages[0].end(), 3), messages[0].end()) << t.name;
@@ -556,4 +566,4 @@ TEST_F(BlockedTrainers, ADivergingCaseInALaterGroupEndsTheRunAsOnOneThread)
     }
 }
 
-} // namespace
+}  // namespace

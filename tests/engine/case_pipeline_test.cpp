@@ -97,7 +97,7 @@ TEST(CaseEncode, OneOfNTwoStateAndNumericCodings)
         {{2, 2, 4}, {0, 1, 0, 1, 3}},
         {{M, 1, M}, {0.2, 0.3, 0.5, -1, 4.5}},
         {{3, M, 2}, {0, 0, 1, -1 + 2 * 0.25, 2}},
-        {{1, 1.5, 0}, {1, 0, 0, -0.5, 1}},  // 1.5 is no state: coded like missing
+        {{1, 1.5, 0}, {1, 0, 0, -0.5, 1}},   // 1.5 is no state: coded like missing
         {{5, 2, 0}, {0.2, 0.3, 0.5, 1, 1}},  // no such state
     };
     for (const auto& c : cases) {
@@ -153,12 +153,9 @@ TEST(ClassWinners, ConfidenceErrorAndTwoState)
         double expected;
     };
     const Case cases[] = {
-        {true, 0.95, 0.05, {0.97, 0.02, 0.01}, 1},
-        {true, 0.95, 0.05, {0.97, 0.06, 0.01}, M},
-        {true, 0.95, 0.05, {0.02, 0.94, 0.01}, M},
-        {true, 0.4, 0.6, {0.5, 0.5}, 1},  // the first of the equal largest
-        {false, 0.05, 0.95, {0.01, 0.97}, 1},
-        {false, 0.05, 0.95, {0.97, 0.01, 0.96}, 2},
+        {true, 0.95, 0.05, {0.97, 0.02, 0.01}, 1}, {true, 0.95, 0.05, {0.97, 0.06, 0.01}, M},
+        {true, 0.95, 0.05, {0.02, 0.94, 0.01}, M}, {true, 0.4, 0.6, {0.5, 0.5}, 1},  // the first of the equal largest
+        {false, 0.05, 0.95, {0.01, 0.97}, 1},      {false, 0.05, 0.95, {0.97, 0.01, 0.96}, 2},
         {false, 0.05, 0.95, {0.06, 0.97}, M},
     };
     for (const auto& c : cases) {
@@ -194,9 +191,8 @@ TEST(CaseDecode, RoundedStatesWithinTheTolerance)
         double accept, x, expected;
     };
     const Case cases[] = {
-        {0.5, 2.5, 3}, {0.5, 0.5, 1}, {0.5, 0.49, M}, {0.5, 3.5, M},
-        {0.2, 2.3, M}, {0.2, 2.1, 2}, {0.2, 1.8, 2},  {0.7, 2.5, 3}, {0.7, 3.6, M},
-        {0.5, NAN, M},
+        {0.5, 2.5, 3}, {0.5, 0.5, 1}, {0.5, 0.49, M}, {0.5, 3.5, M}, {0.2, 2.3, M},
+        {0.2, 2.1, 2}, {0.2, 1.8, 2}, {0.7, 2.5, 3},  {0.7, 3.6, M}, {0.5, NAN, M},
     };
     for (const auto& c : cases) {
         io.accept = c.accept;
@@ -370,7 +366,7 @@ TEST(NetRunCase, KohonenErrorReadsTheMap)
     EXPECT_EQ(value, 3);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -439,4 +435,4 @@ TEST(NetRunCase, MapMeasuredByAnErrorOfUnitsStaysInsideItsTargets)
     EXPECT_DOUBLE_EQ(e, s / 6);
 }
 
-} // namespace
+}  // namespace

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/numerics/column_kernels.h"
-#include "engine/network/conversion_tables.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/text_lines.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/numerics/column_kernels.h"
 
 namespace {
 
@@ -128,4 +128,4 @@ TEST(ColumnKernels, MeansOfNeighbouringAndScatteredColumnsAreEachColumnsOwn)
     }
 }
 
-} // namespace
+}  // namespace

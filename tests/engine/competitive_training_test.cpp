@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "engine/cases/case_pipeline.h"
-#include "engine/training/competitive_training.h"
 #include "engine/core/display_names.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_pattern_match.h"
+#include "engine/training/competitive_training.h"
 #include "tests/support/training_fixture.h"
 
 namespace {
@@ -57,10 +57,7 @@ int Nearest(const Network& net, const std::vector<double>& x)
 
 class Competitive : public TrainingTest {
 protected:
-    void TearDown() override
-    {
-        TrainingTest::TearDown();
-    }
+    void TearDown() override { TrainingTest::TearDown(); }
 };
 
 // Each unit at 0; the case at 1: a unit that moved holds the rate.
@@ -149,7 +146,8 @@ TEST_F(Competitive, LvqSeparatesTwoClusters)
     for (int c = 0; c < 40; ++c) {
         const bool second = c % 2;
         const double cx = second ? 0.8 : 0.2;
-        rows.push_back({cx + RandomUniformBetween(-0.1, 0.1), cx + RandomUniformBetween(-0.1, 0.1), second ? 2.0 : 1.0});
+        rows.push_back(
+            {cx + RandomUniformBetween(-0.1, 0.1), cx + RandomUniformBetween(-0.1, 0.1), second ? 2.0 : 1.0});
     }
     gCurrentPatternSet = ClassSet(rows);
     for (int type : {0, 1, 2}) {
@@ -179,8 +177,8 @@ TEST_F(Competitive, AnLvqNetworkFromTheDesignClassifiesByItsWinningUnit)
     SeedRandomFrom(9);
     for (int c = 0; c < 60; ++c) {
         const int k = c % 3;
-        rows.push_back({centre[k][0] + RandomUniformBetween(-0.08, 0.08), centre[k][1] + RandomUniformBetween(-0.08, 0.08),
-                        k + 1.0});
+        rows.push_back({centre[k][0] + RandomUniformBetween(-0.08, 0.08),
+                        centre[k][1] + RandomUniformBetween(-0.08, 0.08), k + 1.0});
     }
     gCurrentPatternSet = MakeSet(2, rows);
     gCurrentPatternSet->nominalLists[2] = {"a", "b", "c"};
@@ -317,7 +315,11 @@ TEST_F(Competitive, LvqRefusesWhatItCannotTrain)
         {"no pattern set", [] { gCurrentPatternSet.reset(); }, 2},
         {"a dot-product layer 1", [] { gCurrentNetwork->layers[1].psp = &gPspTable[kPspLinear]; }, 15},
         {"numeric output", [] { gCurrentNetwork->io.nominalValues[2].clear(); }, 319},
-        {"no class column in the data", [] { gCurrentPatternSet = MakeSet(2, {{0.0, 0.0}}); }, 319},
+        {"no class column in the data",
+         [] {
+             gCurrentPatternSet = MakeSet(2, {{0.0, 0.0}});
+         },
+         319},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,4 +333,4 @@ TEST_F(Competitive, LvqRefusesWhatItCannotTrain)
     }
 }
 
-} // namespace
+}  // namespace

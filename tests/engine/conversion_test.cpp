@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "engine/network/conversion_tables.h"
-#include "engine/core/io_record.h"
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/io_record.h"
+#include "engine/network/conversion_tables.h"
+#include "engine/network/net_pattern_match.h"
 #include "tests/engine/alloc_probe.h"
 
 namespace {
@@ -55,19 +55,14 @@ TEST(ConversionSetup, ScaleAndShiftFromTrainingValuesOnly)
         double p1, p2, scale, shift;
     };
     const Case cases[] = {
-        {kConvMinimax, {2, 4, 6}, 0, 1, 0.25, -0.5},
-        {kConvMinimax, {-1, 1}, -1, 1, 1.0, 0.0},
+        {kConvMinimax, {2, 4, 6}, 0, 1, 0.25, -0.5}, {kConvMinimax, {-1, 1}, -1, 1, 1.0, 0.0},
         {kConvMinimax, {5, 5}, 0, 1, 1.0, 0.0},  // constant column
-        {kConvMinimax, {}, 0, 1, 1.0, 0.0},
-        {kConvMeanSd, {1, 2, 3}, 0, 1, 1.0, -2.0},
+        {kConvMinimax, {}, 0, 1, 1.0, 0.0},          {kConvMeanSd, {1, 2, 3}, 0, 1, 1.0, -2.0},
         {kConvMeanSd, {2, 4}, 0, 1, 0.5, -1.5},  // divides by the variance, 2
         {kConvMeanSd, {4}, 0, 1, 1.0, -4.0},     // one value: no variance
-        {kConvMeanSd, {}, 0, 1, 1.0, 0.0},
-        {kConvOneOfN, {1, 2}, -1, 1, 1.0, -1.0},
-        {kConvTwoState, {1, 2}, 0.1, 0.9, 0.9, 0.1},
-        {kConvExplicit, {1, 2}, 0, 1, 7.0, 9.0},  // stored factors stay
-        {kConvKohonen, {1, 2}, 0, 1, 7.0, 9.0},
-        {kConvNone, {1, 2}, 0, 1, 1.0, 0.0},
+        {kConvMeanSd, {}, 0, 1, 1.0, 0.0},           {kConvOneOfN, {1, 2}, -1, 1, 1.0, -1.0},
+        {kConvTwoState, {1, 2}, 0.1, 0.9, 0.9, 0.1}, {kConvExplicit, {1, 2}, 0, 1, 7.0, 9.0},  // stored factors stay
+        {kConvKohonen, {1, 2}, 0, 1, 7.0, 9.0},      {kConvNone, {1, 2}, 0, 1, 1.0, 0.0},
     };
     for (const auto& c : cases) {
         const PatternSet set = ColumnSet(c.values);
@@ -102,12 +97,10 @@ TEST(MissingPolicies, NumericSubstitutes)
         double expected;
     };
     const Case cases[] = {
-        {kMissMean, {1, 2, 6}, 3.0},      {kMissMean, {}, 0.0},
-        {kMissMedian, {1, 1, 1, 2}, 1.0}, {kMissMedian, {2, 1}, 1.0},
-        {kMissMedian, {3, 1, 2}, 2.0},    {kMissMedian, {5}, 5.0},
-        {kMissMedian, {}, 0.0},           {kMissZero, {4, 5}, 0.0},
-        {kMissMin, {4, -2, 5}, -2.0},     {kMissMin, {}, 0.0},
-        {kMissMax, {4, -2, 5}, 5.0},      {kMissMax, {}, 0.0},
+        {kMissMean, {1, 2, 6}, 3.0}, {kMissMean, {}, 0.0},          {kMissMedian, {1, 1, 1, 2}, 1.0},
+        {kMissMedian, {2, 1}, 1.0},  {kMissMedian, {3, 1, 2}, 2.0}, {kMissMedian, {5}, 5.0},
+        {kMissMedian, {}, 0.0},      {kMissZero, {4, 5}, 0.0},      {kMissMin, {4, -2, 5}, -2.0},
+        {kMissMin, {}, 0.0},         {kMissMax, {4, -2, 5}, 5.0},   {kMissMax, {}, 0.0},
     };
     for (const auto& c : cases) {
         const PatternSet set = ColumnSet(c.values);
@@ -123,12 +116,8 @@ TEST(MissingPolicies, MedianOfSignedAndRepeatedValues)
         std::vector<double> values;
         double expected;
     } cases[] = {
-        {{-3, -1, -2}, -2.0},
-        {{-0.5, 0.25, -0.75, 4}, -0.5},
-        {{1e300, -1e300}, -1e300},
-        {{7, 7, 7, 7, 7}, 7.0},
-        {{2, 9, 9, 1, 9, 3}, 3.0},
-        {{0.1, 0.3, 0.2}, 0.2},
+        {{-3, -1, -2}, -2.0},   {{-0.5, 0.25, -0.75, 4}, -0.5}, {{1e300, -1e300}, -1e300},
+        {{7, 7, 7, 7, 7}, 7.0}, {{2, 9, 9, 1, 9, 3}, 3.0},      {{0.1, 0.3, 0.2}, 0.2},
     };
     for (const auto& c : cases) {
         const PatternSet set = ColumnSet(c.values);
@@ -195,9 +184,8 @@ TEST(MissingPolicies, TwoStateSubstitutes)
     };
     const Case cases[] = {
         {kMissMean, {1, 2, 2, 2}, 0.75}, {kMissMedian, {1, 2, 2, 2}, 0.75}, {kMissMean, {}, 0.0},
-        {kMissMin, {1, 1, 2, 2}, 0.5},   {kMissMax, {1, 1, 2, 2}, 0.5},
-        {kMissMin, {1, 1, 1, 2}, 1.0},   {kMissMax, {1, 1, 1, 2}, 0.0},
-        {kMissMin, {1, 2, 2}, 0.0},      {kMissMax, {1, 2, 2}, 1.0},
+        {kMissMin, {1, 1, 2, 2}, 0.5},   {kMissMax, {1, 1, 2, 2}, 0.5},     {kMissMin, {1, 1, 1, 2}, 1.0},
+        {kMissMax, {1, 1, 1, 2}, 0.0},   {kMissMin, {1, 2, 2}, 0.0},        {kMissMax, {1, 2, 2}, 1.0},
         {kMissZero, {2, 2}, 0.0},
     };
     for (const auto& c : cases) {
@@ -233,7 +221,7 @@ TEST(VectorNormalisation, EachKind)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -269,4 +257,4 @@ TEST(MissingSubstitutes, FillNeverWritesPastTheNetworksSubstitutes)
     EXPECT_EQ(io.substitutes[0], 2.0);  // the mean of the numeric input
 }
 
-} // namespace
+}  // namespace

@@ -55,8 +55,8 @@ TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum)
                             const double expected = alpha * sum + old;
                             const double bound = 2.0 * (s.k + 2) * eps * (magnitude + std::fabs(old));
                             ASSERT_LE(std::fabs(c[i * ldc + j] - expected), bound)
-                                << s.m << "x" << s.n << "x" << s.k << " layout " << layout << " beta " << beta
-                                << " at " << i << "," << j;
+                                << s.m << "x" << s.n << "x" << s.k << " layout " << layout << " beta " << beta << " at "
+                                << i << "," << j;
                         }
                         // The padding past each result row is left alone.
                         for (int j = s.n; j < ldc; ++j) ASSERT_EQ(c[i * ldc + j], before[i * ldc + j]);
@@ -88,4 +88,4 @@ TEST(DenseMultiply, RepeatsBitForBit)
     EXPECT_EQ(first, second);
 }
 
-} // namespace
+}  // namespace

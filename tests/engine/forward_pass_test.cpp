@@ -113,12 +113,14 @@ TEST(ForwardPass, HoistedLoopsMatchTheTableFunctions)
             ASSERT_EQ(NetForward(net), 1);
             std::vector<double> expected(kUnits);
             for (int j = 0; j < kUnits; ++j)
-                expected[j] = gActivationTable[a].function(gPspTable[p].function(
-                    c.Row(j), net.layers[0].outputs.data(), 5, net.layers[1].thresholds[j]));
+                expected[j] = gActivationTable[a].function(
+                    gPspTable[p].function(c.Row(j), net.layers[0].outputs.data(), 5, net.layers[1].thresholds[j]));
             if (gActivationTable[a].layerFunction) gActivationTable[a].layerFunction(kUnits, expected.data());
             for (int j = 0; j < kUnits; ++j) {
                 if (a == kActSoftmax) EXPECT_NEAR(net.layers[1].outputs[j], expected[j], 1e-15);
-                else EXPECT_EQ(net.layers[1].outputs[j], expected[j]) << gPspTable[p].name << "/" << gActivationTable[a].name;
+                else
+                    EXPECT_EQ(net.layers[1].outputs[j], expected[j])
+                        << gPspTable[p].name << "/" << gActivationTable[a].name;
             }
         }
     }
@@ -171,4 +173,4 @@ TEST(ForwardPass, NonFiniteOutputsAreReported)
     EXPECT_EQ(NetForward(step), 0);
 }
 
-} // namespace
+}  // namespace

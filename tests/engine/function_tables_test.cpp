@@ -83,8 +83,8 @@ TEST(ActivationTable, DerivativesAreTrueSlopesOfTheOutput)
 
 TEST(ActivationTable, KeywordsInStoredOrderAndLayerFunctions)
 {
-    const char* names[] = {"Linear", "Logistic", "Hyperbolic", "-Exponential", "Softmax",
-                           "Unitsum", "Square Root", "Sine", "Ramp", "Step"};
+    const char* names[] = {"Linear",  "Logistic",    "Hyperbolic", "-Exponential", "Softmax",
+                           "Unitsum", "Square Root", "Sine",       "Ramp",         "Step"};
     for (int i = 0; i < kActivationCount; ++i) {
         EXPECT_STREQ(gActivationTable[i].name, names[i]);
         EXPECT_EQ(ActivationIndexOf(TableFindByName(gActivationTable, names[i])), i);
@@ -189,14 +189,10 @@ TEST(ErrorTable, Derivatives)
         double y, t, expected;
     };
     const DerivCase cases[] = {
-        {ErrDerivSumSquared, 0.25, 1.0, 0.75},
-        {ErrDerivCityBlock, 0.25, 1.0, 1.0},
-        {ErrDerivCityBlock, 0.5, 0.5, -1.0},
-        {ErrDerivEntropySingle, 0.25, 1.0, 0.75 / (0.75 * 0.25)},
-        {ErrDerivEntropyMultiple, 0.25, 0.5, 2.0},
-        {ErrDerivKohonen, 0.25, 0.5, 0.0},
-        {ErrConstMinusOne, 3.0, 4.0, -1.0},
-        {DeltaLogisticEntropy, 0.25, 1.0, 0.75},
+        {ErrDerivSumSquared, 0.25, 1.0, 0.75},     {ErrDerivCityBlock, 0.25, 1.0, 1.0},
+        {ErrDerivCityBlock, 0.5, 0.5, -1.0},       {ErrDerivEntropySingle, 0.25, 1.0, 0.75 / (0.75 * 0.25)},
+        {ErrDerivEntropyMultiple, 0.25, 0.5, 2.0}, {ErrDerivKohonen, 0.25, 0.5, 0.0},
+        {ErrConstMinusOne, 3.0, 4.0, -1.0},        {DeltaLogisticEntropy, 0.25, 1.0, 0.75},
         {DeltaSoftmaxEntropy, 0.75, 0.0, -0.75},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.fn(c.y, c.t), c.expected);
@@ -241,4 +237,4 @@ TEST(NetworkRecords, ConnectionRowsAreContiguousAndFreeingIsSafe)
     NetFree(net);  // null is ignored
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/training/backprop.h"
 #include "engine/network/forward_pass.h"
+#include "engine/training/backprop.h"
 #include "engine/training/gain_backprop.h"
 #include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
@@ -81,8 +81,8 @@ TEST_F(GainBackProp, SetUpStartsEveryGainAtOneAndFreeingEmptiesTheArrays)
     EXPECT_TRUE(TrnWorkArraysFit(*net));
     EXPECT_FALSE(TrnWorkArraysFit(*MakeMlp({3, 5, 2}, 1)));
     TrnFreeGain(net.get());
-    EXPECT_TRUE(gGains.Empty() && gGainedOutputs.Empty() && gGainChanges.Empty() && gDeltas.Empty()
-                && gPrevChange.Empty());
+    EXPECT_TRUE(gGains.Empty() && gGainedOutputs.Empty() && gGainChanges.Empty() && gDeltas.Empty() &&
+                gPrevChange.Empty());
 }
 
 // Steps with momentum, weight elimination and noise, on a perceptron and
@@ -230,7 +230,10 @@ TEST_F(GainBackProp, FoldingTheGainsIntoTheWeightsKeepsEveryOutput)
         std::unique_ptr<Network> (*make)();
     };
     const std::vector<Net> nets = {
-        {"logistic perceptron", [] { return MakeMlp({3, 5, 4, 2}, 21); }},
+        {"logistic perceptron",
+         [] {
+             return MakeMlp({3, 5, 4, 2}, 21);
+         }},
         {"radial hidden layer", [] { return RadialNet(); }},
     };
     for (const Net& n : nets) {
@@ -276,12 +279,12 @@ TEST_F(GainBackProp, TheDriverTrainsWithTheGainCallbacks)
     const double before = error();
     gEpochs = 300;
     gStartEta = gEndEta = 0.5;
-    ASSERT_EQ(TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnBackpropGainCaseStep,
-                     &TrnVerifyGainCase, &TrnGainHelper, nullptr, nullptr, &TrnSetupGain, &TrnFreeGain),
+    ASSERT_EQ(TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TrnBackpropGainCaseStep, &TrnVerifyGainCase,
+                     &TrnGainHelper, nullptr, nullptr, &TrnSetupGain, &TrnFreeGain),
               1);
     EXPECT_LT(error(), 0.2 * before);
     for (const auto& layer : gGains.layers)
         for (double g : layer) EXPECT_EQ(g, 1.0);
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/training/backprop.h"
 #include "engine/core/hooks.h"
+#include "engine/training/backprop.h"
 #include "tests/support/training_fixture.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST(EngineHooks, TheLongNameQuestionAsksWithItsFourLines)
     EXPECT_EQ(gEngineHooks.askLongNames(2020), 0);
     ASSERT_EQ(sink.shown.size(), 2u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::OkCancel);
-    EXPECT_EQ(sink.shown[0].text, std::string(MsgText(2012)) + "\n" + MsgText(2013) + "\n" + MsgText(2014) + "\n" +
-                                      MsgText(2015));
+    EXPECT_EQ(sink.shown[0].text,
+              std::string(MsgText(2012)) + "\n" + MsgText(2013) + "\n" + MsgText(2014) + "\n" + MsgText(2015));
 }
 
 std::vector<EpochReport>& Reports()
@@ -145,4 +145,4 @@ TEST_F(TrainingTest, TheDriverReportsTheStartEveryEpochAndTheEnd)
     EXPECT_EQ(Reports()[9].verifyError, gVerifyRmsError);
 }
 
-} // namespace
+}  // namespace

@@ -18,4 +18,4 @@ TEST(IoMessageTexts, ShippedFileHasThem)
     MsgFreeFile();
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 
 #include "engine/cases/case_pipeline.h"
 #include "engine/network/kernel_networks.h"
-#include "engine/training/radial_labelling.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/radial_labelling.h"
 #include "tests/support/kernel_fixture.h"
 
 namespace {
@@ -78,13 +78,24 @@ TEST_F(KernelNetworks, RefusalsComeBeforeAnyChange)
         {"smoothing 0 (probabilistic)", [] { gProbabilisticSmoothing = 0.0; }, pnn, 30},
         {"not a probabilistic network", [] { gCurrentNetwork->type = kNetRbf; }, pnn, 18},
         {"more pattern units than cases",
-         [] { gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}}, 2); }, pnn, 22},
+         [] {
+             gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}}, 2);
+         },
+         pnn, 22},
         {"summation units and classes differ",
-         [] { gCurrentNetwork = MakePnn(1, 3, 3); gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}, {2, 3}}, 3);
-              gCurrentNetwork->layers[2].units = 2; }, pnn, 23},
+         [] {
+             gCurrentNetwork = MakePnn(1, 3, 3);
+             gCurrentPatternSet = ClassSet(1, {{0, 1}, {1, 2}, {2, 3}}, 3);
+             gCurrentNetwork->layers[2].units = 2;
+         },
+         pnn, 23},
         {"smoothing 0 (regression)",
-         [] { gProbabilisticSmoothing = 0.0; gCurrentNetwork = MakeGrnn(1, 3, 1);
-              gCurrentPatternSet = MakeSet(1, {{0, 0}, {1, 1}, {2, 0}}); }, grnn, 30},
+         [] {
+             gProbabilisticSmoothing = 0.0;
+             gCurrentNetwork = MakeGrnn(1, 3, 1);
+             gCurrentPatternSet = MakeSet(1, {{0, 0}, {1, 1}, {2, 0}});
+         },
+         grnn, 30},
         {"not a regression network", [] {}, grnn, 18},
     };
     for (const Case& c : cases) {
@@ -115,8 +126,7 @@ TEST_F(KernelNetworks, EqualCentresGiveEveryCaseToTheFirstUnit)
 // (inputs None) with the given classes, and one far case of class 3.
 void LabellingFixture(const std::vector<double>& classes, int units = 1)
 {
-    auto net = std::make_unique<Network>(
-        BuildChain({{1}, {units, kPspRadial, kActNegExponential}, {1}}, kNetRbf));
+    auto net = std::make_unique<Network>(BuildChain({{1}, {units, kPspRadial, kActNegExponential}, {1}}, kNetRbf));
     SetUpRecord(*net, 1, 3);
     net->io.conversion[0] = kConvNone;
     gCurrentNetwork = std::move(net);
@@ -195,4 +205,4 @@ TEST_F(KernelNetworks, LabellingRefusesWithoutANominalClassVariable)
     EXPECT_EQ(Messages(), std::vector<int>{15});
 }
 
-} // namespace
+}  // namespace

@@ -116,4 +116,4 @@ TEST_F(Levenberg, HandlerRefusesSeveralOutputsAndTrainsOne)
     EXPECT_LT(epochs.Last(), 0.5 * epochs.First());
 }
 
-} // namespace
+}  // namespace

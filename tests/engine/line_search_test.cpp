@@ -136,4 +136,4 @@ TEST_F(LineSearch, BacktrackingAcceptsFullStepsShortensLongOnesAndRefusesAscent)
     EXPECT_EQ(Weight(1), before);
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/cases/block_threads.h"
-#include "engine/numerics/linear_algebra.h"
 #include "engine/core/memory.h"
+#include "engine/numerics/linear_algebra.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -70,16 +70,14 @@ TEST_P(Svd, ReconstructsWithOrthogonalFactors)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrices, Svd,
-    testing::Values(SvdCase{"one", {{-3.0}}, 1},
-                    SvdCase{"tall", {{1, 2}, {3, 4}, {5, 6}}, 2},
-                    SvdCase{"rank_deficient", {{1, 2, 3}, {2, 4, 6}, {1, 0, 1}}, 2},
-                    SvdCase{"duplicate_columns", {{1, 1, 0}, {2, 2, 1}, {3, 3, 0}, {4, 4, 1}}, 2},
-                    SvdCase{"fewer_rows_than_columns", {{1, 0, 2, -1}, {0, 3, 1, 1}}, 2},
-                    SvdCase{"zero", {{0, 0}, {0, 0}}, 0},
-                    SvdCase{"diagonal", {{3, 0, 0}, {0, -2, 0}, {0, 0, 1}}, 3}),
-    [](const testing::TestParamInfo<SvdCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Matrices, Svd,
+                         testing::Values(SvdCase{"one", {{-3.0}}, 1}, SvdCase{"tall", {{1, 2}, {3, 4}, {5, 6}}, 2},
+                                         SvdCase{"rank_deficient", {{1, 2, 3}, {2, 4, 6}, {1, 0, 1}}, 2},
+                                         SvdCase{"duplicate_columns", {{1, 1, 0}, {2, 2, 1}, {3, 3, 0}, {4, 4, 1}}, 2},
+                                         SvdCase{"fewer_rows_than_columns", {{1, 0, 2, -1}, {0, 3, 1, 1}}, 2},
+                                         SvdCase{"zero", {{0, 0}, {0, 0}}, 0},
+                                         SvdCase{"diagonal", {{3, 0, 0}, {0, -2, 0}, {0, 0, 1}}, 3}),
+                         [](const testing::TestParamInfo<SvdCase>& info) { return info.param.name; });
 
 TEST(Svd, SingularValuesOfAKnownMatrixAndTheMinimumNormSolution)
 {
@@ -295,20 +293,20 @@ TEST_P(Eigen, VectorsAreOrthonormalAndSatisfyTheEquation)
     for (int j = 0; j < n; ++j) EXPECT_NEAR(d[j], c.values[j], 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrices, Eigen,
-    testing::Values(EigenCase{"one", {{5.0}}, {5.0}},
-                    EigenCase{"two", {{2, 1}, {1, 2}}, {1, 3}},
-                    EigenCase{"repeated", {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {2, 2, 2}},
-                    // 3 I minus the all-ones matrix: eigenvalues 0, 3, 3.
-                    EigenCase{"repeated_full", {{2, -1, -1}, {-1, 2, -1}, {-1, -1, 2}}, {0, 3, 3}},
-                    EigenCase{"tridiagonal", {{2, -1, 0, 0}, {-1, 2, -1, 0}, {0, -1, 2, -1}, {0, 0, -1, 2}},
-                              // 2 - 2 cos(k pi / 5)
-                              {2 - 2 * std::cos(M_PI / 5), 2 - 2 * std::cos(2 * M_PI / 5),
-                               2 - 2 * std::cos(3 * M_PI / 5), 2 - 2 * std::cos(4 * M_PI / 5)}},
-                    // Orders past the one where the decomposition changes library.
-                    SecondDifference("tridiagonal_large", 90), ThreeLessOnes("repeated_large", 70)),
-    [](const testing::TestParamInfo<EigenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Matrices, Eigen,
+                         testing::Values(EigenCase{"one", {{5.0}}, {5.0}}, EigenCase{"two", {{2, 1}, {1, 2}}, {1, 3}},
+                                         EigenCase{"repeated", {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {2, 2, 2}},
+                                         // 3 I minus the all-ones matrix: eigenvalues 0, 3, 3.
+                                         EigenCase{"repeated_full", {{2, -1, -1}, {-1, 2, -1}, {-1, -1, 2}}, {0, 3, 3}},
+                                         EigenCase{"tridiagonal",
+                                                   {{2, -1, 0, 0}, {-1, 2, -1, 0}, {0, -1, 2, -1}, {0, 0, -1, 2}},
+                                                   // 2 - 2 cos(k pi / 5)
+                                                   {2 - 2 * std::cos(M_PI / 5), 2 - 2 * std::cos(2 * M_PI / 5),
+                                                    2 - 2 * std::cos(3 * M_PI / 5), 2 - 2 * std::cos(4 * M_PI / 5)}},
+                                         // Orders past the one where the decomposition changes library.
+                                         SecondDifference("tridiagonal_large", 90),
+                                         ThreeLessOnes("repeated_large", 70)),
+                         [](const testing::TestParamInfo<EigenCase>& info) { return info.param.name; });
 
 TEST(LuSolve, SolvesSystemsAndRefusesAZeroRow)
 {
@@ -357,4 +355,4 @@ TEST(LinearAlgebraHelpers, PythagTransposeAndMultiply)
     EXPECT_EQ(c.p[1][1], 11.0);
 }
 
-} // namespace
+}  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/message_sink.h"
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
-#include "engine/core/message_sink.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -24,11 +24,11 @@ TEST(MessageCatalogue, QuotedBareDuplicateAndCommentLines)
 {
     ASSERT_EQ(MsgLoadFileFrom(Fixture("basic.msg")), 1);
     EXPECT_STREQ(MsgText(1), "No network is loaded.");
-    EXPECT_STREQ(MsgText(2), "two");             // bare text: first word only
-    EXPECT_STREQ(MsgText(3), "runs to the end");  // no closing quote
-    EXPECT_STREQ(MsgText(4), "first");            // a duplicate number finds the first
-    EXPECT_STREQ(MsgText(0), "zero");             // a number word without digits is 0
-    EXPECT_STREQ(MsgText(5), "crlf line");        // CR LF reads like LF
+    EXPECT_STREQ(MsgText(2), "two");                   // bare text: first word only
+    EXPECT_STREQ(MsgText(3), "runs to the end");       // no closing quote
+    EXPECT_STREQ(MsgText(4), "first");                 // a duplicate number finds the first
+    EXPECT_STREQ(MsgText(0), "zero");                  // a number word without digits is 0
+    EXPECT_STREQ(MsgText(5), "crlf line");             // CR LF reads like LF
     EXPECT_EQ(std::string(MsgText(6)).size(), 1500u);  // an over-long line is kept whole
 }
 
@@ -54,11 +54,11 @@ TEST(MessageFormat, FillsOnlyMatchingConversions)
         {"Error %.3lf at %s", {0.12345, "case 4"}, "Error 0.123 at case 4"},
         {"%lg", {1e-7}, "1e-07"},
         {"100%% done after %d", {5}, "100% done after 5"},
-        {"no conversions", {1}, "no conversions"},             // too many arguments
-        {"%s and %s", {"one"}, "%s and %s"},                   // too few arguments
-        {"%s", {42}, "%s"},                                    // wrong type
-        {"%n%d", {1}, "%n%d"},                                 // refused conversion
-        {"%*d", {4}, "%*d"},                                   // star width refused
+        {"no conversions", {1}, "no conversions"},  // too many arguments
+        {"%s and %s", {"one"}, "%s and %s"},        // too few arguments
+        {"%s", {42}, "%s"},                         // wrong type
+        {"%n%d", {1}, "%n%d"},                      // refused conversion
+        {"%*d", {4}, "%*d"},                        // star width refused
         {"%d%%", {std::string("x")}, "%d%%"},
         {"%5.1f|%-4d|", {2.25, 7}, "  2.2|7   |"},
     };
@@ -102,4 +102,4 @@ TEST(Reporting, RoutesByInteractiveAndSuppression)
     EXPECT_EQ(rec.shown.back().number, 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/core/messages.h"
+#include "engine/core/program_folder.h"
+#include "engine/core/report.h"
 #include "engine/core/text_lines.h"
 #include "tests/engine/alloc_probe.h"
-#include "engine/core/report.h"
-#include "engine/core/program_folder.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST(MessageFile, TheWorkbenchMessagesLoad)
     EXPECT_EQ(MsgFormat(340, {"File/Nothing"}).find("%s"), std::string::npos);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -119,8 +119,9 @@ int OpenDescriptors()
 TEST(MessageFile, ClosedWhenMemoryRunsOut)
 {
     // Texts too long to be held inside a string object, so each takes memory.
-    const WrittenMessages file = WriteMessages(1, "2 \"a text long enough to need memory of its own\"\n"
-                                                  "3 \"and another text long enough to need memory\"\n");
+    const WrittenMessages file = WriteMessages(1,
+                                               "2 \"a text long enough to need memory of its own\"\n"
+                                               "3 \"and another text long enough to need memory\"\n");
     const std::string& path = file.path;
     SinkRecorder rec;
     rec.shown.reserve(64);  // the recorder itself must not run out
@@ -142,4 +143,4 @@ TEST(MessageFile, ClosedWhenMemoryRunsOut)
     EXPECT_EQ(MsgLoadFileFrom(path), 1);
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/conversion_tables.h"
 #include "engine/core/messages.h"
+#include "engine/network/conversion_tables.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_types.h"
@@ -26,9 +26,9 @@ struct CreatorCase {
     int designType;
     int inputs, outputs;
     std::vector<double> units;
-    int message;                  // shown by the creator, 0 for none
+    int message;  // shown by the creator, 0 for none
     bool built;
-    int type = 0;                 // network type code when built
+    int type = 0;  // network type code when built
     int error = 0;
     std::vector<LayerExpect> layers = {};
     int classifyBy = 0;
@@ -43,10 +43,32 @@ const LayerExpect kSum{kPspLinear, kActUnitsum, 0.0};
 
 const CreatorCase kCreatorCases[] = {
     {"mlp", kDesignMlp, 2, 1, {2, 3, 1}, 0, true, kNetMlp, kErrSumSquared, {kInput, kLogistic, kDot}, 1, 0.95, 0.05},
-    {"mlp of four", kDesignMlp, 2, 1, {2, 3, 3, 1}, 0, true, kNetMlp, kErrSumSquared,
-     {kInput, kLogistic, kLogistic, kDot}, 1, 0.95, 0.05},
-    {"kohonen", kDesignKohonen, 2, 1, {2, 9}, 0, true, kNetKohonen, kErrKohonen,
-     {kInput, {kPspRadial, kActSquareRoot, 1.0}}, 0, kNoRejectionDistance, 0.0},
+    {"mlp of four",
+     kDesignMlp,
+     2,
+     1,
+     {2, 3, 3, 1},
+     0,
+     true,
+     kNetMlp,
+     kErrSumSquared,
+     {kInput, kLogistic, kLogistic, kDot},
+     1,
+     0.95,
+     0.05},
+    {"kohonen",
+     kDesignKohonen,
+     2,
+     1,
+     {2, 9},
+     0,
+     true,
+     kNetKohonen,
+     kErrKohonen,
+     {kInput, {kPspRadial, kActSquareRoot, 1.0}},
+     0,
+     kNoRejectionDistance,
+     0.0},
     {"kohonen of three", kDesignKohonen, 2, 1, {2, 4, 9}, 75, false},
     {"rbf", kDesignRbf, 2, 1, {2, 4, 1}, 0, true, kNetRbf, kErrSumSquared, {kInput, kGauss, kDot}, 1, 0.95, 0.05},
     {"rbf of two", kDesignRbf, 2, 1, {2, 1}, 81, false},
@@ -54,19 +76,63 @@ const CreatorCase kCreatorCases[] = {
     {"linear of three", kDesignLinear, 2, 1, {2, 2, 1}, 79, false},
     {"linear of one", kDesignLinear, 2, 2, {2}, 80, true, kNetLinear, kErrSumSquared, {kInput}, 1, 0.95, 0.05},
     {"linear of one, sizes differ", kDesignLinear, 2, 1, {1}, 79, false},
-    {"pnn", kDesignProbabilistic, 2, 1, {2, 5, 1}, 0, true, kNetProbabilistic, kErrSumSquared,
-     {kInput, kGauss, kSum}, 1, 0.95, 0.05},
-    {"pnn with loss", kDesignProbabilistic, 2, 3, {2, 5, 3, 3}, 0, true, kNetProbabilistic, kErrSumSquared,
-     {kInput, kGauss, kSum, kSum}, 0, 0.05, 0.95},
+    {"pnn",
+     kDesignProbabilistic,
+     2,
+     1,
+     {2, 5, 1},
+     0,
+     true,
+     kNetProbabilistic,
+     kErrSumSquared,
+     {kInput, kGauss, kSum},
+     1,
+     0.95,
+     0.05},
+    {"pnn with loss",
+     kDesignProbabilistic,
+     2,
+     3,
+     {2, 5, 3, 3},
+     0,
+     true,
+     kNetProbabilistic,
+     kErrSumSquared,
+     {kInput, kGauss, kSum, kSum},
+     0,
+     0.05,
+     0.95},
     {"pnn with loss, sizes differ", kDesignProbabilistic, 2, 4, {2, 5, 3, 4}, 83, false},
     {"pnn of two", kDesignProbabilistic, 2, 1, {2, 1}, 82, false},
     {"pnn of five", kDesignProbabilistic, 2, 1, {2, 5, 1, 1, 1}, 82, false},
-    {"grnn", kDesignRegression, 2, 2, {2, 5, 3, 2}, 0, true, kNetRegression, kErrSumSquared,
-     {kInput, kGauss, kDot, {kPspDivision, kActLinear, 0.0}}, 1, 0.95, 0.05},
+    {"grnn",
+     kDesignRegression,
+     2,
+     2,
+     {2, 5, 3, 2},
+     0,
+     true,
+     kNetRegression,
+     kErrSumSquared,
+     {kInput, kGauss, kDot, {kPspDivision, kActLinear, 0.0}},
+     1,
+     0.95,
+     0.05},
     {"grnn, summation too small", kDesignRegression, 2, 2, {2, 5, 2, 2}, 85, false},
     {"grnn of three", kDesignRegression, 2, 1, {2, 5, 1}, 84, false},
-    {"recurrent", kDesignRecurrent, 2, 1, {5, 3, 1}, 0, true, kNetRecurrent, kErrSumSquared,
-     {{kPspLinear, kActLogistic, 0.0}, kLogistic, kLogistic}, 1, 0.95, 0.05},
+    {"recurrent",
+     kDesignRecurrent,
+     2,
+     1,
+     {5, 3, 1},
+     0,
+     true,
+     kNetRecurrent,
+     kErrSumSquared,
+     {{kPspLinear, kActLogistic, 0.0}, kLogistic, kLogistic},
+     1,
+     0.95,
+     0.05},
     {"recurrent of one", kDesignRecurrent, 2, 1, {2}, 4, false},
 };
 
@@ -232,4 +298,4 @@ TEST(NetConstructionMessages, ShippedFileHasThem)
     MsgFreeFile();
 }
 
-} // namespace
+}  // namespace

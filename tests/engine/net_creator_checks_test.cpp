@@ -43,7 +43,8 @@ TEST(NetCreatorChecks, LayersThatDoNotFitTheVariablesAreRefused)
     };
     for (const MismatchCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SetDesign(c.designType, c.inputs, c.outputs.empty() ? std::vector<DesignVar>{{"", {"Known", "Unused"}, kConvKohonen}} : c.outputs,
+        SetDesign(c.designType, c.inputs,
+                  c.outputs.empty() ? std::vector<DesignVar>{{"", {"Known", "Unused"}, kConvKohonen}} : c.outputs,
                   c.units);
         gCurrentNetwork = std::make_unique<Network>();
         SinkRecorder sink;
@@ -72,8 +73,8 @@ TEST(NetCreatorChecks, UnitCountsALayerCannotHoldAreRefusedBeforeAnythingIsSized
         int message;
     };
     const Case cases[] = {
-        {-3, 1, 133}, {0, 1, 133}, {0.5, 1, 133}, {2147483648.0, 1, 133}, {1e300, 1, 133}, {nan, 1, 133},
-        {3, 2147483648.0, 134}, {3, nan, 134},
+        {-3, 1, 133},    {0, 1, 133},   {0.5, 1, 133},          {2147483648.0, 1, 133},
+        {1e300, 1, 133}, {nan, 1, 133}, {3, 2147483648.0, 134}, {3, nan, 134},
     };
     for (int designType : {kDesignMlp, kDesignRbf, kDesignProbabilistic, kDesignRecurrent}) {
         for (const Case& c : cases) {
@@ -122,4 +123,4 @@ TEST(NetCreatorChecks, DesignAndRecordCountOneOfNUnitsAlike)
     EXPECT_EQ(sink.Numbers(), std::vector<int>{131});
 }
 
-} // namespace
+}  // namespace

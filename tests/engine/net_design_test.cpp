@@ -60,7 +60,7 @@ TEST(NetDesignSetupVars, NumericOutputConversionByType)
         int type;
         double conversion;
     } cases[] = {
-        {kDesignMlp, kConvMinimax}, {kDesignLinear, kConvMinimax}, {kDesignRbf, kConvMeanSd},
+        {kDesignMlp, kConvMinimax},       {kDesignLinear, kConvMinimax},   {kDesignRbf, kConvMeanSd},
         {kDesignRegression, kConvMeanSd}, {kDesignRecurrent, kConvMeanSd},
     };
     for (const auto& c : cases) {
@@ -101,8 +101,10 @@ TEST(NetDesignSetupVars, PlaceholderOutputWhenTheSetHasNone)
         double conversion;
         Values values;
     } cases[] = {
-        {kDesignProbabilistic, kConvOneOfN, {"A", "B"}}, {kDesignMlp, kConvMinimax, {}},
-        {kDesignRecurrent, kConvMinimax, {}}, {kDesignRbf, kConvMeanSd, {}},
+        {kDesignProbabilistic, kConvOneOfN, {"A", "B"}},
+        {kDesignMlp, kConvMinimax, {}},
+        {kDesignRecurrent, kConvMinimax, {}},
+        {kDesignRbf, kConvMeanSd, {}},
     };
     for (const auto& c : cases) {
         Prepare(c.type);
@@ -178,8 +180,7 @@ TEST(NetDesignUnitCounts, RepairsRowsAndDerivesTheTypesLayers)
 
 TEST(NetDesignUnitCounts, OneValueOneOfNIsOneUnit)
 {
-    SetDesign(kDesignMlp, {{"A", {"Only"}, kConvOneOfN}, {"B", kColours, kConvTwoState}}, Numeric(1), {1, 1, 1},
-              {}, 3);
+    SetDesign(kDesignMlp, {{"A", {"Only"}, kConvOneOfN}, {"B", kColours, kConvTwoState}}, Numeric(1), {1, 1, 1}, {}, 3);
     NetDesignUnitCounts();
     EXPECT_EQ(gNewnetInputUnits, 3 + 3);
 }
@@ -202,4 +203,4 @@ TEST(NetDesignLayerTables, AllocatedOnceAndKeptAfterwards)
     EXPECT_TRUE(gNewnetVarNominals.empty());
 }
 
-} // namespace
+}  // namespace

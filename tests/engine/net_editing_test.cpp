@@ -34,8 +34,7 @@ namespace {
     const IoRecord& io = net.io;
     const std::size_t v = io.Variables();
     if (io.scale.size() != v || io.shift.size() != v || io.conversion.size() != v || io.missingPolicy.size() != v ||
-        io.parameter1.size() != v || io.parameter2.size() != v || io.names.size() != v ||
-        io.nominalValues.size() != v)
+        io.parameter1.size() != v || io.parameter2.size() != v || io.names.size() != v || io.nominalValues.size() != v)
         return ::testing::AssertionFailure() << "per-variable arrays";
     int in = 0, out = 0;
     for (int i = 0; i < io.inputs; ++i) in += io.VariableUnits(i);
@@ -99,7 +98,13 @@ TEST_F(NetEditing, EditsKeepTheNetworkRunningAndItsShapeConsistent)
         {"delete the hidden layer", [] { return NetDeleteLayer(gCurrentNetwork.get(), 1); }, {3, 2}, 3, 2},
         {"delete the input layer", [] { return NetDeleteLayer(gCurrentNetwork.get(), 0); }, {4, 2}, 4, 2},
         {"delete the output layer", [] { return NetDeleteLayer(gCurrentNetwork.get(), 2); }, {3, 4}, 3, 4},
-        {"append a network", [] { return NetAppend(MakeMlp({2, 5, 3}, 9)); }, {3, 4, 2, 5, 3}, 3, 3},
+        {"append a network",
+         [] {
+             return NetAppend(MakeMlp({2, 5, 3}, 9));
+         },
+         {3, 4, 2, 5, 3},
+         3,
+         3},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +169,11 @@ TEST_F(NetEditing, RefusalsShowTheirMessageAndChangeNothing)
         {"output into a probabilistic network", kNetProbabilistic, [] { return NetInsertInputs(5, 1); }, 185},
         {"every input", kNetMlp, [] { return NetInsertInputs(0, -3); }, 167},
         {"every output", kNetMlp, [] { return NetInsertInputs(3, -2); }, 168},
-        {"a second network that does not fit", kNetMlp, [] { return NetAppend(MakeMlp({5, 2}, 3)); }, 50},
+        {"a second network that does not fit", kNetMlp,
+         [] {
+             return NetAppend(MakeMlp({5, 2}, 3));
+         },
+         50},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -253,8 +262,7 @@ TEST_F(NetEditing, PruningRemovesTheUnitsAndInputsWhoseWeightsAreSmall)
     Current(std::move(net));
     NetPruneInputs(0.05);
     EXPECT_EQ(gCurrentNetwork->io.inputs, 2);
-    EXPECT_EQ(gCurrentNetwork->layers[1].connections[0].weights,
-              (std::vector<double>{0.5, -0.3, 0.2, 0.4, -0.6, 0.1}));
+    EXPECT_EQ(gCurrentNetwork->layers[1].connections[0].weights, (std::vector<double>{0.5, -0.3, 0.2, 0.4, -0.6, 0.1}));
     NetPruneHiddenUnits(0.05);
     EXPECT_EQ(gCurrentNetwork->layers[1].units, 1);
     EXPECT_EQ(gCurrentNetwork->layers[2].connections[1].weights, std::vector<double>{0.06});
@@ -315,4 +323,4 @@ TEST_F(NetEditing, ResizingAfterAConversionChangeFollowsTheVariablesUnits)
     EXPECT_TRUE(ShapeConsistent(*gCurrentNetwork));
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/cases/case_pipeline.h"
+#include "engine/core/random.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network_copy.h"
-#include "engine/core/random.h"
 #include "engine/network/weight_init.h"
 #include "tests/support/design_support.h"
 #include "tests/support/sink_recorder.h"
@@ -122,7 +122,8 @@ std::set<const void*> OwnedBlocks(const Network& net)
         for (const LayerConnection& c : layer.connections) add(c.weights);
     }
     const IoRecord& io = net.io;
-    for (const auto* v : {&io.scale, &io.shift, &io.conversion, &io.missingPolicy, &io.parameter1, &io.parameter2, &io.substitutes})
+    for (const auto* v :
+         {&io.scale, &io.shift, &io.conversion, &io.missingPolicy, &io.parameter1, &io.parameter2, &io.substitutes})
         add(*v);
     add(io.names);
     add(io.nominalValues);
@@ -166,7 +167,8 @@ TEST(NetDuplicate, RunsToTheSameOutputs)
         EXPECT_EQ(NetRunCase(*source, c, &a), 1);
         EXPECT_EQ(NetRunCase(*copy, c, &b), 1);
         EXPECT_EQ(a, b);
-        for (int l = 0; l < source->LayerCount(); ++l) EXPECT_EQ(source->layers[l].outputs, copy->layers[l].outputs) << l;
+        for (int l = 0; l < source->LayerCount(); ++l)
+            EXPECT_EQ(source->layers[l].outputs, copy->layers[l].outputs) << l;
     }
 }
 
@@ -210,4 +212,4 @@ TEST(NetDuplicate, NullGivesNullSilently)
     EXPECT_TRUE(sink.shown.empty());
 }
 
-} // namespace
+}  // namespace

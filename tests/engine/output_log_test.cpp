@@ -49,7 +49,7 @@ TEST(FileHeaderKind, KindsAndVersions)
         {"# Sorvex v2.1 scalefactors", 7, 2, 1, "scalefactors"},
         {"# Sorvex v2.1   network  trailing", 0, 2, 1, "network"},
         {"# Sorvex v2.1", 0, 2, 1, ""},
-        {"# Sorvex v2", 0, 2, -5, ""},        // the minor is not carried
+        {"# Sorvex v2", 0, 2, -5, ""},  // the minor is not carried
         {"# Sorvex vx.1 layout", 0, -5, -5, ""},
         {"# a comment", -1, 0, 0, ""},
         {"# Sorvex 2.1 layout", -1, 0, 0, ""},
@@ -74,4 +74,4 @@ TEST(FileHeaderKind, LongKindWordIsCut)
     EXPECT_EQ(std::string(kind), std::string(83, 'k'));
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "engine/network/net_pattern_match.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/network/net_pattern_match.h"
 #include "tests/support/training_fixture.h"
 
 namespace {
@@ -145,4 +145,4 @@ TEST_F(PatternCache, ErrorRatioUsesTheAbsoluteOutputScalesWithoutKohonenOutputs)
     EXPECT_DOUBLE_EQ(TrnErrorRatio(1.5, net.get()), 1.5);
 }
 
-} // namespace
+}  // namespace

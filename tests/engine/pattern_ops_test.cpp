@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/io_record.h"
-#include "engine/network/network.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
+#include "engine/core/io_record.h"
 #include "engine/core/random.h"
+#include "engine/network/network.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -115,96 +115,192 @@ struct OpCase {
 TEST_F(PatternOps, EveryOperationKeepsCountsAndSubsetsConsistent)
 {
     const std::vector<OpCase> table = {
-        {"delete every case", 10, 2, {}, [] { return PatInsertCases(0, -10); }, 0, {47},
+        {"delete every case",
+         10,
+         2,
+         {},
+         [] { return PatInsertCases(0, -10); },
+         0,
+         {47},
          [](const PatternSet& s) { EXPECT_EQ(s.cases, 10); }},
-        {"delete nine of ten", 10, 2, {}, [] { return PatInsertCases(0, -9); }, 1, {},
+        {"delete nine of ten",
+         10,
+         2,
+         {},
+         [] { return PatInsertCases(0, -9); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.cases, 1);
              EXPECT_EQ(s.rows[0][0], 10);
              EXPECT_EQ(s.caseNames[0], "c9");
          }},
-        {"insert past the limit", 3, 2, {}, [] { return PatInsertCases(0, kMaxPatternCases); }, 0, {48},
+        {"insert past the limit",
+         3,
+         2,
+         {},
+         [] { return PatInsertCases(0, kMaxPatternCases); },
+         0,
+         {48},
          [](const PatternSet& s) { EXPECT_EQ(s.cases, 3); }},
-        {"growth raised to 256", 256, 2, {}, [] { return PatInsertCases(256, 1); }, 1, {},
+        {"growth raised to 256",
+         256,
+         2,
+         {},
+         [] { return PatInsertCases(256, 1); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.capacity, 512);
              EXPECT_EQ(s.rows[256][0], kMissingValue);
          }},
-        {"growth by a tenth", 5000, 1, {}, [] { return PatInsertCases(0, 1); }, 1, {},
+        {"growth by a tenth",
+         5000,
+         1,
+         {},
+         [] { return PatInsertCases(0, 1); },
+         1,
+         {},
          [](const PatternSet& s) { EXPECT_EQ(s.capacity, 5500); }},
-        {"new case takes the subset before it", 5, 2, {0, 0, 1, 2, 2}, [] { return PatInsertCases(3, 1); }, 1, {},
+        {"new case takes the subset before it",
+         5,
+         2,
+         {0, 0, 1, 2, 2},
+         [] { return PatInsertCases(3, 1); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(Codes(s), (std::vector<int>{0, 0, 1, 1, 2, 2}));
              EXPECT_EQ(s.verification, 2);
              EXPECT_EQ(s.caseNames[3], "");
              EXPECT_EQ(s.caseNames[4], "c3");
          }},
-        {"delete from the middle", 5, 2, {0, 1, 2, 3, 0}, [] { return PatInsertCases(1, -2); }, 1, {},
+        {"delete from the middle",
+         5,
+         2,
+         {0, 1, 2, 3, 0},
+         [] { return PatInsertCases(1, -2); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(Codes(s), (std::vector<int>{0, 3, 0}));
              EXPECT_EQ(Column(s, 0), (std::vector<double>{1, 4, 5}));
          }},
-        {"delete every variable", 3, 2, {}, [] { return PatInsertVariables(0, -2); }, 0, {49},
+        {"delete every variable",
+         3,
+         2,
+         {},
+         [] { return PatInsertVariables(0, -2); },
+         0,
+         {49},
          [](const PatternSet& s) { EXPECT_EQ(s.variables, 2); }},
-        {"two variables at the front", 3, 2, {}, [] { return PatInsertVariables(0, 2); }, 1, {},
+        {"two variables at the front",
+         3,
+         2,
+         {},
+         [] { return PatInsertVariables(0, 2); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.names, (std::vector<std::string>{"VAR1", "VAR2", "VAR1", "VAR2"}));
              EXPECT_EQ(s.inputFlags, (std::vector<int>{1, 1, 1, 0}));
              EXPECT_EQ(Column(s, 0), std::vector<double>(3, kMissingValue));
              EXPECT_EQ(Column(s, 2), (std::vector<double>{1, 2, 3}));
          }},
-        {"a variable after an output", 2, 2, {}, [] { return PatInsertVariables(2, 1); }, 1, {},
+        {"a variable after an output",
+         2,
+         2,
+         {},
+         [] { return PatInsertVariables(2, 1); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.names[2], "VAR3");
              EXPECT_EQ(s.outputFlags[2], 1);
          }},
-        {"delete the input variable", 2, 3, {}, [] { return PatInsertVariables(0, -1); }, 1, {},
+        {"delete the input variable",
+         2,
+         3,
+         {},
+         [] { return PatInsertVariables(0, -1); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.names, (std::vector<std::string>{"VAR2", "VAR3"}));
              EXPECT_EQ(Column(s, 0), (std::vector<double>{101, 102}));
          }},
-        {"reorder by subset", 6, 2, {2, 0, 3, 1, 0, 2}, [] { return PatReorderBySubset(gCurrentPatternSet.get()); }, 1,
+        {"reorder by subset",
+         6,
+         2,
+         {2, 0, 3, 1, 0, 2},
+         [] { return PatReorderBySubset(gCurrentPatternSet.get()); },
+         1,
          {},
          [](const PatternSet& s) {
              EXPECT_EQ(Codes(s), (std::vector<int>{0, 0, 1, 2, 2, 3}));
              EXPECT_EQ(Column(s, 0), (std::vector<double>{2, 5, 4, 1, 6, 3}));
              EXPECT_EQ(s.caseNames[0], "c1");
          }},
-        {"deal training and verification", 10, 2, {0, 0, 0, 0, 0, 0, 1, 1, 2, 2},
-         [] { return PatSetOperation(gCurrentPatternSet.get(), 0); }, 1, {},
+        {"deal training and verification",
+         10,
+         2,
+         {0, 0, 0, 0, 0, 0, 1, 1, 2, 2},
+         [] { return PatSetOperation(gCurrentPatternSet.get(), 0); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.subsetCodes[8], 2);
              EXPECT_EQ(s.subsetCodes[9], 2);
              EXPECT_EQ(s.training, 6);
              EXPECT_EQ(s.verification, 2);
          }},
-        {"deal every case", 8, 2, {0, 0, 0, 1, 1, 2, 3, 3}, [] { return PatSetOperation(gCurrentPatternSet.get(), 2); },
-         1, {},
+        {"deal every case",
+         8,
+         2,
+         {0, 0, 0, 1, 1, 2, 3, 3},
+         [] { return PatSetOperation(gCurrentPatternSet.get(), 2); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.training, 3);
              EXPECT_EQ(s.test, 1);
          }},
-        {"index variable", 3, 2, {}, [] { return PatSetOperation(gCurrentPatternSet.get(), 4); }, 0, {},
+        {"index variable",
+         3,
+         2,
+         {},
+         [] { return PatSetOperation(gCurrentPatternSet.get(), 4); },
+         0,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.names[0], "NNINDEX");
              EXPECT_EQ(Column(s, 0), (std::vector<double>{1, 2, 3}));
              EXPECT_EQ(s.inputFlags[0] + s.outputFlags[0], 0);
              EXPECT_EQ(s.variables, 3);
          }},
-        {"sort descending", 3, 2, {0, 1, 2},
+        {"sort descending",
+         3,
+         2,
+         {0, 1, 2},
          [] {
              auto& s = *gCurrentPatternSet;
              s.rows[0][1] = 3, s.rows[1][1] = 1, s.rows[2][1] = 2;
              return PatSortCases(0, 1);
          },
-         0, {},
+         0,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(Column(s, 1), (std::vector<double>{3, 2, 1}));
              EXPECT_EQ(Codes(s), (std::vector<int>{0, 2, 1}));
              EXPECT_EQ(s.caseNames[1], "c2");
          }},
-        {"shuffle keeps codes in place", 20, 2, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3},
-         [] { return PatShuffleCases(gCurrentPatternSet.get()); }, 1, {},
+        {"shuffle keeps codes in place",
+         20,
+         2,
+         {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3},
+         [] { return PatShuffleCases(gCurrentPatternSet.get()); },
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.subsetCodes[0], 0);
              EXPECT_EQ(s.subsetCodes[19], 3);
@@ -213,7 +309,10 @@ TEST_F(PatternOps, EveryOperationKeepsCountsAndSubsetsConsistent)
              for (int c = 0; c < 20; ++c) EXPECT_EQ(values[c], c + 1);
              for (int c = 0; c < 20; ++c) EXPECT_EQ(s.caseNames[c], "c" + std::to_string(int(s.rows[c][0]) - 1));
          }},
-        {"ignore cases with missing values", 4, 2, {0, 1, 3, 2},
+        {"ignore cases with missing values",
+         4,
+         2,
+         {0, 1, 3, 2},
          [] {
              auto& s = *gCurrentPatternSet;
              s.rows[1][1] = kMissingValue;
@@ -221,8 +320,15 @@ TEST_F(PatternOps, EveryOperationKeepsCountsAndSubsetsConsistent)
              PatDropMissingCases(&s, 0);
              return 1;
          },
-         1, {}, [](const PatternSet& s) { EXPECT_EQ(Codes(s), (std::vector<int>{0, 3, 3, 2})); }},
-        {"drop variables missing in active cases only", 3, 3, {0, 3, 0},
+         1,
+         {},
+         [](const PatternSet& s) {
+             EXPECT_EQ(Codes(s), (std::vector<int>{0, 3, 3, 2}));
+         }},
+        {"drop variables missing in active cases only",
+         3,
+         3,
+         {0, 3, 0},
          [] {
              auto& s = *gCurrentPatternSet;
              s.rows[1][1] = kMissingValue;  // ignored case: variable stays
@@ -230,7 +336,8 @@ TEST_F(PatternOps, EveryOperationKeepsCountsAndSubsetsConsistent)
              PatDropMissingCases(&s, 1);
              return 1;
          },
-         1, {},
+         1,
+         {},
          [](const PatternSet& s) {
              EXPECT_EQ(s.outputFlags, (std::vector<int>{0, 1, 0}));
              EXPECT_EQ(s.outputs, 1);
@@ -351,4 +458,4 @@ TEST_F(PatternOps, LeadMarksStayWithTheirSet)
     EXPECT_EQ(gCurrentPatternSet->training, 4);
 }
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/core/io_record.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/io_record.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -104,4 +104,4 @@ TEST(IoRecordArrays, AllocSizesByCountsAndRefusesEmptyRecords)
     EXPECT_EQ(rec.Numbers(), std::vector<int>{20});
 }
 
-} // namespace
+}  // namespace

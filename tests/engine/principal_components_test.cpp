@@ -123,8 +123,12 @@ TEST_F(PrincipalComponents, RefusalsAndAFailedDecompositionLeaveTheLayerAsItWas)
          },
          4},
         {"a radial layer 1", [] { gCurrentNetwork->layers[1].psp = &gPspTable[kPspRadial]; }, 29},
-        {"no training cases", [] { gCurrentPatternSet->subsetCodes.assign(gCurrentPatternSet->capacity, 3);
-                                    gCurrentPatternSet->training = 0; }, 198},
+        {"no training cases",
+         [] {
+             gCurrentPatternSet->subsetCodes.assign(gCurrentPatternSet->capacity, 3);
+             gCurrentPatternSet->training = 0;
+         },
+         198},
         {"values beyond the range of doubles", [] { gCurrentPatternSet->rows[0][0] = 1e300; }, 128},
     };
     for (const Case& c : cases) {
@@ -246,4 +250,4 @@ TEST_F(PrincipalComponents, AxesAgreeWithTheEarlierDecompositionWithinWhatOneRou
     }
 }
 
-} // namespace
+}  // namespace

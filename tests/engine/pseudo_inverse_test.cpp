@@ -87,4 +87,4 @@ TEST_F(PseudoInverse, RefusesWhatItCannotTrain)
     EXPECT_EQ(gTrainingHistory, "");
 }
 
-} // namespace
+}  // namespace

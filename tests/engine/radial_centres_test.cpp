@@ -11,8 +11,8 @@ namespace {
 // inputs -> hidden radial units (-Exponential) -> linear outputs.
 std::unique_ptr<Network> MakeRbf(int inputs, int hidden, int outputs)
 {
-    auto net = std::make_unique<Network>(
-        BuildChain({{inputs}, {hidden, kPspRadial, kActNegExponential}, {outputs}}, kNetRbf));
+    auto net =
+        std::make_unique<Network>(BuildChain({{inputs}, {hidden, kPspRadial, kActNegExponential}, {outputs}}, kNetRbf));
     SetMinimaxIo(*net);
     return net;
 }
@@ -156,7 +156,8 @@ TEST_P(KMeansAgainstPlain, SameAssignmentsIterationsAndCentres)
         double bestD = INFINITY;
         for (int u = 0; u < t.count; ++u) {
             double s = 0.0;
-            for (int i = 0; i < t.n; ++i) s += (rows[c][i] - centres[u * t.n + i]) * (rows[c][i] - centres[u * t.n + i]);
+            for (int i = 0; i < t.n; ++i)
+                s += (rows[c][i] - centres[u * t.n + i]) * (rows[c][i] - centres[u * t.n + i]);
             if (s < bestD) bestD = s, best = u;
         }
         double d = -1.0;
@@ -255,4 +256,4 @@ TEST_F(Deviations, CentresDeviationAndPseudoInverseMakeThreeHistoryEntriesAndFit
     PatCacheFree();
 }
 
-} // namespace
+}  // namespace

@@ -28,8 +28,8 @@ TEST(Random, HandWorkedDrawsFromStateZero)
     gRandom.state = 0;
     EXPECT_EQ(RandomDraw15(), 0);
     EXPECT_EQ(gRandom.state, 1u);
-    EXPECT_EQ(RandomDraw15(), 346);   // 22695478 >> 16
-    EXPECT_EQ(RandomDraw15(), 130);   // 2156045615 >> 16 = 32898, low 15 bits
+    EXPECT_EQ(RandomDraw15(), 346);  // 22695478 >> 16
+    EXPECT_EQ(RandomDraw15(), 130);  // 2156045615 >> 16 = 32898, low 15 bits
     EXPECT_EQ(gRandom.state, 2156045615u);
 }
 
@@ -141,4 +141,4 @@ TEST(Random, SeedRandomUsesTheClockAndReturnsZero)
     EXPECT_TRUE(matched);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "engine/core/search_path.h"
 #include "tests/support/io_test_support.h"
@@ -55,4 +55,4 @@ TEST_F(SearchPath, UnsetOrEmptyFoldersAreSkipped)
     EXPECT_EQ(OpenedContent("both.lay"), "system copy");
 }
 
-} // namespace
+}  // namespace

@@ -3,10 +3,10 @@
 
 #include "engine/network/forward_pass.h"
 
+#include "engine/core/report.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/line_search.h"
 #include "engine/training/pseudo_inverse.h"
-#include "engine/core/report.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
@@ -71,8 +71,8 @@ TEST_F(SecondOrder, AConvergedRunEndsWithAnInformationBoxNotAnError)
     gErrorOccurred = 0;
     ASSERT_EQ(OnConjugateTrain(nullptr), 1);
     ASSERT_EQ(gConvergedFlag, 1);
-    const auto converged = std::find_if(sink.shown.begin(), sink.shown.end(),
-                                        [](const ShownMessage& m) { return m.number == 86; });
+    const auto converged =
+        std::find_if(sink.shown.begin(), sink.shown.end(), [](const ShownMessage& m) { return m.number == 86; });
     ASSERT_NE(converged, sink.shown.end());
     EXPECT_EQ(converged->kind, MessageKind::Information);
     for (const ShownMessage& m : sink.shown) EXPECT_NE(m.kind, MessageKind::Error) << m.text;
@@ -213,4 +213,4 @@ TEST_F(SecondOrder, TheFirstQuasiNewtonStepIsTheGradientPerCaseAtMostOneUnitLong
     }
 }
 
-} // namespace
+}  // namespace

@@ -81,9 +81,10 @@ TEST(ShippedMessages, GiveEachNumberOneText)
 
 TEST(ShippedMessages, ScanFindsEachFormOfCall)
 {
-    const std::string source = "ShowErrorMsg(133);\nShowInfoMsg( 80 , {x});\nreturn Refuse(75);\n"
-                               "RefuseLayer(118, l);\nMsgText(4073)\nLongVarAsk(2012)\nMsgSplitList(gNames, 4084);\n"
-                               "ShowErrorMsg(message);\n";
+    const std::string source =
+        "ShowErrorMsg(133);\nShowInfoMsg( 80 , {x});\nreturn Refuse(75);\n"
+        "RefuseLayer(118, l);\nMsgText(4073)\nLongVarAsk(2012)\nMsgSplitList(gNames, 4084);\n"
+        "ShowErrorMsg(message);\n";
     std::set<int> found;
     for (std::sregex_iterator m(source.begin(), source.end(), kNumberFirst), end; m != end; ++m)
         for (int k = 0; k < MessagesRead((*m)[1].str()); ++k) found.insert(std::stoi((*m)[2].str()) + k);
@@ -92,4 +93,4 @@ TEST(ShippedMessages, ScanFindsEachFormOfCall)
     EXPECT_EQ(found, (std::set<int>{75, 80, 118, 133, 2012, 2013, 2014, 2015, 4073, 4084}));
 }
 
-} // namespace
+}  // namespace

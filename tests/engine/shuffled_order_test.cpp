@@ -74,4 +74,4 @@ TEST(ShuffledOrder, SteppingPastTheEndGivesZeroAndMessage342)
     EndShuffledOrder();
 }
 
-} // namespace
+}  // namespace

@@ -46,11 +46,11 @@ TEST(Strings, EscapedStrings)
     const Case cases[] = {
         {"a\\tb", "a\tb"},
         {"\\x41", "A"},
-        {"\\q", "\\"},              // unknown escape: one backslash, the letter dropped
+        {"\\q", "\\"},  // unknown escape: one backslash, the letter dropped
         {"line\\nnext\\r\\\\", "line\nnext\r\\"},
-        {"cut\\x4", "cut"},         // an escape cut off by the end ends the text
+        {"cut\\x4", "cut"},  // an escape cut off by the end ends the text
         {"end\\", "end"},
-        {"zero\\x00after", "zero"}, // a decoded zero byte ends the text
+        {"zero\\x00after", "zero"},  // a decoded zero byte ends the text
     };
     for (const Case& c : cases) {
         std::string field = "old";
@@ -115,13 +115,8 @@ TEST(Strings, ShortNumbers)
         const char* text;
     };
     const Case cases[] = {
-        {0.5, "0.5"},
-        {1234567, "1234567"},
-        {0.000123456789, "0.0001235"},  // the seven-digit form is 12 characters
-        {-2, "-2"},
-        {1e-7, "1e-07"},
-        {123456789, "1.235e+08"},
-        {-0.00012345678, "-0.0001235"},
+        {0.5, "0.5"}, {1234567, "1234567"}, {0.000123456789, "0.0001235"},  // the seven-digit form is 12 characters
+        {-2, "-2"},   {1e-7, "1e-07"},      {123456789, "1.235e+08"},      {-0.00012345678, "-0.0001235"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatShortNumber(c.value), c.text) << c.value;
     char small[5];
@@ -143,4 +138,4 @@ TEST(Strings, FaultStubReportsOnce)
     EXPECT_EQ(rec.Numbers(), std::vector<int>{128});
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ TEST(TempFiles, MadeInTheTemporaryFolderAndCreated)
     struct stat info {};
     ASSERT_EQ(::stat(first.c_str(), &info), 0);  // the name is taken: the file exists
     EXPECT_EQ(info.st_size, 0);
-    EXPECT_EQ(info.st_mode & 0077, 0u);          // for the owner only
+    EXPECT_EQ(info.st_mode & 0077, 0u);  // for the owner only
 }
 
 TEST(TempFiles, FallsBackToTmp)
@@ -39,4 +39,4 @@ TEST(TempFiles, AFolderThatCannotTakeFilesIsAFailure)
     EXPECT_EQ(name, "");
 }
 
-} // namespace
+}  // namespace

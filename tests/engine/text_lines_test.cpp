@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/line_bound.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/text_lines.h"
-#include "engine/core/line_bound.h"
 #include "tests/support/io_test_support.h"
 
 namespace {
@@ -41,10 +41,10 @@ TEST(TextLines, CommentsEmptyLinesAndLineEnds)
     InputText in("# comment\n\n #not a comment\r\nlast without line feed\r");
     const auto lines = ReadAllLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "\n");                  // an empty line counts
-    EXPECT_EQ(lines[1], " #not a comment\n");   // only column 1 starts a comment; CR LF reads as LF
+    EXPECT_EQ(lines[0], "\n");                 // an empty line counts
+    EXPECT_EQ(lines[1], " #not a comment\n");  // only column 1 starts a comment; CR LF reads as LF
     EXPECT_EQ(lines[2], "last without line feed");
-    EXPECT_TRUE(gTextBuffer.empty());           // end of file leaves the buffer empty
+    EXPECT_TRUE(gTextBuffer.empty());  // end of file leaves the buffer empty
 }
 
 TEST(TextLines, LongLinesAreReadWhole)
@@ -66,12 +66,12 @@ TEST(TextLines, NumberStreams)
         std::vector<double> values;
     };
     const Case cases[] = {
-        {"1 2 # 3\n4\n", 3, 1, {1, 2, 4}},                    // "#" ends the rest of its line
+        {"1 2 # 3\n4\n", 3, 1, {1, 2, 4}},  // "#" ends the rest of its line
         {"?\t7\n", 2, 1, {kMissingValue, 7}},
-        {"?5\n", 2, 1, {kMissingValue, 5}},                    // "?" takes one character
-        {"\n\n  -2.5e1\n\t0.125\r\n", 2, 1, {-25, 0.125}},   // values spread over lines, CR LF
-        {"1 abc 3\n", 3, 1, {1, 0, 0}},                        // a bad token is not consumed
-        {"1 2\n", 3, 0, {1, 2}},                               // the file ends first
+        {"?5\n", 2, 1, {kMissingValue, 5}},                 // "?" takes one character
+        {"\n\n  -2.5e1\n\t0.125\r\n", 2, 1, {-25, 0.125}},  // values spread over lines, CR LF
+        {"1 abc 3\n", 3, 1, {1, 0, 0}},                     // a bad token is not consumed
+        {"1 2\n", 3, 0, {1, 2}},                            // the file ends first
     };
     for (const Case& c : cases) {
         InputText in(c.text);
@@ -104,8 +104,8 @@ TEST(TextLines, SectionHeaders)
         {"# Sorvex v2.1 PATTERNS\n", 2, 2, 1},
         {"# Sorvex v0.1 normalisation", 3, 0, 1},
         {"# Sorvex v1.0 other", 0, 1, 0},
-        {"# Sorvex v1.0\n", 0, 1, 0},          // no kind word
-        {"# sorvex v1.0 network", -1, 0, 0},   // the prefix is case-sensitive
+        {"# Sorvex v1.0\n", 0, 1, 0},         // no kind word
+        {"# sorvex v1.0 network", -1, 0, 0},  // the prefix is case-sensitive
         {"type MLP", -1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(TextHelpers, SplitNameValue)
         {"  \t name   \"two words\" rest", 1, "name", "two words"},
         {"name \"to the end\n", 1, "name", "to the end"},
         {"name\n", 1, "name", ""},
-        {" \t\n", 0, "keep", "keep"},   // nothing: both left unchanged
+        {" \t\n", 0, "keep", "keep"},  // nothing: both left unchanged
     };
     for (const Case& c : cases) {
         std::string name = "keep", value = "keep";
@@ -191,7 +191,7 @@ TEST(TextHelpers, FileExtensions)
     EXPECT_EQ(IdentifierChar('7'), '7');
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -225,4 +225,4 @@ TEST(LinesWithinBound, RefusesOnlyALineLongerThanTheBound)
     EXPECT_EQ(LinesWithinBound(nullptr), 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/training/backprop.h"
 #include "engine/network/net_construction.h"
+#include "engine/training/backprop.h"
 #include "engine/training/train_arrays.h"
 #include "tests/support/design_support.h"
 #include "tests/support/training_fixture.h"
@@ -70,7 +70,7 @@ TEST_F(TrainingTest, NonFiniteErrorsEndTheRunWithMessage128)
 {
     struct Case {
         const char* what;
-        int epochCount;           // 0: the starting pass meets it first
+        int epochCount;  // 0: the starting pass meets it first
         int epochsAfter;
         const char* history;
     };
@@ -147,4 +147,4 @@ TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
     PatCacheFree();
 }
 
-} // namespace
+}  // namespace

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/training/backprop.h"
-#include "engine/network/forward_pass.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/core/tick_clock.h"
+#include "engine/network/forward_pass.h"
+#include "engine/training/backprop.h"
 #include "engine/training/train_arrays.h"
 #include "tests/support/training_fixture.h"
 
@@ -70,7 +70,11 @@ TEST_F(TrainingTest, RefusalsLeaveEverythingAsItWas)
     const std::vector<Refusal> table = {
         {"no network", [] { gCurrentNetwork.reset(); }, 1},
         {"no pattern set", [] { gCurrentPatternSet.reset(); }, 2},
-        {"no training cases", [] { gCurrentPatternSet = MakeSet(2, XorRows(), {1, 1, 2, 3}); }, 198},
+        {"no training cases",
+         [] {
+             gCurrentPatternSet = MakeSet(2, XorRows(), {1, 1, 2, 3});
+         },
+         198},
         {"inputs differ", [] { gCurrentPatternSet = MakeSet(1, XorRows()); }, 6},
         {"entropy single on two outputs",
          [] {
@@ -110,14 +114,17 @@ int RunWithAction(int after, std::function<void()> act)
 {
     gCasesLeft = after;
     gOnCase = std::move(act);
-    return TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &StepThenAct, &TrnVerifyCase, nullptr,
-                  nullptr, nullptr, &TrnSetupBackprop, &TrnFreeBackprop);
+    return TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &StepThenAct, &TrnVerifyCase, nullptr, nullptr,
+                  nullptr, &TrnSetupBackprop, &TrnFreeBackprop);
 }
 
 struct ManualClock {
     std::uint32_t now = 5000;
     std::function<std::uint32_t()> old;
-    ManualClock() { old = SetTickSource([this] { return now; }); }
+    ManualClock()
+    {
+        old = SetTickSource([this] { return now; });
+    }
     ~ManualClock() { SetTickSource(std::move(old)); }
 };
 
@@ -132,21 +139,29 @@ TEST_F(TrainingTest, EveryStopRuleEndsTheRunWithItsMessage)
     };
     auto backprop = [] { return OnBackpropTrain(nullptr); };
     const std::vector<StopCase> table = {
-        {"epochs done", [] { gEpochs = 7; }, backprop,
+        {"epochs done",
+         [] { gEpochs = 7; },
+         backprop,
          [] {
              EXPECT_EQ(gEpochCount, 7);
              EXPECT_EQ(gTrainingHistory, "BP7");
          },
          {14}},
-        {"error threshold", [] { gStopErrorThreshold = 1.0; }, backprop,
+        {"error threshold",
+         [] { gStopErrorThreshold = 1.0; },
+         backprop,
          [] {
              EXPECT_EQ(gEpochCount, 1);  // the test runs before every epoch; at 0 it only resets
              EXPECT_EQ(gTrainingHistory, "BP1s");
          },
          {14}},
-        {"verification threshold", [] { gStopVerificationThreshold = 1.0; }, backprop,
-         [] { EXPECT_EQ(gTrainingHistory, "BP1s"); }, {14}},
-        {"error window without improvement", [] {
+        {"verification threshold",
+         [] { gStopVerificationThreshold = 1.0; },
+         backprop,
+         [] { EXPECT_EQ(gTrainingHistory, "BP1s"); },
+         {14}},
+        {"error window without improvement",
+         [] {
              gStopErrorWindow = 3;
              gStopErrorDelta = 10.0;  // no epoch improves by that much
          },
@@ -156,20 +171,29 @@ TEST_F(TrainingTest, EveryStopRuleEndsTheRunWithItsMessage)
              EXPECT_EQ(gTrainingHistory, "BP4s");
          },
          {14}},
-        {"verification window", [] {
+        {"verification window",
+         [] {
              gStopErrorWindow = 2;
              gStopVerificationDelta = 10.0;
          },
-         backprop, [] { EXPECT_EQ(gTrainingHistory, "BP3s"); }, {14}},
-        {"Esc key", [] {},
-         [] { return RunWithAction(10, [] { PumpQueueInput({PumpInputKind::EscKey, {}}); }); },
+         backprop,
+         [] { EXPECT_EQ(gTrainingHistory, "BP3s"); },
+         {14}},
+        {"Esc key",
+         [] {},
+         [] { return RunWithAction(10, [] {
+                  PumpQueueInput({PumpInputKind::EscKey, {}});
+              }); },
          [] {
              EXPECT_EQ(gEpochCount, 4);  // 3 training cases an epoch: the key arrives in the fourth
              EXPECT_EQ(gAndBudgetStop, 0);
          },
          {73}},  // a run the user stopped is not reported finished
-        {"stop control", [] {},
-         [] { return RunWithAction(4, [] { PumpQueueInput({PumpInputKind::StopControl, {}}); }); },
+        {"stop control",
+         [] {},
+         [] { return RunWithAction(4, [] {
+                  PumpQueueInput({PumpInputKind::StopControl, {}});
+              }); },
          [] {
              EXPECT_EQ(gEpochCount, 2);
              EXPECT_EQ(gAndBudgetStop, 0);
@@ -208,8 +232,8 @@ TEST_F(TrainingTest, TimeLimitOfAnEnclosingSearchEndsTheRun)
     gInteractive = 0;  // its candidates train silently, under the same clock
     gCurrentNetwork = MakeMlp({2, 2, 1}, 2);
     gCurrentPatternSet = MakeSet(2, XorRows());
-    EXPECT_EQ(TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TickingStep, &TrnVerifyCase, nullptr,
-                     nullptr, nullptr, &TrnSetupBackprop, &TrnFreeBackprop),
+    EXPECT_EQ(TrnRun(gCurrentNetwork.get(), gCurrentPatternSet.get(), 1, &TickingStep, &TrnVerifyCase, nullptr, nullptr,
+                     nullptr, &TrnSetupBackprop, &TrnFreeBackprop),
               1);
     EXPECT_EQ(gStopFlag, 2);
     EXPECT_EQ(gEpochCount, 3);  // a second an epoch: past 2 s after the third
@@ -234,8 +258,8 @@ TEST_F(TrainingTest, StopTestBeforeTheFirstEpochOfAContinuedRun)
 TEST_F(TrainingTest, BestNetworkIsKeptAndRestored)
 {
     gCurrentNetwork = MakeMlp({2, 4, 1}, 11);
-    gCurrentPatternSet = MakeSet(2, {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 1, 0}},
-                                 {0, 0, 0, 0, 1, 1});
+    gCurrentPatternSet =
+        MakeSet(2, {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 1, 0}}, {0, 0, 0, 0, 1, 1});
     gStartEta = gEndEta = 0.9;
     gEpochs = 300;
     ASSERT_EQ(OnBackpropTrain(nullptr), 1);
@@ -292,7 +316,7 @@ TEST_F(TrainingTest, SwitchingAlgorithmsRenewsTheWorkArrays)
     EXPECT_TRUE(gPrevChange.Empty());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -319,4 +343,4 @@ TEST_F(TrainingTest, TimeSeriesNetworkTrainsAfterItsLead)
     EXPECT_GT(gRunAllCaseErrors[1], 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -63,10 +63,8 @@ TEST(TrainingHistory, RunsOfOneAlgorithmMergeWithinASegment)
 
 TEST(TrainingHistory, ANewSegmentDoesNotMergeWithTheEntryBefore)
 {
-    Replay({{"BP", 100, 0, "BP100"},
-            {"|", 0, 0, "BP100"},
-            {"BP", 100, 0, "BP100,BP100"},
-            {"BP", 100, 0, "BP100,BP200"}});
+    Replay(
+        {{"BP", 100, 0, "BP100"}, {"|", 0, 0, "BP100"}, {"BP", 100, 0, "BP100,BP100"}, {"BP", 100, 0, "BP100,BP200"}});
 }
 
 TEST(TrainingHistory, OnlyTheWholeNameMerges)
@@ -94,4 +92,4 @@ TEST(TrainingHistory, SetAndRestart)
     TrnHistoryClear();
 }
 
-} // namespace
+}  // namespace

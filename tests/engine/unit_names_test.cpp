@@ -112,4 +112,4 @@ TEST(Winners, MapWinnerOutputWinnerAndCounts)
         for (double y : l.outputs) EXPECT_EQ(y, 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/network/forward_pass.h"
-#include "engine/numerics/gradient_kernels.h"
 #include "engine/network/unit_functions.h"
+#include "engine/numerics/gradient_kernels.h"
 #include "engine/numerics/vector_kernels.h"
 #include "tests/support/net_builder.h"
 
@@ -160,4 +160,4 @@ TEST(VectorKernels, ForwardPassOfALogisticNetworkMatchesThePlainFormulas)
     }
 }
 
-} // namespace
+}  // namespace

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
-#include "engine/core/random.h"
 #include "engine/network/weight_init.h"
 #include "tests/support/design_support.h"
 
@@ -30,7 +30,8 @@ struct SettingsScope {
 std::unique_ptr<Network> Build(int designType, std::vector<double> units, int outputs = -1)
 {
     if (outputs < 0) outputs = designType == kDesignKohonen ? 1 : static_cast<int>(units.back());
-    const int inputs = designType == kDesignRecurrent ? static_cast<int>(units[0] - units[1]) : static_cast<int>(units[0]);
+    const int inputs =
+        designType == kDesignRecurrent ? static_cast<int>(units[0] - units[1]) : static_cast<int>(units[0]);
     SetDesign(designType, Numeric(inputs), Numeric(outputs, "Y"), units);
     EXPECT_EQ(gNetCreatorsByDesignType[designType](), 1);
     return std::move(gCurrentNetwork);
@@ -48,7 +49,8 @@ void Fill(Network& net, double value)
 std::vector<double> FixedBlocks(const Network& net)
 {
     std::vector<double> all;
-    for (const LayerConnection& c : net.layers[0].connections) all.insert(all.end(), c.weights.begin(), c.weights.end());
+    for (const LayerConnection& c : net.layers[0].connections)
+        all.insert(all.end(), c.weights.begin(), c.weights.end());
     return all;
 }
 
@@ -163,10 +165,8 @@ TEST(LayerSelections, ApplyToTheChosenLayersOnly)
         int layer;
         std::vector<bool> changed;  // per layer
     } cases[] = {
-        {NetRandomiseAll, -1, {true, true, true}},
-        {NetRandomiseDot, 1, {true, false, true}},
-        {NetRandomiseRadial, 1, {false, true, false}},
-        {NetRandomiseOne, 2, {false, false, true}},
+        {NetRandomiseAll, -1, {true, true, true}},     {NetRandomiseDot, 1, {true, false, true}},
+        {NetRandomiseRadial, 1, {false, true, false}}, {NetRandomiseOne, 2, {false, false, true}},
         {NetRandomiseOne, 3, {false, false, false}},
     };
     for (const auto& c : cases) {
@@ -248,4 +248,4 @@ TEST(KohonenDistances, EuclideanDistanceOfEachUnit)
     EXPECT_EQ(net->layers[1].outputs, (std::vector<double>{0.0, 5.0, 1.0}));
 }
 
-} // namespace
+}  // namespace

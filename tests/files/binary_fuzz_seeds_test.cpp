@@ -61,4 +61,4 @@ TEST_F(BinaryFuzzSeeds, AreWhatOurWritersWrite)
     }
 }
 
-} // namespace
+}  // namespace

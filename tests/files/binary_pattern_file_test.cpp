@@ -134,4 +134,4 @@ TEST_F(BinaryPatternFiles, FailedSaveAtAnyPointKeepsTheOldFile)
     EXPECT_EQ(PatWriteBinary(&big, path), 1);
 }
 
-} // namespace
+}  // namespace

@@ -107,132 +107,140 @@ std::vector<Row> Rows()
 {
     std::vector<Row> rows;
     rows.push_back({"MLP: logistic hidden, linear outputs; numeric inputs scaled and as they stand", [] {
-        Network* n = Build(kDesignMlp, {Var("a", kConvMinimax), Var("b", kConvNone), Var("c", kConvMeanSd)},
-                           {Var("y", kConvMinimax), Var("z", kConvNone)}, {3, 5, 2}, 1);
-        if (!n) return n;
-        Factors(*n, 0, 0.4, -0.2);
-        Factors(*n, 2, 0.7, 0.1);
-        Factors(*n, 3, 0.5, 0.2);
-        return n;
-    }});
+                        Network* n =
+                            Build(kDesignMlp, {Var("a", kConvMinimax), Var("b", kConvNone), Var("c", kConvMeanSd)},
+                                  {Var("y", kConvMinimax), Var("z", kConvNone)}, {3, 5, 2}, 1);
+                        if (!n) return n;
+                        Factors(*n, 0, 0.4, -0.2);
+                        Factors(*n, 2, 0.7, 0.1);
+                        Factors(*n, 3, 0.5, 0.2);
+                        return n;
+                    }});
     rows.push_back({"MLP: hyperbolic, -exponential One-of-N by confidence; Two-state, One-of-N, Explicit inputs", [] {
-        Network* n = Build(kDesignMlp, {Nominal("t", 2, kConvTwoState), Nominal("c", 3, kConvOneOfN), Var("e", kConvExplicit)},
-                           {Nominal("k", 3, kConvOneOfN)}, {5, 4, 3}, 2);
-        if (!n) return n;
-        Functions(*n, {kActHyperbolic, kActNegExponential});
-        Gain(*n, 3.0);
-        OffOn(*n, 0, 0.1, 0.9);
-        OffOn(*n, 1, -0.5, 1.0);
-        Factors(*n, 2, 2.0, -1.0);
-        // Equal thresholds: a winner below them is refused on its own.
-        Classify(*n, 1, 3.0, 3.0);
-        return n;
-    }});
+                        Network* n = Build(
+                            kDesignMlp,
+                            {Nominal("t", 2, kConvTwoState), Nominal("c", 3, kConvOneOfN), Var("e", kConvExplicit)},
+                            {Nominal("k", 3, kConvOneOfN)}, {5, 4, 3}, 2);
+                        if (!n) return n;
+                        Functions(*n, {kActHyperbolic, kActNegExponential});
+                        Gain(*n, 3.0);
+                        OffOn(*n, 0, 0.1, 0.9);
+                        OffOn(*n, 1, -0.5, 1.0);
+                        Factors(*n, 2, 2.0, -1.0);
+                        // Equal thresholds: a winner below them is refused on its own.
+                        Classify(*n, 1, 3.0, 3.0);
+                        return n;
+                    }});
     rows.push_back({"MLP: square root, softmax One-of-N beyond the range; input unit length", [] {
-        Network* n = Build(kDesignMlp, Numeric(3), {Nominal("k", 4, kConvOneOfN)}, {3, 4, 4}, 3);
-        if (!n) return n;
-        Functions(*n, {kActSquareRoot, kActSoftmax});
-        Gain(*n, 4.0);
-        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitLength];
-        Classify(*n, 1, 0.0, 1.0);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(3), {Nominal("k", 4, kConvOneOfN)}, {3, 4, 4}, 3);
+                        if (!n) return n;
+                        Functions(*n, {kActSquareRoot, kActSoftmax});
+                        Gain(*n, 4.0);
+                        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        Classify(*n, 1, 0.0, 1.0);
+                        return n;
+                    }});
     rows.push_back({"MLP: sine, unitsum One-of-N by error beyond the range; input unit sum, output unit length", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 3, 3}, 4);
-        if (!n) return n;
-        Functions(*n, {kActSine, kActUnitsum});
-        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitSum];
-        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
-        Classify(*n, 0, 1.0, 0.0);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 3, 3}, 4);
+                        if (!n) return n;
+                        Functions(*n, {kActSine, kActUnitsum});
+                        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitSum];
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        Classify(*n, 0, 1.0, 0.0);
+                        return n;
+                    }});
     rows.push_back({"MLP: ramp, step Two-state by confidence without doubt; output minimum", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)},
-                           {2, 3, 2}, 5);
-        if (!n) return n;
-        Functions(*n, {kActRamp, kActStep});
-        n->io.outputNormalisation = &gVecNormTable[kVecNormMinimum];
-        Classify(*n, 1, 0.5, 0.5);
-        return n;
-    }});
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {2, 3, 2}, 5);
+                        if (!n) return n;
+                        Functions(*n, {kActRamp, kActStep});
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormMinimum];
+                        Classify(*n, 1, 0.5, 0.5);
+                        return n;
+                    }});
     rows.push_back({"MLP: Two-state by confidence with a band of doubt; output unit sum", [] {
-        Network* n = Build(kDesignMlp, Numeric(3), {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)},
-                           {3, 4, 2}, 6);
-        if (!n) return n;
-        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitSum];
-        Classify(*n, 1, 0.625, 0.375);
-        return n;
-    }});
+                        Network* n =
+                            Build(kDesignMlp, Numeric(3),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {3, 4, 2}, 6);
+                        if (!n) return n;
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitSum];
+                        Classify(*n, 1, 0.625, 0.375);
+                        return n;
+                    }});
     rows.push_back({"MLP: Two-state by error without doubt; output maximum", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("p", 2, kConvTwoState), Var("y", kConvMinimax)},
-                           {2, 3, 2}, 7);
-        if (!n) return n;
-        n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
-        Classify(*n, 0, 0.625, 0.375);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(2),
+                                           {Nominal("p", 2, kConvTwoState), Var("y", kConvMinimax)}, {2, 3, 2}, 7);
+                        if (!n) return n;
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
+                        Classify(*n, 0, 0.625, 0.375);
+                        return n;
+                    }});
     rows.push_back({"MLP: hyperbolic output, Two-state by error with doubt; output step", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)},
-                           {2, 3, 2}, 8);
-        if (!n) return n;
-        Functions(*n, {kActLogistic, kActHyperbolic});
-        Gain(*n, 4.0);
-        n->layers[2].thresholds = {1.0, 2.0};
-        n->io.outputNormalisation = &gVecNormTable[kVecNormStep];
-        Classify(*n, 0, 0.25, 0.75);
-        return n;
-    }});
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {2, 3, 2}, 8);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActHyperbolic});
+                        Gain(*n, 4.0);
+                        n->layers[2].thresholds = {1.0, 2.0};
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormStep];
+                        Classify(*n, 0, 0.25, 0.75);
+                        return n;
+                    }});
     rows.push_back({"MLP: radial hidden layer, hyperbolic One-of-N by error", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 4, 3}, 9);
-        if (!n) return n;
-        Functions(*n, {kActLogistic, kActHyperbolic}, {kPspRadial});
-        codegentest::FillWeights(*n, 9);
-        Gain(*n, 4.0);
-        Classify(*n, 0, 0.2, 0.2);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 4, 3}, 9);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActHyperbolic}, {kPspRadial});
+                        codegentest::FillWeights(*n, 9);
+                        Gain(*n, 4.0);
+                        Classify(*n, 0, 0.2, 0.2);
+                        return n;
+                    }});
     rows.push_back({"MLP: division PSP in the output layer", [] {
-        Network* n = Build(kDesignMlp, Numeric(3), Numeric(2, "Y"), {3, 3, 2}, 10);
-        if (!n) return n;
-        Functions(*n, {kActLogistic, kActLinear}, {-1, kPspDivision});
-        codegentest::FillWeights(*n, 10);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(3), Numeric(2, "Y"), {3, 3, 2}, 10);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActLinear}, {-1, kPspDivision});
+                        codegentest::FillWeights(*n, 10);
+                        return n;
+                    }});
     rows.push_back({"MLP: classes rounded from numeric outputs, tolerance from the accept threshold", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvMinimax), Nominal("m", 2, kConvNone)},
-                           {2, 4, 2}, 11);
-        if (!n) return n;
-        Gain(*n, 4.0);
-        Factors(*n, 2, 0.25, -0.25);
-        Classify(*n, 1, 0.375, 0.125);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp, Numeric(2),
+                                           {Nominal("k", 3, kConvMinimax), Nominal("m", 2, kConvNone)}, {2, 4, 2}, 11);
+                        if (!n) return n;
+                        Gain(*n, 4.0);
+                        Factors(*n, 2, 0.25, -0.25);
+                        Classify(*n, 1, 0.375, 0.125);
+                        return n;
+                    }});
     rows.push_back({"MLP: classes rounded from numeric outputs, tolerance 0.5", [] {
-        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 4, kConvExplicit), Nominal("m", 2, kConvMeanSd)},
-                           {2, 4, 2}, 12);
-        if (!n) return n;
-        Gain(*n, 4.0);
-        Factors(*n, 2, 0.5, -1.0);
-        Factors(*n, 3, 0.0, 1.5);  // a scale of 0 decodes to the shift
-        Classify(*n, 1, 0.875, 0.125);
-        return n;
-    }});
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("k", 4, kConvExplicit), Nominal("m", 2, kConvMeanSd)}, {2, 4, 2}, 12);
+                        if (!n) return n;
+                        Gain(*n, 4.0);
+                        Factors(*n, 2, 0.5, -1.0);
+                        Factors(*n, 3, 0.0, 1.5);  // a scale of 0 decodes to the shift
+                        Classify(*n, 1, 0.875, 0.125);
+                        return n;
+                    }});
     rows.push_back({"MLP over three steps: numeric as it stands and scaled, Two-state, One-of-N", [] {
-        Network* n = Build(kDesignMlp, {Var("a", kConvMinimax), Var("b", kConvMinimax), Nominal("t", 2, kConvTwoState),
-                                        Nominal("c", 3, kConvOneOfN)},
-                           Numeric(1, "Y"), {18, 4, 1}, 13, 3);
-        if (!n) return n;
-        Factors(*n, 1, 0.3, 0.6);
-        OffOn(*n, 2, 0.2, 0.8);
-        OffOn(*n, 3, 0.0, 1.0);
-        return n;
-    }});
+                        Network* n = Build(kDesignMlp,
+                                           {Var("a", kConvMinimax), Var("b", kConvMinimax),
+                                            Nominal("t", 2, kConvTwoState), Nominal("c", 3, kConvOneOfN)},
+                                           Numeric(1, "Y"), {18, 4, 1}, 13, 3);
+                        if (!n) return n;
+                        Factors(*n, 1, 0.3, 0.6);
+                        OffOn(*n, 2, 0.2, 0.8);
+                        OffOn(*n, 3, 0.0, 1.0);
+                        return n;
+                    }});
     rows.push_back({"Radial basis function network", [] {
-        Network* n = Build(kDesignRbf, Numeric(2), Numeric(2, "Y"), {2, 5, 2}, 14);
-        if (!n) return n;
-        Factors(*n, 3, 2.0, 0.5);
-        return n;
-    }});
+                        Network* n = Build(kDesignRbf, Numeric(2), Numeric(2, "Y"), {2, 5, 2}, 14);
+                        if (!n) return n;
+                        Factors(*n, 3, 2.0, 0.5);
+                        return n;
+                    }});
     auto kohonen = [](double scale, double shift, std::uint64_t seed) {
         Network* n = Build(kDesignKohonen, Numeric(2), {Nominal("k", 3, kConvKohonen)}, {2, 9}, seed);
         if (!n) return n;
@@ -246,32 +254,35 @@ std::vector<Row> Rows()
     rows.push_back({"Kohonen network: vote of three units", [=] { return kohonen(3.0, 0.0, 16); }});
     rows.push_back({"Kohonen network: vote of four units, two votes needed", [=] { return kohonen(4.0, 2.0, 17); }});
     rows.push_back({"Linear network of two layers", [] {
-        return Build(kDesignLinear, Numeric(3), Numeric(2, "Y"), {3, 2}, 18);
-    }});
+                        return Build(kDesignLinear, Numeric(3), Numeric(2, "Y"), {3, 2}, 18);
+                    }});
     rows.push_back({"Linear network of one layer", [] {
-        Network* n = Build(kDesignLinear, Numeric(2), Numeric(2, "Y"), {2}, 19);
-        if (!n) return n;
-        Factors(*n, 0, 0.5, 1.0);
-        Factors(*n, 3, 2.0, 0.0);
-        return n;
-    }});
+                        Network* n = Build(kDesignLinear, Numeric(2), Numeric(2, "Y"), {2}, 19);
+                        if (!n) return n;
+                        Factors(*n, 0, 0.5, 1.0);
+                        Factors(*n, 3, 2.0, 0.0);
+                        return n;
+                    }});
     rows.push_back({"Probabilistic network of three layers", [] {
-        return Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 2, kConvOneOfN)}, {2, 6, 2}, 20);
-    }});
-    rows.push_back({"Probabilistic network of four layers, by error", [] {
-        Network* n = Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 6, 3, 3}, 21);
-        if (!n) return n;
-        for (int l = 2; l < 4; ++l)
-            for (double& w : n->layers[l].connections[l - 1].weights) w = std::fabs(w);
-        Classify(*n, 0, 0.25, 0.375);
-        return n;
-    }});
+                        return Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 2, kConvOneOfN)}, {2, 6, 2}, 20);
+                    }});
+    rows.push_back(
+        {"Probabilistic network of four layers, by error", [] {
+             Network* n = Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 6, 3, 3}, 21);
+             if (!n) return n;
+             for (int l = 2; l < 4; ++l)
+                 for (double& w : n->layers[l].connections[l - 1].weights) w = std::fabs(w);
+             Classify(*n, 0, 0.25, 0.375);
+             return n;
+         }});
     rows.push_back({"Generalized regression network", [] {
-        return Build(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 5, 2, 1}, 22);
-    }});
-    rows.push_back({"MLP without the test harness", [] {
-        return Build(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 2, 1}, 23);
-    }, false});
+                        return Build(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 5, 2, 1}, 22);
+                    }});
+    rows.push_back({"MLP without the test harness",
+                    [] {
+                        return Build(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 2, 1}, 23);
+                    },
+                    false});
     return rows;
 }
 
@@ -396,7 +407,8 @@ TEST_F(CodegenCompiled, AgreesWithTheEngineForEveryKindOfNetwork)
             std::vector<double> values(net->io.outputs);
             NetRunCase(*net, caseVector.data(), values.data());
             std::vector<double> units;
-            for (const Layer& layer : net->layers) units.insert(units.end(), layer.outputs.begin(), layer.outputs.end());
+            for (const Layer& layer : net->layers)
+                units.insert(units.end(), layer.outputs.begin(), layer.outputs.end());
             expected[k].inputs.push_back(in);
             expected[k].outputs.push_back(values);
             expected[k].units.push_back(units);
@@ -472,7 +484,8 @@ int main(void)
     iotest::WriteFile(dir_ / "driver.c", driver);
     iotest::WriteFile(dir_ / "driver.in", driverInput);
     ASSERT_EQ(Shell("cc -std=c99 -o '" + (dir_ / "driver") + "' '" + (dir_ / "driver.c") + "' -lm"), 0);
-    ASSERT_EQ(Shell("'" + (dir_ / "driver") + "' < '" + (dir_ / "driver.in") + "' > '" + (dir_ / "driver.out") + "'"), 0);
+    ASSERT_EQ(Shell("'" + (dir_ / "driver") + "' < '" + (dir_ / "driver.in") + "' > '" + (dir_ / "driver.out") + "'"),
+              0);
     const std::vector<std::string> lines = Lines(iotest::ReadFile(dir_ / "driver.out"));
     ASSERT_EQ(lines.size(), rows.size() * kCasesPerNetwork);
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -504,4 +517,4 @@ TEST_F(CodegenCompiled, OpeningStampedByTheClock)
     EXPECT_EQ(codegentest::GeneratedText(dir_ / "stamp.c"), text);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,8 @@ struct ToolRun {
 ToolRun RunTool(const iotest::ScratchFolder& dir, const std::string& source)
 {
     iotest::WriteFile(dir / "template_source.txt", source);
-    const std::string command = std::string("'") + SORVEX_CTEMPLATE_TOOL + "' '" + (dir / "template_source.txt") + "' '"
-                                + (dir / "ctemplate.bin") + "' 2> '" + (dir / "errors.txt") + "'";
+    const std::string command = std::string("'") + SORVEX_CTEMPLATE_TOOL + "' '" + (dir / "template_source.txt") +
+                                "' '" + (dir / "ctemplate.bin") + "' 2> '" + (dir / "errors.txt") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, iotest::ReadFile(dir / "errors.txt")};
 }
@@ -130,4 +130,4 @@ TEST(CodegenTemplate, UnreadableFilesAreRefused)
     EXPECT_TRUE(gCodegenTemplates.empty());
 }
 
-} // namespace
+}  // namespace

@@ -3,11 +3,11 @@
 // values and the callbacks' texts can be read off the output.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <regex>
-#include <sys/resource.h>
-#include <csignal>
 
 #include "files/codegen.h"
 #include "files/codegen_merge.h"
@@ -438,7 +438,8 @@ TEST_F(CodegenTrace, FailedWriteKeepsTheOldFile)
         setrlimit(RLIMIT_FSIZE, &limit);
         SinkRecorder sink;
         const int result = GenerateNetworkCode();
-        const bool told = sink.shown.size() == 1 && sink.shown[0].number == 144 && sink.shown[0].kind == MessageKind::Error;
+        const bool told =
+            sink.shown.size() == 1 && sink.shown[0].number == 144 && sink.shown[0].kind == MessageKind::Error;
         const bool kept = iotest::ReadFile(file) == "old text";
         // The child ends without destructors: it clears its own folder.
         limit.rlim_cur = unlimited;
@@ -451,4 +452,4 @@ TEST_F(CodegenTrace, FailedWriteKeepsTheOldFile)
     EXPECT_NE(iotest::ReadFile(file), "old text");
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/pumps.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
@@ -77,7 +77,10 @@ TEST(DelimitedImport, ReadsTheSeparatorsLineEndsAndQuotesUsersHave)
     };
     const std::vector<Case> cases = {
         {"comma, LF", "a,b,c\n1.5,2.5,30\n4.5,5.5,60\n", ','},
-        {"comma, CR LF, byte-order mark", "\xEF\xBB\xBF" "a,b,c\r\n1.5,2.5,30\r\n4.5,5.5,60\r\n", ','},
+        {"comma, CR LF, byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,b,c\r\n1.5,2.5,30\r\n4.5,5.5,60\r\n",
+         ','},
         {"semicolon, last line unterminated", "a;b;c\n1.5;2.5;30\n4.5;5.5;60", ';'},
         {"tab, trailing empty line", "a\tb\tc\n1.5\t2.5\t30\n4.5\t5.5\t60\n\n", '\t'},
         {"blank runs and padding", "  a   b c  \n1.5 2.5   30\n 4.5 5.5 60\n", ' '},
@@ -100,13 +103,15 @@ TEST(DelimitedImport, ReadsTheSeparatorsLineEndsAndQuotesUsersHave)
 
 TEST(DelimitedImport, KeepsWholeTextsWithSeparatorsQuotesLineEndsAndAccents)
 {
-    const Import in = ImportBytes("name,x\n\"Smith, \"\"Jo\"\"\",1\n\"two\nlines\",2\nCaf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" ",3\n"
-                                  "\"Smith, \"\"Jo\"\"\",4\n",
-                                  ',');
+    const Import in = ImportBytes(
+        "name,x\n\"Smith, \"\"Jo\"\"\",1\n\"two\nlines\",2\nCaf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+        ",3\n"
+        "\"Smith, \"\"Jo\"\"\",4\n",
+        ',');
     ASSERT_EQ(in.result, 1);
     ASSERT_EQ(in.set.cases, 4);
-    EXPECT_EQ(in.set.nominalLists[0],
-              (std::vector<std::string>{"Smith, \"Jo\"", "two\nlines", "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"}));
+    EXPECT_EQ(in.set.nominalLists[0], (std::vector<std::string>{"Smith, \"Jo\"", "two\nlines",
+                                                                "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"}));
     EXPECT_EQ(Column(in.set, 0), (std::vector<double>{1, 2, 3, 1}));
 }
 
@@ -237,9 +242,10 @@ TEST(DelimitedImport, AFileOfTooManyColumnsSaysSo)
 // gives a name another variable has.
 TEST(DelimitedImport, NamesCutToTheSameEightCapitalsAreKeptApart)
 {
-    const Import in = ImportBytes("mean concavity,mean concave points,radius,ST_VALUE,1st value,mean_co1,x,X\n"
-                                  "1,2,3,4,5,6,7,8\n",
-                                  ',');
+    const Import in = ImportBytes(
+        "mean concavity,mean concave points,radius,ST_VALUE,1st value,mean_co1,x,X\n"
+        "1,2,3,4,5,6,7,8\n",
+        ',');
     ASSERT_EQ(in.result, 1);
     EXPECT_EQ(in.set.names, (std::vector<std::string>{"MEAN_CO2", "MEAN_CO3", "RADIUS", "ST_VALUE", "ST_VALU1",
                                                       "MEAN_CO1", "X1", "X"}));
@@ -249,7 +255,8 @@ TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
 {
     TextImportChoices choices;
     choices.caseNames = true;
-    const Import in = ImportBytes("name;nntype;1st value;2001;x\n1;verify;1;2;3\nP2;Test;4;5;6\n3;IGNORE;7;8;9\nq;train;1;1;1\n", ';', choices);
+    const Import in = ImportBytes(
+        "name;nntype;1st value;2001;x\n1;verify;1;2;3\nP2;Test;4;5;6\n3;IGNORE;7;8;9\nq;train;1;1;1\n", ';', choices);
     ASSERT_EQ(in.result, 1);
     EXPECT_EQ(Reports(in), (std::vector<int>{461}));
     EXPECT_EQ(in.set.variables, 3);
@@ -420,16 +427,17 @@ TEST(DelimitedExport, WritesTheLayoutChosen)
     gCurrentPatternSet.reset();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
 {
     ScratchFolder folder;
-    WriteFile(folder / "p.csv", "case,NNTYPE,\"a long header name\",,c\n"
-                                "r1,train,1,?,3\n"
-                                "r2,test,4\n");
+    WriteFile(folder / "p.csv",
+              "case,NNTYPE,\"a long header name\",,c\n"
+              "r1,train,1,?,3\n"
+              "r2,test,4\n");
     std::vector<std::string> cells;
     ASSERT_EQ(BuildImportPreview(folder / "p.csv", ',', cells), 1);
     EXPECT_EQ(cells, (std::vector<std::string>{"case", "NNTYPE", "a long head", "", "r1", "train", "1", "?", "r2",
@@ -452,7 +460,7 @@ TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
     gTextImportChoices = {};
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -474,12 +482,12 @@ TEST(TextTableCount, CountsPastedTables)
         std::size_t at = 0;
         const std::string text = c.text;
         int lines = 7, columns = 7;
-        const int result = CountTextTable([&] { at = 0; }, [&] { return at < text.size() ? text[at++] : 0; }, &lines,
-                                          &columns, '\t');
+        const int result =
+            CountTextTable([&] { at = 0; }, [&] { return at < text.size() ? text[at++] : 0; }, &lines, &columns, '\t');
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(columns, c.columns);
     }
 }
 
-} // namespace
+}  // namespace

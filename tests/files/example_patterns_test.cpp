@@ -40,4 +40,4 @@ TEST(ExamplePatterns, OpenWithTheirShapes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/bin_file.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/bin_file.h"
 #include "files/binary_network_record.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
@@ -121,7 +121,9 @@ TEST(FiniteValues, BinaryPatternFile)
         const char* what;
         double first, code;
         int message;
-    } cases[] = {{"NaN value", kNaN, 1, 333}, {"infinite value", -kInf, 2, 333}, {"nominal code 3 of 2", 1, 3, 333},
+    } cases[] = {{"NaN value", kNaN, 1, 333},
+                 {"infinite value", -kInf, 2, 333},
+                 {"nominal code 3 of 2", 1, 3, 333},
                  {"sound", 1, kMissingValue, 0}};
     ScratchFolder folder;
     gPatternFilePath = folder / "p.bdf";
@@ -174,4 +176,4 @@ TEST(FiniteValues, StatisticsPackageDataFile)
     }
 }
 
-} // namespace
+}  // namespace

@@ -62,4 +62,4 @@ TEST(FuzzFound, NetworkInputs)
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,8 @@ namespace {
 // logistic output units.
 std::unique_ptr<Network> IrisNetwork(const PatternSet& set, unsigned seed)
 {
-    auto net = std::make_unique<Network>(
-        BuildChain({{4}, {5, kPspLinear, kActLogistic}, {3, kPspLinear, kActLogistic}}));
+    auto net =
+        std::make_unique<Network>(BuildChain({{4}, {5, kPspLinear, kActLogistic}, {3, kPspLinear, kActLogistic}}));
     IoRecord& io = net->io;
     io.inputs = io.inputUnits = 4;
     io.outputs = 1;
@@ -103,4 +103,4 @@ TEST_F(IrisTrainers, LevenbergRefusesTheThreeOutputNetworkUntouched)
     EXPECT_TRUE(gTrainingHistory.empty());
 }
 
-} // namespace
+}  // namespace

@@ -40,7 +40,8 @@ TEST_F(NetbankFiles, EveryNetworkTypeRoundTripsThroughASetFileBitForBit)
     std::vector<binsample::NetworkSample> samples = binsample::EveryNetworkType();
     for (std::size_t i = 0; i < samples.size(); ++i) {
         ASSERT_TRUE(samples[i].net) << samples[i].what;
-        gCurrentNetwork = binsample::BuildSample(kDesignMlp, designtest::Numeric(1), designtest::Numeric(1, "Y"), {1, 1});
+        gCurrentNetwork =
+            binsample::BuildSample(kDesignMlp, designtest::Numeric(1), designtest::Numeric(1, "Y"), {1, 1});
         *gCurrentNetwork = *samples[i].net;
         gTrainingError = 0.25 + static_cast<double>(i);
         gVerificationError = i % 2 ? 0.0 : 1.0 / 3.0;
@@ -120,8 +121,11 @@ TEST_F(NetbankFiles, VersionAndMagicWords)
         int message;    // 0 = read
     };
     const Case cases[] = {
-        {"version 30", 30, -1, 0},         {"version 29", 29, -1, 0}, {"version 0", 0, -1, 0},
-        {"version 31", 31, -1, 111},       {"wrong fourth magic word before the version", 31, 3, 110},
+        {"version 30", 30, -1, 0},
+        {"version 29", 29, -1, 0},
+        {"version 0", 0, -1, 0},
+        {"version 31", 31, -1, 111},
+        {"wrong fourth magic word before the version", 31, 3, 110},
         {"wrong first magic word", 30, 0, 110},
     };
     const std::string good = ReadFile(work);
@@ -157,16 +161,27 @@ TEST_F(NetbankFiles, DamagedSetFilesAreRefused)
     };
     const Case cases[] = {
         {"short header", [](std::string& b) { b.resize(50); }, 323},
-        {"index offset past the end", [](std::string& b) { PutWord(b, 128, static_cast<std::int32_t>(b.size())); }, 323},
+        {"index offset past the end", [](std::string& b) { PutWord(b, 128, static_cast<std::int32_t>(b.size())); },
+         323},
         {"index offset inside the header", [](std::string& b) { PutWord(b, 128, 4); }, 323},
         {"count above capacity", [ix](std::string& b) { PutWord(b, ix + 4, 31); }, 323},
-        {"capacity 0", [ix](std::string& b) { PutWord(b, ix, 0); PutWord(b, ix + 4, 0); }, 323},
+        {"capacity 0",
+         [ix](std::string& b) {
+             PutWord(b, ix, 0);
+             PutWord(b, ix + 4, 0);
+         },
+         323},
         {"huge capacity", [ix](std::string& b) { PutWord(b, ix, 2000000000); }, 323},
         {"current past the count", [ix](std::string& b) { PutWord(b, ix + 8, 3); }, 323},
         {"unknown when-full policy", [ix](std::string& b) { PutWord(b, ix + 16, 4); }, 323},
         {"next serial that cannot grow", [ix](std::string& b) { PutWord(b, ix + 12, INT32_MAX); }, 323},
         {"negative next serial", [ix](std::string& b) { PutWord(b, ix + 12, -5); }, 323},
-        {"more entries than the file holds", [ix](std::string& b) { PutWord(b, ix, 100000); PutWord(b, ix + 4, 100000); }, 323},
+        {"more entries than the file holds",
+         [ix](std::string& b) {
+             PutWord(b, ix, 100000);
+             PutWord(b, ix + 4, 100000);
+         },
+         323},
         {"records out of order", [starts](std::string& b) { std::swap(b[starts], b[starts + 4]); }, 323},
         {"record inside the header", [starts](std::string& b) { PutWord(b, starts, 100); }, 323},
         {"unknown network type", [types](std::string& b) { PutWord(b, types, 7); }, 323},
@@ -230,7 +245,9 @@ TEST_F(NetbankFiles, DamagedRecordsAreRefused)
         {"connection code 3", [matrix](std::string& b) { PutWord(b, matrix + 12, 3); }},
         {"connection skipping a layer", [matrix](std::string& b) { PutWord(b, matrix + 24, 2); }},
         {"every layer connected from every layer",
-         [matrix](std::string& b) { for (int k = 0; k < 9; ++k) PutWord(b, matrix + 4 * k, 2); }},
+         [matrix](std::string& b) {
+             for (int k = 0; k < 9; ++k) PutWord(b, matrix + 4 * k, 2);
+         }},
         {"missing connection", [matrix](std::string& b) { PutWord(b, matrix + 12, 0); }},
         {"cut in the weights", [](std::string& b) { b.resize(b.size() - 4); }},
         {"cut in the header", [](std::string& b) { b.resize(100); }},
@@ -313,4 +330,4 @@ TEST_F(NetbankFiles, FailedAddLeavesTheSetAsItWas)
     }
 }
 
-} // namespace
+}  // namespace

@@ -49,13 +49,17 @@ TEST(NetbankRank, ReplacementHeuristics)
     };
     const Case cases[] = {
         {"no record dominates: the scores favour the simplest pair",
-         {{0, 4, 3, 0, 0.2}, {0, 4, 5, 0, 0.1}, {0, 4, 10, 0, 0.05}}, 0},
+         {{0, 4, 3, 0, 0.2}, {0, 4, 5, 0, 0.1}, {0, 4, 10, 0, 0.05}},
+         0},
         {"one dominates two exact duplicates: the first of them goes",
-         {{0, 2, 3, 0, 0.1}, {0, 2, 5, 0, 0.3}, {0, 2, 5, 0, 0.3}}, 1},
+         {{0, 2, 3, 0, 0.1}, {0, 2, 5, 0, 0.3}, {0, 2, 5, 0, 0.3}},
+         1},
         {"the rarer type is never a candidate",
-         {{0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.2}, {1, 2, 3, 0, 0.9}, {0, 2, 3, 0, 0.15}, {0, 2, 3, 0, 0.05}}, 1},
+         {{0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.2}, {1, 2, 3, 0, 0.9}, {0, 2, 3, 0, 0.15}, {0, 2, 3, 0, 0.05}},
+         1},
         {"an entry without verification error keeps out those with one",
-         {{0, 2, 3, 0, 0.1, 0.5}, {0, 2, 3, 0, 0.4, 0.0}, {0, 2, 3, 0, 0.1, 0.9}}, 1},
+         {{0, 2, 3, 0, 0.1, 0.5}, {0, 2, 3, 0, 0.4, 0.0}, {0, 2, 3, 0, 0.1, 0.9}},
+         1},
         {"the new network may be the least useful", {{0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.2}, {0, 2, 3, 0, 0.3}}, 2},
         {"locked entries are no candidates", {{0, 2, 3, 0, 0.9, 0, 1}, {0, 2, 3, 0, 0.1}}, 1},
         {"of two the one with the higher error", {{0, 2, 3, 0, 0.1}, {0, 2, 4, 0, 0.4}}, 1},
@@ -88,11 +92,20 @@ TEST(NetbankRank, BestOldestWorst)
     };
     const Case cases[] = {
         {"no verification errors: lowest training error, the later on a tie",
-         {{0, 2, 3, 0, 0.2}, {0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.3}}, 2, 0, 3},
+         {{0, 2, 3, 0, 0.2}, {0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.1}, {0, 2, 3, 0, 0.3}},
+         2,
+         0,
+         3},
         {"a verification error always wins over none",
-         {{0, 2, 3, 0, 0.01}, {0, 2, 3, 0, 0.5, 0.4}, {0, 2, 3, 0, 0.02}}, 1, 0, 1},
+         {{0, 2, 3, 0, 0.01}, {0, 2, 3, 0, 0.5, 0.4}, {0, 2, 3, 0, 0.02}},
+         1,
+         0,
+         1},
         {"lowest verification error; locked entries count for the best only",
-         {{0, 2, 3, 0, 0.5, 0.3, 1, 1}, {0, 2, 3, 0, 0.5, 0.6, 0, 9}, {0, 2, 3, 0, 0.5, 0.2, 0, 4}}, 2, 2, 1},
+         {{0, 2, 3, 0, 0.5, 0.3, 1, 1}, {0, 2, 3, 0, 0.5, 0.6, 0, 9}, {0, 2, 3, 0, 0.5, 0.2, 0, 4}},
+         2,
+         2,
+         1},
         {"a training error of 0 never becomes best", {{0, 2, 3, 0, 0.0}, {0, 2, 3, 0, 0.4}}, 1, 0, 1},
         {"worst: the earlier on equal errors", {{0, 2, 3, 0, 0.4}, {0, 2, 3, 0, 0.4}}, 1, 0, 0},
     };
@@ -109,18 +122,31 @@ TEST(NetbankRank, BestOldestWorst)
 // Sorting by each column: the order of the serials afterwards.
 TEST(NetbankRank, SortByColumn)
 {
-    const std::vector<Row> rows = {
-        {3, 5, 1, 2, 0.3, 0.0, 0, 4}, {0, 2, 7, 0, 0.1, 0.2, 0, 2}, {6, 9, 4, 1, 0.2, 0.0, 0, 1}, {1, 1, 2, 3, 0.5, 0.1, 0, 3}};
+    const std::vector<Row> rows = {{3, 5, 1, 2, 0.3, 0.0, 0, 4},
+                                   {0, 2, 7, 0, 0.1, 0.2, 0, 2},
+                                   {6, 9, 4, 1, 0.2, 0.0, 0, 1},
+                                   {1, 1, 2, 3, 0.5, 0.1, 0, 3}};
     struct Case {
         int column;
         int ascending;
         std::vector<int> serials;
     };
     const Case cases[] = {
-        {0, 1, {2, 3, 4, 1}},   {100, 0, {1, 4, 3, 2}}, {2, 1, {3, 2, 4, 1}},   {101, 1, {3, 2, 4, 1}},
-        {3, 1, {4, 3, 1, 2}},   {102, 0, {2, 1, 3, 4}}, {103, 1, {2, 1, 4, 3}}, {104, 1, {2, 1, 4, 3}},
-        {105, 1, {4, 1, 3, 2}}, {106, 1, {4, 2, 1, 3}}, {107, 0, {3, 4, 1, 2}}, {108, 1, {4, 1, 3, 2}},
-        {110, 1, {1, 2, 3, 4}}, {110, 0, {4, 3, 2, 1}}, {111, 1, {4, 2, 1, 3}},
+        {0, 1, {2, 3, 4, 1}},
+        {100, 0, {1, 4, 3, 2}},
+        {2, 1, {3, 2, 4, 1}},
+        {101, 1, {3, 2, 4, 1}},
+        {3, 1, {4, 3, 1, 2}},
+        {102, 0, {2, 1, 3, 4}},
+        {103, 1, {2, 1, 4, 3}},
+        {104, 1, {2, 1, 4, 3}},
+        {105, 1, {4, 1, 3, 2}},
+        {106, 1, {4, 2, 1, 3}},
+        {107, 0, {3, 4, 1, 2}},
+        {108, 1, {4, 1, 3, 2}},
+        {110, 1, {1, 2, 3, 4}},
+        {110, 0, {4, 3, 2, 1}},
+        {111, 1, {4, 2, 1, 3}},
         // Verification error, falling back on the training error only when
         // both compared entries have none.
         {1, 1, {1, 4, 3, 2}},
@@ -166,4 +192,4 @@ TEST(NetbankRank, SortMovesEveryField)
     EXPECT_EQ(set.startOffset[1], 132);
 }
 
-} // namespace
+}  // namespace

@@ -71,7 +71,8 @@ TEST(QvaLibrary, RefusesDamagedFilesWithTheirReason)
     ASSERT_EQ(QvaCheckBytes(reinterpret_cast<const unsigned char*>(good.data()), good.size(), error), 1);
     auto withInt = [&](std::size_t at, std::int32_t value) {
         std::string bytes = good;
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
         return bytes;
     };
     const std::vector<std::pair<const char*, std::string>> damaged = {
@@ -271,4 +272,4 @@ TEST(QvaExport, AsksBeforeWritingRenumberedLabelsBackAndKeepsTheOldFileOnFailure
     gCurrentPatternSet.reset();
 }
 
-} // namespace
+}  // namespace

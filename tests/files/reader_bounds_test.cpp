@@ -22,9 +22,9 @@
 
 namespace {
 
+using iotest::ReadFile;
 using iotest::ScratchFolder;
 using iotest::ShownNumbers;
-using iotest::ReadFile;
 using iotest::WriteFile;
 
 constexpr std::size_t kBudget = 64u << 20;
@@ -35,8 +35,8 @@ TEST(ReaderBounds, TextNetworkOfTwelveThousandLayers)
 {
     ScratchFolder folder;
     constexpr int layers = 12000;
-    std::string text = "# Sorvex v1.0 Network\n\ntype Linear\nerror_fn \"Sum-squared\"\nno_layers " +
-                       std::to_string(layers) + "\n";
+    std::string text =
+        "# Sorvex v1.0 Network\n\ntype Linear\nerror_fn \"Sum-squared\"\nno_layers " + std::to_string(layers) + "\n";
     for (int l = 1; l <= layers; ++l)
         text += "\nlayer " + std::to_string(l) + "\nno_units 1\nwidth 1\nact_fn \"Linear\"\npsp_fn \"Linear\"\n0\n";
     WriteFile(folder / "many.net", text);
@@ -89,8 +89,7 @@ TEST(ReaderBounds, ALineLongerThanTheBoundIsRefusedAtOnce)
         std::function<int(const std::string&)> read;
     };
     const Case cases[] = {
-        {"text network", "# Sorvex v1.0 Network\n\ntype ",
-         [](const std::string& p) { return NetLoadText(p) ? 1 : 0; }},
+        {"text network", "# Sorvex v1.0 Network\n\ntype ", [](const std::string& p) { return NetLoadText(p) ? 1 : 0; }},
         {"text patterns", "# Sorvex v1.0 Patterns\n\nno_attributes ",
          [](const std::string& p) {
              gPatternFilePath = p;
@@ -127,7 +126,8 @@ TEST(ReaderBounds, ALineLongerThanTheBoundIsRefusedAtOnce)
 TEST(ReaderBounds, LookaheadStepsAndWidthsBeyondWhatANetworkHolds)
 {
     ScratchFolder folder;
-    const std::string sample = ReadFile(std::string(SORVEX_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_text_network_file/linear.net");
+    const std::string sample =
+        ReadFile(std::string(SORVEX_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_text_network_file/linear.net");
     ASSERT_NE(sample.find("lookahead 0\n"), std::string::npos);
     auto with = [&](const std::string& from, const std::string& to) {
         std::string text = sample;
@@ -157,4 +157,4 @@ TEST(ReaderBounds, LookaheadStepsAndWidthsBeyondWhatANetworkHolds)
     EXPECT_EQ(wide->layers[0].width, 4);
 }
 
-} // namespace
+}  // namespace

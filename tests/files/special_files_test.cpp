@@ -6,16 +6,16 @@
 // that a reader that blocked ends (and fails the test) instead of hanging.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/cases/pattern_set.h"
@@ -89,8 +89,15 @@ const std::vector<Reader>& Readers()
         {"network set", [](const std::string& p) { return NetbankReadFile(p) ? 1 : 0; }, 90},
         {"text patterns", [](const std::string& p) { return ReadPatterns(PatLoadTextFile, p); }, 143},
         {"binary patterns", [](const std::string& p) { return ReadPatterns(PatReadBinary, p); }, 143},
-        {"delimited import", [](const std::string& p) { return ReadPatterns([](PatternSet& s) { return PatImportTextFile(s, ','); }, p); }, 143},
-        {"import preview", [](const std::string& p) { std::vector<std::string> cells; return BuildImportPreview(p, ',', cells); }, 143},
+        {"delimited import",
+         [](const std::string& p) { return ReadPatterns([](PatternSet& s) { return PatImportTextFile(s, ','); }, p); },
+         143},
+        {"import preview",
+         [](const std::string& p) {
+             std::vector<std::string> cells;
+             return BuildImportPreview(p, ',', cells);
+         },
+         143},
         {"data file import", [](const std::string& p) { return ReadPatterns(QvaImportPatterns, p); }, 143},
     };
     return readers;
@@ -113,8 +120,9 @@ TEST(SpecialFiles, EveryDocumentReaderRefusesWhatIsNoRegularFile)
     fs::create_symlink("/dev/zero", folder / "link-to-zero");
     fs::create_symlink("/dev/urandom", folder / "link-to-urandom");
     fs::create_directory(folder / "folder.pat");
-    const std::vector<std::string> paths = {fifo, folder / "link-to-fifo", folder / "link-to-zero",
-                                            folder / "link-to-urandom", "/dev/zero", folder / "folder.pat"};
+    const std::vector<std::string> paths = {
+        fifo,        folder / "link-to-fifo", folder / "link-to-zero", folder / "link-to-urandom",
+        "/dev/zero", folder / "folder.pat"};
     const std::vector<std::string> before = TemporaryFiles();
     FifoWatcher watcher(fifo);
     for (const Reader& reader : Readers()) {
@@ -148,4 +156,4 @@ TEST(SpecialFiles, SilentReadersRefuseWhatIsNoRegularFile)
     EXPECT_FALSE(watcher.ReaderWaited());
 }
 
-} // namespace
+}  // namespace

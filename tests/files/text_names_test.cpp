@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/messages.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
-#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
@@ -63,14 +63,14 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {kNetName, "#weight", false},       {kNetName, "a={b", false},        {kNetName, "two\nlines", false},
-    {kNetName, "ends in CR\r", false},  {kNetName, " blank # first", true}, {kNetName, "x,y}: \"q\"", true},
-    {kNetName, "mid\rdle", true},       {kNetValue, "1,5", false},        {kNetValue, "a}", false},
-    {kNetValue, "a={b:\"c\"", true},    {kNetValue, " #x ", true},        {kUnitName, "say \"hi\"", false},
-    {kUnitName, "a:b", false},          {kUnitName, "  #lead, {x}", true}, {kPatName, "#weight", true},
-    {kPatName, "a={b", false},          {kPatName, "ends in CR\r", false}, {kPatName, "  lead", true},
-    {kPatValue, "1,5", false},          {kPatValue, "x: \"y\"", true},    {kCaseName, " lead", false},
-    {kCaseName, "\tlead", false},       {kCaseName, "a\nb", false},       {kCaseName, "two  words ", true},
+    {kNetName, "#weight", false},      {kNetName, "a={b", false},          {kNetName, "two\nlines", false},
+    {kNetName, "ends in CR\r", false}, {kNetName, " blank # first", true}, {kNetName, "x,y}: \"q\"", true},
+    {kNetName, "mid\rdle", true},      {kNetValue, "1,5", false},          {kNetValue, "a}", false},
+    {kNetValue, "a={b:\"c\"", true},   {kNetValue, " #x ", true},          {kUnitName, "say \"hi\"", false},
+    {kUnitName, "a:b", false},         {kUnitName, "  #lead, {x}", true},  {kPatName, "#weight", true},
+    {kPatName, "a={b", false},         {kPatName, "ends in CR\r", false},  {kPatName, "  lead", true},
+    {kPatValue, "1,5", false},         {kPatValue, "x: \"y\"", true},      {kCaseName, " lead", false},
+    {kCaseName, "\tlead", false},      {kCaseName, "a\nb", false},         {kCaseName, "two  words ", true},
     {kCaseName, "x={y},\"z\":", true},
 };
 
@@ -143,10 +143,11 @@ TEST_F(TextNames, TheRefusalNamesTheText)
 // Carriage returns before a line end never stay in a variable name.
 TEST_F(TextNames, CarriageReturnsBeforeTheLineEndAreStripped)
 {
-    const std::string pat = "# Sorvex v1.0 Patterns\r\n\r\nno_attributes 2\r\nno_patterns 1\r\nattributes\r\n"
-                            "i  height\r\r\n"
-                            "o  Class={A,B}\r\r\r\n"
-                            "!01 T\r\n1\t2\t\r\n";
+    const std::string pat =
+        "# Sorvex v1.0 Patterns\r\n\r\nno_attributes 2\r\nno_patterns 1\r\nattributes\r\n"
+        "i  height\r\r\n"
+        "o  Class={A,B}\r\r\r\n"
+        "!01 T\r\n1\t2\t\r\n";
     gPatternFilePath = folder / "cr.pat";
     WriteFile(gPatternFilePath, pat);
     PatternSet set;
@@ -202,4 +203,4 @@ TEST_F(TextNames, AnUnknownTypeWordReadsAsAMultilayerPerceptron)
     EXPECT_EQ(shown.numbers, std::vector<int>{126});
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/network/net_construction.h"
@@ -24,8 +24,7 @@ using textfile::Printed;
 // Builds a network with the creator of a design type, then gives every
 // weight, threshold and factor a value that needs rounding to 6 digits.
 std::unique_ptr<Network> Build(int designType, const std::vector<DesignVar>& inputs,
-                               const std::vector<DesignVar>& outputs, const std::vector<double>& units,
-                               int steps = 1)
+                               const std::vector<DesignVar>& outputs, const std::vector<double>& units, int steps = 1)
 {
     SetDesign(designType, inputs, outputs, units, {}, steps);
     ShownNumbers quiet;
@@ -146,12 +145,16 @@ struct TypeCase {
 TEST_F(NetworkFiles, EveryTypeAndConversionReadsBackEqual)
 {
     // Inputs of every conversion kind: 1 + 3 + 1 + 1 + 1 + 1 units per step.
-    const std::vector<DesignVar> everyInput = {
-        {"minimax", {}, kConvMinimax},     {"colour", {"red", "green", "blue"}, kConvOneOfN},
-        {"flag", {"no", "yes"}, kConvTwoState}, {"mean sd", {}, kConvMeanSd},
-        {"", {}, kConvExplicit},           {"raw", {}, kConvNone}};
-    const std::vector<DesignVar> outputs = {{"Kind", {"p", "q"}, kConvOneOfN}, {"y", {}, kConvMeanSd},
-                                            {"z", {}, kConvExplicit}, {"t", {"off", "on"}, kConvTwoState},
+    const std::vector<DesignVar> everyInput = {{"minimax", {}, kConvMinimax},
+                                               {"colour", {"red", "green", "blue"}, kConvOneOfN},
+                                               {"flag", {"no", "yes"}, kConvTwoState},
+                                               {"mean sd", {}, kConvMeanSd},
+                                               {"", {}, kConvExplicit},
+                                               {"raw", {}, kConvNone}};
+    const std::vector<DesignVar> outputs = {{"Kind", {"p", "q"}, kConvOneOfN},
+                                            {"y", {}, kConvMeanSd},
+                                            {"z", {}, kConvExplicit},
+                                            {"t", {"off", "on"}, kConvTwoState},
                                             {"n", {}, kConvNone}};
     const std::vector<TypeCase> cases = {
         {"multilayer perceptron, two steps", kDesignMlp, everyInput, outputs, {16, 5, 6}, 2},
@@ -202,8 +205,9 @@ TEST_F(NetworkFiles, ClassOfANonKohonenUnitReadsBackAsItsName)
 
 TEST_F(NetworkFiles, LayoutAsWritten)
 {
-    std::unique_ptr<Network> net = Build(kDesignLinear, {{"x", {}, kConvMinimax}, {"Class", {"A", "B", "C"}, kConvOneOfN}},
-                                         {{"", {}, kConvNone}}, {4, 1});
+    std::unique_ptr<Network> net =
+        Build(kDesignLinear, {{"x", {}, kConvMinimax}, {"Class", {"A", "B", "C"}, kConvOneOfN}}, {{"", {}, kConvNone}},
+              {4, 1});
     ASSERT_TRUE(net);
     for (int i = 0; i < 4; ++i) net->layers[1].connections[0].weights[i] = i + 0.5;
     net->layers[1].thresholds[0] = -2;
@@ -217,17 +221,18 @@ TEST_F(NetworkFiles, LayoutAsWritten)
     net->io.missingPolicy = {0, 1, 2};
     net->io.accept = 0.95;
     net->io.reject = 0.05;
-    EXPECT_EQ(TextOf(*net),
-              "# Sorvex v1.0 Network\n\n"
-              "type Linear\nerror_fn \"Sum-squared\"\nno_layers 2 (4,1)\n"
-              "\nlayer 1\nno_units 4\nwidth 1\nact_fn \"Linear\"\npsp_fn \"Linear\"\n0\n0 \"in two\"\n0\n0\n"
-              "\nlayer 2\nno_units 1\nwidth 1\nact_fn \"Linear\"\npsp_fn \"Linear\"\n-2\nweights 1\n0.5\t1.5\t2.5\t3.5\t\n"
-              "\nnormalisation\nclassify_by confidence\naccept 0.95\nreject 0.05\nsteps 1\nlookahead 0\n"
-              "input_normalisation \"None\"\noutput_normalisation \"None\"\n"
-              "no_inputs 2\nno_outputs 1\nno_normed_inputs 4\nno_normed_outputs 1\nattributes\n"
-              "x\nClass={A,B,C}\n\n"
-              "factors\nMinimax\tMean\t0\t1\t0\t1\nOne-of-N\tMedian\t0\t1\t0\t1\nNone\tZero\t0\t1\t0\t1\n"
-              "missing values\n0\n0.25\n0.5\n0.25\n0\n\n\n");
+    EXPECT_EQ(
+        TextOf(*net),
+        "# Sorvex v1.0 Network\n\n"
+        "type Linear\nerror_fn \"Sum-squared\"\nno_layers 2 (4,1)\n"
+        "\nlayer 1\nno_units 4\nwidth 1\nact_fn \"Linear\"\npsp_fn \"Linear\"\n0\n0 \"in two\"\n0\n0\n"
+        "\nlayer 2\nno_units 1\nwidth 1\nact_fn \"Linear\"\npsp_fn \"Linear\"\n-2\nweights 1\n0.5\t1.5\t2.5\t3.5\t\n"
+        "\nnormalisation\nclassify_by confidence\naccept 0.95\nreject 0.05\nsteps 1\nlookahead 0\n"
+        "input_normalisation \"None\"\noutput_normalisation \"None\"\n"
+        "no_inputs 2\nno_outputs 1\nno_normed_inputs 4\nno_normed_outputs 1\nattributes\n"
+        "x\nClass={A,B,C}\n\n"
+        "factors\nMinimax\tMean\t0\t1\t0\t1\nOne-of-N\tMedian\t0\t1\t0\t1\nNone\tZero\t0\t1\t0\t1\n"
+        "missing values\n0\n0.25\n0.5\n0.25\n0\n\n\n");
 }
 
 TEST_F(NetworkFiles, UnitTextsLaterSourceLayersAndSimpleRecurrent)
@@ -362,8 +367,7 @@ TEST_F(NetworkFiles, DamagedFilesAreRefused)
         {"no input normalisation", Text("input_normalisation", "in_normalisation"), 96},
         {"unknown input normalisation", Text("input_normalisation \"None\"", "input_normalisation \"Max\""), 97},
         {"no output normalisation", Text("output_normalisation", "out_normalisation"), 98},
-        {"unknown output normalisation", Text("output_normalisation \"None\"", "output_normalisation \"Max\""),
-         99},
+        {"unknown output normalisation", Text("output_normalisation \"None\"", "output_normalisation \"Max\""), 99},
         {"keywords out of order", Text("no_outputs", "no_output"), 109},
         {"ends within the factors", CutAt("One-of-N\tMedian"), 109},
         {"no missing values", Text("missing values", "missing data"), 109},
@@ -376,8 +380,8 @@ TEST_F(NetworkFiles, DamagedFilesAreRefused)
              IoRecord& io = n.io;
              io.inputs = 1;
              io.inputUnits = 3;
-             for (auto* a : {&io.conversion, &io.scale, &io.shift, &io.missingPolicy, &io.parameter1,
-                             &io.parameter2, &io.substitutes})
+             for (auto* a : {&io.conversion, &io.scale, &io.shift, &io.missingPolicy, &io.parameter1, &io.parameter2,
+                             &io.substitutes})
                  a->erase(a->begin());
              io.names.erase(io.names.begin());
              io.nominalValues.erase(io.nominalValues.begin());
@@ -437,4 +441,4 @@ TEST_F(NetworkFiles, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(shown.numbers, std::vector<int>{144});
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 #include <vector>
 
 #include "engine/cases/pattern_set.h"
@@ -260,8 +260,9 @@ TEST_F(PatternFiles, DamagedFilesAreRefused)
          MessageKind::Stop},
         {"more values than the file can hold", head + "no_attributes 10\nno_patterns 2000000\nattributes\n", 78,
          MessageKind::Stop},
-        {"ends within the cases", head + "no_attributes 2\nno_patterns 2\nattributes\ni  x\no  y\n!01 T\n1 2\n!02 T\n3\n",
-         78, MessageKind::Stop},
+        {"ends within the cases",
+         head + "no_attributes 2\nno_patterns 2\nattributes\ni  x\no  y\n!01 T\n1 2\n!02 T\n3\n", 78,
+         MessageKind::Stop},
         {"a value that is no number",
          head + "no_attributes 2\nno_patterns 2\nattributes\ni  x\no  y\n!01 T\n1 NA\n!02 T\n3 4\n", 78,
          MessageKind::Stop},
@@ -311,4 +312,4 @@ TEST_F(PatternFiles, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(refused.numbers, std::vector<int>{144});
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ std::unique_ptr<Network> ReadRecord(const std::string& path)
     return net;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

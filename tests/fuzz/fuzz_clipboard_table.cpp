@@ -1,7 +1,7 @@
 // Any bytes as a pasted table: the count must end without a fault, and give
 // either the refusal (-1, -1) or counts the text can hold.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "files/delimited_text.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -23,7 +23,7 @@ bool SameEntries(const NetbankIndex& a, const NetbankIndex& b)
            same(a.description, b.description);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,11 +2,11 @@
 // What the fuzz targets share: a scratch file per target that each input is
 // written to, a settings store of their own, and silence for the messages the
 // readers show.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/message_sink.h"
@@ -73,4 +73,4 @@ inline void Require(bool holds)
     if (!holds) std::abort();
 }
 
-} // namespace fuzz
+}  // namespace fuzz

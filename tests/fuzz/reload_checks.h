@@ -1,17 +1,17 @@
 #pragma once
 // What a file read, saved and read again must keep: shared by the fuzz
 // targets and by the tests that replay the inputs the fuzzers found.
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/network.h"
 
 namespace reload {
 
 inline bool SameShape(const PatternSet& a, const PatternSet& b)
 {
-    return a.variables == b.variables && a.cases == b.cases && a.names == b.names &&
-           a.nominalLists == b.nominalLists && a.inputFlags == b.inputFlags && a.outputFlags == b.outputFlags &&
-           a.caseNames == b.caseNames && a.subsetCodes == b.subsetCodes && a.training == b.training &&
-           a.verification == b.verification && a.test == b.test;
+    return a.variables == b.variables && a.cases == b.cases && a.names == b.names && a.nominalLists == b.nominalLists &&
+           a.inputFlags == b.inputFlags && a.outputFlags == b.outputFlags && a.caseNames == b.caseNames &&
+           a.subsetCodes == b.subsetCodes && a.training == b.training && a.verification == b.verification &&
+           a.test == b.test;
 }
 
 inline bool SameShape(const Network& a, const Network& b)
@@ -31,8 +31,8 @@ inline bool SameShape(const Network& a, const Network& b)
     return p.inputs == q.inputs && p.outputs == q.outputs && p.inputUnits == q.inputUnits &&
            p.outputUnits == q.outputUnits && p.names == q.names && p.nominalValues == q.nominalValues &&
            p.conversion == q.conversion && p.missingPolicy == q.missingPolicy && p.steps == q.steps &&
-           p.lookahead == q.lookahead && p.classifyBy == q.classifyBy &&
-           p.inputNormalisation == q.inputNormalisation && p.outputNormalisation == q.outputNormalisation;
+           p.lookahead == q.lookahead && p.classifyBy == q.classifyBy && p.inputNormalisation == q.inputNormalisation &&
+           p.outputNormalisation == q.outputNormalisation;
 }
 
-} // namespace reload
+}  // namespace reload

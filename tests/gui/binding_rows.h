@@ -48,8 +48,7 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "attribute_label case_edit_name case_edit_from_name case_edit_to_name case_edit_insert_name  "
      "var_edit_from_name var_edit_to_name var_edit_insert_name kry_banner kry_input_selection_text  "
      "kry_multiple_output_selection_text import_wiz_missing"},
-    {kKaList,
-     "net_randomise_type net_randomise_which"},
+    {kKaList, "net_randomise_type net_randomise_which"},
     {kKaSwitch,
      "shuffle shuffle pattern_error_real_time weight_bar_real_time att_unit_match cross_verification  "
      "best_remember best_netbank netbank_informwhenfull ga_elitism ga_existing_tv winpos_autostore  "
@@ -66,8 +65,7 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "clipboard_column_export clipboard_row_import clipboard_column_import quantivera_export  "
      "kry_version kry_ts kry_verify kry_search_type kry_winners kry_netbank_full kry_twoclass  "
      "import_wiz_delim"},
-    {kKaIntegerNoRange,
-     "epochs"},
+    {kKaIntegerNoRange, "epochs"},
     {kKaButton,
      "close newnet_advise newnet_commit backprop_train backprop_jog backprop_reinit stop  "
      "kohonen_train kohonen_reinit lvq_train clear_training_graph pattern_create runone_run  "
@@ -86,8 +84,7 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "winpos_restore winpos_clear longvar_ok longvar_cancel longvar_options kry_back kry_next  "
      "kry_finish kry_multiple_output roc_update roc_apply class_knearest class_winfreq  "
      "sensitivity_update sensitivity_prune import_wiz_run export_wiz_run codegen_file"},
-    {kKaGraph,
-     "training_graph time_series_graph response_graph roc_graph"},
+    {kKaGraph, "training_graph time_series_graph response_graph roc_graph"},
     {kKaMenuCommand,
      "color_units file_open_network file_append_network file_open_pattern file_saveas_network  "
      "file_saveas_pattern file_close_network file_close_pattern file_save_network file_save_pattern  "
@@ -97,10 +94,8 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "var_edit_namenom menu_separator htile_mdi_window vtile_mdi_window cascade_mdi_window  "
      "arrange_mdi_window closeall_mdi_window minimizeall_mdi_window restoreall_mdi_window kry_launch  "
      "kry_detail"},
-    {kKaTextWindow,
-     "kry_messages"},
-    {kKaCanvas,
-     "net_display topo_map zzz_about webpage_descrip response_surface longvar_message"},
+    {kKaTextWindow, "kry_messages"},
+    {kKaCanvas, "net_display topo_map zzz_about webpage_descrip response_surface longvar_message"},
     {kKaMatrix,
      "newnet_prepost_matrix no_layers_matrix pattern_matrix net_weights_matrix runone_inputs_matrix  "
      "runone_outputs_matrix oneoff_inputs_matrix oneoff_outputs_matrix runall_results_matrix  "
@@ -108,12 +103,9 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "norm_factors_matrix netbank_matrix pca_matrix probabilistic_priors_matrix  "
      "probabilistic_loss_matrix inputga_mask_matrix response_matrix class_matrix sensitivity_matrix  "
      "import_wiz_matrix"},
-    {kKaBarChart,
-     "pattern_bar weight_bar net_activations_bar"},
-    {kKaHelpToolButton,
-     "tool_help"},
-    {kKaScatter,
-     "pattern_scatter"},
+    {kKaBarChart, "pattern_bar weight_bar net_activations_bar"},
+    {kKaHelpToolButton, "tool_help"},
+    {kKaScatter, "pattern_scatter"},
     {kKaToolButton,
      "tool_loadnet tool_loadpat tool_savenet tool_savepat tool_commitnet tool_graph tool_bar tool_bp  "
      "tool_pat tool_net tool_netbank tool_runone tool_class tool_regress tool_topo tool_koho tool_win  "
@@ -122,10 +114,8 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "tool_ua tool_wdist tool_weight tool_A tool_B tool_C tool_D tool_E tool_F tool_G tool_H tool_I  "
      "tool_J tool_K tool_L tool_M tool_N tool_O tool_P tool_Q tool_R tool_S tool_T tool_U tool_V  "
      "tool_W tool_X tool_Y tool_Z tool_ga tool_pca tool_weig tool_lm"},
-    {kKaMultiSelectList,
-     "kry_input_selection kry_multiple_output_selection"},
-    {kKaSingleSelectList,
-     "kry_output_selection"},
+    {kKaMultiSelectList, "kry_input_selection kry_multiple_output_selection"},
+    {kKaSingleSelectList, "kry_output_selection"},
 };
 
 struct RowsOfPredicate {
@@ -154,24 +144,15 @@ inline const RowsOfPredicate kEnablePredicateRows[] = {
     {IsRadialNetwork,
      "tool_topo tool_koho tool_win tool_rbf kohonen_train lvq_train topo_map win_frequency_matrix "
      "sample_center class_knearest"},
-    {IsPcaNetwork,
-     "pca_matrix"},
-    {IsProbabilisticNetwork,
-     "probabilistic_priors_matrix"},
-    {IsRegressionNetwork,
-     "regression_train"},
-    {HasNominalOutput,
-     "tool_class class_factors_matrix"},
-    {HasNumericOutput,
-     "tool_regress reg_factors_matrix"},
-    {IsTimeSeriesNetwork,
-     "time_series_run"},
-    {IsTwoClassNetwork,
-     "roc_update"},
-    {IsLinearNetwork,
-     "linear_train"},
-    {QvaPackageInstalled,
-     "tool_module"},
+    {IsPcaNetwork, "pca_matrix"},
+    {IsProbabilisticNetwork, "probabilistic_priors_matrix"},
+    {IsRegressionNetwork, "regression_train"},
+    {HasNominalOutput, "tool_class class_factors_matrix"},
+    {HasNumericOutput, "tool_regress reg_factors_matrix"},
+    {IsTimeSeriesNetwork, "time_series_run"},
+    {IsTwoClassNetwork, "roc_update"},
+    {IsLinearNetwork, "linear_train"},
+    {QvaPackageInstalled, "tool_module"},
 };
 
 // The names of a list, in order.

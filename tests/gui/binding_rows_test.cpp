@@ -42,7 +42,8 @@ TEST(BindingRows, EveryParameterHasItsRowOfItsTypeAndNoOtherRowIsThere)
         EXPECT_EQ(row->type, type);
         EXPECT_EQ(actual.count(name), expected.count(name));
     }
-    for (const auto& [name, type] : actual) EXPECT_EQ(expected.count(name), 1u + (name == "shuffle")) << name << " is extra";
+    for (const auto& [name, type] : actual)
+        EXPECT_EQ(expected.count(name), 1u + (name == "shuffle")) << name << " is extra";
     EXPECT_EQ(actual.size(), expected.size());
 }
 
@@ -54,7 +55,8 @@ TEST(BindingRows, EachRowCarriesThePredicateItsCommandIsEnabledBy)
             EXPECT_EQ(expected.count(name), 0u) << name << " named by two predicates";
             expected[name] = group.predicate;
         }
-    for (const auto& [name, predicate] : expected) EXPECT_NE(KaFindBinding(name.c_str(), gKaParameterTable), nullptr) << name;
+    for (const auto& [name, predicate] : expected)
+        EXPECT_NE(KaFindBinding(name.c_str(), gKaParameterTable), nullptr) << name;
     for (KaParameter* row = gKaParameterTable; row->name; ++row) {
         const auto it = expected.find(row->name);
         const KaEnablePredicate want = it == expected.end() ? nullptr : it->second;
@@ -67,12 +69,14 @@ TEST(BindingRows, EachRowCarriesThePredicateItsCommandIsEnabledBy)
 // handlers are left out; the check belongs to the type.)
 TEST(BindingRows, TheCountAndNumberFieldsRefuseTextsOutOfRange)
 {
-    const char* names[] = {"netbank_currnetwork", "netbank_replaceno", "netbank_maxnetworks", "case_edit_no",
-                           "case_edit_from", "case_edit_to", "case_edit_insert", "case_edit_extras",
-                           "var_edit_from", "var_edit_to", "var_edit_insert", "var_edit_extras",
-                           "attribute_no", "attribute_value", "pattern_no_inputs", "pattern_no_outputs",
-                           "pattern_no_training", "pattern_no_verification", "pattern_no_test", "norm_inputs",
-                           "norm_outputs", "norm_steps", "norm_lookahead"};
+    const char* names[] = {"netbank_currnetwork", "netbank_replaceno",   "netbank_maxnetworks",
+                           "case_edit_no",        "case_edit_from",      "case_edit_to",
+                           "case_edit_insert",    "case_edit_extras",    "var_edit_from",
+                           "var_edit_to",         "var_edit_insert",     "var_edit_extras",
+                           "attribute_no",        "attribute_value",     "pattern_no_inputs",
+                           "pattern_no_outputs",  "pattern_no_training", "pattern_no_verification",
+                           "pattern_no_test",     "norm_inputs",         "norm_outputs",
+                           "norm_steps",          "norm_lookahead"};
     gInteractive = 1;
     for (const char* name : names) {
         SCOPED_TRACE(name);

@@ -16,8 +16,8 @@
 #include "analysis/analysis_services.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
-#include "engine/network/net_design.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/net_design.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "files/pattern_file_path.h"
@@ -142,7 +142,8 @@ TEST(DesktopClipboard, ACopiedGraphReachesOtherProgramsAsPngSvgAndText)
         return;
     }
     if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
-    if (!xvfb_child::installed("xclip")) GTEST_SKIP() << "xclip is not installed: nothing reads the desktop's clipboard";
+    if (!xvfb_child::installed("xclip"))
+        GTEST_SKIP() << "xclip is not installed: nothing reads the desktop's clipboard";
     std::string log;
     ASSERT_EQ(xvfb_child::run(kMarker, "DesktopClipboard.*", "desktop_clipboard.log", log), 0) << "see " << log;
 }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "gui/label_lines.h"
-#include "views/shell_window.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
+#include "views/shell_window.h"
 
 namespace {
 

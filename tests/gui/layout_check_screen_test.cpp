@@ -99,7 +99,8 @@ bool Ink(plat::Colour c) { return ((c >> 16) & 0xff) < 100 && ((c >> 8) & 0xff) 
 
 bool Contains(const plat::Rect& outer, const plat::Rect& inner)
 {
-    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 std::string Describe(plat::Window w)
@@ -109,7 +110,8 @@ std::string Describe(plat::Window w)
     s << plat::get_class_name(w);
     const std::string text = plat::get_window_text(w);
     if (!text.empty()) s << " \"" << text << "\"";
-    if (KagParameter* record = KagRecordByWindow(w); record && record->binding) s << " (" << record->binding->name << ")";
+    if (KagParameter* record = KagRecordByWindow(w); record && record->binding)
+        s << " (" << record->binding->name << ")";
     s << " at " << r.left << "," << r.top << " " << r.width() << "x" << r.height();
     return s.str();
 }
@@ -157,7 +159,8 @@ private:
             if (top && !Contains(client, a)) Fault(Describe(kids[i]) + " lies outside the window's client area");
             for (std::size_t j = i + 1; j < kids.size(); ++j) {
                 const plat::Rect b = InParent(kids[j]);
-                if (top && Touch(a, b) && DrawsToItsEdges(kids[i]) && DrawsToItsEdges(kids[j]) && !ButtonRow(kids[i], kids[j]))
+                if (top && Touch(a, b) && DrawsToItsEdges(kids[i]) && DrawsToItsEdges(kids[j]) &&
+                    !ButtonRow(kids[i], kids[j]))
                     Fault(Describe(kids[i]) + " touches " + Describe(kids[j]));
                 if (!Overlap(a, b) || GroupBoxAround(kids[i], a, b) || GroupBoxAround(kids[j], b, a) ||
                     SharedButtonEdge(kids[i], a, kids[j], b))
@@ -176,7 +179,8 @@ private:
     static bool SharedButtonEdge(plat::Window w1, const plat::Rect& a, plat::Window w2, const plat::Rect& b)
     {
         if (plat::get_class_name(w1) != kToolButtonClass || plat::get_class_name(w2) != kToolButtonClass) return false;
-        return std::min(a.right, b.right) - std::max(a.left, b.left) <= 1 || std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 1;
+        return std::min(a.right, b.right) - std::max(a.left, b.left) <= 1 ||
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) <= 1;
     }
 
     // A label draws nothing at its edges; every other control draws its
@@ -214,8 +218,9 @@ private:
             for (int r = v->firstRow; r < v->firstRow + v->visibleRows && r < m->rows; ++r) {
                 MatrixCellText(m, r * m->columns + c, text);
                 if (TextWidth(text, gFixedFont) > w - 3)
-                    Fault(matrix + " cuts the cell text \"" + text + "\" of " + std::to_string(TextWidth(text, gFixedFont)) +
-                          " pixels to its column of " + std::to_string(w));
+                    Fault(matrix + " cuts the cell text \"" + text + "\" of " +
+                          std::to_string(TextWidth(text, gFixedFont)) + " pixels to its column of " +
+                          std::to_string(w));
             }
         }
     }
@@ -241,7 +246,8 @@ private:
     // A label without text drawn around other controls is a group box.
     static bool GroupBoxAround(plat::Window box, const plat::Rect& outer, const plat::Rect& inner)
     {
-        return plat::get_class_name(box) == kStaticClass && plat::get_window_text(box).empty() && Contains(outer, inner);
+        return plat::get_class_name(box) == kStaticClass && plat::get_window_text(box).empty() &&
+               Contains(outer, inner);
     }
 
     void Text(plat::Window w)
@@ -256,7 +262,8 @@ private:
         if (KagBindingByName(text.c_str())) Fault(Describe(w) + " shows a parameter's internal name");
         const plat::Rect r = plat::get_client_rect(w);
         const int width = TextWidth(text);
-        if (mark && width + 20 > r.width()) Fault(Describe(w) + " cuts its text of " + std::to_string(width + 20) + " pixels");
+        if (mark && width + 20 > r.width())
+            Fault(Describe(w) + " cuts its text of " + std::to_string(width + 20) + " pixels");
         // A push button draws its text inside a frame two pixels wide; the
         // text needs a margin of its own to read as a button's.
         if (cls == plat::button_class && width + 4 > r.width())
@@ -270,13 +277,14 @@ private:
         plat::Font old = plat::select_font(dc, gDialogFont);
         const std::vector<KagLabelLine> lines = KagLabelLines(dc, text, r.width());
         int widest = 0;
-        for (const KagLabelLine& line : lines) widest = std::max(widest, plat::text_extent(dc, text.substr(line.start, line.length)).width);
+        for (const KagLabelLine& line : lines)
+            widest = std::max(widest, plat::text_extent(dc, text.substr(line.start, line.length)).width);
         plat::select_font(dc, old);
         plat::delete_dc(dc);
         const int needed = int(lines.size()) * gLineHeight;
         if (widest > r.width() || needed > std::max(r.height(), gLineHeight))
-            Fault(cut + ": " + std::to_string(lines.size()) + " lines of up to " + std::to_string(widest) + " pixels need " +
-                  std::to_string(needed) + " pixels of height");
+            Fault(cut + ": " + std::to_string(lines.size()) + " lines of up to " + std::to_string(widest) +
+                  " pixels need " + std::to_string(needed) + " pixels of height");
     }
 
     std::string name_;

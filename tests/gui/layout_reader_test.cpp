@@ -2,14 +2,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <set>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/messages.h"
 #include "app/option_lists.h"
+#include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/training/training_params.h"
 #include "gui/binding_table.h"
@@ -50,8 +50,8 @@ protected:
     static std::size_t FileRecords()
     {
         static const std::set<std::string> builtins = {
-            "close", "zzz_about", "webpage_clipboard", "webpage_address", "webpage_descrip", "longvar_ok",
-            "longvar_cancel", "longvar_options", "longvar_suppress", "longvar_message"};
+            "close",      "zzz_about",      "webpage_clipboard", "webpage_address",  "webpage_descrip",
+            "longvar_ok", "longvar_cancel", "longvar_options",   "longvar_suppress", "longvar_message"};
         std::size_t n = 0;
         for (const auto& r : gKagParameters) n += !(r->binding && builtins.count(r->binding->name));
         return n;
@@ -82,7 +82,7 @@ TEST_F(LayoutFile, TwoSectionsAreReadAndASectionOfAnotherKindIsSkipped)
     EXPECT_EQ(epochs.location, ":Train");
     EXPECT_EQ(epochs.left, 20);
     EXPECT_EQ(epochs.hotKey, 'e');
-    EXPECT_EQ(epochs.helpTopic, -1);       // defaults
+    EXPECT_EQ(epochs.helpTopic, -1);  // defaults
     EXPECT_EQ(epochs.actionMessage, -1);
     EXPECT_DOUBLE_EQ(epochs.increment, 1.0);
     EXPECT_STREQ(gKagParameters[1]->binding->name, "end_eta");
@@ -95,23 +95,24 @@ TEST_F(LayoutFile, TwoSectionsAreReadAndASectionOfAnotherKindIsSkipped)
 
 TEST_F(LayoutFile, PromptsLocationsStylesAndValues)
 {
-    const std::string text = std::string(kHeader) +
-                             "define start_eta\n prompt \"&Open &File\"\n menu \"&Edit/Cut\\Copy\"\n style bold\n"
-                             " value 0.25\n tip \"two words\" ignored\n description\nenddefine\n"
-                             "define end_eta\n prompt \"\"\n style read_only\n window_type 2\n increment 0.01\nenddefine\n"
-                             "define epochs\n prompt \"Save && &Quit\"\nenddefine\n";
+    const std::string text =
+        std::string(kHeader) +
+        "define start_eta\n prompt \"&Open &File\"\n menu \"&Edit/Cut\\Copy\"\n style bold\n"
+        " value 0.25\n tip \"two words\" ignored\n description\nenddefine\n"
+        "define end_eta\n prompt \"\"\n style read_only\n window_type 2\n increment 0.01\nenddefine\n"
+        "define epochs\n prompt \"Save && &Quit\"\nenddefine\n";
     EXPECT_EQ(Load(text), 1);
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(FileRecords(), 3u);
     const KagParameter& a = *gKagParameters[0];
     EXPECT_EQ(a.prompt, "&Open &File");
-    EXPECT_EQ(a.hotKey, 'f');               // the last mark
+    EXPECT_EQ(a.hotKey, 'f');                  // the last mark
     EXPECT_EQ(a.location, "&Edit/Cut\\Copy");  // the menu builder reads the backslash as a "/" of the name
-    EXPECT_EQ(a.style, kStyleNone);         // an unknown style word is taken silently
+    EXPECT_EQ(a.style, kStyleNone);            // an unknown style word is taken silently
     EXPECT_EQ(a.tip, "two words");
     EXPECT_EQ(a.description, "");
     EXPECT_DOUBLE_EQ(gStartEta, 0.25);
-    EXPECT_DOUBLE_EQ(gEndEta, 0.25);        // the value ran the parameter's handler
+    EXPECT_DOUBLE_EQ(gEndEta, 0.25);  // the value ran the parameter's handler
     const KagParameter& b = *gKagParameters[1];
     EXPECT_EQ(b.prompt, "");
     EXPECT_EQ(b.hotKey, 0);
@@ -163,10 +164,10 @@ TEST_F(LayoutFile, PlacesAndSizesBeyondTheLimitsAreRefused)
 TEST_F(LayoutFile, UnknownNamesAndKeywordsAreReportedWithTheirLine)
 {
     const std::string text = std::string(kHeader) +
-                             "define no_such_thing\n left 5\n colour red\nenddefine\n"  // lines 1-4
-                             "width 10\n"                                               // line 5
+                             "define no_such_thing\n left 5\n colour red\nenddefine\n"          // lines 1-4
+                             "width 10\n"                                                       // line 5
                              "define\n prompt \"A label\"\n value 3\n shade dark\nenddefine\n"  // 6-10
-                             "define epochs\n shade 7\nenddefine\n";                     // 11-13
+                             "define epochs\n shade 7\nenddefine\n";                            // 11-13
     EXPECT_EQ(Load(text), 1);
     EXPECT_EQ(Numbers(), (std::vector<int>{405, 406, 402, 403, 404}));
     ASSERT_EQ(shown.size(), 5u);
@@ -270,4 +271,4 @@ TEST_F(LayoutFile, TheShippedDefinitionReadsWithoutAWarning)
     }
 }
 
-} // namespace
+}  // namespace

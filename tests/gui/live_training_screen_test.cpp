@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/training/backprop.h"
-#include "engine/core/hooks.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/hooks.h"
 #include "engine/core/tick_clock.h"
+#include "engine/training/backprop.h"
 #include "engine/training/training_params.h"
 #include "gui/status_bar.h"
 #include "platform/window.h"
@@ -90,4 +90,4 @@ TEST_F(LiveTraining, TheGraphsAxesTheErrorFieldsAndTheStatusLineFollowTheRun)
     EXPECT_NE(gSeen.status.find("Epoch 150"), std::string::npos) << gSeen.status;
 }
 
-} // namespace
+}  // namespace

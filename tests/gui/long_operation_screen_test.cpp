@@ -5,23 +5,23 @@
 // so that what the pumps do with time is seen without waiting for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <string>
 
 #include "analysis/analysis_services.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
-#include "engine/network/net_design.h"
-#include "engine/network/network.h"
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "engine/core/progress.h"
-#include "engine/core/tick_clock.h"
 #include "engine/core/pumps.h"
 #include "engine/core/report.h"
+#include "engine/core/tick_clock.h"
+#include "engine/network/net_design.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "files/pattern_file_path.h"
@@ -156,7 +156,10 @@ TEST_P(MenuDuringARun, GoesOnAsSoonAsTheMenuCloses)
 INSTANTIATE_TEST_SUITE_P(
     EachWayOut, MenuDuringARun,
     testing::Values(LeavingTheMenu{"OneEsc", [](plat::Window) { PressAndRelease(plat::key::escape); }},
-                    LeavingTheMenu{"AClickElsewhere", [](plat::Window) { pt::click(gMdiClient, {300, 300}); }},
+                    LeavingTheMenu{"AClickElsewhere",
+                                   [](plat::Window) {
+                                       pt::click(gMdiClient, {300, 300});
+                                   }},
                     LeavingTheMenu{"Alt", [](plat::Window) { PressAndRelease(plat::key::alt); }}),
     [](const testing::TestParamInfo<LeavingTheMenu>& info) { return std::string(info.param.name); });
 
@@ -201,10 +204,10 @@ TEST_P(MenuOverARun, TheRunGoesOnWhileTheMenuIsOpen)
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LongAndShortRuns, MenuOverARun,
-    testing::Values(MenuHeldOpen{"EndsAfterTheMenu", 60}, MenuHeldOpen{"EndsWhileTheMenuIsOpen", 15}),
-    [](const testing::TestParamInfo<MenuHeldOpen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LongAndShortRuns, MenuOverARun,
+                         testing::Values(MenuHeldOpen{"EndsAfterTheMenu", 60},
+                                         MenuHeldOpen{"EndsWhileTheMenuIsOpen", 15}),
+                         [](const testing::TestParamInfo<MenuHeldOpen>& info) { return std::string(info.param.name); });
 
 // A tool's tip shown while the run goes on holds nothing up.
 TEST_F(LongOperationScreen, AToolTipShownDuringTheRunHoldsNothingUp)
@@ -246,18 +249,19 @@ TEST_P(HowARunEnded, TheStatusLineSaysSo)
     EXPECT_EQ(status.rfind(MsgText(GetParam().message), 0), 0u) << status;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachEnd, HowARunEnded,
-    testing::Values(RunEnd{"Finished", nullptr, 14},
-                    RunEnd{"EscKey", [](LongOperationScreen&) { PressAndRelease(plat::key::escape); }, 73},
-                    RunEnd{"StopButton",
-                           [](LongOperationScreen&) {
-                               KagParameter* stop = FindRecordIn("stop", "&Train/&Back Propagation...");
-                               ASSERT_NE(stop, nullptr);
-                               pt::click(stop->control, {5, 5});
-                           },
-                           4140}),
-    [](const testing::TestParamInfo<RunEnd>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachEnd, HowARunEnded,
+                         testing::Values(RunEnd{"Finished", nullptr, 14},
+                                         RunEnd{"EscKey",
+                                                [](LongOperationScreen&) { PressAndRelease(plat::key::escape); }, 73},
+                                         RunEnd{"StopButton",
+                                                [](LongOperationScreen&) {
+                                                    KagParameter* stop =
+                                                        FindRecordIn("stop", "&Train/&Back Propagation...");
+                                                    ASSERT_NE(stop, nullptr);
+                                                    pt::click(stop->control, {5, 5});
+                                                },
+                                                4140}),
+                         [](const testing::TestParamInfo<RunEnd>& info) { return std::string(info.param.name); });
 
 // A command's status text goes with the next command, whichever way it comes.
 TEST_F(LongOperationScreen, ACommandsStatusTextGoesWithTheNextCommand)
@@ -267,7 +271,8 @@ TEST_F(LongOperationScreen, ACommandsStatusTextGoesWithTheNextCommand)
         std::function<void()> command;
     } next[] = {
         {"a menu item", [] { ASSERT_TRUE(ChooseMenuItem("&Window/&Cascade")); }},
-        {"a Ctrl key", [] {
+        {"a Ctrl key",
+         [] {
              plat::set_focus(gMainWindow);
              pt::key_down(plat::key::control);
              PressAndRelease('L');

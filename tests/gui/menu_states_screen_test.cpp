@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
 #include "gui/menu_tree.h"
@@ -19,8 +19,8 @@
 #include "platform/menus/menu.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/support/net_builder.h"
 #include "tests/gui/binding_rows.h"
+#include "tests/support/net_builder.h"
 #include "tests/support/test_workbench.h"
 #include "views/shell_window.h"
 
@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 // regression statistics, but no classes.
 std::unique_ptr<Network> NumericPerceptron()
 {
-    auto net = std::make_unique<Network>(BuildChain({{2}, {3, kPspLinear, kActLogistic}, {1, kPspLinear, kActLogistic}}));
+    auto net =
+        std::make_unique<Network>(BuildChain({{2}, {3, kPspLinear, kActLogistic}, {1, kPspLinear, kActLogistic}}));
     IoRecord& io = net->io;
     io.inputs = io.inputUnits = 2;
     io.outputs = io.outputUnits = 1;
@@ -48,7 +49,8 @@ std::unique_ptr<Network> NumericPerceptron()
 std::map<const KagMenuNode*, bool> ExpectedMenuStates()
 {
     std::map<const KagMenuNode*, bool> states;
-    for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode}) states[n] = false;
+    for (KagMenuNode* n : {gEditUndoNode, gEditCutNode, gEditCopyNode, gEditPasteNode, gEditClearNode})
+        states[n] = false;
     for (const auto& r : gKagParameters) {
         if (!r->binding || !r->binding->name || r->binding->type == kKaToolButton) continue;
         const KagMenuNode* node = KagMenuFind(r->location);
@@ -114,7 +116,8 @@ TEST_F(MenuStates, EveryMenuItemAndToolButtonFollowsThePredicateOfItsRows)
                 pt::key(plat::Window{}, plat::key::escape);
             });
             const plat::Rect at = pt::menu_bar_item_rect(gMainWindow, m);
-            pt::click(gMainWindow, plat::screen_to_client(gMainWindow, {(at.left + at.right) / 2, (at.top + at.bottom) / 2}));
+            pt::click(gMainWindow,
+                      plat::screen_to_client(gMainWindow, {(at.left + at.right) / 2, (at.top + at.bottom) / 2}));
             DriveWorkbench();
             EXPECT_TRUE(opened);
             EXPECT_EQ(pt::modal_answers_left(), 0);
@@ -147,14 +150,22 @@ TEST_F(MenuStates, WithoutDocumentsTheDocumentWindowsAreGreyedAndCodeGenerationI
         const char* path;
         bool enabled;
     } items[] = {
-        {"&Run/&Single Case...", false},         {"&Run/&One-off Case...", false},
-        {"&Run/&Data Set...", false},            {"&Run/&Response Surface...", false},
-        {"&Statistics/&Regression...", false},   {"&Statistics/&Classification...", false},
-        {"&Statistics/&ROC Curve...", false},    {"&Statistics/&Sensitivity...", false},
-        {"&Statistics/Pattern &Errors...", false}, {"&Statistics/Wei&ght Histogram...", false},
-        {"&Patterns/&Pattern Set...", false},    {"&Patterns/Case &Editor...", false},
-        {"&Patterns/Variab&le Editor...", false}, {"&Train/&Pre- and Post-processing...", false},
-        {"&File/&Generate C Source...", true},   {"&File/&Open Network...", true},
+        {"&Run/&Single Case...", false},
+        {"&Run/&One-off Case...", false},
+        {"&Run/&Data Set...", false},
+        {"&Run/&Response Surface...", false},
+        {"&Statistics/&Regression...", false},
+        {"&Statistics/&Classification...", false},
+        {"&Statistics/&ROC Curve...", false},
+        {"&Statistics/&Sensitivity...", false},
+        {"&Statistics/Pattern &Errors...", false},
+        {"&Statistics/Wei&ght Histogram...", false},
+        {"&Patterns/&Pattern Set...", false},
+        {"&Patterns/Case &Editor...", false},
+        {"&Patterns/Variab&le Editor...", false},
+        {"&Train/&Pre- and Post-processing...", false},
+        {"&File/&Generate C Source...", true},
+        {"&File/&Open Network...", true},
     };
     for (const auto& c : items) {
         const KagMenuNode* node = KagMenuFind(c.path);

@@ -193,12 +193,9 @@ TEST_F(WorkbenchLists, MenusViewsAndTexts)
         const char* what;
     };
     const Menu menus[] = {
-        {&gNewnetPrepostRowMenu, 1, "pre/post row menu"},
-        {&gPatternColumnMenu, 7, "pattern column menu"},
-        {&gPatternRowMenu, 5, "pattern row menu"},
-        {&gNetbankRowMenu, 5, "set row menu"},
-        {&gNetbankColumnMenu, 2, "set column menu"},
-        {&gNormFactorsRowMenu, 1, "conversion row menu"},
+        {&gNewnetPrepostRowMenu, 1, "pre/post row menu"}, {&gPatternColumnMenu, 7, "pattern column menu"},
+        {&gPatternRowMenu, 5, "pattern row menu"},        {&gNetbankRowMenu, 5, "set row menu"},
+        {&gNetbankColumnMenu, 2, "set column menu"},      {&gNormFactorsRowMenu, 1, "conversion row menu"},
     };
     for (const Menu& m : menus) {
         ASSERT_EQ(m.menu->size(), m.count) << m.what;
@@ -215,11 +212,11 @@ TEST_F(WorkbenchLists, MenusViewsAndTexts)
         EXPECT_FALSE(b->fileHeader.empty());
         EXPECT_FALSE(b->xLabel.empty());
     }
-    for (const std::string* text : {&gAppTitle, &gPatternFileFilters, &gSaveFilters, &gNetworkFileFilters,
-                                    &gNetworkAppendFilters, &gQvaFileFilter, &gUntitledText, &gThresholdRowText,
-                                    &gWinnerColumnText, &gLayerWord, &gCaseErrorColumnText, &gAboutMenuPath,
-                                    &gAboutCaption, &gAboutButtonText, &gGraphTextCornerTitle, &gPcaColumnText,
-                                    &gPatternScatter.name}) {
+    for (const std::string* text :
+         {&gAppTitle, &gPatternFileFilters, &gSaveFilters, &gNetworkFileFilters, &gNetworkAppendFilters,
+          &gQvaFileFilter, &gUntitledText, &gThresholdRowText, &gWinnerColumnText, &gLayerWord, &gCaseErrorColumnText,
+          &gAboutMenuPath, &gAboutCaption, &gAboutButtonText, &gGraphTextCornerTitle, &gPcaColumnText,
+          &gPatternScatter.name}) {
         EXPECT_FALSE(text->empty());
         EXPECT_EQ(text->find("message file"), std::string::npos) << *text;
     }
@@ -283,4 +280,4 @@ TEST(OptionLists, ShortAndMissingMessagesArePadded)
     EXPECT_EQ(gTrainingGraph.xLabel, "");
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/binding_table.h"
+#include "engine/core/choice_storage.h"
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "engine/core/choice_storage.h"
 #include "gui/parameter_values.h"
 #include "tests/support/sink_recorder.h"
 
@@ -102,10 +102,13 @@ TEST_F(ParameterValues, TextsToStoredValuesMessagesAndHandlerCalls)
         {"a_switch", "Off", "off", MessageKind::Status, ""},
         {"a_switch", "1", "off", MessageKind::Status, "Switch [a_switch] given value [1]; use \"on\" or \"off\""},
         {"a_choice", "Data file", "Data file", MessageKind::Status, ""},
-        {"a_choice", "data file", "Direct", MessageKind::Status, "Choice [a_choice] given invalid value [data file] (ignored)"},
-        {"a_bare_choice", "x", "", MessageKind::Status, "Choice [a_bare_choice] has no available options; ignoring attempt to set"},
+        {"a_choice", "data file", "Direct", MessageKind::Status,
+         "Choice [a_choice] given invalid value [data file] (ignored)"},
+        {"a_bare_choice", "x", "", MessageKind::Status,
+         "Choice [a_bare_choice] has no available options; ignoring attempt to set"},
         {"a_list", "Gaussian", "Gaussian", MessageKind::Status, ""},
-        {"a_list", "gaussian", "Uniform", MessageKind::Warning, "Action [a_list]: unrecognised option [gaussian] ignored"},
+        {"a_list", "gaussian", "Uniform", MessageKind::Warning,
+         "Action [a_list]: unrecognised option [gaussian] ignored"},
         {"a_button", "anything", "", MessageKind::Status, ""},
     };
     for (const Conversion& c : cases) {
@@ -205,4 +208,4 @@ TEST(BindingTable, EveryRowIsUniqueBoundAndTyped)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "shuffle"), 2);
 }
 
-} // namespace
+}  // namespace

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/messages.h"
+#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/core/tick_clock.h"
 #include "gui/kag_boxes.h"
 #include "gui/kag_parameter.h"
-#include "engine/core/progress.h"
 #include "gui/pumps.h"
-#include "engine/core/tick_clock.h"
 #include "platform/screen.h"
 #include "tests/support/sink_recorder.h"
 
@@ -20,7 +20,10 @@ namespace {
 struct ManualClock {
     std::uint32_t now = 1000;
     std::function<std::uint32_t()> old;
-    ManualClock() { old = SetTickSource([this] { return now; }); }
+    ManualClock()
+    {
+        old = SetTickSource([this] { return now; });
+    }
     ~ManualClock() { SetTickSource(std::move(old)); }
 };
 
@@ -196,4 +199,4 @@ TEST(Boxes, CaptionsPrefixesAndFieldValidation)
     gStatusPrefixes.clear();
 }
 
-} // namespace
+}  // namespace

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/choice_storage.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/enable_predicates.h"
@@ -41,17 +41,18 @@ TEST(ValueEquals, ComparesTheShownTextWithTheStoredValueByType)
         const KaParameter* row;
         int equal;
     } cases[] = {
-        {"5", &intRow, 1},          {" 5 apples", &intRow, 1}, {"6", &intRow, 0},
-        {"-2147483647", &minRow, 0},  // below the integer's range: never equal
-        {"5", &longRow, 1},         {"0.3333", &thirdRow, 0},  // a shortened real is another value
-        {"0.5", &halfRow, 1},       {"5e-1", &halfRow, 1},     {"abc", &textRow, 1},
-        {"", &textRow, 0},          {nullptr, &emptyRow, 1},   {"x", &emptyRow, 0},
-        {"Beta", &choiceRow, 1},    {"Alpha", &choiceRow, 0},  {"", &choiceRow, 0},
-        {"on", &onRow, 1},          {"off", &onRow, 0},        {"off", &offRow, 1},
-        {"On", &onRow, 0},          {"", &button, 0},          {"anything", nullptr, 1},
+        {"5", &intRow, 1},           {" 5 apples", &intRow, 1}, {"6", &intRow, 0},
+        {"-2147483647", &minRow, 0},                            // below the integer's range: never equal
+        {"5", &longRow, 1},          {"0.3333", &thirdRow, 0},  // a shortened real is another value
+        {"0.5", &halfRow, 1},        {"5e-1", &halfRow, 1},     {"abc", &textRow, 1},
+        {"", &textRow, 0},           {nullptr, &emptyRow, 1},   {"x", &emptyRow, 0},
+        {"Beta", &choiceRow, 1},     {"Alpha", &choiceRow, 0},  {"", &choiceRow, 0},
+        {"on", &onRow, 1},           {"off", &onRow, 0},        {"off", &offRow, 1},
+        {"On", &onRow, 0},           {"", &button, 0},          {"anything", nullptr, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KagValueEquals(c.text, c.row), c.equal) << (c.text ? c.text : "(none)") << " / " << (c.row ? c.row->name : "no row");
+        EXPECT_EQ(KagValueEquals(c.text, c.row), c.equal)
+            << (c.text ? c.text : "(none)") << " / " << (c.row ? c.row->name : "no row");
 }
 
 // A network of the given layers (input layer first), kind and output variables.
@@ -59,7 +60,7 @@ struct NetSpec {
     std::vector<LayerSpec> layers;
     int type = kNetMlp;
     std::vector<int> outputConversions{kConvMinimax};  // one per output variable
-    int nominalValues = 0;                            // of each output variable
+    int nominalValues = 0;                             // of each output variable
     int steps = 1, lookahead = 0;
 };
 
@@ -86,12 +87,18 @@ TEST(EnablePredicates, EachGivesOneExactlyForTheDocumentsItNames)
         const char* name;
         Predicate predicate;
     } predicates[] = {
-        {"NetworkLoaded", NetworkLoaded},       {"PatternSetLoaded", PatternSetLoaded},
-        {"IsGradientNetwork", IsGradientNetwork}, {"IsRadialNetwork", IsRadialNetwork},
-        {"IsPcaNetwork", IsPcaNetwork},         {"IsProbabilisticNetwork", IsProbabilisticNetwork},
-        {"IsRegressionNetwork", IsRegressionNetwork}, {"HasNominalOutput", HasNominalOutput},
-        {"HasNumericOutput", HasNumericOutput}, {"IsTimeSeriesNetwork", IsTimeSeriesNetwork},
-        {"IsTwoClassNetwork", IsTwoClassNetwork}, {"IsLinearNetwork", IsLinearNetwork},
+        {"NetworkLoaded", NetworkLoaded},
+        {"PatternSetLoaded", PatternSetLoaded},
+        {"IsGradientNetwork", IsGradientNetwork},
+        {"IsRadialNetwork", IsRadialNetwork},
+        {"IsPcaNetwork", IsPcaNetwork},
+        {"IsProbabilisticNetwork", IsProbabilisticNetwork},
+        {"IsRegressionNetwork", IsRegressionNetwork},
+        {"HasNominalOutput", HasNominalOutput},
+        {"HasNumericOutput", HasNumericOutput},
+        {"IsTimeSeriesNetwork", IsTimeSeriesNetwork},
+        {"IsTwoClassNetwork", IsTwoClassNetwork},
+        {"IsLinearNetwork", IsLinearNetwork},
     };
     const LayerSpec in{1}, sum{3, kPspLinear, kActLogistic}, radial{3, kPspRadial, kActLinear},
         linearOut{1, kPspLinear, kActLinear}, logisticOut{1, kPspLinear, kActLogistic};
@@ -102,23 +109,48 @@ TEST(EnablePredicates, EachGivesOneExactlyForTheDocumentsItNames)
     } cases[] = {
         {"nothing loaded", [] {}, "000000000000"},
         {"pattern set only", [] { gCurrentPatternSet = std::make_unique<PatternSet>(); }, "010000000000"},
-        {"perceptron, numeric output", [&] { gCurrentNetwork = MakeNet({{in, sum, logisticOut}}); }, "101010001000"},
+        {"perceptron, numeric output",
+         [&] {
+             gCurrentNetwork = MakeNet({{in, sum, logisticOut}});
+         },
+         "101010001000"},
         {"one layer", [&] { gCurrentNetwork = MakeNet({{in}}); }, "101000001001"},
-        {"radial basis", [&] { gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetRbf}); }, "101100001001"},
-        {"probabilistic", [&] { gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetProbabilistic}); }, "101101001001"},
-        {"regression", [&] { gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetRegression}); }, "101100101001"},
+        {"radial basis",
+         [&] {
+             gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetRbf});
+         },
+         "101100001001"},
+        {"probabilistic",
+         [&] {
+             gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetProbabilistic});
+         },
+         "101101001001"},
+        {"regression",
+         [&] {
+             gCurrentNetwork = MakeNet({{in, radial, linearOut}, kNetRegression});
+         },
+         "101100101001"},
         {"two-state class output",
-         [&] { gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvTwoState}, 2}); }, "101010010010"},
+         [&] {
+             gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvTwoState}, 2});
+         },
+         "101010010010"},
         {"two outputs, one two-state",
          [&] {
              gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvTwoState, kConvMinimax}, 0});
              gCurrentNetwork->io.nominalValues[1] = {"no", "yes"};
          },
          "101010011000"},
-        {"time series", [&] { gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvMinimax}, 0, 2, 1}); },
+        {"time series",
+         [&] {
+             gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvMinimax}, 0, 2, 1});
+         },
          "101010001100"},
         {"window without lookahead 1",
-         [&] { gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvMinimax}, 0, 2, 0}); }, "101010001000"},
+         [&] {
+             gCurrentNetwork = MakeNet({{in, sum, logisticOut}, kNetMlp, {kConvMinimax}, 0, 2, 0});
+         },
+         "101010001000"},
     };
     for (const Case& c : cases) {
         gCurrentNetwork.reset();
@@ -138,9 +170,15 @@ TEST(EnablePredicates, TheBindingRowsCarryThePredicatesOfTheirCommands)
         const char* row;
         KaEnablePredicate predicate;
     } rows[] = {
-        {"tool_bp", IsGradientNetwork},     {"backprop_train", IsGradientNetwork}, {"tool_graph", NetworkLoaded},
-        {"training_graph", NetworkLoaded},  {"file_save_pattern", PatternSetLoaded}, {"shuffle_all", PatternSetLoaded},
-        {"best_remember", NetworkLoaded},   {"epochs", nullptr},                  {"stop", nullptr},
+        {"tool_bp", IsGradientNetwork},
+        {"backprop_train", IsGradientNetwork},
+        {"tool_graph", NetworkLoaded},
+        {"training_graph", NetworkLoaded},
+        {"file_save_pattern", PatternSetLoaded},
+        {"shuffle_all", PatternSetLoaded},
+        {"best_remember", NetworkLoaded},
+        {"epochs", nullptr},
+        {"stop", nullptr},
     };
     for (const auto& r : rows) {
         KaParameter* row = KagBindingByName(r.row);
@@ -177,7 +215,20 @@ TEST_F(AnchoredPlace, ViewsFollowTheirAnchorsAndNoSizeGoesBelowZero)
         {"graph stretched both ways", &graph, 10, -10, 30, -10, 0, 1, 0, 1, 400, 300, true, {6, 45, 388, 240, 1, 1}},
         {"graph on the left half", &graph, 0, 20, 0, 0, 0, 0.5, 0, 1, 401, 300, true, {0, 0, 212, 300, 1, 1}},
         {"matrix keeps its width", &matrix, 10, 50, 20, 30, 0, 0, 0, 1, 500, 300, true, {6, 30, 0, 315, 0, 1}},
-        {"matrix in units, not rounded per edge", &matrix, 3, 10, 0, 0, 0, 1, 0, 0, 100, 50, true, {1, 0, 104, 0, 1, 0}},
+        {"matrix in units, not rounded per edge",
+         &matrix,
+         3,
+         10,
+         0,
+         0,
+         0,
+         1,
+         0,
+         0,
+         100,
+         50,
+         true,
+         {1, 0, 104, 0, 1, 0}},
         {"bar chart with the window", &bars, 10, -10, 20, -20, 0, 0, 0, 0, 300, 200, true, {6, 30, 288, 140, 1, 1}},
         // The text window's place and offsets are pixels, as its creator takes them.
         {"text window placed in pixels", &text, 10, -10, 20, -20, 0, 0, 0, 0, 300, 200, true, {10, 20, 280, 160, 1, 1}},

@@ -72,7 +72,11 @@ TEST_F(Settings, WithNoKeysEveryOptionIsOnAndTheTransferDirect)
 
 TEST_F(Settings, SwitchesWrittenByTheirHandlersAreFoundAfterARestart)
 {
-    struct Case { const char* name; int* storage; const char* key; };
+    struct Case {
+        const char* name;
+        int* storage;
+        const char* key;
+    };
     const Case cases[] = {
         {"longvar_display", &gLongVarMessages, "LongVarMess"},
         {"badnom_display", &gBadNomDisplay, "BadNomMess"},
@@ -122,7 +126,8 @@ TEST_F(Settings, MenuTogglesFlipWriteAndSurviveARestart)
 TEST_F(Settings, ValuesCompareExactlyAndDamagedValuesAreRefused)
 {
     ASSERT_TRUE(plat::registry_write_string(RegistryRoot::ClassesRoot, "Software\\Sorvex\\LongVarMess", "Off"));
-    ASSERT_TRUE(plat::registry_write_string(RegistryRoot::ClassesRoot, "Software\\Sorvex\\QuantiveraTransfer", "datafile"));
+    ASSERT_TRUE(
+        plat::registry_write_string(RegistryRoot::ClassesRoot, "Software\\Sorvex\\QuantiveraTransfer", "datafile"));
     Restart();
     EXPECT_EQ(gLongVarMessages, 1) << "\"Off\" is not \"off\"";
     EXPECT_EQ(gQuantiveraExport.value, 0);
@@ -170,4 +175,4 @@ TEST_F(Settings, StartupDirectorySavedAndRestoredWhenItStillExists)
     EXPECT_EQ(fs::current_path(), before) << "a folder that is gone leaves the current one";
 }
 
-} // namespace
+}  // namespace

@@ -72,8 +72,7 @@ TEST(SettingsReset, EveryValueOfTheBindingTableComesBackToItsStartUpValue)
         if (HoldsAValue(*row)) Disturb(*row);
     SorvexResetSettings();
     std::size_t i = 0;
-    for (KaParameter* row = gKaParameterTable; row->name; ++row, ++i)
-        EXPECT_EQ(ValueOf(*row), start[i]) << row->name;
+    for (KaParameter* row = gKaParameterTable; row->name; ++row, ++i) EXPECT_EQ(ValueOf(*row), start[i]) << row->name;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/messages.h"
 #include "app/option_lists.h"
+#include "engine/core/messages.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
 #include "gui/shell_globals.h"
@@ -60,4 +60,4 @@ TEST(ShellGlobals, TitlesAndCursor)
     EXPECT_EQ(gWaitCursor.on, 0);
 }
 
-} // namespace
+}  // namespace

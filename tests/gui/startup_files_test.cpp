@@ -3,12 +3,12 @@
 // hangs or runs out of memory over a file it did not expect.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/core/program_folder.h"
@@ -203,8 +203,9 @@ TEST(StartupFiles, TheRealProgramEndsWithANonZeroCodeWhenItsGuiDefinitionIsAPipe
     PutInPlace(folder / "qnn.lay", Stand::fifo);
     // Without a reader the pipe would hold the program for ever; the timeout
     // turns a hang into a failure.
-    const std::string command = "cd '" + folder.string() +
-                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout 60 ./sorvex >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + folder.string() +
+        "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout 60 ./sorvex >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitNoLayoutFile);

@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/messages.h"
 #include "app/option_lists.h"
-#include "engine/core/report.h"
-#include "engine/training/training_params.h"
 #include "design/design_services.h"
-#include "gui/kag_boxes.h"
+#include "engine/core/messages.h"
 #include "engine/core/progress.h"
+#include "engine/core/report.h"
+#include "engine/core/tick_clock.h"
+#include "engine/training/training_params.h"
+#include "gui/kag_boxes.h"
 #include "gui/pumps.h"
 #include "gui/shell_globals.h"
-#include "views/shell_window.h"
 #include "gui/status_bar.h"
-#include "engine/core/tick_clock.h"
 #include "platform/controls/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialogs/message_box.h"
@@ -26,6 +25,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/sink_recorder.h"
+#include "views/shell_window.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ struct Snapshot {
     {
         const plat::Point p = plat::client_to_screen(w, client);
         if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return 0xffffffff;
-        return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(p.x)];
+        return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.width) +
+                      static_cast<std::size_t>(p.x)];
     }
 };
 
@@ -149,9 +150,9 @@ TEST_F(StatusBarScreen, LiesAlongTheBottomWithItsThreeFields)
     EXPECT_EQ(bar.width(), frame.width());
     EXPECT_EQ(bar.height(), gStatusBarHeight);
     EXPECT_EQ(plat::screen_to_client(gMainWindow, {bar.left, bar.bottom}).y, frame.bottom);
-    EXPECT_EQ(BarPixel(3, 0), plat::rgb(0, 0, 0));                 // the black top line
-    EXPECT_EQ(BarPixel(5, H() / 2), plat::rgb(0, 0, 0));           // the text field's sunken left edge
-    EXPECT_EQ(BarPixel(W() - 118, H() / 2), plat::rgb(0, 0, 0));   // the progress field's sunken left edge
+    EXPECT_EQ(BarPixel(3, 0), plat::rgb(0, 0, 0));                    // the black top line
+    EXPECT_EQ(BarPixel(5, H() / 2), plat::rgb(0, 0, 0));              // the text field's sunken left edge
+    EXPECT_EQ(BarPixel(W() - 118, H() / 2), plat::rgb(0, 0, 0));      // the progress field's sunken left edge
     EXPECT_EQ(BarPixel(W() - 5, H() / 2), plat::rgb(255, 255, 255));  // and its lit right edge
     EXPECT_EQ(BlockRow(), std::string(110, '.'));
 
@@ -172,14 +173,16 @@ TEST_F(StatusBarScreen, ProgressBlocksFollowThePercentage)
     ProgressUpdate(12);  // going back erases only from the end of 12 to the end of 57
     EXPECT_EQ(BlockRow(), Expected({{0, 10}, {11, 13}}));
     ProgressUpdate(250);  // a full bar and no more
-    EXPECT_EQ(BlockRow(), Expected({{0, 10}, {11, 21}, {22, 32}, {33, 43}, {44, 54}, {55, 65}, {66, 76}, {77, 87},
-                                    {88, 98}, {99, 109}}));
+    EXPECT_EQ(
+        BlockRow(),
+        Expected({{0, 10}, {11, 21}, {22, 32}, {33, 43}, {44, 54}, {55, 65}, {66, 76}, {77, 87}, {88, 98}, {99, 109}}));
     // A repaint draws the same bar.
     plat::invalidate(gStatusBar, true);
     pt::run_until_idle();
     EXPECT_EQ(gProgressShown, 100);
-    EXPECT_EQ(BlockRow(), Expected({{0, 10}, {11, 21}, {22, 32}, {33, 43}, {44, 54}, {55, 65}, {66, 76}, {77, 87},
-                                    {88, 98}, {99, 109}}));
+    EXPECT_EQ(
+        BlockRow(),
+        Expected({{0, 10}, {11, 21}, {22, 32}, {33, 43}, {44, 54}, {55, 65}, {66, 76}, {77, 87}, {88, 98}, {99, 109}}));
     ProgressEnd();
     EXPECT_EQ(BlockRow(), std::string(110, '.'));
 }
@@ -330,7 +333,7 @@ TEST_F(StatusBarScreen, NestedWaitsKeepTheHourglassUntilTheLastEnds)
     EXPECT_TRUE(plat::is_stock_cursor(plat::get_cursor(), plat::StockCursor::arrow));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -355,4 +358,4 @@ TEST_F(StatusBarScreen, TheUnderlineMarksTheLetterTheHotKeyIs)
     EXPECT_EQ(underO, 0);
 }
 
-} // namespace
+}  // namespace

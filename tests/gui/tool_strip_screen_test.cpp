@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "documents/network_commands.h"
-#include "engine/network/conversion_tables.h"
 #include "engine/core/messages.h"
+#include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
 #include "files/netbank_index.h"
 #include "gui/binding_table.h"
@@ -162,12 +162,10 @@ TEST_F(ToolStrip, EachButtonIsGreyedByThePredicateOfItsCommand)
         const char* tool;
         bool bare, gradient, radialClassifier;
     } cases[] = {
-        {"tool_runall", false, true, true},     {"tool_savenet", false, true, true},
-        {"tool_bp", false, true, false},        {"tool_cgd", false, true, false},
-        {"tool_koho", false, false, true},      {"tool_topo", false, false, true},
-        {"tool_class", false, false, true},     {"tool_savepat", false, false, false},
-        {"tool_pat", false, false, false},      {"tool_loadnet", true, true, true},
-        {"tool_qp", true, true, true},          {"tool_newpat", true, true, true},
+        {"tool_runall", false, true, true}, {"tool_savenet", false, true, true},   {"tool_bp", false, true, false},
+        {"tool_cgd", false, true, false},   {"tool_koho", false, false, true},     {"tool_topo", false, false, true},
+        {"tool_class", false, false, true}, {"tool_savepat", false, false, false}, {"tool_pat", false, false, false},
+        {"tool_loadnet", true, true, true}, {"tool_qp", true, true, true},         {"tool_newpat", true, true, true},
     };
     for (int state = 0; state < 3; ++state) {
         if (state == 1) gCurrentNetwork = GradientNetwork();
@@ -346,8 +344,9 @@ TEST(ToolStripOwnLayout, AnyToolButtonCanBePlacedAndRunsItsMenuPath)
     PrepareTestProgramFolder("sorvex-toolstrip-own-", folder);
     const char* tools[] = {"tool_A", "tool_M", "tool_Z", "tool_reg", "tool_savestat", "tool_ua", "tool_weig"};
     {
-        std::string text = "# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n"
-                           " left 20\n bottom 20\n width 80\nenddefine\n";
+        std::string text =
+            "# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n"
+            " left 20\n bottom 20\n width 80\nenddefine\n";
         int left = 4;
         for (const char* t : tools) {
             text += std::string("define ") + t + "\n prompt \"&Only/&Window...\"\n left " + std::to_string(left) +

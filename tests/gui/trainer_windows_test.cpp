@@ -10,9 +10,9 @@
 #include "analysis/analysis_services.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "files/pattern_file_path.h"
@@ -85,7 +85,10 @@ TEST_P(TrainerWindows, OpensFromItsMenuAndEachButtonTrains)
         ASSERT_TRUE(plat::is_enabled(button->control));
         gNetworkModified = 0;
         std::string box;
-        pt::answer_modal([&box](plat::Window b) { box = pt::message_box_text(b); plat::destroy_window(b); });
+        pt::answer_modal([&box](plat::Window b) {
+            box = pt::message_box_text(b);
+            plat::destroy_window(b);
+        });
         pt::click(button->control, {5, 5});
         DriveWorkbench();
         EXPECT_EQ(box, "");
@@ -95,18 +98,30 @@ TEST_P(TrainerWindows, OpensFromItsMenuAndEachButtonTrains)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryTrainer, TrainerWindows,
-    testing::Values(TrainerWindow{"QuickPropagation", "&Train/&Quick Propagation...", "diabetes.pat", kDesignMlp, {"quickprop_train", "quickprop_train"}},
-                    TrainerWindow{"DeltaBarDelta", "&Train/&Delta-Bar-Delta...", "diabetes.pat", kDesignMlp, {"dbd_train"}},
-                    TrainerWindow{"ModelTrust", "&Train/&Model Trust...", "diabetes.pat", kDesignMlp, {"modeltrust_train"}},
-                    TrainerWindow{"ConjugateGradient", "&Train/Con&jugate Gradient...", "diabetes.pat", kDesignMlp, {"conjugate_train"}},
-                    TrainerWindow{"QuasiNewton", "&Train/Quasi-Newt&on...", "diabetes.pat", kDesignMlp, {"newton_train"}},
-                    TrainerWindow{"LevenbergMarquardt", "&Train/&Levenberg-Marquardt...", "diabetes.pat", kDesignMlp, {"levenberg_train"}},
-                    TrainerWindow{"Kohonen", "&Train/&Kohonen...", "iris.pat", kDesignKohonen, {"kohonen_train"}},
-                    TrainerWindow{"RadialBasisFunction", "&Train/&Radial Basis Function...", "diabetes.pat", kDesignRbf,
-                                  {"kmeans_center", "isotropic_deviation", "rbf_train"}},
-                    TrainerWindow{"Probabilistic", "&Train/Probabilistic and &Generalised Regression...", "iris.pat", kDesignProbabilistic,
-                                  {"probabilistic_train"}}),
+    testing::Values(
+        TrainerWindow{"QuickPropagation",
+                      "&Train/&Quick Propagation...",
+                      "diabetes.pat",
+                      kDesignMlp,
+                      {"quickprop_train", "quickprop_train"}},
+        TrainerWindow{"DeltaBarDelta", "&Train/&Delta-Bar-Delta...", "diabetes.pat", kDesignMlp, {"dbd_train"}},
+        TrainerWindow{"ModelTrust", "&Train/&Model Trust...", "diabetes.pat", kDesignMlp, {"modeltrust_train"}},
+        TrainerWindow{
+            "ConjugateGradient", "&Train/Con&jugate Gradient...", "diabetes.pat", kDesignMlp, {"conjugate_train"}},
+        TrainerWindow{"QuasiNewton", "&Train/Quasi-Newt&on...", "diabetes.pat", kDesignMlp, {"newton_train"}},
+        TrainerWindow{
+            "LevenbergMarquardt", "&Train/&Levenberg-Marquardt...", "diabetes.pat", kDesignMlp, {"levenberg_train"}},
+        TrainerWindow{"Kohonen", "&Train/&Kohonen...", "iris.pat", kDesignKohonen, {"kohonen_train"}},
+        TrainerWindow{"RadialBasisFunction",
+                      "&Train/&Radial Basis Function...",
+                      "diabetes.pat",
+                      kDesignRbf,
+                      {"kmeans_center", "isotropic_deviation", "rbf_train"}},
+        TrainerWindow{"Probabilistic",
+                      "&Train/Probabilistic and &Generalised Regression...",
+                      "iris.pat",
+                      kDesignProbabilistic,
+                      {"probabilistic_train"}}),
     [](const testing::TestParamInfo<TrainerWindow>& info) { return std::string(info.param.name); });
 
-
-} // namespace
+}  // namespace

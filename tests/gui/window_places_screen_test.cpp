@@ -168,7 +168,8 @@ TEST_F(WindowPlaces, EscAndCloseAllClosePopUps)
     const struct {
         const char* how;
         std::function<void(plat::Window)> close;
-    } ways[] = {{"Esc where the focus is", escWhereTheFocusIs}, {"Esc on a button", escOnAButton}, {"Close All", closeAll}};
+    } ways[] = {
+        {"Esc where the focus is", escWhereTheFocusIs}, {"Esc on a button", escOnAButton}, {"Close All", closeAll}};
     for (const char* path : {kNewPatternSet, kSettings})
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(path) + ", " + way.how);
@@ -208,8 +209,8 @@ TEST_F(WindowPlaces, TheWizardsPagesKeepOnePlaceAndItsSearchLeavesTheProgressBar
     };
     const plat::Point first = corner(1);
     EXPECT_TRUE(Inside(plat::get_window_rect(KagWindowHandleByName(":NetWizard1")), plat::get_window_rect(gMdiClient)));
-    const std::pair<const char*, int> steps[] = {{"kry_next", 1}, {"kry_next", 2}, {"kry_back", 4},
-                                                 {"kry_next", 2}, {"kry_next", 4}};
+    const std::pair<const char*, int> steps[] = {
+        {"kry_next", 1}, {"kry_next", 2}, {"kry_back", 4}, {"kry_next", 2}, {"kry_next", 4}};
     const int after[] = {2, 4, 2, 4, 6};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         press(steps[i].first, steps[i].second);
@@ -350,7 +351,8 @@ TEST_F(DesktopPlaces, ANarrowerFrameWrapsTheToolStripIntoMoreRows)
             EXPECT_GE(b.left, 0) << r->binding->name << " at " << width;
             EXPECT_LE(b.right, width) << r->binding->name << " at " << width;
             for (const plat::Rect& other : placed)
-                EXPECT_FALSE(b.left < other.right && other.left < b.right && b.top < other.bottom && other.top < b.bottom)
+                EXPECT_FALSE(b.left < other.right && other.left < b.right && b.top < other.bottom &&
+                             other.top < b.bottom)
                     << r->binding->name << " at " << width;
             placed.push_back(b);
             lowest = std::max(lowest, b.bottom);

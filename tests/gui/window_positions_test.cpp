@@ -39,9 +39,8 @@ protected:
     {
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
-        dir = fs::path(testing::TempDir()) /
-              (std::string("sorvex-winpos-") + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::path(testing::TempDir()) / (std::string("sorvex-winpos-") + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         KagSetPositionFileNames(dir.string());
@@ -109,24 +108,45 @@ TEST_F(WindowPositions, WrittenReadBackAndReproducedInListOrder)
 
 TEST_F(WindowPositions, LinesReadLeniently)
 {
-    struct Case { const char* what; std::string text; int autostore; std::vector<KagWindowPlace> places; };
+    struct Case {
+        const char* what;
+        std::string text;
+        int autostore;
+        std::vector<KagWindowPlace> places;
+    };
     const Case cases[] = {
         {"prefix test switches autostore on", "autostore online\n", 1, {}},
         {"the bare word is off", "autostore\n", 0, {}},
-        {"no closing quote: skipped", "autostore on\n\":Broken\t1\t2\t3\t4\t5\n\":Good\"\t1\t2\t3\t4\t5", 1,
+        {"no closing quote: skipped",
+         "autostore on\n\":Broken\t1\t2\t3\t4\t5\n\":Good\"\t1\t2\t3\t4\t5",
+         1,
          {{":Good", 1, 2, 3, 4, 5}}},
         {"missing numbers keep theirs", "autostore on\n\":Kept\"\t1\t7\n", 1, {{":Kept", 1, 7, 30, 40, 50}}},
-        {"a number beyond int: the line is skipped", "autostore on\n\":Kept\"\t1\t99999999999\t1\t1\t1\n", 1,
+        {"a number beyond int: the line is skipped",
+         "autostore on\n\":Kept\"\t1\t99999999999\t1\t1\t1\n",
+         1,
          {{":Kept", 0, 20, 30, 40, 50}}},
-        {"a size no screen has: skipped", "autostore on\n\":Kept\"\t1\t1\t1\t2147483647\t1\n", 1,
+        {"a size no screen has: skipped",
+         "autostore on\n\":Kept\"\t1\t1\t1\t2147483647\t1\n",
+         1,
          {{":Kept", 0, 20, 30, 40, 50}}},
-        {"a place far off every screen: skipped", "autostore on\n\":Kept\"\t1\t-2147483648\t1\t1\t1\n", 1,
+        {"a place far off every screen: skipped",
+         "autostore on\n\":Kept\"\t1\t-2147483648\t1\t1\t1\n",
+         1,
          {{":Kept", 0, 20, 30, 40, 50}}},
         {"a negative size: skipped", "autostore on\n\":Kept\"\t1\t1\t1\t10\t-1\n", 1, {{":Kept", 0, 20, 30, 40, 50}}},
-        {"the limits themselves are places", "autostore on\n\":Kept\"\t1\t-32000\t32000\t10000\t0\n", 1,
+        {"the limits themselves are places",
+         "autostore on\n\":Kept\"\t1\t-32000\t32000\t10000\t0\n",
+         1,
          {{":Kept", 1, -32000, 32000, 10000, 0}}},
-        {"CR LF lines", "autostore on\r\n\":New\"\t2\t1\t2\t3\t4\r\n", 1, {{":Kept", 0, 20, 30, 40, 50}, {":New", 2, 1, 2, 3, 4}}},
-        {"a name beyond 499 characters: skipped", "autostore on\n\"" + std::string(500, 'n') + "\"\t1\t1\t1\t1\t1\n", 1, {}},
+        {"CR LF lines",
+         "autostore on\r\n\":New\"\t2\t1\t2\t3\t4\r\n",
+         1,
+         {{":Kept", 0, 20, 30, 40, 50}, {":New", 2, 1, 2, 3, 4}}},
+        {"a name beyond 499 characters: skipped",
+         "autostore on\n\"" + std::string(500, 'n') + "\"\t1\t1\t1\t1\t1\n",
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         gWindowPlaces.clear();
@@ -153,7 +173,8 @@ TEST_F(WindowPositions, LinesReadLeniently)
 // then reads again on every start and is rewritten sound.
 TEST_F(WindowPositions, FrameBeyondTheLimitsKeepsItsPlace)
 {
-    for (const char* line : {"\"main\"\t0\t10\t10\t2147483647\t600\n", "\"main\"\t0\t-2147483648\t-2147483648\t800\t600\n"}) {
+    for (const char* line :
+         {"\"main\"\t0\t10\t10\t2147483647\t600\n", "\"main\"\t0\t-2147483648\t-2147483648\t800\t600\n"}) {
         SCOPED_TRACE(line);
         gMainWindowRect = {};
         WriteText(gPositionFile, std::string("autostore off\n") + line);
@@ -162,8 +183,9 @@ TEST_F(WindowPositions, FrameBeyondTheLimitsKeepsItsPlace)
         EXPECT_EQ(gMainWindowRect.width, KagFrameRect{}.width);
         ASSERT_EQ(SaveWindowPositions(0), 1);
         const KagFrameRect d{};
-        EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t" + std::to_string(d.x) + "\t" + std::to_string(d.y) +
-                                               "\t" + std::to_string(d.width) + "\t" + std::to_string(d.height) + "\n");
+        EXPECT_EQ(ReadText(gPositionFile), "autostore off\n\"main\"\t0\t" + std::to_string(d.x) + "\t" +
+                                               std::to_string(d.y) + "\t" + std::to_string(d.width) + "\t" +
+                                               std::to_string(d.height) + "\n");
     }
 }
 
@@ -226,8 +248,9 @@ TEST_F(WindowPositions, ExitClearsRestoresOrKeepsAsCommanded)
     Run("winpos_clear");
     Run("winpos_restore");
     ASSERT_EQ(SaveWindowPositionsAtExit(), 1);
-    EXPECT_EQ(ReadText(gPositionFile), "autostore on\n\"main\"\t0\t40\t30\t800\t600\n\":WEB Page\"\t1\t100\t120\t300\t200\n"
-                                       "\":Default\"\t1\t1\t2\t3\t4\n");
+    EXPECT_EQ(ReadText(gPositionFile),
+              "autostore on\n\"main\"\t0\t40\t30\t800\t600\n\":WEB Page\"\t1\t100\t120\t300\t200\n"
+              "\":Default\"\t1\t1\t2\t3\t4\n");
     Run("winpos_restore");
     Run("winpos_clear");
     ASSERT_EQ(SaveWindowPositionsAtExit(), 1);
@@ -281,4 +304,4 @@ TEST(ShippedDefaults, DefaultPositionFileReads)
     gPositionFile = saved;
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "engine/training/training_params.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
@@ -124,7 +124,10 @@ TEST_F(Workbench, StartsWithFrameMenusToolStripStatusBarAndMdiClient)
     EXPECT_TRUE(StatusBarExists());
     EXPECT_TRUE(plat::is_window(gMdiClient));
     // The tool band of 25 pixels lies above the MDI client, the status bar below it.
-    EXPECT_EQ(plat::screen_to_client(gMainWindow, {plat::get_window_rect(gMdiClient).left, plat::get_window_rect(gMdiClient).top}).y, 25);
+    EXPECT_EQ(plat::screen_to_client(gMainWindow,
+                                     {plat::get_window_rect(gMdiClient).left, plat::get_window_rect(gMdiClient).top})
+                  .y,
+              25);
     fs::create_directories(SORVEX_PROGRAM_DIR "/artifacts");
     EXPECT_TRUE(pt::save_screen_png(SORVEX_PROGRAM_DIR "/artifacts/workbench.png"));
 }
@@ -145,7 +148,8 @@ TEST_F(Workbench, MenuItemOpensItsWindowAtItsComputedSizeAndClosingClearsTheCont
     // Every control, spin buttons included, lies inside the window.
     for (plat::Window c : plat::child_windows(w)) {
         if (c == KagFindWindowEntry(kBackProp)->background) continue;
-        const plat::Point right = plat::screen_to_client(w, {plat::get_window_rect(c).right, plat::get_window_rect(c).bottom});
+        const plat::Point right =
+            plat::screen_to_client(w, {plat::get_window_rect(c).right, plat::get_window_rect(c).bottom});
         EXPECT_LE(right.x, width) << plat::get_class_name(c) << " " << plat::get_window_text(c);
         EXPECT_LE(right.y, height) << plat::get_class_name(c) << " " << plat::get_window_text(c);
     }
@@ -319,8 +323,8 @@ TEST_F(MenuTree, MoreNodesThanTheTableHoldsAreRefusedWithAMessage)
 // The real program, started as the user starts it.
 int RunProgram(const std::string& folder, const std::string& args)
 {
-    const std::string command = "cd '" + folder + "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry ./sorvex " + args +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + folder + "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry ./sorvex " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -387,9 +391,10 @@ TEST(WorkbenchConfig, TheConfigWordNamesTheLayoutFileInTheProgramFolder)
     {
         std::FILE* f = std::fopen((folder / "test-small.lay").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n left 20\n"
-                   " bottom 20\n width 80\nenddefine\n",
-                   f);
+        std::fputs(
+            "# Sorvex v2.1 layout\ndefine epochs\n menu \"&Only/&Window...\"\n prompt \"&Epochs\"\n left 20\n"
+            " bottom 20\n width 80\nenddefine\n",
+            f);
         std::fclose(f);
     }
     pt::reset({1024, 768});
@@ -780,14 +785,22 @@ TEST_F(Workbench, TheLongNamePanelIsAModalWindowAnsweredByItsButtonsAndItsCloseB
         int result;
         int showAgain;
     } cases[] = {
-        {"OK", [] { pt::click(KagFindParameter("longvar_ok")->control, {5, 5}); }, 1, 1},
+        {"OK",
+         [] {
+             pt::click(KagFindParameter("longvar_ok")->control, {5, 5});
+         },
+         1, 1},
         {"box ticked, then OK",
          [] {
              pt::click(KagFindParameter("longvar_suppress")->control, {25, 10});
              pt::click(KagFindParameter("longvar_ok")->control, {5, 5});
          },
          1, 0},
-        {"Cancel", [] { pt::click(KagFindParameter("longvar_cancel")->control, {5, 5}); }, 0, 1},
+        {"Cancel",
+         [] {
+             pt::click(KagFindParameter("longvar_cancel")->control, {5, 5});
+         },
+         0, 1},
         {"close box", [] { plat::send_message(KagWindowHandleByName(":Long Var"), plat::msg::close); }, 0, 1},
     };
     for (const Case& c : cases) {

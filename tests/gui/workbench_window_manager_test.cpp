@@ -89,10 +89,8 @@ pid_t StartWindowManager(const std::string& name)
     if (pid == 0) {
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
-        if (name == "twm")
-            execlp("twm", "twm", "-f", twmrc.c_str(), static_cast<char*>(nullptr));
-        else
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        if (name == "twm") execlp("twm", "twm", "-f", twmrc.c_str(), static_cast<char*>(nullptr));
+        else execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
     bool managed = name == "twm" && pid > 0;
@@ -136,7 +134,8 @@ Layout FrameLayout()
     const plat::Point origin = plat::client_to_screen(gMainWindow, {0, 0});
     const plat::Rect bar = plat::get_window_rect(gStatusBar).offset(-origin.x, -origin.y);
     const plat::Rect mdi = plat::get_window_rect(gMdiClient).offset(-origin.x, -origin.y);
-    return {client.bottom - bar.bottom, client.width() - bar.width(), bar.top - mdi.bottom, client.width() - mdi.width()};
+    return {client.bottom - bar.bottom, client.width() - bar.width(), bar.top - mdi.bottom,
+            client.width() - mdi.width()};
 }
 
 // The frame fills the desktop window and its parts lie as they did at start.

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,7 +66,8 @@ std::vector<std::uint32_t> Grab(X& x, void* display, int left, int top, int widt
     if (image->bits_per_pixel == 32)
         for (int y = 0; y < height; ++y)
             for (int xx = 0; xx < width; ++xx)
-                out.push_back(*reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line + xx * 4) & 0xffffff);
+                out.push_back(*reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line + xx * 4) &
+                              0xffffff);
     std::free(image->data);
     x.destroyImage(image);
     return out;

@@ -79,8 +79,7 @@ TEST(SdlDemo, TheProbeDemonstrationOnTheDesktop)
         show_demonstration();
         return;
     }
-    if (!xvfb_child::available())
-        GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
+    if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
     std::error_code ec;
     fs::remove(picture, ec);
     std::string log;

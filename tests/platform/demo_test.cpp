@@ -31,26 +31,22 @@ struct Outcome {
 
 // Starts the program with an argument vector (no shell) and a changed environment,
 // waits at most 30 seconds, and collects its standard error.
-Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_env, const std::vector<std::string>& unset_env)
+Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_env,
+            const std::vector<std::string>& unset_env)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
         bool drop = false;
-        for (auto& u : unset_env)
-            drop = drop || v.rfind(u + "=", 0) == 0;
-        for (auto& s : set_env)
-            drop = drop || v.rfind(s.substr(0, s.find('=') + 1), 0) == 0;
-        if (!drop)
-            env.push_back(v);
+        for (auto& u : unset_env) drop = drop || v.rfind(u + "=", 0) == 0;
+        for (auto& s : set_env) drop = drop || v.rfind(s.substr(0, s.find('=') + 1), 0) == 0;
+        if (!drop) env.push_back(v);
     }
     env.insert(env.end(), set_env.begin(), set_env.end());
     std::vector<char*> argv, envp;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
+    for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     // tests may run side by side: each run has files of its own
     std::string err_path = ::testing::TempDir() + "platform_demo_err_" + std::to_string(getpid()) + ".txt";
@@ -62,8 +58,7 @@ Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_e
     Outcome r;
     int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
-        return r;
+    if (rc != 0) return r;
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -83,16 +78,16 @@ Outcome run(std::vector<std::string> args, const std::vector<std::string>& set_e
     return r;
 }
 
-std::string demo()
-{
-    return std::string(SORVEX_PROGRAM_DIR) + "/platform_demo";
-}
+std::string demo() { return std::string(SORVEX_PROGRAM_DIR) + "/platform_demo"; }
 
 // Reads a PNG's pixels (0x00RRGGBB).
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    plat::Colour at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xffffff; }
+    plat::Colour at(int x, int y) const
+    {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xffffff;
+    }
 };
 
 Picture load(const std::string& path)
@@ -128,13 +123,11 @@ void check_picture(const Picture& p, bool desktop)
     EXPECT_EQ(p.at(cx + 109, cy + 59), rgb(0, 0, 255));
     EXPECT_EQ(p.at(cx + 110, cy + 59), rgb(255, 255, 255));
     EXPECT_EQ(p.at(cx + 9, cy + 10), rgb(255, 255, 255));
-    EXPECT_EQ(p.at(cx + 150, cy + 40), rgb(255, 0, 0));   // inside the ellipse
-    EXPECT_EQ(p.at(cx - 1, cy - 1), rgb(0, 0, 0));        // the child's border
-    EXPECT_EQ(p.at(frame + 5, frame + caption + 5), rgb(192, 192, 192));  // the frame's client area
-    if (!desktop)
-        EXPECT_EQ(p.at(200, frame + caption / 2), rgb(0, 0, 128));  // the active caption
-    else
-        EXPECT_EQ(p.at(200, 2), rgb(192, 192, 192));  // no caption of ours inside the desktop window
+    EXPECT_EQ(p.at(cx + 150, cy + 40), rgb(255, 0, 0));                       // inside the ellipse
+    EXPECT_EQ(p.at(cx - 1, cy - 1), rgb(0, 0, 0));                            // the child's border
+    EXPECT_EQ(p.at(frame + 5, frame + caption + 5), rgb(192, 192, 192));      // the frame's client area
+    if (!desktop) EXPECT_EQ(p.at(200, frame + caption / 2), rgb(0, 0, 128));  // the active caption
+    else EXPECT_EQ(p.at(200, 2), rgb(192, 192, 192));  // no caption of ours inside the desktop window
 }
 
 TEST(Demonstration, HeadlessPictureShowsTheFrameAndItsPaintingChild)
@@ -159,13 +152,12 @@ TEST(Demonstration, WithoutADisplayItSaysSoAndFails)
 
 TEST(Demonstration, OpensOnAnXServerThroughSdl)
 {
-    if (access("/usr/bin/xvfb-run", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::string png = ::testing::TempDir() + "platform_demo_sdl_" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
     Outcome r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", demo(), "--once", "--save", png},
-                // the desktop's own libraries (D-Bus, X) keep memory to the end; not ours to check
-                {"SORVEX_SCREEN=sdl", "ASAN_OPTIONS=detect_leaks=0"}, {"SDL_VIDEODRIVER"});
+                    // the desktop's own libraries (D-Bus, X) keep memory to the end; not ours to check
+                    {"SORVEX_SCREEN=sdl", "ASAN_OPTIONS=detect_leaks=0"}, {"SDL_VIDEODRIVER"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     check_picture(load(png), true);
     std::remove(png.c_str());

@@ -26,8 +26,7 @@ void pump()
         for (int i = 0; i < 1000 && peek_message(m, Peek::remove); ++i) {
             translate_message(m);
             dispatch_message(m);
-            if (m.message == msg::paint)
-                validate(m.window);
+            if (m.message == msg::paint) validate(m.window);
         }
         present_screen();
         sleep_ms(20);
@@ -96,10 +95,10 @@ TEST(DesktopWindow, TheFrameIsTheDesktopWindowOnAnXServer)
         on_the_desktop();
         return;
     }
-    if (!xvfb_child::available())
-        GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
+    if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
     std::string log;
-    ASSERT_EQ(xvfb_child::run("SORVEX_DESKTOP_CHILD", "DesktopWindow.*", "desktop_window.log", log), 0) << "see " << log;
+    ASSERT_EQ(xvfb_child::run("SORVEX_DESKTOP_CHILD", "DesktopWindow.*", "desktop_window.log", log), 0)
+        << "see " << log;
 }
 
 }  // namespace

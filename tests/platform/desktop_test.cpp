@@ -37,8 +37,7 @@ protected:
     std::vector<WParam> size_types()
     {
         std::vector<WParam> out;
-        for (auto& h : heard_of(msg::size))
-            out.push_back(h.wparam);
+        for (auto& h : heard_of(msg::size)) out.push_back(h.wparam);
         return out;
     }
 };

@@ -68,13 +68,13 @@ TEST_F(Canvas, LinesFromFarOutsideDrawOnlyWhatShows)
 {
     constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     move_to(dc, {lo, 1});
-    line_to(dc, {4, 1});         // from far left into the picture
+    line_to(dc, {4, 1});  // from far left into the picture
     move_to(dc, {6, lo});
-    line_to(dc, {6, hi});        // through the picture from top to bottom
+    line_to(dc, {6, hi});  // through the picture from top to bottom
     move_to(dc, {lo, lo});
-    line_to(dc, {hi, lo});       // wholly outside
+    line_to(dc, {hi, lo});  // wholly outside
     move_to(dc, {lo, hi});
-    line_to(dc, {hi, lo});       // across the whole range, outside the picture
+    line_to(dc, {hi, lo});  // across the whole range, outside the picture
     EXPECT_EQ(picture(8, 3), (std::vector<std::string>{"......#.", "####..#.", "......#."}));
     EXPECT_EQ(at(6, 29), black);
 }
@@ -106,8 +106,8 @@ TEST_F(Canvas, RectanglesAreOutlinedOnTheirEdgePixelsAndFilledInside)
     draw_rectangle(dc, {1, 1, 6, 5});
     select_pen(dc, stock_pen(StockObject::null));
     draw_rectangle(dc, {7, 1, 9, 3});  // without outline the brush fills it all
-    EXPECT_EQ(picture(10, 6),
-              (std::vector<std::string>{"..........", ".#####.rr.", ".#rrr#.rr.", ".#rrr#....", ".#####....", ".........."}));
+    EXPECT_EQ(picture(10, 6), (std::vector<std::string>{"..........", ".#####.rr.", ".#rrr#.rr.", ".#rrr#....",
+                                                        ".#####....", ".........."}));
     select_brush(dc, stock_brush(StockObject::null));
     select_pen(dc, stock_pen(StockObject::black));
     fill_rect(dc, {0, 0, 40, 30}, stock_brush(StockObject::white));
@@ -128,7 +128,8 @@ TEST_F(Canvas, EllipsesStayInsideTheirRectangleAndAreSymmetric)
                 EXPECT_EQ(pic[std::size_t(y)][std::size_t(x)], '.') << x << "," << y;
             } else {
                 // mirror images left to right and top to bottom
-                EXPECT_EQ(pic[std::size_t(y)][std::size_t(x)], pic[std::size_t(8 - y)][std::size_t(10 - x)]) << x << "," << y;
+                EXPECT_EQ(pic[std::size_t(y)][std::size_t(x)], pic[std::size_t(8 - y)][std::size_t(10 - x)])
+                    << x << "," << y;
             }
         }
     // it touches the middle of every side, with the outline there and the brush at the centre
@@ -148,8 +149,7 @@ TEST_F(Canvas, PolygonsFillAndOutlineWithoutAntiAliasing)
     draw_ellipse(dc, {12, 2, 30, 25});
     std::set<Colour> seen;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            seen.insert(at(x, y));
+        for (int x = 0; x < 40; ++x) seen.insert(at(x, y));
     EXPECT_EQ(seen, (std::set<Colour>{white, black, red}));
     EXPECT_EQ(at(2, 1), black);
     EXPECT_EQ(at(2, 9), black);
@@ -224,10 +224,8 @@ TEST(Fonts, MappedFacesHaveFixedMetrics)
         TextMetrics expected;  // height, ascent, descent, internal and external leading, average width
         int hello;
     } cases[] = {
-        {{"Helv", -11, 400}, {12, 10, 2, 1, 0, 6, 0}, 24},
-        {{"Helv", -11, 700}, {12, 10, 2, 1, 0, 7, 0}, 27},
-        {{"Helvetica", -9, 400}, {10, 8, 2, 1, 0, 5, 0}, 21},
-        {{"Courier", 15, 400}, {15, 11, 4, 2, 0, 8, 0}, 40},
+        {{"Helv", -11, 400}, {12, 10, 2, 1, 0, 6, 0}, 24},    {{"Helv", -11, 700}, {12, 10, 2, 1, 0, 7, 0}, 27},
+        {{"Helvetica", -9, 400}, {10, 8, 2, 1, 0, 5, 0}, 21}, {{"Courier", 15, 400}, {15, 11, 4, 2, 0, 8, 0}, 40},
         {{"Courier", -13, 400}, {15, 11, 4, 2, 0, 8, 0}, 40},
     };
     for (const auto& c : cases) {
@@ -328,15 +326,16 @@ TEST_F(Text, WordBreakWrapsBetweenWordsAndBreaksOnlyWordsWiderThanTheLine)
         int columns;  // the rectangle's width in characters
         int lines;
     } cases[] = {
-        {"aa bb cc", 8, 1},       // fits
-        {"aa bb cc", 5, 2},       // "aa bb" / "cc"
-        {"aa bb cc", 4, 3},       // a word never splits while it fits a line
-        {"abcdefgh", 3, 3},       // too wide: split between characters
-        {"aa\nbb cc", 20, 2},    // line feeds still break
+        {"aa bb cc", 8, 1},    // fits
+        {"aa bb cc", 5, 2},    // "aa bb" / "cc"
+        {"aa bb cc", 4, 3},    // a word never splits while it fits a line
+        {"abcdefgh", 3, 3},    // too wide: split between characters
+        {"aa\nbb cc", 20, 2},  // line feeds still break
     };
     for (const Case& c : cases) {
         Rect r{0, 0, c.columns * cw, 40};
-        EXPECT_EQ(draw_text(dc, c.text, r, text_word_break | text_calculate), c.lines * lh) << c.text << " " << c.columns;
+        EXPECT_EQ(draw_text(dc, c.text, r, text_word_break | text_calculate), c.lines * lh)
+            << c.text << " " << c.columns;
     }
     // calculating draws nothing; drawing keeps every line inside the width
     EXPECT_EQ(inked().right, -1);
@@ -356,8 +355,7 @@ TEST_F(Text, MnemonicsAreUnderlinedAndTheirMarkNotDrawn)
     int ascent = get_text_metrics(dc).ascent;
     draw_text(dc, "a&bc && d", {0, 0, 200, 40}, text_mnemonics | text_single_line);
     // the underline sits under "b" only (the second character)
-    for (int x = 0; x < 9 * cw; ++x)
-        EXPECT_EQ(at(x, ascent + 1) == black, x >= cw && x < 2 * cw) << x;
+    for (int x = 0; x < 9 * cw; ++x) EXPECT_EQ(at(x, ascent + 1) == black, x >= cw && x < 2 * cw) << x;
     // "&&" shows one "&": "abc & d" is seven characters wide
     EXPECT_LE(inked().right, 7 * cw);
 }

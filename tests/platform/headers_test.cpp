@@ -20,13 +20,10 @@ TEST(PublicHeaders, HoldNoTestHooksOrInternalProcedures)
     const std::set<std::string> internal = {"testing.h", "detail", "registry.h", "menu_store.h", "control_kit.h"};
     int read = 0;
     for (auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.path().extension() != ".h")
-            continue;
+        if (e.path().extension() != ".h") continue;
         bool skip = false;
-        for (auto& part : fs::relative(e.path(), root))
-            skip = skip || internal.count(part.string()) > 0;
-        if (skip)
-            continue;
+        for (auto& part : fs::relative(e.path(), root)) skip = skip || internal.count(part.string()) > 0;
+        if (skip) continue;
         std::ifstream in(e.path());
         std::stringstream ss;
         ss << in.rdbuf();

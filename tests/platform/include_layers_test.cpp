@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lowest first: each folder may include itself and those before it.
-const std::vector<std::string> kLayers = {"platform", "engine", "files", "views", "gui", "documents", "analysis", "design", "app"};
+const std::vector<std::string> kLayers = {"platform",  "engine",   "files",  "views", "gui",
+                                          "documents", "analysis", "design", "app"};
 
 int Rank(const std::string& folder)
 {
@@ -26,7 +27,7 @@ int Rank(const std::string& folder)
 }
 
 struct UpwardInclude {
-    std::string file;    // relative to the root
+    std::string file;  // relative to the root
     int line = 0;
     std::string header;  // as written in the include line
 };
@@ -69,8 +70,9 @@ class ScratchTree : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("sorvex-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("sorvex-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }

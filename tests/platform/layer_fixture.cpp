@@ -18,8 +18,7 @@ std::vector<Heard> heard_of(unsigned message)
 {
     std::vector<Heard> out;
     for (auto& h : heard())
-        if (h.message == message)
-            out.push_back(h);
+        if (h.message == message) out.push_back(h);
     return out;
 }
 
@@ -28,8 +27,7 @@ plat::Result logging_proc(plat::Window w, unsigned m, plat::WParam wp, plat::LPa
     heard().push_back({w, m, wp, lp});
     if (hook()) {
         plat::Result r = hook()(w, m, wp, lp);
-        if (r != -2)
-            return r;
+        if (r != -2) return r;
     }
     return plat::default_window_proc(w, m, wp, lp);
 }
@@ -40,7 +38,8 @@ void LayerTest::SetUp()
     heard().clear();
     hook() = nullptr;
     plat::register_class({"Log", logging_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
-    plat::register_class({"LogDbl", logging_proc, plat::class_double_clicks, plat::stock_brush(plat::StockObject::white), {}, {}});
+    plat::register_class(
+        {"LogDbl", logging_proc, plat::class_double_clicks, plat::stock_brush(plat::StockObject::white), {}, {}});
 }
 
 void LayerTest::TearDown()
@@ -60,7 +59,8 @@ plat::Window LayerTest::top(int x, int y, int w, int h, std::uint32_t style, pla
     return plat::create_window(s);
 }
 
-plat::Window LayerTest::child(plat::Window parent, int x, int y, int w, int h, int id, std::uint32_t style, const char* cls)
+plat::Window LayerTest::child(plat::Window parent, int x, int y, int w, int h, int id, std::uint32_t style,
+                              const char* cls)
 {
     plat::WindowSpec s;
     s.class_name = cls;

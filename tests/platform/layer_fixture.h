@@ -36,7 +36,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Registers "Log" (logging, white background) once per test, and "LogDbl" with double clicks.
-    plat::Window top(int x, int y, int w, int h, std::uint32_t style = plat::style_overlapped_window | plat::style_visible,
+    plat::Window top(int x, int y, int w, int h,
+                     std::uint32_t style = plat::style_overlapped_window | plat::style_visible,
                      plat::Window owner = {});
     plat::Window child(plat::Window parent, int x, int y, int w, int h, int id = 0,
                        std::uint32_t style = plat::style_child | plat::style_visible, const char* cls = "Log");

@@ -79,8 +79,7 @@ TEST_F(Messages, KeysTranslateIntoCharactersAndAltGivesSystemKeys)
     plat::testing::key_up(key::control);
     plat::testing::run_until_idle();
     std::vector<unsigned> chars;
-    for (auto& h : heard_of(msg::character))
-        chars.push_back(unsigned(h.wparam));
+    for (auto& h : heard_of(msg::character)) chars.push_back(unsigned(h.wparam));
     EXPECT_EQ(chars, (std::vector<unsigned>{'a', 'B', 13, 14}));
     auto sys = heard_of(msg::system_character);
     ASSERT_EQ(sys.size(), 1u);
@@ -120,8 +119,7 @@ TEST_F(Messages, TypedTextArrivesAsCharacters)
     plat::testing::type_text(w, "Hi 2.\xc3\xa9");
     plat::testing::run_until_idle();
     std::vector<unsigned> chars;
-    for (auto& h : heard_of(msg::character))
-        chars.push_back(unsigned(h.wparam));
+    for (auto& h : heard_of(msg::character)) chars.push_back(unsigned(h.wparam));
     EXPECT_EQ(chars, (std::vector<unsigned>{'H', 'i', ' ', '2', '.', 0xe9}));
 }
 
@@ -136,8 +134,7 @@ TEST_F(Messages, FocusChangesNotifyInOrderBeforeTheCallReturns)
     EXPECT_EQ(old, a);
     std::vector<Heard> focus;
     for (auto& h : heard())
-        if (h.message == msg::kill_focus || h.message == msg::set_focus)
-            focus.push_back(h);
+        if (h.message == msg::kill_focus || h.message == msg::set_focus) focus.push_back(h);
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[0].message, msg::kill_focus);
     EXPECT_EQ(focus[0].window, a);
@@ -157,8 +154,7 @@ TEST_F(Messages, AFocusMoveMadeWhileLosingTheFocusWins)
     Window c = child(frame, 120, 0, 50, 50);
     set_focus(a);
     hook() = [&](Window w, unsigned m, WParam, LParam) -> Result {
-        if (m == msg::kill_focus && w == a)
-            set_focus(c);
+        if (m == msg::kill_focus && w == a) set_focus(c);
         return -2;
     };
     heard().clear();
@@ -186,10 +182,8 @@ TEST_F(Messages, CaptureTakesEveryMouseMessage)
     Window a = child(frame, 0, 0, 50, 50);
     Window b = child(frame, 100, 0, 50, 50);
     hook() = [&](Window w, unsigned m, WParam, LParam) -> Result {
-        if (m == msg::left_down && w == a)
-            set_capture(a);
-        if (m == msg::left_up && w == a)
-            release_capture();
+        if (m == msg::left_down && w == a) set_capture(a);
+        if (m == msg::left_up && w == a) release_capture();
         return -2;
     };
     plat::testing::press(a, {10, 10});
@@ -228,10 +222,8 @@ TEST_F(Messages, AClickNotifiesEveryParentWithItsPoint)
     // notices come before the press itself
     std::size_t first_notice = 0, press = 0;
     for (std::size_t i = 0; i < heard().size(); ++i) {
-        if (heard()[i].message == msg::parent_notify && !first_notice)
-            first_notice = i + 1;
-        if (heard()[i].message == msg::left_down)
-            press = i + 1;
+        if (heard()[i].message == msg::parent_notify && !first_notice) first_notice = i + 1;
+        if (heard()[i].message == msg::left_down) press = i + 1;
     }
     EXPECT_LT(first_notice, press);
 }
@@ -271,8 +263,7 @@ TEST_F(Messages, TimersFireByIdOnTheHeldClock)
     plat::testing::advance(349);
     auto ticks = heard_of(msg::timer);
     ASSERT_EQ(ticks.size(), 3u);
-    for (auto& t : ticks)
-        EXPECT_EQ(t.wparam, 9u);
+    for (auto& t : ticks) EXPECT_EQ(t.wparam, 9u);
     plat::testing::advance(1);
     EXPECT_EQ(heard_of(msg::timer).size(), 4u);
     EXPECT_EQ(heard_of(msg::timer).back().wparam, 0u);
@@ -299,8 +290,7 @@ TEST_F(Messages, MessageTimeIsTheClockWhenQueued)
     std::uint32_t at = tick_count();
     std::uint32_t seen = 0;
     hook() = [&](Window, unsigned m, WParam, LParam) -> Result {
-        if (m == msg::user)
-            seen = message_time();
+        if (m == msg::user) seen = message_time();
         return -2;
     };
     post_message(w, msg::user);
@@ -407,8 +397,7 @@ protected:
     std::vector<std::pair<unsigned, unsigned>> codes()
     {
         std::vector<std::pair<unsigned, unsigned>> out;
-        for (auto& h : heard_of(msg::vscroll))
-            out.push_back({low_half(h.wparam), high_half(h.wparam)});
+        for (auto& h : heard_of(msg::vscroll)) out.push_back({low_half(h.wparam), high_half(h.wparam)});
         return out;
     }
     // A point of the vertical bar, in screen coordinates.
@@ -425,8 +414,8 @@ TEST_F(ScrollBars, ArrowsAndTrackGiveLineAndPageCodes)
     using namespace plat::scroll;
     Rect c = get_client_rect(w);
     Window none{};
-    plat::testing::click(none, on_bar(c.bottom - 3));  // the lower arrow
-    plat::testing::click(none, on_bar(2));             // the upper arrow
+    plat::testing::click(none, on_bar(c.bottom - 3));         // the lower arrow
+    plat::testing::click(none, on_bar(2));                    // the upper arrow
     plat::testing::click(none, on_bar(c.bottom - bar - 20));  // the track below the thumb
     plat::testing::run_until_idle();
     auto got = codes();

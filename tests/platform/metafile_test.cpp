@@ -104,9 +104,9 @@ TEST_F(Metafile, ClippingCutsWhatIsRecorded)
     const Dc dc = create_enh_metafile_dc({}, nullptr, "", "");
     set_clip_rect(dc, {0, 0, 50, 50});
     move_to(dc, {10, 10});
-    line_to(dc, {200, 10});                        // cut at the clip's edge
+    line_to(dc, {200, 10});                                                // cut at the clip's edge
     fill_rect(dc, {100, 100, 120, 120}, stock_brush(StockObject::black));  // wholly outside: left out
-    draw_ellipse(dc, {60, 60, 90, 90});            // wholly outside
+    draw_ellipse(dc, {60, 60, 90, 90});                                    // wholly outside
     fill_rect(dc, {40, 40, 80, 80}, stock_brush(StockObject::black));      // shrinks
     const auto bytes = close_enh_metafile(dc);
     ASSERT_TRUE(bytes);
@@ -128,7 +128,9 @@ TEST_F(Metafile, AFileThatCannotBeWrittenGivesNoMetafileAndKeepsTheOldOne)
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string path = file("kept.emf");
-    { std::ofstream(path) << "old"; }
+    {
+        std::ofstream(path) << "old";
+    }
     // a read-only folder refuses the temporary file
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     dc = create_enh_metafile_dc({}, nullptr, path, "");

@@ -84,8 +84,7 @@ TEST_F(NonClient, TheCloseButtonSendsCloseAndTheHelpButtonAsksAboutTheNextClick)
             asked = reinterpret_cast<const HelpInfo*>(lp)->control_id;
             return 1;
         }
-        if (m == msg::close)
-            return 0;  // kept open
+        if (m == msg::close) return 0;  // kept open
         return -2;
     };
     Window none{};

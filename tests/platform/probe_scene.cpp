@@ -42,14 +42,14 @@ void fill_child(Window child, int variant)
 {
     static const char* const titles[] = {"Training", "Patterns", "Network"};
     control(child, static_class, "&Epochs", {10, 14, 70, 30}, 3);
-    control(child, edit_class, variant == 1 ? "0.5 0.25" : "100", {80, 10, 190, 34}, 4, style_bits(edit::Style::auto_hscroll),
-            ex_client_edge);
+    control(child, edit_class, variant == 1 ? "0.5 0.25" : "100", {80, 10, 190, 34}, 4,
+            style_bits(edit::Style::auto_hscroll), ex_client_edge);
     control(child, static_class, "&Activation", {10, 48, 78, 64}, 5);
     Window combo = control(child, combo_class, "", {80, 44, 190, 150}, 6, style_vscroll | style_border);
-    for (const char* t : {"Linear", "Logistic", "Hyperbolic"})
-        combo::add_string(combo, t);
+    for (const char* t : {"Linear", "Logistic", "Hyperbolic"}) combo::add_string(combo, t);
     combo::set_current(combo, variant);
-    Window list = control(child, list_class, "", {10, 78, 190, 200}, 7, style_vscroll | style_bits(list::Style::notify), ex_client_edge);
+    Window list = control(child, list_class, "", {10, 78, 190, 200}, 7, style_vscroll | style_bits(list::Style::notify),
+                          ex_client_edge);
     for (int i = 1; i <= 12; ++i) {
         std::string t = std::string(titles[variant]) + " item " + std::to_string(i);
         list::add_string(list, t);
@@ -77,10 +77,10 @@ Scene build()
     fs.class_name = "ProbeFrame";
     fs.text = "Sorvex";
     fs.style = style_overlapped_window | style_visible | style_clip_children;
-    fs.x = 0, fs.y = 0, fs.width = system_metric(Metric::screen_width), fs.height = system_metric(Metric::screen_height);
+    fs.x = 0, fs.y = 0, fs.width = system_metric(Metric::screen_width),
+    fs.height = system_metric(Metric::screen_height);
     s.frame = create_window(fs);
-    if (!s.frame)
-        return s;
+    if (!s.frame) return s;
     Menu bar = create_menu(), file = create_popup_menu(), edit_menu = create_popup_menu(),
          windows = create_popup_menu(), help = create_popup_menu();
     append_menu_item(file, 10, "&Open...\tCtrl+O");
@@ -99,8 +99,7 @@ Scene build()
     set_menu(s.frame, bar);
     Rect fc = get_client_rect(s.frame);
     g_client = s.client = mdi::create_client(s.frame, fc, 3244, MdiClientInfo{windows, 1000});
-    if (!s.client)
-        return s;
+    if (!s.client) return s;
     static const char* const titles[] = {"Training", "Patterns", "Network"};
     Rect area = get_client_rect(s.client);
     int width = std::min(300, (area.width() - 40) / 3);
@@ -110,8 +109,7 @@ Scene build()
         mc.title = titles[i];
         mc.x = 10 + i * (width + 10), mc.y = 10, mc.width = width, mc.height = 270;
         Window child = mdi::create(s.client, mc);
-        if (!child)
-            return s;
+        if (!child) return s;
         fill_child(child, i);
         s.children.push_back(child);
     }
@@ -131,7 +129,8 @@ bool with_box_and_dialog(const Scene& s, const std::string& folder,
         plat::testing::answer_modal([&](Window box) {
             box_seen = true;
             Rect b = get_window_rect(box);
-            move_window(box, get_window_rect(dlg).right + 40, get_window_rect(dlg).top + 40, b.width(), b.height(), true);
+            move_window(box, get_window_rect(dlg).right + 40, get_window_rect(dlg).top + 40, b.width(), b.height(),
+                        true);
             plat::testing::run_until_idle();
             look(dialog, box);
             plat::testing::click(plat::testing::message_box_button(box, answer_ok), {10, 10});

@@ -126,8 +126,7 @@ TEST_F(Windows, ThePaintOfALowerSiblingIsClippedByTheOneAbove)
     Window first = child(frame, 10, 10, 100, 100, 1);
     Window second = child(frame, 50, 50, 100, 100, 2);
     hook() = [&](Window w, unsigned m, WParam, LParam) -> Result {
-        if (m != msg::paint)
-            return -2;
+        if (m != msg::paint) return -2;
         PaintInfo pi;
         Dc dc = begin_paint(w, pi);
         Brush b = create_solid_brush(w == first ? rgb(255, 0, 0) : w == second ? rgb(0, 0, 255) : rgb(0, 255, 0));
@@ -188,8 +187,8 @@ TEST_F(Windows, ASizeFromClientSizeAndMetricsComesOutExact)
         std::uint32_t style, ex;
         int extra_w, extra_h;
     } cases[] = {
-        {style_popup | style_caption | style_system_menu | style_modal_frame, ex_dialog_frame | ex_context_help, 2 * border,
-         caption + 2 * border},
+        {style_popup | style_caption | style_system_menu | style_modal_frame, ex_dialog_frame | ex_context_help,
+         2 * border, caption + 2 * border},
         {style_overlapped_window, 0, 2 * frame, caption + 2 * frame},
         {style_child | style_border, 0, 2 * border, 2 * border},
     };
@@ -282,8 +281,7 @@ TEST_F(Windows, AWindowDestroyedByItsOwnSizeMessageStaysGone)
     Window frame = top(0, 0, 300, 200);
     show_window(frame, Show::minimise);
     hook() = [&](Window w, unsigned m, WParam wp, LParam) -> Result {
-        if (m == msg::size && wp == size_restored)
-            destroy_window(w);
+        if (m == msg::size && wp == size_restored) destroy_window(w);
         return -2;
     };
     show_window(frame, Show::restore);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
-#include "engine/cases/pattern_set.h"
 #include "tests/support/design_support.h"
 
 namespace binsample {
@@ -21,8 +21,9 @@ namespace binsample {
 // Values that a 6-digit text would change; cycled through every double.
 inline double Awkward(int k)
 {
-    static const double values[] = {1.0 / 3.0, -0.0, 5e-324, -2.2250738585072014e-308, 1e300,
-                                    -7.123456789012345, 0.1, 3.141592653589793, 12345.678901234567};
+    static const double values[] = {
+        1.0 / 3.0,         -0.0, 5e-324, -2.2250738585072014e-308, 1e300, -7.123456789012345, 0.1, 3.141592653589793,
+        12345.678901234567};
     return values[k % 9] * (k % 2 ? 1.0 : 1.0 + k * 1e-9);
 }
 
@@ -77,20 +78,25 @@ inline std::vector<NetworkSample> EveryNetworkType()
 {
     using designtest::DesignVar;
     using designtest::Numeric;
-    const std::vector<DesignVar> everyInput = {
-        {"minimax", {}, kConvMinimax},          {"colour", {"red", "green", "blue"}, kConvOneOfN},
-        {"flag", {"no", "yes"}, kConvTwoState}, {"mean sd", {}, kConvMeanSd},
-        {"", {}, kConvExplicit},                {"raw", {}, kConvNone}};
-    const std::vector<DesignVar> outputs = {{"Kind", {"p", "q"}, kConvOneOfN}, {"y", {}, kConvMeanSd},
-                                            {"t", {"off", "on"}, kConvTwoState}};
+    const std::vector<DesignVar> everyInput = {{"minimax", {}, kConvMinimax},
+                                               {"colour", {"red", "green", "blue"}, kConvOneOfN},
+                                               {"flag", {"no", "yes"}, kConvTwoState},
+                                               {"mean sd", {}, kConvMeanSd},
+                                               {"", {}, kConvExplicit},
+                                               {"raw", {}, kConvNone}};
+    const std::vector<DesignVar> outputs = {
+        {"Kind", {"p", "q"}, kConvOneOfN}, {"y", {}, kConvMeanSd}, {"t", {"off", "on"}, kConvTwoState}};
     const DesignVar classOutput{"Class", {"A", "B", "C"}, kConvOneOfN};
     std::vector<NetworkSample> samples;
-    samples.push_back({"multilayer perceptron, two steps", BuildSample(kDesignMlp, everyInput, outputs, {16, 5, 4}, 2)});
+    samples.push_back(
+        {"multilayer perceptron, two steps", BuildSample(kDesignMlp, everyInput, outputs, {16, 5, 4}, 2)});
     samples.push_back({"radial basis function", BuildSample(kDesignRbf, Numeric(2), {classOutput}, {2, 4, 3})});
-    samples.push_back({"kohonen", BuildSample(kDesignKohonen, Numeric(2), {{"Class", {"A", "B", "C"}, kConvKohonen}}, {2, 6})});
+    samples.push_back(
+        {"kohonen", BuildSample(kDesignKohonen, Numeric(2), {{"Class", {"A", "B", "C"}, kConvKohonen}}, {2, 6})});
     samples.push_back({"linear", BuildSample(kDesignLinear, Numeric(2), Numeric(1, "Y"), {2, 1})});
     samples.push_back({"probabilistic", BuildSample(kDesignProbabilistic, Numeric(2), {classOutput}, {2, 5, 3, 3})});
-    samples.push_back({"generalized regression", BuildSample(kDesignRegression, Numeric(2), Numeric(2, "Y"), {2, 5, 3, 2})});
+    samples.push_back(
+        {"generalized regression", BuildSample(kDesignRegression, Numeric(2), Numeric(2, "Y"), {2, 5, 3, 2})});
     samples.push_back({"simple recurrent", BuildSample(kDesignRecurrent, Numeric(2), Numeric(1, "Y"), {5, 3, 1})});
     for (NetworkSample& s : samples)
         if (s.net) {
@@ -137,9 +143,11 @@ inline std::string NetworkDifference(const Network& a, const Network& b)
     }
     const IoRecord& p = a.io;
     const IoRecord& q = b.io;
-    if (p.inputs != q.inputs || p.outputs != q.outputs || p.inputUnits != q.inputUnits || p.outputUnits != q.outputUnits)
+    if (p.inputs != q.inputs || p.outputs != q.outputs || p.inputUnits != q.inputUnits ||
+        p.outputUnits != q.outputUnits)
         return "conversion counts";
-    if (p.steps != q.steps || p.lookahead != q.lookahead || p.classifyBy != q.classifyBy) return "time window or classify-by";
+    if (p.steps != q.steps || p.lookahead != q.lookahead || p.classifyBy != q.classifyBy)
+        return "time window or classify-by";
     if (p.inputNormalisation != q.inputNormalisation || p.outputNormalisation != q.outputNormalisation)
         return "vector normalisations";
     if (!SameBits(p.accept, q.accept) || !SameBits(p.reject, q.reject)) return "thresholds of classification";
@@ -195,4 +203,4 @@ inline std::string PatternSetDifference(const PatternSet& a, const PatternSet& b
     return "";
 }
 
-} // namespace binsample
+}  // namespace binsample

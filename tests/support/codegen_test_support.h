@@ -36,8 +36,7 @@ inline std::tm FixedTime()
 // folder given, all restored or emptied afterwards.
 class GeneratorState {
 public:
-    explicit GeneratorState(const std::string& programDir)
-        : savedDir_(gProgramDir), savedClock_(gCodegenClock)
+    explicit GeneratorState(const std::string& programDir) : savedDir_(gProgramDir), savedClock_(gCodegenClock)
     {
         gProgramDir = programDir;
         gCodegenClock = FixedTime;
@@ -130,4 +129,4 @@ inline std::string GeneratedText(const std::string& path)
     return text;
 }
 
-} // namespace codegentest
+}  // namespace codegentest

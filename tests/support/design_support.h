@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/net_design.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/net_design.h"
 
 namespace designtest {
 
@@ -88,4 +88,4 @@ inline PatternSet MakeSet(const std::vector<SetVar>& vars)
     return set;
 }
 
-} // namespace designtest
+}  // namespace designtest

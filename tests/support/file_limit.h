@@ -2,8 +2,8 @@
 // Makes a save fail part way: the file system refuses every byte a file
 // would get from `limit` on (the file-size limit of the process), so each
 // write from that point fails as it would on a full disk.
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 template <class Save>
 int WithFileLimit(rlim_t limit, Save save)

@@ -86,4 +86,4 @@ struct ShownNumbers {
     ~ShownNumbers() { SetMessageSink(std::move(old)); }
 };
 
-} // namespace iotest
+}  // namespace iotest

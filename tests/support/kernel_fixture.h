@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/cases/case_pipeline.h"
+#include "engine/cases/run_results.h"
 #include "engine/network/forward_pass.h"
 #include "engine/network/kernel_networks.h"
-#include "engine/training/radial_labelling.h"
-#include "engine/cases/run_results.h"
-#include "engine/training/training_params.h"
 #include "engine/network/weight_init.h"
+#include "engine/training/radial_labelling.h"
+#include "engine/training/training_params.h"
 #include "tests/support/training_fixture.h"
 
 // Numeric inputs (Minimax onto [0, 1]) and one output variable: nominal
@@ -63,7 +63,10 @@ inline std::unique_ptr<PatternSet> ClassSet(int inputs, const std::vector<std::v
     return set;
 }
 
-inline int ArgMax(const std::vector<double>& v) { return static_cast<int>(std::max_element(v.begin(), v.end()) - v.begin()); }
+inline int ArgMax(const std::vector<double>& v)
+{
+    return static_cast<int>(std::max_element(v.begin(), v.end()) - v.begin());
+}
 
 class KernelNetworks : public TrainingTest {
 protected:

@@ -44,26 +44,56 @@ struct EmfPicture {
 
 // Record types of the format and the byte size each has where it is fixed.
 enum : std::uint32_t {
-    kEmrHeader = 1, kEmrPolygon = 3, kEmrSetPixelV = 15, kEmrEof = 14, kEmrSetBkMode = 18, kEmrSetPolyFillMode = 19,
-    kEmrSetTextAlign = 22, kEmrSetTextColor = 24, kEmrSetBkColor = 25, kEmrMoveToEx = 27, kEmrSelectObject = 37,
-    kEmrCreatePen = 38, kEmrCreateBrushIndirect = 39, kEmrDeleteObject = 40, kEmrEllipse = 42, kEmrRectangle = 43,
-    kEmrLineTo = 54, kEmrExtCreateFontIndirectW = 82, kEmrExtTextOutW = 84, kEmrPolygon16 = 86
+    kEmrHeader = 1,
+    kEmrPolygon = 3,
+    kEmrSetPixelV = 15,
+    kEmrEof = 14,
+    kEmrSetBkMode = 18,
+    kEmrSetPolyFillMode = 19,
+    kEmrSetTextAlign = 22,
+    kEmrSetTextColor = 24,
+    kEmrSetBkColor = 25,
+    kEmrMoveToEx = 27,
+    kEmrSelectObject = 37,
+    kEmrCreatePen = 38,
+    kEmrCreateBrushIndirect = 39,
+    kEmrDeleteObject = 40,
+    kEmrEllipse = 42,
+    kEmrRectangle = 43,
+    kEmrLineTo = 54,
+    kEmrExtCreateFontIndirectW = 82,
+    kEmrExtTextOutW = 84,
+    kEmrPolygon16 = 86
 };
 
 inline EmfPicture ReadEmf(const std::vector<unsigned char>& b)
 {
     EmfPicture p;
     auto u32 = [&](std::size_t at) -> std::uint32_t {
-        return at + 4 <= b.size() ? std::uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24))
-                                  : 0;
+        return at + 4 <= b.size()
+                   ? std::uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24))
+                   : 0;
     };
     auto i32 = [&](std::size_t at) { return std::int32_t(u32(at)); };
-    auto u16 = [&](std::size_t at) -> std::uint16_t { return at + 2 <= b.size() ? std::uint16_t(b[at] | (b[at + 1] << 8)) : 0; };
-    const std::map<std::uint32_t, std::uint32_t> fixed{
-        {kEmrSetPixelV, 20}, {kEmrEof, 20}, {kEmrSetBkMode, 12}, {kEmrSetPolyFillMode, 12}, {kEmrSetTextAlign, 12},
-        {kEmrSetTextColor, 12}, {kEmrSetBkColor, 12}, {kEmrMoveToEx, 16}, {kEmrSelectObject, 12}, {kEmrCreatePen, 28},
-        {kEmrCreateBrushIndirect, 24}, {kEmrDeleteObject, 12}, {kEmrEllipse, 24}, {kEmrRectangle, 24}, {kEmrLineTo, 16},
-        {kEmrExtCreateFontIndirectW, 104}};
+    auto u16 = [&](std::size_t at) -> std::uint16_t {
+        return at + 2 <= b.size() ? std::uint16_t(b[at] | (b[at + 1] << 8)) : 0;
+    };
+    const std::map<std::uint32_t, std::uint32_t> fixed{{kEmrSetPixelV, 20},
+                                                       {kEmrEof, 20},
+                                                       {kEmrSetBkMode, 12},
+                                                       {kEmrSetPolyFillMode, 12},
+                                                       {kEmrSetTextAlign, 12},
+                                                       {kEmrSetTextColor, 12},
+                                                       {kEmrSetBkColor, 12},
+                                                       {kEmrMoveToEx, 16},
+                                                       {kEmrSelectObject, 12},
+                                                       {kEmrCreatePen, 28},
+                                                       {kEmrCreateBrushIndirect, 24},
+                                                       {kEmrDeleteObject, 12},
+                                                       {kEmrEllipse, 24},
+                                                       {kEmrRectangle, 24},
+                                                       {kEmrLineTo, 16},
+                                                       {kEmrExtCreateFontIndirectW, 104}};
     if (b.size() < 88 || u32(0) != kEmrHeader) return p.error = "no header record first", p;
     if (u32(40) != 0x464D4520) return p.error = "no signature", p;
     if (u32(48) != b.size()) return p.error = "byte count differs from the file's size", p;
@@ -76,7 +106,8 @@ inline EmfPicture ReadEmf(const std::vector<unsigned char>& b)
     std::uint32_t seen = 0, last = 0;
     while (at < b.size()) {
         const std::uint32_t type = u32(at), size = u32(at + 4);
-        if (size < 8 || size % 4 || at + size > b.size()) return p.error = "record " + std::to_string(seen) + " has a bad size", p;
+        if (size < 8 || size % 4 || at + size > b.size())
+            return p.error = "record " + std::to_string(seen) + " has a bad size", p;
         if (auto f = fixed.find(type); f != fixed.end() && f->second != size)
             return p.error = "record type " + std::to_string(type) + " has size " + std::to_string(size), p;
         ++p.counts[type];

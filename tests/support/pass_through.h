@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/network/network.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/network/network.h"
 #include "tests/support/net_builder.h"
 
 namespace passthrough {
@@ -89,4 +89,4 @@ inline std::unique_ptr<PatternSet> MakeSet(const Network& net, const std::vector
     return set;
 }
 
-} // namespace passthrough
+}  // namespace passthrough

@@ -61,4 +61,4 @@ inline std::vector<Expected> LoadExpected()
     return all;
 }
 
-} // namespace run_all_fixture
+}  // namespace run_all_fixture

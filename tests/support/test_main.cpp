@@ -69,7 +69,7 @@ bool PointPlacesInto(const std::string& scratch)
     return !ec;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     std::error_code ec;
     fs::remove_all(scratch, ec);
-    if (ec) std::fprintf(stderr, "the tests' scratch folder %s was not removed: %s\n", scratch.c_str(), ec.message().c_str());
+    if (ec)
+        std::fprintf(stderr, "the tests' scratch folder %s was not removed: %s\n", scratch.c_str(),
+                     ec.message().c_str());
     return result;
 }

@@ -38,4 +38,4 @@ inline std::string WithCrLf(const std::string& text)
 
 inline std::string Fixture(const std::string& name) { return std::string(SORVEX_FIXTURES) + "/text_files/" + name; }
 
-} // namespace textfile
+}  // namespace textfile

@@ -7,18 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/cases/pattern_cache.h"
+#include "engine/cases/run_results.h"
 #include "engine/core/display_names.h"
 #include "engine/core/engine_settings.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
-#include "engine/network/network.h"
 #include "engine/core/option_lists.h"
-#include "engine/cases/pattern_cache.h"
 #include "engine/core/progress.h"
 #include "engine/core/pumps.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
-#include "engine/cases/run_results.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "engine/training/training_stop.h"
@@ -113,10 +113,7 @@ private:
     void (*old_)(const EpochReport&);
 };
 
-inline std::vector<std::vector<double>> XorRows()
-{
-    return {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
-}
+inline std::vector<std::vector<double>> XorRows() { return {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}}; }
 
 class TrainingTest : public testing::Test {
 protected:

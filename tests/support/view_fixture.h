@@ -35,7 +35,8 @@ inline std::vector<plat::Colour> Pixels(plat::Window w)
     std::vector<plat::Colour> out;
     for (int y = origin.y; y < origin.y + r.height() && y < size.height; ++y)
         for (int x = origin.x; x < origin.x + r.width() && x < size.width; ++x)
-            if (x >= 0 && y >= 0) out.push_back(screen[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffffu);
+            if (x >= 0 && y >= 0)
+                out.push_back(screen[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffffu);
     return out;
 }
 inline int Count(plat::Window w, plat::Colour c)
@@ -55,7 +56,8 @@ protected:
         DrawCreateFonts();
         KagRegisterCustomControls();
         KagRegisterViewClasses();
-        plat::register_class({"ViewHolder", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
+        plat::register_class(
+            {"ViewHolder", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
         plat::WindowSpec spec;
         spec.class_name = "ViewHolder";
         spec.style = plat::style_popup | plat::style_visible;

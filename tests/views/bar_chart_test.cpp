@@ -43,7 +43,11 @@ protected:
 
 TEST_F(BarChart, LayoutOfBarsGapsAndLabels)
 {
-    struct Case { int count; double gap; int width, barWidth, gapWidth, visible, labelStep, scrollMax; };
+    struct Case {
+        int count;
+        double gap;
+        int width, barWidth, gapWidth, visible, labelStep, scrollMax;
+    };
     const Case cases[] = {
         {40, 0.0, 440, 10, 0, 40, 5, 0},
         {10, 0.25, 240, 16, 4, 10, 2, 0},
@@ -69,20 +73,20 @@ TEST_F(BarChart, LayoutOfBarsGapsAndLabels)
 TEST_F(BarChart, KeysAndScrollingMoveByBarsAndPages)
 {
     BarChartView* v = Open(1000, 0.0, 440);
-    struct Step { unsigned message, code, pos; int first; };
+    struct Step {
+        unsigned message, code, pos;
+        int first;
+    };
     const Step steps[] = {
-        {plat::msg::key_down, plat::key::left, 0, 0},
-        {plat::msg::key_down, plat::key::right, 0, 1},
-        {plat::msg::hscroll, plat::scroll::page_down, 0, 51},
-        {plat::msg::hscroll, plat::scroll::thumb_track, 700, 700},
-        {plat::msg::hscroll, plat::scroll::bottom, 0, 950},
-        {plat::msg::key_down, plat::key::right, 0, 950},
-        {plat::msg::hscroll, plat::scroll::end, 0, 950},
-        {plat::msg::hscroll, plat::scroll::page_up, 0, 900},
+        {plat::msg::key_down, plat::key::left, 0, 0},         {plat::msg::key_down, plat::key::right, 0, 1},
+        {plat::msg::hscroll, plat::scroll::page_down, 0, 51}, {plat::msg::hscroll, plat::scroll::thumb_track, 700, 700},
+        {plat::msg::hscroll, plat::scroll::bottom, 0, 950},   {plat::msg::key_down, plat::key::right, 0, 950},
+        {plat::msg::hscroll, plat::scroll::end, 0, 950},      {plat::msg::hscroll, plat::scroll::page_up, 0, 900},
         {plat::msg::hscroll, plat::scroll::top, 0, 0},
     };
     for (const Step& s : steps) {
-        const plat::WParam wp = s.message == plat::msg::key_down ? plat::WParam(s.code) : plat::make_param(s.code, s.pos);
+        const plat::WParam wp =
+            s.message == plat::msg::key_down ? plat::WParam(s.code) : plat::make_param(s.code, s.pos);
         plat::send_message(v->frame, s.message, wp, 0);
         EXPECT_EQ(v->firstBar, s.first) << s.message << "/" << s.code;
     }
@@ -155,4 +159,4 @@ TEST_F(BarChart, LowFrameShowsOnlyItsBorderAndTitle)
     EXPECT_EQ(Count(v->frame, kWhite) > 0, true) << "the raised border";
 }
 
-} // namespace
+}  // namespace

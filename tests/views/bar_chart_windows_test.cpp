@@ -8,9 +8,9 @@
 #include "analysis/analysis_services.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
-#include "engine/cases/pattern_set.h"
 #include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "gui/kag_parameter.h"
@@ -71,11 +71,12 @@ TEST_P(BarChartWindows, UpdateFillsTheChart)
     EXPECT_GT(w.model->count, 0) << "bars to draw";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statistics, BarChartWindows,
-    testing::Values(BarWindow{"PatternErrors", "&Statistics/Pattern &Errors...", "pattern_error_update", "pattern_bar", &gPatternBar},
-                    BarWindow{"WeightHistogram", "&Statistics/Wei&ght Histogram...", "weight_bar_update", "weight_bar", &gWeightBar}),
-    [](const testing::TestParamInfo<BarWindow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statistics, BarChartWindows,
+                         testing::Values(BarWindow{"PatternErrors", "&Statistics/Pattern &Errors...",
+                                                   "pattern_error_update", "pattern_bar", &gPatternBar},
+                                         BarWindow{"WeightHistogram", "&Statistics/Wei&ght Histogram...",
+                                                   "weight_bar_update", "weight_bar", &gWeightBar}),
+                         [](const testing::TestParamInfo<BarWindow>& info) { return std::string(info.param.name); });
 
 // The unit outputs of the chosen layer, up to the maximum typed.
 TEST_F(WithNetwork, TheActivationsChartShowsTheChosenLayer)
@@ -95,4 +96,4 @@ TEST_F(WithNetwork, TheActivationsChartShowsTheChosenLayer)
     KaSetParameterFromText(top, "1");
 }
 
-} // namespace
+}  // namespace

@@ -183,4 +183,4 @@ TEST_F(Canvas, TheWindowsPlacerMovesTheFrameAndItsButtonsAndKeepsTheNewSize)
     for (std::size_t i = 0; i < saved.size(); ++i) KagSetViewPlacer(kinds[i], saved[i]);
 }
 
-} // namespace
+}  // namespace

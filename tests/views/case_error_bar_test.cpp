@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "engine/cases/run_results.h"
 #include "engine/core/hooks.h"
 #include "engine/network/net_pattern_match.h"
-#include "engine/cases/run_results.h"
 #include "tests/support/training_fixture.h"
 #include "views/chart_models.h"
 
@@ -28,4 +28,4 @@ TEST_F(TrainingTest, CaseErrorsAreZeroedAndShownUnlessRedrawsAreSuppressed)
     EXPECT_EQ(gPatternBar.value(&gPatternBar, 2), 0.25);
 }
 
-} // namespace
+}  // namespace

@@ -78,7 +78,10 @@ TEST(DrawColours, TablesComplementsAndSignedValues)
     EXPECT_EQ(ComplementColour(15), 10);
     EXPECT_EQ(ComplementColour(16), 16);
     EXPECT_EQ(ComplementColour(-1), -1);
-    struct Case { double value; plat::Colour colour; };
+    struct Case {
+        double value;
+        plat::Colour colour;
+    };
     for (const Case& c : {Case{-0.5, rgb(127, 255, 127)}, Case{2.0, rgb(255, 0, 0)}, Case{0.0, kWhite},
                           Case{-1.0, rgb(0, 255, 0)}, Case{-7.0, rgb(0, 255, 0)}, Case{0.25, rgb(255, 191, 191)}})
         EXPECT_EQ(SignedValueColour(c.value, 0), c.colour) << c.value;
@@ -98,23 +101,52 @@ TEST_F(DrawHelpers, SignedPaletteHasGreenThenRedRuns)
 // One table: a drawing, then pixels that must show a colour.
 TEST_F(DrawHelpers, LinesBoxesAndBlocksByPixel)
 {
-    struct Probe { int x, y; plat::Colour colour; };
-    struct Case { const char* what; std::function<void()> draw; std::vector<Probe> probes; };
+    struct Probe {
+        int x, y;
+        plat::Colour colour;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::vector<Probe> probes;
+    };
     const std::vector<Case> cases = {
-        {"series 13 takes line colour 3, end point left", [&] { DrawSeriesLine(win, 10, 10, 20, 10, 13); },
+        {"series 13 takes line colour 3, end point left",
+         [&] { DrawSeriesLine(win, 10, 10, 20, 10, 13); },
          {{10, 10, rgb(255, 0, 255)}, {19, 10, rgb(255, 0, 255)}, {20, 10, kBack}}},
-        {"styled line in cell colour 12", [&] { DrawStyledLine(win, 10, 12, 10, 16, 12); },
+        {"styled line in cell colour 12",
+         [&] { DrawStyledLine(win, 10, 12, 10, 16, 12); },
          {{10, 12, rgb(0, 0, 128)}, {10, 15, rgb(0, 0, 128)}, {10, 16, kBack}}},
-        {"grey and light-grey lines", [&] { DrawLightGreyLine(win, 30, 10, 40, 10); DrawWhiteLine(win, 30, 12, 40, 12); },
+        {"grey and light-grey lines",
+         [&] {
+             DrawLightGreyLine(win, 30, 10, 40, 10);
+             DrawWhiteLine(win, 30, 12, 40, 12);
+         },
          {{35, 10, rgb(192, 192, 192)}, {35, 12, kWhite}}},
-        {"light-grey block grows by one pixel", [&] { DrawLightGreyBlock(win, {10, 27, 120, 40}); },
-         {{9, 26, rgb(192, 192, 192)}, {120, 40, rgb(192, 192, 192)}, {8, 26, kBack}, {121, 40, kBack},
-          {9, 25, kBack}, {120, 41, kBack}}},
-        {"navy block outlined and filled", [&] { DrawNavyBlock(win, {150, 10, 160, 20}); },
+        {"light-grey block grows by one pixel",
+         [&] {
+             DrawLightGreyBlock(win, {10, 27, 120, 40});
+         },
+         {{9, 26, rgb(192, 192, 192)},
+          {120, 40, rgb(192, 192, 192)},
+          {8, 26, kBack},
+          {121, 40, kBack},
+          {9, 25, kBack},
+          {120, 41, kBack}}},
+        {"navy block outlined and filled",
+         [&] {
+             DrawNavyBlock(win, {150, 10, 160, 20});
+         },
          {{150, 10, rgb(0, 0, 128)}, {155, 15, rgb(0, 0, 128)}, {160, 15, kBack}}},
-        {"white box: black outline, white inside", [&] { DrawWhiteBox(win, {170, 10, 180, 20}); },
+        {"white box: black outline, white inside",
+         [&] {
+             DrawWhiteBox(win, {170, 10, 180, 20});
+         },
          {{170, 10, kBlack}, {179, 19, kBlack}, {175, 15, kWhite}, {180, 20, kBack}}},
-        {"hollow box leaves the inside", [&] { DrawHollowBox(win, {190, 10, 200, 20}); },
+        {"hollow box leaves the inside",
+         [&] {
+             DrawHollowBox(win, {190, 10, 200, 20});
+         },
          {{190, 15, kBlack}, {195, 15, kBack}}},
         {"sunken box: black top and left, white bottom and right",
          [&] { DrawSunkenBox(win, 10, 50, 30, 60); },
@@ -122,15 +154,25 @@ TEST_F(DrawHelpers, LinesBoxesAndBlocksByPixel)
         {"raised box: white top and left, black bottom and right",
          [&] { DrawRaisedBox(win, 40, 50, 60, 60); },
          {{40, 55, kWhite}, {50, 50, kWhite}, {60, 55, kBlack}, {50, 60, kBlack}}},
-        {"dotted frame: every second pixel", [&] { DrawDottedFrame(win, {70, 50, 80, 60}); },
-         {{70, 50, kBlack}, {71, 50, kBack}, {72, 50, kBlack}, {72, 59, kBlack}, {79, 52, kBlack}, {79, 51, kBack},
+        {"dotted frame: every second pixel",
+         [&] {
+             DrawDottedFrame(win, {70, 50, 80, 60});
+         },
+         {{70, 50, kBlack},
+          {71, 50, kBack},
+          {72, 50, kBlack},
+          {72, 59, kBlack},
+          {79, 52, kBlack},
+          {79, 51, kBack},
           {75, 55, kBack}}},
         {"ramp polygon filled with ramp 9, black outline",
          [&] { DrawRampPolygon(win, 90, 50, 110, 50, 110, 70, 90, 70, 9); },
          {{100, 60, rgb(138, 0, 0)}, {90, 60, kBlack}}},
-        {"value square: signed colour inside a black outline", [&] { DrawValueSquare(win, 130, 60, 4, -1.0); },
+        {"value square: signed colour inside a black outline",
+         [&] { DrawValueSquare(win, 130, 60, 4, -1.0); },
          {{130, 60, rgb(0, 255, 0)}, {126, 60, kBlack}}},
-        {"value triangle points right", [&] { DrawValueTriangle(win, 150, 60, 5, 0.5); },
+        {"value triangle points right",
+         [&] { DrawValueTriangle(win, 150, 60, 5, 0.5); },
          {{148, 60, rgb(255, 127, 127)}, {156, 60, kBack}}},
         {"value circle", [&] { DrawValueCircle(win, 170, 60, 5, 0.0); }, {{170, 60, kWhite}}},
         {"black pixel", [&] { DrawBlackPixel(win, 190, 60); }, {{190, 60, kBlack}, {191, 60, kBack}}},
@@ -145,10 +187,13 @@ TEST_F(DrawHelpers, MarkersByShape)
 {
     // Shapes 0 to 9 side by side in line colour 1 (red); 'o' a pixel of the
     // marker, '.' the background, for the centre, the top middle and the top left.
-    struct Case { int shape; char centre, top, corner; };
+    struct Case {
+        int shape;
+        char centre, top, corner;
+    };
     const Case cases[] = {
-        {1, '.', 'o', 'o'}, {5, 'o', 'o', 'o'}, {2, '.', 'o', '.'}, {6, 'o', 'o', '.'},
-        {3, '.', 'o', '.'}, {7, 'o', 'o', '.'}, {8, 'o', 'o', '.'}, {9, 'o', '.', 'o'}, {19, 'o', '.', 'o'},
+        {1, '.', 'o', 'o'}, {5, 'o', 'o', 'o'}, {2, '.', 'o', '.'}, {6, 'o', 'o', '.'},  {3, '.', 'o', '.'},
+        {7, 'o', 'o', '.'}, {8, 'o', 'o', '.'}, {9, 'o', '.', 'o'}, {19, 'o', '.', 'o'},
     };
     const plat::Colour red = rgb(255, 0, 0);
     int x = 20;
@@ -225,4 +270,4 @@ TEST_F(DrawHelpers, InsidePaintTheHelpersUseThePaintContext)
     EXPECT_GT(height, 0);
 }
 
-} // namespace
+}  // namespace

@@ -76,4 +76,4 @@ TEST(MatrixCells, DefaultTextAndParsing)
     CanvasRedraw(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -22,16 +22,15 @@ TEST(GraphTicks, NiceStepAndTickLoopsStopOnBrokenRanges)
 {
     for (double r : {kInf, -kInf, std::nan(""), 0.0, -3.0}) EXPECT_EQ(GraphNiceStep(r), 1.0) << r;
     EXPECT_GT(GraphNiceStep(1e-300), 0.0);
-    struct Case { double first, last, step; int limit, ticks; };
+    struct Case {
+        double first, last, step;
+        int limit, ticks;
+    };
     const Case cases[] = {
-        {0, 10, 2, 100, 6},           // 0 2 4 6 8 10
-        {-5, 5, 5, 100, 3},
-        {0, 1e9, 1, 50, 51},          // the limit holds a step far too small
-        {1e20, 2e20, 1, 100, 1},      // a step below the spacing of doubles: the first tick only
-        {0, kInf, 1, 100, 1},
-        {std::nan(""), 1, 1, 100, 0},
-        {0, 1, 0, 100, 1},
-        {0, 1, -1, 100, 1},
+        {0, 10, 2, 100, 6},                            // 0 2 4 6 8 10
+        {-5, 5, 5, 100, 3},      {0, 1e9, 1, 50, 51},  // the limit holds a step far too small
+        {1e20, 2e20, 1, 100, 1},                       // a step below the spacing of doubles: the first tick only
+        {0, kInf, 1, 100, 1},    {std::nan(""), 1, 1, 100, 0}, {0, 1, 0, 100, 1}, {0, 1, -1, 100, 1},
     };
     for (const Case& c : cases) {
         int n = 0;
@@ -78,8 +77,12 @@ TEST_F(Graph, AutoscaleFitsOrAnchorsEachAxis)
 {
     Open();
     Line("a", {{0, 0}, {100, 100}});
-    struct Case { int fromZero, width; double scale, origin; };
-    for (const Case& c : {Case{0, 110, 1.0, -5.0}, Case{1, 110, 100.0 / 105, 0.0}, Case{0, 10, 0.0, 0.0}, Case{1, 5, 0.0, 0.0}}) {
+    struct Case {
+        int fromZero, width;
+        double scale, origin;
+    };
+    for (const Case& c :
+         {Case{0, 110, 1.0, -5.0}, Case{1, 110, 100.0 / 105, 0.0}, Case{0, 10, 0.0, 0.0}, Case{1, 5, 0.0, 0.0}}) {
         model.xFromZero = c.fromZero;
         view->plotWidth = c.width;
         GraphAutoscaleX(record);
@@ -317,4 +320,4 @@ TEST_F(Graph, ClearingEmptiesTheGraphAndClosingReleasesTheView)
     GraphAddPoint(record, GraphAddSeries(&model, 0, "b", 0), 1, 1);
 }
 
-} // namespace
+}  // namespace

@@ -143,8 +143,8 @@ void PutOnClipboard(const std::string& text)
 void ResetClipboardState()
 {
     plat::clipboard_reset();
-    for (ChoiceStorage* c : {&gClipboardRowExport, &gClipboardColumnExport, &gClipboardRowImport,
-                             &gClipboardColumnImport})
+    for (ChoiceStorage* c :
+         {&gClipboardRowExport, &gClipboardColumnExport, &gClipboardRowImport, &gClipboardColumnImport})
         c->value = 0;
     MatrixBlockFreeAll();
     SelectNothing();
@@ -250,8 +250,16 @@ TEST_F(MatrixClipboard, PastesTextsIntoSelections)
     };
     const Case cases[] = {
         {"1 x 2 repeated over 4 x 3", 4, 3, 0, 0, 3, 2, "5\t6\r\n", {5, 6, 5, 6, 5, 6, 5, 6, 5, 6, 5, 6}, {}},
-        {"3 x 3 at the bottom-right corner", 3, 3, 2, 2, 2, 2, "7\t8\t9\r\n7\t8\t9\r\n7\t8\t9\r\n",
-         {1, 2, 3, 4, 5, 6, 7, 8, 7}, {}},
+        {"3 x 3 at the bottom-right corner",
+         3,
+         3,
+         2,
+         2,
+         2,
+         2,
+         "7\t8\t9\r\n7\t8\t9\r\n7\t8\t9\r\n",
+         {1, 2, 3, 4, 5, 6, 7, 8, 7},
+         {}},
         {"one line of numbers, no line end", 3, 2, 0, 1, 2, 1, " 7  8\t9", {1, 2, 3, 7, 8, 9}, {}},
         {"lines of different widths", 2, 2, 0, 0, 1, 1, "1\t2\r\n3\r\n", {1, 2, 3, 4}, {51}},
         {"one line with a letter", 2, 2, 0, 0, 1, 1, "1 x", {1, 2, 3, 4}, {51}},
@@ -424,13 +432,15 @@ TEST_F(MatrixClipboard, ClearCutUndoAndPasteTellTheOwner)
     const Case cases[] = {
         {"clear", [](KagParameter* k) { MatrixClear(k); }},
         {"cut", [](KagParameter* k) { MatrixCut(k); }},
-        {"undo", [](KagParameter* k) {
+        {"undo",
+         [](KagParameter* k) {
              MatrixBlockCopySelection(k, 0, 0, 1, 0);
              MatrixClear(k);
              Sheet::Of(MatrixModelOf(k)).contents = 0;
              MatrixBlockPaste(k);
          }},
-        {"paste", [](KagParameter* k) {
+        {"paste",
+         [](KagParameter* k) {
              PutOnClipboard("5\r\n");
              MatrixPaste(k);
          }},
@@ -511,16 +521,19 @@ TEST_F(MatrixClipboard, UndoRefusesOnceRowsOrColumnsMoved)
     };
     const Case cases[] = {
         {"rows inserted", [](Sheet&, KagParameter* k) { Sheet::InsertRows(k, 0, 1); }},
-        {"rows deleted", [](Sheet& s, KagParameter* k) {
+        {"rows deleted",
+         [](Sheet& s, KagParameter* k) {
              SelectRows(s, 0, 0);
              MatrixDeleteSelectedRows(k);
          }},
-        {"inserted then deleted", [](Sheet& s, KagParameter* k) {
+        {"inserted then deleted",
+         [](Sheet& s, KagParameter* k) {
              Sheet::InsertRows(k, 0, 1);
              MatrixLayoutChanged(&s.model);
              Sheet::InsertRows(k, 2, -1);
          }},
-        {"sorted", [](Sheet& s, KagParameter*) {
+        {"sorted",
+         [](Sheet& s, KagParameter*) {
              std::swap(s.values[0], s.values[2]);
              std::swap(s.values[1], s.values[3]);
              MatrixLayoutChanged(&s.model);

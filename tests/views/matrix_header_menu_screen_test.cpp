@@ -178,4 +178,4 @@ TEST_F(NetbankHeaderMenuScreen, TheRowMenuLocksTheSelectedNetworks)
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
-} // namespace
+}  // namespace

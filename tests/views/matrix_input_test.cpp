@@ -194,7 +194,9 @@ TEST_F(MatrixInput, AHeldDragOutsideTheGridScrollsFasterTheFartherItIs)
     const int bottom = v->visibleRows * gMatrixCellHeight, last = v->visibleRows - 1;
     Press(v->grid, CellPoint(0, 0));
     pt::run_until_idle();
-    struct Step { int below, end; };
+    struct Step {
+        int below, end;
+    };
     // Each tick moves the end from the last visible row by the step for the distance.
     const int firstStep = last + 13;  // 50 pixels: 1 + e^(30/12)
     pt::move_pointer(v->grid, {10, bottom + 50});
@@ -384,15 +386,18 @@ TEST_F(MatrixInput, NavigationKeysMoveAndExtendTheSelection)
     ASSERT_LT(vr, 30);
     Click(v->grid, CellPoint(2, 3));
     pt::run_until_idle();
-    struct Step { unsigned key, modifier; int ac, ar, ec, er; };
+    struct Step {
+        unsigned key, modifier;
+        int ac, ar, ec, er;
+    };
     const Step steps[] = {
         {plat::key::down, 0, 2, 4, 2, 4},
         {plat::key::right, plat::key::shift, 2, 4, 3, 4},
         {plat::key::right, plat::key::shift, 2, 4, 3, 4},  // the last column stops it
         {plat::key::down, plat::key::shift, 2, 4, 3, 5},
-        {plat::key::enter, 0, 0, 6, 0, 6},                  // the next cell wraps to the next row
-        {plat::key::left, 0, 0, 6, 0, 6},                   // column 0 stops it
-        {plat::key::page_up, 0, 0, 0, 0, 0},                // fewer than a page above: cell 0
+        {plat::key::enter, 0, 0, 6, 0, 6},    // the next cell wraps to the next row
+        {plat::key::left, 0, 0, 6, 0, 6},     // column 0 stops it
+        {plat::key::page_up, 0, 0, 0, 0, 0},  // fewer than a page above: cell 0
         {plat::key::page_down, 0, 0, vr, 0, vr},
         {plat::key::end, 0, 3, 29, 3, 29},
         {plat::key::home, 0, 0, 0, 0, 0},
@@ -683,15 +688,24 @@ TEST_F(MatrixInput, ClipboardKeysSendTheirMessagesToTheWindowWithTheFocus)
     };
     plat::set_window_proc(v->grid, Recorder::Grid);
     plat::set_window_proc(v->frame, Recorder::Frame);
-    struct Case { bool frame; unsigned key, modifier, message; };
+    struct Case {
+        bool frame;
+        unsigned key, modifier, message;
+    };
     const unsigned none = 0, frame = 100;
     const Case cases[] = {
-        {false, 'V', plat::key::control, plat::msg::paste},  {false, plat::key::insert, plat::key::shift, plat::msg::paste},
-        {false, 'C', plat::key::control, plat::msg::copy},   {false, plat::key::insert, plat::key::control, plat::msg::copy},
-        {false, 'X', plat::key::control, plat::msg::cut},    {false, 'Z', plat::key::control, plat::msg::undo},
-        {false, plat::key::del, 0, plat::msg::clear},        {true, 'C', plat::key::control, frame + plat::msg::copy},
-        {true, plat::key::del, plat::key::shift, frame + plat::msg::cut}, {true, 'Z', plat::key::control, none},
-        {true, plat::key::del, 0, frame + plat::msg::clear}, {true, 'V', plat::key::control, frame + plat::msg::paste},
+        {false, 'V', plat::key::control, plat::msg::paste},
+        {false, plat::key::insert, plat::key::shift, plat::msg::paste},
+        {false, 'C', plat::key::control, plat::msg::copy},
+        {false, plat::key::insert, plat::key::control, plat::msg::copy},
+        {false, 'X', plat::key::control, plat::msg::cut},
+        {false, 'Z', plat::key::control, plat::msg::undo},
+        {false, plat::key::del, 0, plat::msg::clear},
+        {true, 'C', plat::key::control, frame + plat::msg::copy},
+        {true, plat::key::del, plat::key::shift, frame + plat::msg::cut},
+        {true, 'Z', plat::key::control, none},
+        {true, plat::key::del, 0, frame + plat::msg::clear},
+        {true, 'V', plat::key::control, frame + plat::msg::paste},
     };
     for (const Case& c : cases) {
         if (c.frame) Click(v->frame, RowHeader(1));
@@ -713,8 +727,16 @@ TEST_F(MatrixInput, CtrlUOpensTheHeaderMenuWithTheItemsThatHaveTexts)
     Table t(3, 5);
     static std::vector<std::string> ran;
     ran.clear();
-    MatrixMenu menu{{"First", [](const MatrixMenu&) { ran.push_back("first"); return 0; }},
-                    {"", [](const MatrixMenu&) { ran.push_back("untitled"); return 0; }},
+    MatrixMenu menu{{"First",
+                     [](const MatrixMenu&) {
+                         ran.push_back("first");
+                         return 0;
+                     }},
+                    {"",
+                     [](const MatrixMenu&) {
+                         ran.push_back("untitled");
+                         return 0;
+                     }},
                     {"Third", [](const MatrixMenu&) {
                          ran.push_back("third rows " + std::to_string(gMatrixRowSelAnchor) + "-" +
                                        std::to_string(gMatrixRowSelEnd));
@@ -806,7 +828,8 @@ int UnitsFor(int pixels) { return (pixels + gMatrixCellWidth - 1) / gMatrixCellW
 TEST_F(MatrixInput, ColumnsFitTheirNamesAndFirstPageOfCells)
 {
     Table t(5, 200);
-    const std::string name = "Target of a long name", near = "a text of a cell", far = "a text far down, off the first page";
+    const std::string name = "Target of a long name", near = "a text of a cell",
+                      far = "a text far down, off the first page";
     t.columnNames = {"A", name, "C", "D", std::string(200, 'W')};
     t.model.columnWidth = [](MatrixModel*, int c) { return c == 2 ? 3 : 1; };
     t.model.formatCell = [](MatrixModel* m, int index, std::string& text) {
@@ -850,4 +873,4 @@ TEST_F(MatrixInput, ColumnsFitTheirNamesAndFirstPageOfCells)
     EXPECT_EQ(MatrixColumnUnits(m, 4), 3) << "as wide as the view at most";
 }
 
-} // namespace
+}  // namespace

@@ -86,13 +86,13 @@ TEST_F(MatrixGeometry, VisibleCellsAndFittedSize)
         int visibleColumns, visibleRows, fittedWidth, fittedHeight;
     };
     const Case cases[] = {
-        {5, 10, {}, 602, 222, 5, 10, 600, 220},           // everything fits: no bars
-        {10, 100, {}, 602, 222, 4, 9, 516, 216},          // both bars take their room
-        {3, 0, {}, 602, 222, 3, 0, 400, 20},              // no rows: the header row alone
-        {3, 5, {1, 2, 3}, 502, 222, 4, 5, 500, 136},      // widths in units: 6 units, 4 fit
-        {20, 3, {}, 302, 222, 2, 3, 300, 96},             // only a horizontal bar
-        {2, 100, {}, 602, 122, 2, 5, 316, 120},           // only a vertical bar
-        {4, 4, {}, 50, 10, 0, 0, 100, 20},                // no room at all
+        {5, 10, {}, 602, 222, 5, 10, 600, 220},       // everything fits: no bars
+        {10, 100, {}, 602, 222, 4, 9, 516, 216},      // both bars take their room
+        {3, 0, {}, 602, 222, 3, 0, 400, 20},          // no rows: the header row alone
+        {3, 5, {1, 2, 3}, 502, 222, 4, 5, 500, 136},  // widths in units: 6 units, 4 fit
+        {20, 3, {}, 302, 222, 2, 3, 300, 96},         // only a horizontal bar
+        {2, 100, {}, 602, 122, 2, 5, 316, 120},       // only a vertical bar
+        {4, 4, {}, 50, 10, 0, 0, 100, 20},            // no room at all
     };
     for (const Case& c : cases) {
         Block b(c.columns, c.rows, c.widths);
@@ -148,9 +148,11 @@ TEST_F(MatrixGeometry, ScrollLimitsAndClamps)
 
 TEST(MatrixScrollBar, ScalingPastTheBarLimitAndAutoScrollSteps)
 {
-    struct Case { int value, range, bar, back; };
-    for (const Case& c : {Case{300, 1000, 300, 300}, Case{65534, 65534, 65534, 65534}, Case{50000, 100000, 32768, 50001},
-                          Case{99980, 99980, 65535, 99980}, Case{0, 200000, 0, 0}}) {
+    struct Case {
+        int value, range, bar, back;
+    };
+    for (const Case& c : {Case{300, 1000, 300, 300}, Case{65534, 65534, 65534, 65534},
+                          Case{50000, 100000, 32768, 50001}, Case{99980, 99980, 65535, 99980}, Case{0, 200000, 0, 0}}) {
         EXPECT_EQ(MatrixCellToBar(c.value, c.range), c.bar) << c.value << " of " << c.range;
         EXPECT_EQ(MatrixBarToCell(c.bar, c.range), c.back) << c.bar << " of " << c.range;
     }
@@ -182,7 +184,10 @@ TEST(MatrixCells, BlankMissingSeparatorsAndParsing)
     EXPECT_EQ(MatrixIsSeparatorRow(&m, 3), 0);
     EXPECT_EQ(MatrixIsSeparatorColumn(&m, 1), 1);
     EXPECT_EQ(MatrixIsSeparatorColumn(nullptr, 1), 0);
-    struct Parse { const char* text; double value; };
+    struct Parse {
+        const char* text;
+        double value;
+    };
     for (const Parse& p : {Parse{"  12.5", 12.5}, Parse{"12.5 ", kMissingValue}, Parse{"1,5", kMissingValue},
                            Parse{"   ", kMissingValue}, Parse{"-1e3", -1000.0}})
         EXPECT_EQ(MatrixParseCell(&m, 0, p.text), p.value) << "[" << p.text << "]";
@@ -233,13 +238,21 @@ TEST_F(MatrixWindows, ScrollMessagesMoveWithinTheLimits)
     KagParameter* r = Open(b, 600, 300);
     MatrixView* v = MatrixViewOf(r);
     const int limit = 100 - v->visibleRows, page = v->visibleRows;
-    struct Step { unsigned code, pos; int first; };
+    struct Step {
+        unsigned code, pos;
+        int first;
+    };
     const Step steps[] = {
-        {plat::scroll::line_up, 0, 0},          {plat::scroll::line_down, 0, 1},
-        {plat::scroll::page_down, 0, 1 + page}, {plat::scroll::bottom, 0, limit},
-        {plat::scroll::line_down, 0, limit},    {plat::scroll::page_up, 0, limit - page},
-        {plat::scroll::top, 0, 0},              {plat::scroll::thumb_track, 30, 0},
-        {plat::scroll::thumb_position, 30, 30}, {plat::scroll::page_up, 0, 30 - page},
+        {plat::scroll::line_up, 0, 0},
+        {plat::scroll::line_down, 0, 1},
+        {plat::scroll::page_down, 0, 1 + page},
+        {plat::scroll::bottom, 0, limit},
+        {plat::scroll::line_down, 0, limit},
+        {plat::scroll::page_up, 0, limit - page},
+        {plat::scroll::top, 0, 0},
+        {plat::scroll::thumb_track, 30, 0},
+        {plat::scroll::thumb_position, 30, 30},
+        {plat::scroll::page_up, 0, 30 - page},
     };
     for (const Step& s : steps) {
         plat::send_message(v->grid, plat::msg::vscroll, plat::make_param(s.code, s.pos), 0);
@@ -338,4 +351,4 @@ TEST_F(MatrixWindows, ClosingTheWindowReleasesTheView)
     MatrixRefresh(r);  // nothing left to lay out
 }
 
-} // namespace
+}  // namespace

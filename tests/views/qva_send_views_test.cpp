@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "analysis/analysis_services.h"
-#include "engine/core/messages.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
 #include "files/qva_handover.h"
 #include "gui/shell_texts.h"
 #include "platform/controls/controls.h"
@@ -113,7 +113,8 @@ struct SendViews : ::testing::Test {
         gExportMatrixControl = nullptr;
         QvaRemoveHandOverFiles();
         // A package this test started ends with it, whatever failed.
-        if (const plat::PeerWindow window = plat::find_peer_window("YbxFrame")) plat::post_peer_message(window, 0x0010, {});
+        if (const plat::PeerWindow window = plat::find_peer_window("YbxFrame"))
+            plat::post_peer_message(window, 0x0010, {});
     }
     void AddSeries(const char* name, std::vector<std::pair<double, double>> points)
     {
@@ -271,7 +272,8 @@ TEST_F(SendViews, ZeroIsAValueInEveryViewsDataFile)
         const char* view;
         int (*write)(const std::string&);
         int missingCells;
-    } cases[] = {{"scatter", QvaWriteScatterFile, 5}, {"bars", QvaWriteBarChartFile, 0}, {"surface", QvaWriteSurfaceFile, 0}};
+    } cases[] = {
+        {"scatter", QvaWriteScatterFile, 5}, {"bars", QvaWriteBarChartFile, 0}, {"surface", QvaWriteSurfaceFile, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         const std::string path = scratch / "zero.qva";
@@ -302,7 +304,8 @@ TEST_F(SendViews, MacrosOfEveryRouteAreOnesThePackageTakes)
     EXPECT_EQ(graph0.rfind("Dim dmat(5,4);\n", 0), 0u);
     EXPECT_EQ(Occurrences(graph0, "NewGraph"), 1);
     EXPECT_EQ(Occurrences(graph0, "GraphAddPlot"), 1);
-    EXPECT_NE(graph0.find("MatrixGetColumn( dmat, 3, epoch );\nMatrixGetColumn( dmat, 4, ycol );\n"), std::string::npos);
+    EXPECT_NE(graph0.find("MatrixGetColumn( dmat, 3, epoch );\nMatrixGetColumn( dmat, 4, ycol );\n"),
+              std::string::npos);
     EXPECT_NE(graph0.find("'Training'"), std::string::npos);  // a name's quote is dropped
     EXPECT_NE(graph0.find("NewGraph( LINEPLOT, 'Message 458"), std::string::npos);
     // y anchored at 0 keeps its maximum; x widened by 2.5% each side.
@@ -311,16 +314,24 @@ TEST_F(SendViews, MacrosOfEveryRouteAreOnesThePackageTakes)
 
     EXPECT_EQ(ScatterMacro(0, data).rfind("Dim dmat(5,4);\n", 0), 0u);
     EXPECT_NE(BarChartMacro(1, data).find("BAR_COLUMNS, 0.75, ?DevLevel"), std::string::npos);
-    EXPECT_NE(ScatterMacro(1, data).find("GraphAddPlot( handle, SCATTERPLOT, 'b', NCases, v1, v3 );"), std::string::npos);
+    EXPECT_NE(ScatterMacro(1, data).find("GraphAddPlot( handle, SCATTERPLOT, 'b', NCases, v1, v3 );"),
+              std::string::npos);
     const std::string sheet = MatrixMacro(&matrix, data);
     EXPECT_NE(sheet.find("RollgridSetColumnName(ss,2,'2','Colours');"), std::string::npos);
     EXPECT_NE(sheet.find("If dmat(I,2) = 2 then\nRollgridSetTextValue(ss,I,2,'green');"), std::string::npos);
-    EXPECT_NE(sheet.find("RollgridSetRowNameWidth(ss,10);\nRollgridSetRowName(ss,1,'first');\nRollgridSetRowName(ss,3,"),
-              std::string::npos);
+    EXPECT_NE(
+        sheet.find("RollgridSetRowNameWidth(ss,10);\nRollgridSetRowName(ss,1,'first');\nRollgridSetRowName(ss,3,"),
+        std::string::npos);
 
-    const std::string macros[] = {graph0, GraphMacro(1, data), ScatterMacro(0, data), ScatterMacro(1, data),
-                                  BarChartMacro(0, data), BarChartMacro(1, data), SurfaceMacro(0, data),
-                                  SurfaceMacro(1, data), sheet};
+    const std::string macros[] = {graph0,
+                                  GraphMacro(1, data),
+                                  ScatterMacro(0, data),
+                                  ScatterMacro(1, data),
+                                  BarChartMacro(0, data),
+                                  BarChartMacro(1, data),
+                                  SurfaceMacro(0, data),
+                                  SurfaceMacro(1, data),
+                                  sheet};
     for (const std::string& m : macros) {
         const MacroCheck check = QvaCheckMacro(m);
         EXPECT_TRUE(check.accepted) << check.why << "\n" << m;
@@ -348,7 +359,8 @@ void OpenAtFourthLook(int)
 
 TEST_F(SendViews, PackageFoundWhenItsWindowOpensAndStartedByItsButton)
 {
-    ASSERT_TRUE(plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", scratch / "nothing"));
+    ASSERT_TRUE(
+        plat::registry_write_string(plat::RegistryRoot::ClassesRoot, "QUANTIVERA\\IniDir", scratch / "nothing"));
     std::optional<plat::PeerWindowHost> late;
     late.emplace();
     gLatePackage = &*late;

@@ -71,9 +71,11 @@ TEST(ScatterSeriesModel, EveryColourNumberIsAVisibleMarkerColour)
 
 TEST(ScatterTicks, TicksSnapToTheStepGridOnBothSidesOfZero)
 {
-    struct Case { double value, step, snapped; };
+    struct Case {
+        double value, step, snapped;
+    };
     const Case cases[] = {{0.30000000000000004, 0.1, 0.3}, {-5 + 1e-12, 1, -5}, {-5 - 1e-12, 1, -5},
-                          {-0.1 * 3, 0.1, -0.3}, {1e-17, 0.5, 0}, {40, 20, 40}};
+                          {-0.1 * 3, 0.1, -0.3},           {1e-17, 0.5, 0},     {40, 20, 40}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(PlotSnapTick(c.value, c.step), c.snapped) << c.value;
     EXPECT_FALSE(std::signbit(PlotSnapTick(-1e-17, 0.5))) << "no label reads -0";
 }
@@ -102,7 +104,8 @@ protected:
         ASSERT_NE(view, nullptr);
         pt::run_until_idle();
     }
-    ScatterSeries* Group(const char* name, std::vector<std::pair<double, double>> points, int shape = 5, int colour = -1)
+    ScatterSeries* Group(const char* name, std::vector<std::pair<double, double>> points, int shape = 5,
+                         int colour = -1)
     {
         ScatterSeries* s = ScatterNewSeries(&model, nullptr, nullptr, 0, name, 0, shape, colour);
         for (auto [x, y] : points) ScatterAddPoint(nullptr, s, x, y);
@@ -123,7 +126,10 @@ TEST_F(Scatter, EveryAxisIsFittedWithTenPixelsEitherSide)
 {
     Open();
     Group("a", {{0, 0}, {100, 100}});
-    struct Case { int width; double scale, base; };
+    struct Case {
+        int width;
+        double scale, base;
+    };
     for (const Case& c : {Case{120, 1.0, -10.0}, Case{220, 0.5, -5.0}}) {
         view->plotWidth = c.width;
         ScatterAutoscaleX(record);
@@ -246,4 +252,4 @@ TEST_F(Scatter, FreeingAllSeriesOfAClosedPlotOnlyFrees)
     ScatterRefresh(record);  // no view: nothing
 }
 
-} // namespace
+}  // namespace

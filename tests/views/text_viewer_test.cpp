@@ -30,7 +30,8 @@ protected:
     {
         pt::reset({640, 480});
         gInteractive = 1;
-        plat::register_class({"ViewerParent", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
+        plat::register_class(
+            {"ViewerParent", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
         plat::WindowSpec spec;
         spec.class_name = "ViewerParent";
         spec.style = plat::style_popup | plat::style_visible;
@@ -78,12 +79,15 @@ TEST_F(TextViewer, CreatedAcrossTheWindowWithItsSizes)
     EXPECT_EQ(record->control, viewer->window);
     EXPECT_EQ(viewer->capacity, 0u);
     EXPECT_EQ(plat::get_window_rect(viewer->window).left - plat::get_window_rect(parent).left,
-              plat::get_client_rect(parent).left + 10 + (plat::get_window_rect(parent).width() - plat::get_client_rect(parent).width()) / 2);
+              plat::get_client_rect(parent).left + 10 +
+                  (plat::get_window_rect(parent).width() - plat::get_client_rect(parent).width()) / 2);
 }
 
 TEST_F(TextViewer, BufferGrowsInHundredsOnlyWhenTheTextNoLongerFits)
 {
-    struct Case { std::size_t first, second, capacityAfter; };
+    struct Case {
+        std::size_t first, second, capacityAfter;
+    };
     for (const Case& c : {Case{250, 50, 400}, Case{250, 48, 300}, Case{0, 99, 100}, Case{99, 1, 200}}) {
         KagTextViewerClearText(record);
         ASSERT_EQ(KagTextViewerAppendText(record, std::string(c.first, 'a').c_str()), 1);
@@ -102,7 +106,10 @@ TEST_F(TextViewer, BufferGrowsInHundredsOnlyWhenTheTextNoLongerFits)
 
 TEST_F(TextViewer, LinesCountedWithOrWithoutTheFinalLineFeed)
 {
-    struct Case { const char* text; int lines, longest; };
+    struct Case {
+        const char* text;
+        int lines, longest;
+    };
     for (const Case& c : {Case{"ab\ncdef\ng", 3, 4}, Case{"ab\ncdef\ng\n", 3, 4}, Case{"", 0, 0}, Case{"\n\n", 2, 0}}) {
         ASSERT_EQ(KagTextViewerReplaceText(record, c.text), 1);
         EXPECT_EQ(viewer->lineCount, c.lines) << c.text;
@@ -131,11 +138,14 @@ TEST_F(TextViewer, AppendKeepsTheEndInViewOnlyWhenTheUserWasThere)
 TEST_F(TextViewer, ScrollRequestsMoveWithinTheText)
 {
     KagTextViewerReplaceText(record, Lines(0, 25).c_str());
-    struct Step { unsigned code, pos; int top; };
+    struct Step {
+        unsigned code, pos;
+        int top;
+    };
     const Step steps[] = {
-        {plat::scroll::line_up, 0, 0},    {plat::scroll::line_down, 0, 1},  {plat::scroll::page_down, 0, 11},
-        {plat::scroll::page_down, 0, 15}, {plat::scroll::line_down, 0, 15}, {plat::scroll::page_up, 0, 5},
-        {plat::scroll::page_up, 0, 0},    {plat::scroll::bottom, 0, 15},    {plat::scroll::top, 0, 0},
+        {plat::scroll::line_up, 0, 0},        {plat::scroll::line_down, 0, 1},   {plat::scroll::page_down, 0, 11},
+        {plat::scroll::page_down, 0, 15},     {plat::scroll::line_down, 0, 15},  {plat::scroll::page_up, 0, 5},
+        {plat::scroll::page_up, 0, 0},        {plat::scroll::bottom, 0, 15},     {plat::scroll::top, 0, 0},
         {plat::scroll::thumb_position, 7, 7}, {plat::scroll::thumb_track, 9, 7}, {plat::scroll::end, 0, 7},
     };
     for (const Step& s : steps) {
@@ -210,4 +220,4 @@ TEST_F(TextViewer, WrongTypeRefusedAndFailedAllocationChangesNothing)
     EXPECT_STREQ(viewer->text.data(), "kept");
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST_F(TrainingTest, NoVerificationSeriesWithoutVerificationCases)
     GraphClearModelSeries(&gTrainingGraph);
 }
 
-} // namespace
+}  // namespace

@@ -95,7 +95,7 @@ TEST_F(TrainingGraph, BackPropagationDrawsItsErrorAsItTrains)
     EXPECT_EQ(pt::save_window_png(view->frame, (artifacts / "training_graph.png").string()), 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

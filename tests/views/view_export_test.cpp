@@ -155,7 +155,8 @@ TEST_F(ExportTexts, TheMatrixTextHasItsNamesAndTheCellsAsShown)
 TEST(ExportPictures, TheEnhancedMetafileFrameIsInHundredthsOfAMillimetre)
 {
     EXPECT_EQ(EnhMetafileFrame(512, 384, 320, 240, 1024, 768), (plat::Rect{0, 0, 16000, 12000}));
-    EXPECT_EQ(EnhMetafileFrame(1, 1, 320, 240, 1024, 768), (plat::Rect{0, 0, 31, 31})) << "multiplied first, truncated last";
+    EXPECT_EQ(EnhMetafileFrame(1, 1, 320, 240, 1024, 768), (plat::Rect{0, 0, 31, 31}))
+        << "multiplied first, truncated last";
     EXPECT_EQ(EnhMetafileFrame(10, 10, 320, 240, 0, 0), (plat::Rect{0, 0, 0, 0}));
 }
 
@@ -232,7 +233,8 @@ TEST_F(ExportFiles, AFailedSaveSaysSoAndLeavesTheOldFileWhole)
         EXPECT_EQ(ReadText(old), "keep me");
     }
     for (const auto& entry : fs::directory_iterator(folder))
-        EXPECT_EQ(entry.path().filename().string().rfind("old.txt", 0), 0u) << "no temporary file left: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("old.txt", 0), 0u)
+            << "no temporary file left: " << entry.path();
 }
 
 TEST_F(ExportFiles, NothingToSaveIsRefused)
@@ -314,7 +316,8 @@ protected:
     static void AnswerSave(int filter, const std::string& name)
     {
         for (int i = 1; i < filter; ++i)
-            pt::answer_modal([](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
+            pt::answer_modal(
+                [](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
         pt::answer_modal([name](plat::Window dlg) {
             plat::Window edit = plat::dialog_item(dlg, plat::file_dialog_name);
             plat::edit::set_selection(edit, 0, -1);
@@ -549,7 +552,12 @@ TEST_F(ViewExport, ATypedExtensionDecidesTheFormatAndPicturesSaveAsPngAndSvg)
     GraphView* v = OpenGraph();
     gLastClickedRecord = graphRecord;
     gExportGraphModel = &graph;
-    struct Case { int filter; const char* name; const char* file; const char* starts; };
+    struct Case {
+        int filter;
+        const char* name;
+        const char* file;
+        const char* starts;
+    };
     const Case cases[] = {
         {kWindowsMetafile, "roc.png", "roc.png", "\x89PNG\r\n\x1a\n"},
         {kDataFile, "roc.svg", "roc.svg", "<?xml"},
@@ -581,7 +589,11 @@ TEST_F(ViewExport, ATypedExtensionDecidesTheFormatAndPicturesSaveAsPngAndSvg)
 
 TEST(SaveTypes, TheExtensionOfTheNameWinsOnlyAmongTheOfferedTypes)
 {
-    struct Case { const char* path; SaveOffer offered; int filter, type; };
+    struct Case {
+        const char* path;
+        SaveOffer offered;
+        int filter, type;
+    };
     const Case cases[] = {
         {"a/roc.png", kDataAndPictures, kWindowsMetafile, kPngPicture},
         {"a/roc.Svg", kDataAndPictures, kDataFile, kSvgPicture},

@@ -20,10 +20,10 @@ void WithOperand(bool transposed, int rows, int cols, const double* x, int ld, F
     else f(Operand(x, rows, cols, Stride(ld)));
 }
 
-} // namespace
+}  // namespace
 
-int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
-                 const double* b, int ldb, double beta, double* c, int ldc)
+int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda, const double* b,
+                 int ldb, double beta, double* c, int ldc)
 {
     Result out(c, m, n, Stride(ldc));
     // The work space is taken before any product is added to C (which a

@@ -8,9 +8,9 @@
 // cannot be had, having changed C at most to beta C, so that the product
 // can still be made another way with the same beta.
 extern "C" __attribute__((visibility("default"))) int WideMultiply(bool transA, bool transB, int m, int n, int k,
-                                                                    double alpha, const double* a, int lda,
-                                                                    const double* b, int ldb, double beta, double* c,
-                                                                    int ldc);
+                                                                   double alpha, const double* a, int lda,
+                                                                   const double* b, int ldb, double beta, double* c,
+                                                                   int ldc);
 
 // a (d x d, row after row) += the sum over the k rows v (d values each, one
 // after another) of v v^T, on and above the diagonal only, as

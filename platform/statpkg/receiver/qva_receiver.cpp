@@ -98,8 +98,7 @@ void TakeMacro(const Record& record, const std::string& path)
     const MacroCheck check = QvaCheckMacro(script);
     if (check.accepted)
         record.Line("macro " + Shown(path) + ": accepted, " + std::to_string(check.statements.size()) + " statements");
-    else
-        record.Line("macro " + Shown(path) + ": refused: " + check.why);
+    else record.Line("macro " + Shown(path) + ": refused: " + check.why);
     for (const std::string& statement : check.statements) record.Line("  " + Shown(statement));
 }
 

@@ -93,7 +93,8 @@ class Lists : public ControlTest {
 protected:
     Window list(std::uint32_t style, int items = 6)
     {
-        Window l = make(list_class, 20, {10, 10, 210, 130}, style_vscroll | style_hscroll | style_bits(list::Style::notify) | style);
+        Window l = make(list_class, 20, {10, 10, 210, 130},
+                        style_vscroll | style_hscroll | style_bits(list::Style::notify) | style);
         for (int i = 0; i < items; ++i) {
             std::string t = "item " + std::to_string(i);
             send_message(l, list::messages::add_string, 0, LParam(t.c_str()));
@@ -147,8 +148,7 @@ TEST_F(Lists, ExtendedSelectionTakesShiftRangesAndCtrlToggles)
     pt::key_up(key::control);
     pt::run_until_idle();
     std::vector<int> flags;
-    for (int i = 0; i < 6; ++i)
-        flags.push_back(int(send_message(l, list::messages::is_selected, WParam(i))));
+    for (int i = 0; i < 6; ++i) flags.push_back(int(send_message(l, list::messages::is_selected, WParam(i))));
     EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 1, 1, 0}));
     EXPECT_EQ(send_message(l, list::messages::caret_index), 2);
     EXPECT_EQ(count_code(notify_selection_change), 3);

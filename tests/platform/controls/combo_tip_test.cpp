@@ -12,8 +12,7 @@ protected:
     Window combo_with(std::initializer_list<const char*> items)
     {
         Window c = make(combo_class, 30, {10, 10, 160, 110}, style_vscroll | style_border);
-        for (auto* t : items)
-            send_message(c, combo::messages::add_string, 0, LParam(t));
+        for (auto* t : items) send_message(c, combo::messages::add_string, 0, LParam(t));
         return c;
     }
 };
@@ -148,8 +147,7 @@ protected:
             }
             if (m == msg::notify) {
                 auto* h = reinterpret_cast<const NotifyHeader*>(lp);
-                if (h->code == tooltip::need_text)
-                    reinterpret_cast<TooltipText*>(lp)->text = std::string(100, 'x');
+                if (h->code == tooltip::need_text) reinterpret_cast<TooltipText*>(lp)->text = std::string(100, 'x');
                 codes.push_back(h->code);
                 return 0;
             }

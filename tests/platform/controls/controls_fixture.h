@@ -51,14 +51,14 @@ protected:
     {
         std::vector<Command> out;
         for (auto& h : layer_test::heard_of(plat::msg::command))
-            out.push_back({int(plat::low_half(h.wparam)), plat::high_half(h.wparam), plat::Window{std::uint32_t(h.lparam)}});
+            out.push_back(
+                {int(plat::low_half(h.wparam)), plat::high_half(h.wparam), plat::Window{std::uint32_t(h.lparam)}});
         return out;
     }
     int count_code(unsigned code) const
     {
         int n = 0;
-        for (auto& c : commands())
-            n += c.code == code;
+        for (auto& c : commands()) n += c.code == code;
         return n;
     }
     std::string clipboard_text()

@@ -1,8 +1,8 @@
 // Edit fields driven by typed keys and the mouse.
 #include "platform/caret.h"
-#include "platform/scrollbar.h"
 #include "platform/controls/control_kit.h"
 #include "platform/screen.h"
+#include "platform/scrollbar.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 using namespace plat;
@@ -117,10 +117,10 @@ TEST_F(Edit, ANewWindowTextResetsTheSelectionAndUndo)
 
 TEST_F(Edit, AReadOnlyTextWindowScrollsByItsBarAndByLines)
 {
-    Window e = make(edit_class, 9, {10, 10, 210, 110}, style_vscroll | style_bits(edit::Style::multiline) | style_bits(edit::Style::read_only));
+    Window e = make(edit_class, 9, {10, 10, 210, 110},
+                    style_vscroll | style_bits(edit::Style::multiline) | style_bits(edit::Style::read_only));
     std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
     set_window_text(e, text);
     EXPECT_EQ(send_message(e, edit::messages::line_count), 31);
     ASSERT_TRUE(scroll_bar_shown(e, Bar::vertical));
@@ -213,8 +213,8 @@ TEST_F(MultiLine, LinesWrapAtTheEdgeOrScrollSidewaysAsTheStyleSays)
 {
     std::string long_line = "the error of the output layer falls as the epochs go by and the rate is kept";
     Window wrapped = edit::create({frame, 1, {10, 10, 150, 120}}, edit::Style::multiline, long_line);
-    Window sideways = edit::create({frame, 2, {160, 10, 300, 120}}, edit::Style::multiline | edit::Style::auto_hscroll,
-                                   long_line);
+    Window sideways =
+        edit::create({frame, 2, {160, 10, 300, 120}}, edit::Style::multiline | edit::Style::auto_hscroll, long_line);
     EXPECT_GT(edit::line_count(wrapped), 2);
     EXPECT_EQ(edit::line_count(sideways), 1);
     // the caret at the end: inside the field for both, the sideways one scrolled
@@ -235,14 +235,13 @@ TEST_F(MultiLine, LinesWrapAtTheEdgeOrScrollSidewaysAsTheStyleSays)
 TEST_F(MultiLine, TypedTextIsLaidOutAsTheSameTextSetAtOnce)
 {
     // rows laid out again piece by piece, key by key, equal a fresh layout
-    std::string text = "Momentum carries the weights past small dips\nwhile a large rate may overshoot the "
-                       "minimum entirely and a tiny one crawls.\n\nEnd";
+    std::string text =
+        "Momentum carries the weights past small dips\nwhile a large rate may overshoot the "
+        "minimum entirely and a tiny one crawls.\n\nEnd";
     Window typed = edit::create({frame, 1, {10, 10, 160, 200}, style_visible | style_vscroll}, edit::Style::multiline);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            pt::key(typed, key::enter);
-        else
-            pt::type_text(typed, std::string(1, text[i]));
+        if (text[i] == '\n') pt::key(typed, key::enter);
+        else pt::type_text(typed, std::string(1, text[i]));
     }
     pt::run_until_idle();
     // and a deletion that lets words climb back a row
@@ -251,8 +250,8 @@ TEST_F(MultiLine, TypedTextIsLaidOutAsTheSameTextSetAtOnce)
     pt::run_until_idle();
     text.erase(9, 8);
     ASSERT_EQ(get_window_text(typed), text);
-    Window fresh = edit::create({frame, 2, {200, 10, 350, 200}, style_visible | style_vscroll}, edit::Style::multiline,
-                                text);
+    Window fresh =
+        edit::create({frame, 2, {200, 10, 350, 200}, style_visible | style_vscroll}, edit::Style::multiline, text);
     set_focus(frame);
     pt::run_until_idle();
     EXPECT_EQ(edit::line_count(typed), edit::line_count(fresh));
@@ -270,8 +269,7 @@ TEST_F(MultiLine, TypingAtTheEndOfALongTextMeasuresNoMoreThanInAShortOne)
         {edit::Style::multiline | edit::Style::auto_hscroll, style_vscroll},
     };
     std::string words;
-    for (int i = 0; i < 2000; ++i)
-        words += "word" + std::to_string(i % 10) + " ";
+    for (int i = 0; i < 2000; ++i) words += "word" + std::to_string(i % 10) + " ";
     for (const Case& c : cases) {
         auto cost = [&](const std::string& start) {
             Window e = edit::create({frame, 1, {10, 10, 300, 100}, style_visible | c.window_style}, c.style, start);

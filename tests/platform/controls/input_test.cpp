@@ -14,12 +14,11 @@ class Input : public ControlTest {};
 TEST_F(Input, TheWheelScrollsListsEditsDropDownsAndWindowsWithBars)
 {
     Window l = list::create({frame, 1, {10, 10, 110, 80}, style_visible | style_vscroll});
-    for (int i = 0; i < 40; ++i)
-        list::add_string(l, "item " + std::to_string(i));
+    for (int i = 0; i < 40; ++i) list::add_string(l, "item " + std::to_string(i));
     std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    Window e = edit::create({frame, 2, {120, 10, 220, 80}, style_visible | style_vscroll}, edit::Style::multiline, text);
+    for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\n";
+    Window e =
+        edit::create({frame, 2, {120, 10, 220, 80}, style_visible | style_vscroll}, edit::Style::multiline, text);
     Window plain = child(frame, 230, 10, 100, 100, 3, style_child | style_visible | style_vscroll);
     set_scroll_range(plain, Bar::vertical, 0, 50, true);
     pt::run_until_idle();
@@ -31,16 +30,14 @@ TEST_F(Input, TheWheelScrollsListsEditsDropDownsAndWindowsWithBars)
     EXPECT_EQ(edit::first_visible_line(e), 6);
     auto scrolls = layer_test::heard_of(msg::vscroll);
     int downs = 0;
-    for (auto& h : scrolls)
-        downs += h.window == plain && low_half(h.wparam) == scroll::line_down;
+    for (auto& h : scrolls) downs += h.window == plain && low_half(h.wparam) == scroll::line_down;
     EXPECT_EQ(downs, 3);
     pt::wheel(l, {20, 20}, 1);
     pt::run_until_idle();
     EXPECT_EQ(list::top_index(l), 0);
 
     Window c = combo::create({frame, 4, {10, 120, 150, 120 + 80}});
-    for (int i = 0; i < 30; ++i)
-        combo::add_string(c, "choice " + std::to_string(i));
+    for (int i = 0; i < 30; ++i) combo::add_string(c, "choice " + std::to_string(i));
     combo::set_current(c, 0);
     combo::show_list(c, true);
     pt::run_until_idle();
@@ -97,8 +94,7 @@ TEST_F(Input, TheOlderClipboardKeysCopyPasteAndCut)
 TEST_F(Input, ADropDownClosedByAClickElsewhereKeepsTheItemTheArrowsChose)
 {
     Window c = combo::create({frame, 1, {10, 10, 150, 10 + 100}});
-    for (const char* t : {"linear", "sigmoid", "tanh"})
-        combo::add_string(c, t);
+    for (const char* t : {"linear", "sigmoid", "tanh"}) combo::add_string(c, t);
     combo::set_current(c, 0);
     set_focus(c);
     combo::show_list(c, true);
@@ -125,8 +121,7 @@ protected:
     {
         Message m;
         while (peek_message(m, Peek::remove)) {
-            if (nav::dialog_message(frame, m))
-                continue;
+            if (nav::dialog_message(frame, m)) continue;
             translate_message(m);
             dispatch_message(m);
         }
@@ -147,12 +142,10 @@ TEST_F(Navigation, TabGoesRoundTheTabStopsAndEnterPressesTheDefaultButton)
     set_focus(name);
     std::vector<Window> seen;
     auto tab = [&](bool back) {
-        if (back)
-            pt::key_down(key::shift);
+        if (back) pt::key_down(key::shift);
         pt::key_down(key::tab);
         pt::key_up(key::tab);
-        if (back)
-            pt::key_up(key::shift);
+        if (back) pt::key_up(key::shift);
         pump();
         seen.push_back(get_focus());
     };
@@ -179,8 +172,7 @@ TEST_F(Navigation, TabGoesRoundTheTabStopsAndEnterPressesTheDefaultButton)
     auto cmds = commands();
     std::vector<int> clicked;
     for (auto& c : cmds)
-        if (c.code == notify_click)
-            clicked.push_back(c.id);
+        if (c.code == notify_click) clicked.push_back(c.id);
     EXPECT_EQ(clicked, (std::vector<int>{5, 4}));
     set_focus(notes);
     pt::key_down(key::enter);
@@ -190,7 +182,10 @@ TEST_F(Navigation, TabGoesRoundTheTabStopsAndEnterPressesTheDefaultButton)
 }
 
 template <typename A, typename B>
-concept Combinable = requires(A a, B b) { a | b; };
+concept Combinable = requires(A a, B b)
+{
+    a | b;
+};
 
 // The typed interface: style sets that cannot be mixed, and functions over the messages.
 TEST_F(Input, AControlRefusesAnotherClassesStyleBits)

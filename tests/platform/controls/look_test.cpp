@@ -2,8 +2,8 @@
 // drop-down's rows, and children kept inside their parent's client area.
 #include "platform/detail/scroll_bar_look.h"
 #include "platform/mdi/mdi.h"
-#include "platform/screen.h"
 #include "platform/metrics.h"
+#include "platform/screen.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 using namespace plat;
@@ -25,8 +25,7 @@ struct Shot {
     Shot() { px = screen_pixels(size); }
     Colour at(Point screen) const
     {
-        if (screen.x < 0 || screen.y < 0 || screen.x >= size.width || screen.y >= size.height)
-            return 0xffffffff;
+        if (screen.x < 0 || screen.y < 0 || screen.x >= size.width || screen.y >= size.height) return 0xffffffff;
         return px[std::size_t(screen.y) * std::size_t(size.width) + std::size_t(screen.x)];
     }
     Colour at(Window w, Point client) const { return at(client_to_screen(w, client)); }
@@ -41,8 +40,7 @@ protected:
         Shot shot;
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += test(shot.at(w, {x, y}));
+            for (int x = r.left; x < r.right; ++x) n += test(shot.at(w, {x, y}));
         return n;
     }
     // The rows of the client area that hold a text pixel.
@@ -70,20 +68,20 @@ TEST_F(Look, DisablingRepaintsAndEachControlLooksDisabled)
     Window e = edit::create({frame, 4, {230, 10, 330, 34}}, edit::Style::none, "0.5");
     pt::run_until_idle();
     Window all[] = {b, st, l, e};
-    auto inside = [](Window w) { Rect c = get_client_rect(w); return Rect{3, 3, c.right - 3, c.bottom - 3}; };
+    auto inside = [](Window w) {
+        Rect c = get_client_rect(w);
+        return Rect{3, 3, c.right - 3, c.bottom - 3};
+    };
     auto text_darkness = [&](Window w) {
         Rect r = inside(w);
         Shot shot;
         int d = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                d = std::max(d, darkness(shot.at(w, {x, y})));
+            for (int x = r.left; x < r.right; ++x) d = std::max(d, darkness(shot.at(w, {x, y})));
         return d;
     };
-    for (Window w : all)
-        EXPECT_GT(text_darkness(w), 200) << get_class_name(w);
-    for (Window w : all)
-        enable_window(w, false);
+    for (Window w : all) EXPECT_GT(text_darkness(w), 200) << get_class_name(w);
+    for (Window w : all) enable_window(w, false);
     pt::run_until_idle();  // repainted without being asked
     for (Window w : all) {
         int d = text_darkness(w);
@@ -95,11 +93,9 @@ TEST_F(Look, DisablingRepaintsAndEachControlLooksDisabled)
     EXPECT_GT(count(b, inside(b), whites), 10);
     EXPECT_GT(count(st, get_client_rect(st), whites), 10);
     EXPECT_EQ(pt::client_pixel(e, {60, 2}), light_grey);
-    for (Window w : all)
-        enable_window(w, true);
+    for (Window w : all) enable_window(w, true);
     pt::run_until_idle();
-    for (Window w : all)
-        EXPECT_GT(text_darkness(w), 200) << get_class_name(w);
+    for (Window w : all) EXPECT_GT(text_darkness(w), 200) << get_class_name(w);
 }
 
 TEST_F(Look, StaticTextsWrapAtWordsOrAreCutAtTheEndAwayFromTheAlignment)
@@ -151,7 +147,8 @@ TEST_F(Look, ScrollBarControlsHaveTheWindowScrollBarsArrowsAndBevel)
     const Shot shot;  // one composed picture, not one per pixel
     for (int y = 0; y < bar_screen.height(); ++y)
         for (int x = 0; x < 16; ++x)
-            differing += shot.at(Point{bar_screen.left + x, bar_screen.top + y}) != shot.at(Point{host_bar.x + x, host_bar.y + y});
+            differing += shot.at(Point{bar_screen.left + x, bar_screen.top + y}) !=
+                         shot.at(Point{host_bar.x + x, host_bar.y + y});
     EXPECT_EQ(differing, 0);
     // an arrow in the top box
     EXPECT_GT(count(bar, {4, 4, 12, 12}, [](Colour c) { return c == black; }), 4);
@@ -222,8 +219,7 @@ TEST_F(Look, ChildrenStayInsideTheirParentsClientAreaAndTileLeavesNoStalePixels)
     Shot after;
     std::size_t stale = 0;
     for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x)
-            stale += before.at({o.x + x, o.y + y}) != after.at({o.x + x, o.y + y});
+        for (int x = 0; x < s.width; ++x) stale += before.at({o.x + x, o.y + y}) != after.at({o.x + x, o.y + y});
     EXPECT_EQ(stale, 0u);
 }
 

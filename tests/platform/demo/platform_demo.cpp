@@ -25,8 +25,7 @@ plat::Result frame_proc(plat::Window w, unsigned m, plat::WParam wp, plat::LPara
 
 plat::Result child_proc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
 {
-    if (m != plat::msg::paint)
-        return plat::default_window_proc(w, m, wp, lp);
+    if (m != plat::msg::paint) return plat::default_window_proc(w, m, wp, lp);
     plat::PaintInfo pi;
     plat::Dc dc = plat::begin_paint(w, pi);
     plat::Brush blue = plat::create_solid_brush(plat::rgb(0, 0, 255));
@@ -65,16 +64,14 @@ int main(int argc, char** argv)
     bool once = false;
     std::string save;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--once") == 0)
-            once = true;
-        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
-            save = argv[++i];
+        if (std::strcmp(argv[i], "--once") == 0) once = true;
+        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) save = argv[++i];
     }
-    if (!plat::open_screen())
-        return 2;
+    if (!plat::open_screen()) return 2;
     std::printf("screen: %s\n", plat::screen_name());
     plat::register_class({"DemoFrame", frame_proc, 0, plat::stock_brush(plat::StockObject::light_grey), {}, {}});
-    plat::register_class({"DemoChild", child_proc, plat::class_redraw_on_size, plat::stock_brush(plat::StockObject::white), {}, {}});
+    plat::register_class(
+        {"DemoChild", child_proc, plat::class_redraw_on_size, plat::stock_brush(plat::StockObject::white), {}, {}});
     plat::WindowSpec fs;
     fs.class_name = "DemoFrame";
     fs.text = "Sorvex demonstration";

@@ -62,10 +62,8 @@ TEST_F(Boxes, TheAnswersAreNumberedAsTheQuestionBoxesNumberThem)
         {box_yes_no_cancel, 0, key::escape, 1},
     };
     for (const Case& c : cases) {
-        if (c.click)
-            answer_by_click(c.click);
-        else
-            answer_by_key(c.key);
+        if (c.click) answer_by_click(c.click);
+        else answer_by_key(c.key);
         EXPECT_EQ(message_box(frame, "Save the changes?", "Question", c.flags | box_icon_question), c.expected)
             << c.flags << " " << c.key;
     }
@@ -355,7 +353,12 @@ TEST_F(Boxes, LongTextsWrapToASensibleWidthAndTheButtonsStayOnTheScreen)
     } cases[] = {
         {sentence + sentence + sentence, {800, 600}},
         {std::string(400, 'W'), {800, 600}},  // one word wider than any box
-        {[&] { std::string t; for (int i = 0; i < 80; ++i) t += sentence + "\n"; return t; }(), {640, 480}},
+        {[&] {
+             std::string t;
+             for (int i = 0; i < 80; ++i) t += sentence + "\n";
+             return t;
+         }(),
+         {640, 480}},
     };
     for (const Case& c : cases) {
         pt::resize_screen(c.screen);
@@ -374,9 +377,17 @@ TEST_F(Boxes, LongTextsWrapToASensibleWidthAndTheButtonsStayOnTheScreen)
     // a wrapped text makes the box taller, not wider than the sensible width
     pt::resize_screen({800, 600});
     Rect one, three;
-    pt::answer_modal([&](Window b) { one = get_window_rect(b); pt::key_down(key::enter); pt::key_up(key::enter); });
+    pt::answer_modal([&](Window b) {
+        one = get_window_rect(b);
+        pt::key_down(key::enter);
+        pt::key_up(key::enter);
+    });
     message_box(frame, sentence, "Pattern file", box_ok);
-    pt::answer_modal([&](Window b) { three = get_window_rect(b); pt::key_down(key::enter); pt::key_up(key::enter); });
+    pt::answer_modal([&](Window b) {
+        three = get_window_rect(b);
+        pt::key_down(key::enter);
+        pt::key_up(key::enter);
+    });
     message_box(frame, sentence + sentence + sentence, "Pattern file", box_ok);
     EXPECT_GT(three.height(), one.height());
 }
@@ -390,8 +401,7 @@ TEST_F(FileDialogs, HiddenFilesStayHiddenAndNoEmptyBandIsLeft)
     pt::answer_modal([&](Window dlg) {
         shown = listed(dlg);
         int lowest = 0;
-        for (Window c : child_windows(dlg))
-            lowest = std::max(lowest, get_window_rect(c).bottom);
+        for (Window c : child_windows(dlg)) lowest = std::max(lowest, get_window_rect(c).bottom);
         band = client_to_screen(dlg, {0, get_client_rect(dlg).bottom}).y - lowest;
         pt::click(dialog_item(dlg, file_dialog_cancel), {5, 5});
     });
@@ -405,8 +415,7 @@ TEST_F(Boxes, TheHelpWindowShowsAScrollBarOnlyWhenTheTopicIsLonger)
 {
     fs::path file = fs::temp_directory_path() / ("sorvex_help_bar_" + std::to_string(::getpid()) + ".hlp");
     std::string many;
-    for (int i = 0; i < 60; ++i)
-        many += "Line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 60; ++i) many += "Line " + std::to_string(i) + "\n";
     std::ofstream(file) << "# Sorvex v1.0 help\n@topic 1 Short\nOne line.\n@topic 2 Long\n" << many;
     help_window_connect(frame);
     ASSERT_TRUE(help_call(file.string(), HelpCommand::Context, 1));

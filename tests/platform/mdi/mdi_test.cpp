@@ -1,7 +1,7 @@
 // The MDI client: children, the window menu, arrangement and the MDI keys.
+#include "platform/mdi/mdi.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input.h"
-#include "platform/mdi/mdi.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
 #include "tests/platform/layer_fixture.h"
@@ -42,8 +42,7 @@ protected:
         client = create_window(s);
         // the frame's procedure passes what it does not handle to the frame default
         hook() = [this](Window w, unsigned m, WParam wp, LParam lp) -> Result {
-            if (w == frame && m == msg::command)
-                return default_frame_proc(w, client, m, wp, lp);
+            if (w == frame && m == msg::command) return default_frame_proc(w, client, m, wp, lp);
             return -2;
         };
     }
@@ -146,8 +145,7 @@ TEST_F(Mdi, MaximiseRestoreMinimiseAndIcons)
     EXPECT_EQ(in_client(a).bottom, get_client_rect(client).bottom);
     EXPECT_EQ(in_client(b).left, in_client(a).right);
     int minimised = 0;
-    for (auto& h : heard_of(msg::size))
-        minimised += h.window == a && h.wparam == size_minimised;
+    for (auto& h : heard_of(msg::size)) minimised += h.window == a && h.wparam == size_minimised;
     EXPECT_EQ(minimised, 1);
     mdi::restore_all(client);
     EXPECT_FALSE(is_minimised(a));
@@ -192,12 +190,10 @@ TEST_F(Mdi, CtrlF6ActivatesTheNextChildAndCtrlF4ClosesTheActiveOne)
     auto run_keys = [this] {
         Message m;
         while (peek_message(m, Peek::remove)) {
-            if (translate_mdi_accelerator(client, m))
-                continue;
+            if (translate_mdi_accelerator(client, m)) continue;
             translate_message(m);
             dispatch_message(m);
-            if (m.message == msg::paint)
-                validate(m.window);
+            if (m.message == msg::paint) validate(m.window);
         }
     };
     EXPECT_EQ(active(), c);
@@ -256,8 +252,7 @@ TEST_F(Mdi, OnlyTheActiveChildHasTheActiveCaptionAndMessageBoxesTakeItAway)
     // a box takes the activation and gives it back
     std::vector<Colour> during;
     pt::answer_modal([&](Window box) {
-        for (Window w : {a, b, c})
-            during.push_back(caption_colour(w));
+        for (Window w : {a, b, c}) during.push_back(caption_colour(w));
         during.push_back(caption_colour(frame));
         pt::click(pt::message_box_button(box, answer_ok), {10, 10});
     });
@@ -336,8 +331,7 @@ TEST_F(Mdi, CascadeKeepsTheZOrderSoEveryCaptionShows)
     EXPECT_EQ(in_client(c).top, step);
     EXPECT_EQ(in_client(a).top, 2 * step);
     EXPECT_EQ(child_windows(client).front(), a);
-    for (Window w : {a, b, c})
-        EXPECT_EQ(window_from_point(caption_point(w)), w) << get_window_text(w);
+    for (Window w : {a, b, c}) EXPECT_EQ(window_from_point(caption_point(w)), w) << get_window_text(w);
     EXPECT_EQ(caption_colour(a), active_caption);
 }
 

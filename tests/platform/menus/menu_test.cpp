@@ -1,6 +1,6 @@
 // Menu bars, pop-up menus and accelerators driven by clicks and keys.
-#include "platform/dialogs/modal.h"
 #include "platform/menus/menu.h"
+#include "platform/dialogs/modal.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
 #include "platform/services/beep.h"
@@ -44,8 +44,7 @@ protected:
     std::vector<int> commands()
     {
         std::vector<int> out;
-        for (auto& h : heard_of(msg::command))
-            out.push_back(int(low_half(h.wparam)));
+        for (auto& h : heard_of(msg::command)) out.push_back(int(low_half(h.wparam)));
         return out;
     }
     Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -73,7 +72,8 @@ protected:
 TEST_F(Menus, TheBarTakesItsHeightFromTheClientArea)
 {
     Window plain = top(0, 0, 600, 400);
-    EXPECT_EQ(get_client_rect(plain).height() - get_client_rect(frame).height(), system_metric(Metric::menu_bar_height));
+    EXPECT_EQ(get_client_rect(plain).height() - get_client_rect(frame).height(),
+              system_metric(Metric::menu_bar_height));
     EXPECT_EQ(get_menu(frame), bar);
     set_menu(frame, Menu{});
     EXPECT_EQ(get_client_rect(plain).height(), get_client_rect(frame).height());
@@ -276,10 +276,8 @@ TEST_F(Menus, APopUpTrackedAtAPointIsChosenWithEitherButton)
 TEST_F(Menus, AcceleratorsTurnAltKeysIntoCommands)
 {
     AcceleratorTable table;
-    for (int i = 0; i < 26; ++i)
-        table.push_back({unsigned('A' + i), true, false, i + 1});
-    for (int i = 0; i < 9; ++i)
-        table.push_back({unsigned('1' + i), true, false, 27 + i});
+    for (int i = 0; i < 26; ++i) table.push_back({unsigned('A' + i), true, false, i + 1});
+    for (int i = 0; i < 9; ++i) table.push_back({unsigned('1' + i), true, false, 27 + i});
     std::vector<unsigned> translated;
     pt::key_down(key::alt);
     pt::key(frame, 'C');
@@ -294,8 +292,7 @@ TEST_F(Menus, AcceleratorsTurnAltKeysIntoCommands)
         }
         translate_message(m);
         dispatch_message(m);
-        if (m.message == msg::paint)
-            validate(m.window);
+        if (m.message == msg::paint) validate(m.window);
     }
     auto cmds = heard_of(msg::command);
     ASSERT_EQ(cmds.size(), 2u);
@@ -336,10 +333,8 @@ TEST_F(Menus, AcceleratorTextsLineUpInAColumn)
             bool inked = false;
             for (int x = 0; x < r.width() - 2 && start < 0; ++x) {
                 bool any = false;
-                for (int y = 2; y < r.height() - 2; ++y)
-                    any = any || dark(o.x + x, o.y + y);
-                if (any && inked && gap >= 12)
-                    start = x;
+                for (int y = 2; y < r.height() - 2; ++y) any = any || dark(o.x + x, o.y + y);
+                if (any && inked && gap >= 12) start = x;
                 gap = any ? 0 : gap + 1;
                 inked = inked || any;
             }

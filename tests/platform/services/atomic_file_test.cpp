@@ -1,19 +1,20 @@
 #include "platform/services/atomic_file.h"
 #include "tests/platform/services/test_support.h"
 
-#include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
 
 namespace {
 
 // A save past the file-size limit, in a child process with the signal's
 // default action: 1 when the save failed and the child went on, 0 when it
 // claimed success, minus the signal when one ended the child.
-int SaveBeyondTheLimitInAChild(const std::string& path) {
+int SaveBeyondTheLimitInAChild(const std::string& path)
+{
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
@@ -30,7 +31,8 @@ int SaveBeyondTheLimitInAChild(const std::string& path) {
 
 // A save past the file-size limit fails like one to a full disk: the program
 // is not killed, the old file stays and no scratch file is left.
-TEST(WriteFileAtomically, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+TEST(WriteFileAtomically, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
     plat_test::ScratchFolder folder;
     const std::string path = folder / "store";
     plat_test::write_file(path, "old");
@@ -41,7 +43,8 @@ TEST(WriteFileAtomically, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
 
 // A save through a symbolic link writes the file it leads to, in that file's
 // folder, and leaves the link a link.
-TEST(WriteFileAtomically, SaveThroughASymbolicLinkReplacesItsTarget) {
+TEST(WriteFileAtomically, SaveThroughASymbolicLinkReplacesItsTarget)
+{
     plat_test::ScratchFolder folder;
     std::filesystem::create_directories(folder / "data");
     plat_test::write_file(folder / "data/store", "old");
@@ -61,7 +64,8 @@ TEST(WriteFileAtomically, SaveThroughASymbolicLinkReplacesItsTarget) {
 }
 
 // The stream every writer saves through follows the link the same way.
-TEST(AtomicFileStream, StreamThroughASymbolicLinkReplacesItsTarget) {
+TEST(AtomicFileStream, StreamThroughASymbolicLinkReplacesItsTarget)
+{
     plat_test::ScratchFolder folder;
     plat_test::write_file(folder / "target", "old");
     std::filesystem::create_symlink("target", folder / "link");

@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(Beep, BeepsAreCounted) {
+TEST(Beep, BeepsAreCounted)
+{
     plat::reset_beep_count();
     plat::beep();
     plat::beep();

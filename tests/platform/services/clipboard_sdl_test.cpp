@@ -1,6 +1,6 @@
-#include "platform/services/clipboard.h"
 #include "platform/services/clipboard_sdl.h"
 #include "platform/screen.h"
+#include "platform/services/clipboard.h"
 #include "tests/platform/services/test_support.h"
 
 #include <SDL.h>
@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(ClipboardSdl, TextTravelsThroughSdlsClipboard) {
+TEST(ClipboardSdl, TextTravelsThroughSdlsClipboard)
+{
     plat_test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     plat::clipboard_reset();
@@ -36,7 +37,8 @@ TEST(ClipboardSdl, TextTravelsThroughSdlsClipboard) {
 
 // The sdl screen puts the clipboard's text on the desktop while it is open,
 // and lets go of the desktop before it shuts SDL down.
-TEST(ClipboardSdl, TheSdlScreenConnectsTheDesktopWhileOpen) {
+TEST(ClipboardSdl, TheSdlScreenConnectsTheDesktopWhileOpen)
+{
     plat_test::ScopedEnv screen("SORVEX_SCREEN", "sdl");
     plat_test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     plat::clipboard_reset();

@@ -12,14 +12,16 @@ namespace {
 class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override { plat::clipboard_reset(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::clipboard_disconnect_desktop();
         plat::clipboard_reset();
     }
     static plat::ClipboardBitmap two_by_one() { return {2, 1, {0x000000u, 0xFFFFFFu}}; }
 };
 
-TEST_F(ClipboardTest, HoldsTextBitmapAndMetafileTogether) {
+TEST_F(ClipboardTest, HoldsTextBitmapAndMetafileTogether)
+{
     ASSERT_TRUE(plat::clipboard_open());
     ASSERT_TRUE(plat::clipboard_empty());
     ASSERT_TRUE(plat::clipboard_set_text("a\tb\r\n1\t2\r\n"));
@@ -50,7 +52,8 @@ TEST_F(ClipboardTest, HoldsTextBitmapAndMetafileTogether) {
     EXPECT_TRUE(plat::clipboard_close());
 }
 
-TEST_F(ClipboardTest, MustBeOpenOnceToBeUsed) {
+TEST_F(ClipboardTest, MustBeOpenOnceToBeUsed)
+{
     std::string text;
     EXPECT_FALSE(plat::clipboard_empty());
     EXPECT_FALSE(plat::clipboard_set_text("x"));
@@ -62,7 +65,8 @@ TEST_F(ClipboardTest, MustBeOpenOnceToBeUsed) {
     EXPECT_FALSE(plat::clipboard_has(ClipboardFormat::Text));
 }
 
-TEST_F(ClipboardTest, TextEndsAtItsFirstNulAndBadBitmapsAreRefused) {
+TEST_F(ClipboardTest, TextEndsAtItsFirstNulAndBadBitmapsAreRefused)
+{
     ASSERT_TRUE(plat::clipboard_open());
     ASSERT_TRUE(plat::clipboard_set_text(std::string("12\0hidden", 9)));
     std::string text;
@@ -73,7 +77,8 @@ TEST_F(ClipboardTest, TextEndsAtItsFirstNulAndBadBitmapsAreRefused) {
     EXPECT_FALSE(plat::clipboard_has(ClipboardFormat::Bitmap));
 }
 
-TEST_F(ClipboardTest, InjectedFaultsRefuseOnlyTheirStep) {
+TEST_F(ClipboardTest, InjectedFaultsRefuseOnlyTheirStep)
+{
     plat::clipboard_inject_fault(ClipboardFault::Open);
     EXPECT_FALSE(plat::clipboard_open());
     plat::clipboard_inject_fault(ClipboardFault::Open, false);
@@ -103,7 +108,8 @@ TEST_F(ClipboardTest, InjectedFaultsRefuseOnlyTheirStep) {
 struct FakeDesktop {
     std::string text;
     bool refuse = false;
-    plat::DesktopClipboard connection() {
+    plat::DesktopClipboard connection()
+    {
         return {[this](const std::string& t) {
                     if (refuse) return false;
                     text = t;
@@ -123,7 +129,8 @@ struct FakeDesktop {
 // A desktop that takes other forms than text is offered each picture too: the
 // bitmap as a PNG file's bytes, the metafile's SVG document; emptying the
 // clipboard withdraws them.
-TEST_F(ClipboardTest, PicturesGoToADesktopThatTakesThemAsPngAndSvg) {
+TEST_F(ClipboardTest, PicturesGoToADesktopThatTakesThemAsPngAndSvg)
+{
     FakeDesktop fake;
     std::map<std::string, std::vector<unsigned char>> offered;
     plat::DesktopClipboard desktop = fake.connection();
@@ -153,12 +160,17 @@ TEST_F(ClipboardTest, PicturesGoToADesktopThatTakesThemAsPngAndSvg) {
     EXPECT_TRUE(offered["image/svg+xml"].empty());
 }
 
-TEST_F(ClipboardTest, TextGoesToAConnectedDesktopAsUtf8) {
+TEST_F(ClipboardTest, TextGoesToAConnectedDesktopAsUtf8)
+{
     FakeDesktop desktop;
     plat::clipboard_connect_desktop(desktop.connection());
     ASSERT_TRUE(plat::clipboard_open());
-    ASSERT_TRUE(plat::clipboard_set_text("Gr\xf6\xdf" "e \xe2\x82\xac"));  // Latin-1 bytes, then UTF-8
-    EXPECT_EQ(desktop.text, "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac");
+    ASSERT_TRUE(
+        plat::clipboard_set_text("Gr\xf6\xdf"
+                                 "e \xe2\x82\xac"));  // Latin-1 bytes, then UTF-8
+    EXPECT_EQ(desktop.text,
+              "Gr\xc3\xb6\xc3\x9f"
+              "e \xe2\x82\xac");
     ASSERT_TRUE(plat::clipboard_set_bitmap(two_by_one()));
     ASSERT_TRUE(plat::clipboard_close());
 

@@ -26,7 +26,8 @@ const std::string kHelpText =
     "\n"
     "\n";
 
-TEST(HelpFile, TopicsAreReadWithTheirTexts) {
+TEST(HelpFile, TopicsAreReadWithTheirTexts)
+{
     plat::HelpFile file;
     ASSERT_TRUE(plat::help_parse(kHelpText, file));
     ASSERT_EQ(file.topics.size(), 3u);
@@ -46,19 +47,20 @@ TEST(HelpFile, TopicsAreReadWithTheirTexts) {
     EXPECT_EQ(plat::help_on_help_topic(file).number, 7);
 }
 
-TEST(HelpFile, BrokenFilesAreRefused) {
+TEST(HelpFile, BrokenFilesAreRefused)
+{
     const std::vector<std::string> broken = {
         "",
         "@topic 1 No header\n",
         "# Sorvex v1.0 layout\n@topic 1 x\n",
-        "# Sorvex v1.0 help\n",                              // no topic
+        "# Sorvex v1.0 help\n",  // no topic
         "# Sorvex v1.0 help\ntext before a topic\n@topic 1 x\n",
         "# Sorvex v1.0 help\n@topic x Bad number\n",
         "# Sorvex v1.0 help\n@topic -1 Negative\n",
         "# Sorvex v1.0 help\n@topic 1 a\n@topic 1 again\n",
-        "# Sorvex v1.0 help\n@contents 9\n@topic 1 a\n",      // names a missing topic
+        "# Sorvex v1.0 help\n@contents 9\n@topic 1 a\n",  // names a missing topic
         "# Sorvex v1.0 help\n@helponhelp 9\n@topic 1 a\n",
-        "# Sorvex v1.0 help\n@topic 1 a\n@title typo\n",      // unknown directive
+        "# Sorvex v1.0 help\n@topic 1 a\n@title typo\n",  // unknown directive
     };
     for (const std::string& text : broken) {
         plat::HelpFile file;
@@ -68,10 +70,11 @@ TEST(HelpFile, BrokenFilesAreRefused) {
 
 class HelpCallTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat_test::write_file(path, kHelpText);
-        plat::help_connect_viewer({[this](const plat::HelpTopic& topic) { shown.push_back(topic.number); },
-                                   [this] { ++closed; }});
+        plat::help_connect_viewer(
+            {[this](const plat::HelpTopic& topic) { shown.push_back(topic.number); }, [this] { ++closed; }});
     }
     void TearDown() override { plat::help_disconnect_viewer(); }
 
@@ -81,7 +84,8 @@ protected:
     int closed = 0;
 };
 
-TEST_F(HelpCallTest, ShowsTheTopicOfEachCommand) {
+TEST_F(HelpCallTest, ShowsTheTopicOfEachCommand)
+{
     EXPECT_TRUE(plat::help_call(path, HelpCommand::Contents));
     EXPECT_TRUE(plat::help_call(path, HelpCommand::Context, 88));
     EXPECT_TRUE(plat::help_call(path, HelpCommand::HelpOnHelp));
@@ -92,7 +96,8 @@ TEST_F(HelpCallTest, ShowsTheTopicOfEachCommand) {
     EXPECT_EQ(plat::help_state().topic, 5);
 }
 
-TEST_F(HelpCallTest, QuitClosesOnlyTheViewerOfItsFile) {
+TEST_F(HelpCallTest, QuitClosesOnlyTheViewerOfItsFile)
+{
     EXPECT_TRUE(plat::help_call(path, HelpCommand::Quit));  // nothing open: nothing to do
     EXPECT_EQ(closed, 0);
     ASSERT_TRUE(plat::help_call(path, HelpCommand::Context, 2));
@@ -103,7 +108,8 @@ TEST_F(HelpCallTest, QuitClosesOnlyTheViewerOfItsFile) {
     EXPECT_FALSE(plat::help_state().open);
 }
 
-TEST_F(HelpCallTest, HelpCannotStartWithoutItsFileOrAViewer) {
+TEST_F(HelpCallTest, HelpCannotStartWithoutItsFileOrAViewer)
+{
     EXPECT_FALSE(plat::help_call(folder / "missing.hlp", HelpCommand::Contents));
     plat_test::write_file(folder / "broken.hlp", "not a help file\n");
     EXPECT_FALSE(plat::help_call(folder / "broken.hlp", HelpCommand::Context, 1));
@@ -117,7 +123,8 @@ TEST_F(HelpCallTest, HelpCannotStartWithoutItsFileOrAViewer) {
 
 namespace {
 
-TEST(HelpFile, TheShippedHelpFileIsReadable) {
+TEST(HelpFile, TheShippedHelpFileIsReadable)
+{
     plat::HelpFile file;
     ASSERT_TRUE(plat::help_read_file(std::string(SORVEX_SOURCE_DIR) + "/resources/qnn.hlp", file));
     EXPECT_EQ(plat::help_contents_topic(file).title, "Contents");

@@ -6,11 +6,11 @@
 #include "platform/services/temp_files.h"
 #include "tests/platform/services/test_support.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 using plat_test::ScopedEnv;
 using plat_test::ScratchFolder;
@@ -20,7 +20,8 @@ namespace {
 constexpr long kDay = 24L * 60 * 60;
 
 // Gives the file (or folder) a last change that many seconds ago.
-void Age(const std::string& path, long seconds) {
+void Age(const std::string& path, long seconds)
+{
     timespec times[2] = {};
     ::clock_gettime(CLOCK_REALTIME, &times[0]);
     times[0].tv_sec -= seconds;
@@ -28,7 +29,8 @@ void Age(const std::string& path, long seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-bool Has(const ScratchFolder& folder, const std::string& name) {
+bool Has(const ScratchFolder& folder, const std::string& name)
+{
     const auto names = folder.entries();
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -40,23 +42,25 @@ struct Leftover {
     bool goes;
 };
 
-void Plant(const ScratchFolder& folder, const Leftover& c) {
+void Plant(const ScratchFolder& folder, const Leftover& c)
+{
     const std::string path = folder / c.name;
     if (c.folder) ASSERT_TRUE(std::filesystem::create_directory(path));
     else plat_test::write_file(path, "partial");
     Age(path, c.age);
 }
 
-TEST(Leftovers, ASaveSweepsOnlyStalePartialSavesOfItsOwnPattern) {
+TEST(Leftovers, ASaveSweepsOnlyStalePartialSavesOfItsOwnPattern)
+{
     ScratchFolder folder;
     const Leftover cases[] = {
         {".sorvex-save-Ab12Cd", 2 * kDay, false, true},
         {".sorvex-save-zzzzzz", kDay + 60, false, true},
-        {".sorvex-save-Young1", kDay - 600, false, false},       // a save may still be under way
-        {".sorvex-save-Ab12C", 2 * kDay, false, false},          // not the pattern's length
+        {".sorvex-save-Young1", kDay - 600, false, false},  // a save may still be under way
+        {".sorvex-save-Ab12C", 2 * kDay, false, false},     // not the pattern's length
         {".sorvex-save-Ab12Cd.net", 2 * kDay, false, false},
-        {".sorvex-save-Ab-2Cd", 2 * kDay, false, false},         // not a character the pattern uses
-        {"sorvex-save-Ab12Cd", 2 * kDay, false, false},          // not hidden: the user's
+        {".sorvex-save-Ab-2Cd", 2 * kDay, false, false},  // not a character the pattern uses
+        {"sorvex-save-Ab12Cd", 2 * kDay, false, false},   // not hidden: the user's
         {".sorvex-save-Folder", 2 * kDay, true, false},
         {"notes.txt", 2 * kDay, false, false},
     };
@@ -66,9 +70,8 @@ TEST(Leftovers, ASaveSweepsOnlyStalePartialSavesOfItsOwnPattern) {
     ASSERT_TRUE(busy.open(folder / "busy.net"));
     std::string busyTemp;
     for (const std::string& name : folder.entries())
-        if (name.rfind(".sorvex-save-", 0) == 0 && std::none_of(std::begin(cases), std::end(cases), [&](const Leftover& c) {
-                return name == c.name;
-            }))
+        if (name.rfind(".sorvex-save-", 0) == 0 &&
+            std::none_of(std::begin(cases), std::end(cases), [&](const Leftover& c) { return name == c.name; }))
             busyTemp = name;
     ASSERT_FALSE(busyTemp.empty());
     Age(folder / busyTemp, 3 * kDay);
@@ -81,7 +84,8 @@ TEST(Leftovers, ASaveSweepsOnlyStalePartialSavesOfItsOwnPattern) {
     EXPECT_EQ(plat_test::read_file(folder / "target.net"), "whole");
 }
 
-TEST(Leftovers, TheTemporaryFolderLosesAKilledSessionsWorkingFilesButNotALiveOnes) {
+TEST(Leftovers, TheTemporaryFolderLosesAKilledSessionsWorkingFilesButNotALiveOnes)
+{
     ScratchFolder folder;
     ScopedEnv tmp("TMPDIR", folder.path());
     const Leftover cases[] = {

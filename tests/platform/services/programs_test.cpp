@@ -2,9 +2,9 @@
 #include "tests/platform/services/test_support.h"
 
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <filesystem>
 
 using plat_test::ScopedEnv;
 using plat_test::ScratchFolder;
@@ -14,12 +14,14 @@ namespace {
 // A program that writes each of its arguments followed by a NUL byte.
 constexpr const char* kRecordArgs = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done\n";
 
-void write_program(const std::string& path, const std::string& text) {
+void write_program(const std::string& path, const std::string& text)
+{
     plat_test::write_file(path, text);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-std::vector<std::string> split_at_nul(const std::string& text) {
+std::vector<std::string> split_at_nul(const std::string& text)
+{
     std::vector<std::string> parts;
     std::string::size_type start = 0, end;
     while ((end = text.find('\0', start)) != std::string::npos) {
@@ -34,7 +36,8 @@ protected:
     ScratchFolder folder;
 
     // Runs the program with its output into a file and gives that output.
-    std::string run(const std::vector<std::string>& argv, plat::ProgramStart how = {}) {
+    std::string run(const std::vector<std::string>& argv, plat::ProgramStart how = {})
+    {
         const std::string out = folder / "output";
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         EXPECT_GE(fd, 0);
@@ -52,12 +55,13 @@ protected:
     }
 };
 
-TEST_F(ProgramsTest, ArgumentsReachTheProgramVerbatim) {
+TEST_F(ProgramsTest, ArgumentsReachTheProgramVerbatim)
+{
     const std::string program = folder / "record args";
     write_program(program, kRecordArgs);
     const std::vector<std::string> args = {
-        "two words", "$(touch pwned)", "`id`", "a;b|c&d", "> out", "'quoted' \"double\"",
-        "*", "line\nbreak", "", "-n", "\\back\\slash"};
+        "two words", "$(touch pwned)", "`id`", "a;b|c&d", "> out",        "'quoted' \"double\"",
+        "*",         "line\nbreak",    "",     "-n",      "\\back\\slash"};
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_EQ(split_at_nul(run(argv)), args);
@@ -65,14 +69,16 @@ TEST_F(ProgramsTest, ArgumentsReachTheProgramVerbatim) {
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
-TEST_F(ProgramsTest, TheProgramRunsInTheFolderAsked) {
+TEST_F(ProgramsTest, TheProgramRunsInTheFolderAsked)
+{
     std::filesystem::create_directory(folder / "work dir");
     plat::ProgramStart how;
     how.folder = folder / "work dir";
     EXPECT_EQ(run({"pwd"}, how), std::filesystem::canonical(folder / "work dir").string() + "\n");
 }
 
-TEST_F(ProgramsTest, ProgramsThatCannotStartAreReported) {
+TEST_F(ProgramsTest, ProgramsThatCannotStartAreReported)
+{
     EXPECT_FALSE(plat::start_program({folder / "missing"}));
     EXPECT_FALSE(plat::start_program({"sorvex-no-such-program"}));
     plat_test::write_file(folder / "not executable", "#!/bin/sh\n");
@@ -84,7 +90,8 @@ TEST_F(ProgramsTest, ProgramsThatCannotStartAreReported) {
     EXPECT_FALSE(plat::start_program({"true"}, how));
 }
 
-TEST_F(ProgramsTest, ExitCodesAreCollected) {
+TEST_F(ProgramsTest, ExitCodesAreCollected)
+{
     pid_t pid = 0;
     ASSERT_TRUE(plat::start_program({"sh", "-c", "exit 7"}, {}, &pid));
     int status = 0;
@@ -96,7 +103,8 @@ TEST_F(ProgramsTest, ExitCodesAreCollected) {
 class OpenDocumentTest : public ProgramsTest {
 protected:
     // A stand-in for xdg-open on PATH that records its arguments and ends with the code given.
-    void install_opener(int code) {
+    void install_opener(int code)
+    {
         write_program(folder / "xdg-open",
                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$0.args\"\nexit " +
                           std::to_string(code) + "\n");
@@ -105,7 +113,8 @@ protected:
     ScopedEnv path{"PATH", folder.path() + ":/usr/bin:/bin"};
 };
 
-TEST_F(OpenDocumentTest, PassesTheDocumentAsOneArgument) {
+TEST_F(OpenDocumentTest, PassesTheDocumentAsOneArgument)
+{
     install_opener(0);
     EXPECT_TRUE(plat::open_document("https://example.org/a b?x=1&y=$(id)"));
     EXPECT_EQ(opened(), std::vector<std::string>{"https://example.org/a b?x=1&y=$(id)"});
@@ -113,7 +122,8 @@ TEST_F(OpenDocumentTest, PassesTheDocumentAsOneArgument) {
     EXPECT_EQ(opened(), std::vector<std::string>{"./-report.txt"});
 }
 
-TEST_F(OpenDocumentTest, FailureAndAbsenceOfTheOpenerAreReported) {
+TEST_F(OpenDocumentTest, FailureAndAbsenceOfTheOpenerAreReported)
+{
     install_opener(3);  // xdg-open's code when no program can open the document
     EXPECT_FALSE(plat::open_document("page.htm"));
     std::filesystem::remove(folder / "xdg-open");

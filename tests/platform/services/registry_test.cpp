@@ -2,11 +2,11 @@
 #include "platform/services/registry_format.h"
 #include "tests/platform/services/test_support.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 using plat::RegistryRoot;
 using plat_test::ScopedEnv;
@@ -24,7 +24,8 @@ protected:
     ScopedEnv env{"SORVEX_REGISTRY", store};
 };
 
-TEST_F(RegistryTest, MissingStoreAndKeysGiveEmptyValues) {
+TEST_F(RegistryTest, MissingStoreAndKeysGiveEmptyValues)
+{
     std::string value = "old";
     EXPECT_FALSE(plat::registry_read_default(kClasses, "Software\\Sorvex\\LongVarMess", value));
     EXPECT_EQ(value, "");
@@ -35,7 +36,8 @@ TEST_F(RegistryTest, MissingStoreAndKeysGiveEmptyValues) {
     EXPECT_FALSE(plat::registry_read_default(kClasses, "Software\\Sorvex\\DetailShown", value));
 }
 
-TEST_F(RegistryTest, ValuesRoundTripAndRootsAreApart) {
+TEST_F(RegistryTest, ValuesRoundTripAndRootsAreApart)
+{
     ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\LongVarMess", "off"));
     ASSERT_TRUE(plat::registry_write_string(kClasses, "QUANTIVERA\\IniDir", "/opt/qva"));
     ASSERT_TRUE(plat::registry_write_string(kUser, "Software\\Sorvex\\StartupDir", "/home/ann/my data"));
@@ -56,7 +58,8 @@ TEST_F(RegistryTest, ValuesRoundTripAndRootsAreApart) {
               "user\tSoftware\\Sorvex\\StartupDir\t/home/ann/my data\n");
 }
 
-TEST_F(RegistryTest, CreatedKeysExistWithAnEmptyValueAndSoDoTheirParents) {
+TEST_F(RegistryTest, CreatedKeysExistWithAnEmptyValueAndSoDoTheirParents)
+{
     ASSERT_TRUE(plat::registry_create_key(kClasses, ".htm\\shell\\open\\command"));
     std::string value = "x";
     EXPECT_TRUE(plat::registry_read_default(kClasses, ".htm\\shell\\open\\command", value));
@@ -72,7 +75,8 @@ TEST_F(RegistryTest, CreatedKeysExistWithAnEmptyValueAndSoDoTheirParents) {
     EXPECT_EQ(plat::registry_read_string(kClasses, ".htm"), "webpage");
 }
 
-TEST_F(RegistryTest, OddKeysAndValuesStayInsideTheirLine) {
+TEST_F(RegistryTest, OddKeysAndValuesStayInsideTheirLine)
+{
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Software\\Sorvex\\line\nbreak", "value\nwith\r\nbreaks"},
         {"Software\\tab\there", "tab\tvalue"},
@@ -94,7 +98,8 @@ TEST_F(RegistryTest, OddKeysAndValuesStayInsideTheirLine) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
 }
 
-TEST_F(RegistryTest, InvalidKeyPathsAreRefused) {
+TEST_F(RegistryTest, InvalidKeyPathsAreRefused)
+{
     for (const char* key : {"", "\\Software", "Software\\", "Software\\\\Sorvex"}) {
         EXPECT_FALSE(plat::registry_write_string(kClasses, key, "v")) << key;
         EXPECT_FALSE(plat::registry_create_key(kClasses, key)) << key;
@@ -104,7 +109,8 @@ TEST_F(RegistryTest, InvalidKeyPathsAreRefused) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
-TEST_F(RegistryTest, ForeignLinesAndCommentsSurviveARewrite) {
+TEST_F(RegistryTest, ForeignLinesAndCommentsSurviveARewrite)
+{
     plat_test::write_file(store,
                           "# Sorvex v1.0 registry\n"
                           "# kept by hand\n"
@@ -123,7 +129,8 @@ TEST_F(RegistryTest, ForeignLinesAndCommentsSurviveARewrite) {
 }
 
 // A line ending in CR CR LF is not a setting when read, nor after a rewrite.
-TEST_F(RegistryTest, ALineTheReaderIgnoresStaysIgnoredAfterARewrite) {
+TEST_F(RegistryTest, ALineTheReaderIgnoresStaysIgnoredAfterARewrite)
+{
     plat_test::write_file(store,
                           "# Sorvex v1.0 registry\r\n"
                           "user\tSoftware\\Sorvex\\Late\tyes\r\r\n"
@@ -136,7 +143,8 @@ TEST_F(RegistryTest, ALineTheReaderIgnoresStaysIgnoredAfterARewrite) {
     EXPECT_NE(plat_test::read_file(store).find("\tyes\r\r\n"), std::string::npos);
 }
 
-TEST_F(RegistryTest, AFailedWriteLeavesTheOldStore) {
+TEST_F(RegistryTest, AFailedWriteLeavesTheOldStore)
+{
     ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     const std::string before = plat_test::read_file(store);
 
@@ -157,7 +165,8 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldStore) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});  // no temporary file left
 }
 
-TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten)
+{
     std::filesystem::create_directory(store);  // the store's name is taken by a folder
     EXPECT_FALSE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "");
@@ -166,7 +175,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {
 
 // Settings are read far more often than written: the store is read once
 // and again only when a write (of this program or another) changed it.
-TEST_F(RegistryTest, ReadingSettingsReadsTheStoreOnlyAfterItChanged) {
+TEST_F(RegistryTest, ReadingSettingsReadsTheStoreOnlyAfterItChanged)
+{
     ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     const long before = plat::registry_store_loads();
     for (int i = 0; i < 100; ++i) {
@@ -186,7 +196,8 @@ TEST_F(RegistryTest, ReadingSettingsReadsTheStoreOnlyAfterItChanged) {
 
 // Two programs writing at once each read, change and replace the store in
 // turn: no setting of either is lost.
-TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting) {
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting)
+{
     constexpr int kEach = 300;
     pid_t writers[2] = {};
     for (int w = 0; w < 2; ++w) {
@@ -195,8 +206,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting) {
         if (writers[w] == 0) {
             int failed = 0;
             for (int i = 0; i < kEach; ++i)
-                failed += !plat::registry_write_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i),
-                                                       std::to_string(i));
+                failed += !plat::registry_write_string(
+                    kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i), std::to_string(i));
             ::_exit(failed == 0 ? 0 : 1);
         }
     }
@@ -208,13 +219,14 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting) {
     int found = 0;
     for (int w = 0; w < 2; ++w)
         for (int i = 0; i < kEach; ++i)
-            found += plat::registry_read_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i)) ==
-                     std::to_string(i);
+            found += plat::registry_read_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" +
+                                                           std::to_string(i)) == std::to_string(i);
     EXPECT_EQ(found, 2 * kEach);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
 }
 
-TEST(RegistryPath, DefaultsToTheUsersConfigurationFolder) {
+TEST(RegistryPath, DefaultsToTheUsersConfigurationFolder)
+{
     ScratchFolder folder;
     ScopedEnv no_store("SORVEX_REGISTRY", nullptr);
     {
@@ -231,7 +243,8 @@ TEST(RegistryPath, DefaultsToTheUsersConfigurationFolder) {
     EXPECT_EQ(plat::registry_store_path(), folder / ".config/sorvex/registry");
 }
 
-TEST(RegistryPath, ARelativeStoreStaysPutWhenTheCurrentFolderChanges) {
+TEST(RegistryPath, ARelativeStoreStaysPutWhenTheCurrentFolderChanges)
+{
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "elsewhere");
     plat_test::ScopedCurrentFolder here(folder.path());
@@ -244,14 +257,16 @@ TEST(RegistryPath, ARelativeStoreStaysPutWhenTheCurrentFolderChanges) {
     EXPECT_NE(plat_test::read_file(folder / "relative-store").find("\tback\n"), std::string::npos);
 }
 
-TEST(RegistryPath, AStoreInAMissingFolderCannotBeWritten) {
+TEST(RegistryPath, AStoreInAMissingFolderCannotBeWritten)
+{
     ScratchFolder folder;
     ScopedEnv env("SORVEX_REGISTRY", folder / "no/such/registry");
     EXPECT_FALSE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }
 
-TEST(RegistryFormat, EveryByteSurvivesEscaping) {
+TEST(RegistryFormat, EveryByteSurvivesEscaping)
+{
     std::string all;
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
     const std::string escaped = plat::registry_escape(all);

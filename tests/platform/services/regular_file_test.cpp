@@ -1,10 +1,10 @@
 #include "platform/services/regular_file.h"
 #include "tests/platform/services/test_support.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -20,7 +20,8 @@ struct KindCase {
 // may give by mistake.
 class RegularFileKinds : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         plat_test::write_file(folder / "plain", "12345");
         fs::create_symlink("plain", folder / "link");
         fs::create_symlink("nowhere", folder / "dangling");
@@ -46,7 +47,8 @@ const KindCase kKinds[] = {
 
 // Only a regular file opens; a FIFO is refused at once (no writer ever
 // comes, so an open that waited would never return) and so is a device.
-TEST_F(RegularFileKinds, OnlyARegularFileOrALinkToOneOpens) {
+TEST_F(RegularFileKinds, OnlyARegularFileOrALinkToOneOpens)
+{
     for (const KindCase& c : kKinds) {
         for (const bool update : {false, true}) {
             const plat::RegularFile opened = plat::open_regular_file(folder / c.name, plat::kAnySize, update);
@@ -66,7 +68,8 @@ TEST_F(RegularFileKinds, OnlyARegularFileOrALinkToOneOpens) {
 }
 
 // The bound is inclusive, for the opener and for a whole read.
-TEST_F(RegularFileKinds, AFileLargerThanTheBoundIsRefused) {
+TEST_F(RegularFileKinds, AFileLargerThanTheBoundIsRefused)
+{
     EXPECT_EQ(plat::open_regular_file(folder / "plain", 4).status, RegularFileStatus::too_large);
     const plat::RegularFile opened = plat::open_regular_file(folder / "plain", 5);
     ASSERT_EQ(opened.status, RegularFileStatus::opened);
@@ -84,7 +87,8 @@ TEST_F(RegularFileKinds, AFileLargerThanTheBoundIsRefused) {
 }
 
 // A file the user may not read is there but unreadable, not missing.
-TEST_F(RegularFileKinds, AFileWithoutReadPermissionIsUnreadable) {
+TEST_F(RegularFileKinds, AFileWithoutReadPermissionIsUnreadable)
+{
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(folder / "plain", fs::perms::none);
     EXPECT_EQ(plat::open_regular_file(folder / "plain").status, RegularFileStatus::unreadable);
@@ -93,7 +97,8 @@ TEST_F(RegularFileKinds, AFileWithoutReadPermissionIsUnreadable) {
 }
 
 // Opened for update, the stream writes into the file in place.
-TEST_F(RegularFileKinds, AFileOpenedForUpdateTakesWrites) {
+TEST_F(RegularFileKinds, AFileOpenedForUpdateTakesWrites)
+{
     const plat::RegularFile opened = plat::open_regular_file(folder / "link", plat::kAnySize, true);
     ASSERT_NE(opened.file, nullptr);
     EXPECT_GE(std::fputs("ab", opened.file), 0);

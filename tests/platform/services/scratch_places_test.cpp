@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(TestScratch, TheProgramsPerUserPlacesLieInsideIt) {
+TEST(TestScratch, TheProgramsPerUserPlacesLieInsideIt)
+{
     const std::filesystem::path home = plat::env_value("HOME");
     ASSERT_FALSE(home.empty());
     const std::string scratch = home.parent_path().string();
@@ -21,9 +22,9 @@ TEST(TestScratch, TheProgramsPerUserPlacesLieInsideIt) {
     std::string temp, peers;
     ASSERT_TRUE(plat::temp_folder(temp));
     ASSERT_TRUE(plat::peer_window_folder(peers));
-    for (const std::string& place : {plat::registry_store_path(), temp, peers, testing::TempDir(),
-                                     plat::env_value("XDG_CONFIG_HOME"), plat::env_value("XDG_CACHE_HOME"),
-                                     plat::env_value("XDG_RUNTIME_DIR")})
+    for (const std::string& place :
+         {plat::registry_store_path(), temp, peers, testing::TempDir(), plat::env_value("XDG_CONFIG_HOME"),
+          plat::env_value("XDG_CACHE_HOME"), plat::env_value("XDG_RUNTIME_DIR")})
         EXPECT_EQ(place.rfind(scratch + "/", 0), 0u) << place;
 }
 

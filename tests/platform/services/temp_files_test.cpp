@@ -1,5 +1,5 @@
-#include "platform/services/environment.h"
 #include "platform/services/temp_files.h"
+#include "platform/services/environment.h"
 #include "tests/platform/services/test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ using plat_test::ScratchFolder;
 
 namespace {
 
-TEST(TempFiles, AreCreatedUniqueAndPrivateInTheTemporaryFolder) {
+TEST(TempFiles, AreCreatedUniqueAndPrivateInTheTemporaryFolder)
+{
     ScratchFolder folder;
     ScopedEnv tmp("TMPDIR", folder.path() + "/");
     std::string dir;
@@ -31,7 +32,8 @@ TEST(TempFiles, AreCreatedUniqueAndPrivateInTheTemporaryFolder) {
     }
 }
 
-TEST(TempFiles, FailuresAreReported) {
+TEST(TempFiles, FailuresAreReported)
+{
     ScratchFolder folder;
     std::string path = "stale";
     {
@@ -48,7 +50,8 @@ TEST(TempFiles, FailuresAreReported) {
     EXPECT_FALSE(plat::make_temp_file("BNT", path));
 }
 
-TEST(TempFiles, ARelativeTmpdirGivesAbsoluteNames) {
+TEST(TempFiles, ARelativeTmpdirGivesAbsoluteNames)
+{
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "tmp");
     plat_test::ScopedCurrentFolder here(folder.path());
@@ -58,14 +61,16 @@ TEST(TempFiles, ARelativeTmpdirGivesAbsoluteNames) {
     EXPECT_EQ(path.rfind(std::filesystem::current_path().string() + "/tmp/nnt", 0), 0u) << path;
 }
 
-TEST(TempFiles, WithoutTmpdirTheSystemFolderIsUsed) {
+TEST(TempFiles, WithoutTmpdirTheSystemFolderIsUsed)
+{
     ScopedEnv tmp("TMPDIR", nullptr);
     std::string dir;
     ASSERT_TRUE(plat::temp_folder(dir));
     EXPECT_EQ(dir, "/tmp");
 }
 
-TEST(Environment, UnsetVariablesAreEmpty) {
+TEST(Environment, UnsetVariablesAreEmpty)
+{
     ScopedEnv set("SORVEX_TEST_VALUE", "a b=c");
     ScopedEnv unset("SORVEX_TEST_UNSET", nullptr);
     EXPECT_EQ(plat::env_value("SORVEX_TEST_VALUE"), "a b=c");

@@ -14,13 +14,15 @@ namespace plat_test {
 class ScopedEnv {
 public:
     // value null: the variable is unset for the scope.
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) ::setenv(name, value, 1);
         else ::unsetenv(name);
     }
     ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
         else ::unsetenv(name_.c_str());
     }
@@ -35,10 +37,12 @@ private:
 // Makes a folder current for one test.
 class ScopedCurrentFolder {
 public:
-    explicit ScopedCurrentFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    explicit ScopedCurrentFolder(const std::string& folder) : old_(std::filesystem::current_path())
+    {
         std::filesystem::current_path(folder);
     }
-    ~ScopedCurrentFolder() {
+    ~ScopedCurrentFolder()
+    {
         std::error_code ignored;
         std::filesystem::current_path(old_, ignored);
     }
@@ -51,13 +55,15 @@ private:
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "sorvex-test-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (::mkdtemp(buffer.data())) path_ = buffer.data();
     }
-    ~ScratchFolder() {
+    ~ScratchFolder()
+    {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
@@ -67,7 +73,8 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries() const
+    {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
             names.push_back(entry.path().filename().string());
@@ -78,14 +85,16 @@ private:
     std::string path_;
 };
 
-inline std::string read_file(const std::string& path) {
+inline std::string read_file(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void write_file(const std::string& path, const std::string& text) {
+inline void write_file(const std::string& path, const std::string& text)
+{
     std::ofstream(path, std::ios::binary) << text;
 }
 
