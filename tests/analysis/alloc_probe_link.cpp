@@ -1,2 +1,2 @@
-// The heap probe of the engine tests, for the analysis commands' out-of-memory paths.
-#include "tests/engine/alloc_probe.cpp"
+// The heap probe the tests share, for the analysis commands' out-of-memory paths.
+#include "tests/support/alloc_probe.cpp"

@@ -16,7 +16,7 @@
 #include "engine/core/text_lines.h"
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 

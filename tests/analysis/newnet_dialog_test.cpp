@@ -18,7 +18,7 @@
 #include "engine/network/conversion_tables.h"
 #include "engine/network/net_design.h"
 #include "files/document_texts.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/cases/case_pipeline.h"
 #include "engine/network/forward_pass.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/sink_recorder.h"
 

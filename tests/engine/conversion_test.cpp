@@ -7,7 +7,7 @@
 #include "engine/core/io_record.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/net_pattern_match.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/core/program_folder.h"
 #include "engine/core/report.h"
 #include "engine/core/text_lines.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "alloc_probe.h"
 #include "engine/network/forward_pass.h"
 #include "engine/network/net_editing.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/training_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "files/pattern_file_path.h"
 #include "files/text_network_file.h"
 #include "files/text_pattern_file.h"
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/io_test_support.h"
 
 namespace {

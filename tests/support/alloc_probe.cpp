@@ -1,4 +1,4 @@
-#include "tests/engine/alloc_probe.h"
+#include "tests/support/alloc_probe.h"
 
 #include <algorithm>
 #include <cstdlib>
