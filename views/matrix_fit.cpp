@@ -35,14 +35,6 @@ std::size_t NamesSignature(MatrixModel* m)
     return std::hash<std::string>{}(names);
 }
 
-int Width(plat::Dc dc, plat::Font font, const std::string& text)
-{
-    const plat::Font old = plat::select_font(dc, font);
-    const int w = plat::text_extent(dc, text).width;
-    plat::select_font(dc, old);
-    return w;
-}
-
 }  // namespace
 
 void MatrixFitColumns(MatrixModel* m, MatrixView* v)
@@ -61,25 +53,37 @@ void MatrixFitColumns(MatrixModel* m, MatrixView* v)
     // and a vertical bar, so that it can be seen whole.
     const int widest = std::max(1, (v->availableWidth - 2 - gScrollBarSize - cw) / cw);
     const int pageRows = std::clamp((v->availableHeight - 2 - ch) / ch, 0, std::max(0, m->rows));
-    std::vector<int> units(std::size_t(m->columns), 0);
-    bool wider = false;
+    // What each column's name and first page of cells need, in pixels: the
+    // names in the dialog font, then the cells in the fixed one, each font
+    // chosen once for all its texts.
+    std::vector<int> need(std::size_t(m->columns), 0);
     plat::Dc dc = plat::create_memory_dc();
-    std::string text;
+    const plat::Font old = plat::select_font(dc, gDialogFont);
     for (int c = 0; c < m->columns; ++c) {
         const char* name = m->columnName ? m->columnName(m, c) : nullptr;
-        int need =
-            name && *name ? Width(dc, gDialogFont, std::string(name).substr(0, kShownNameLimit)) + kHeaderRoom : 0;
+        if (name && *name)
+            need[std::size_t(c)] =
+                plat::text_extent(dc, std::string(name).substr(0, kShownNameLimit)).width + kHeaderRoom;
+    }
+    plat::select_font(dc, gFixedFont);
+    std::string text;
+    for (int c = 0; c < m->columns; ++c) {
         for (int r = 0; r < pageRows; ++r) {
             MatrixCellText(m, r * m->columns + c, text);
-            if (!text.empty()) need = std::max(need, Width(dc, gFixedFont, text) + kCellRoom);
+            if (!text.empty())
+                need[std::size_t(c)] = std::max(need[std::size_t(c)], plat::text_extent(dc, text).width + kCellRoom);
         }
-        const int asked = MatrixColumnUnits(m, c);
-        const int fitted = std::clamp((need + cw - 1) / cw, 1, widest);
-        if (fitted > asked) {
+    }
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    std::vector<int> units(std::size_t(m->columns), 0);
+    bool wider = false;
+    for (int c = 0; c < m->columns; ++c) {
+        const int fitted = std::clamp((need[std::size_t(c)] + cw - 1) / cw, 1, widest);
+        if (fitted > MatrixColumnUnits(m, c)) {
             units[std::size_t(c)] = fitted;
             wider = true;
         }
     }
-    plat::delete_dc(dc);
     if (wider) m->fittedUnits = std::move(units);
 }
