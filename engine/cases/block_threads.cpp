@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/memory.h"
+
 namespace {
 
 int DefaultThreads()
@@ -24,6 +26,14 @@ int DefaultThreads()
 }
 
 int gAskedThreads = 0;
+
+// The passes take and free work arrays of a few hundred kilobytes up to
+// tens of megabytes (the blocks of cases, the products' work space, the
+// distances of K-means). Given back to the system at each free, they come
+// back as fresh pages, one fault each, in the next pass; on a virtual
+// machine the faults alone took longer than a K-means pass on every core.
+// So every program that runs the passes keeps such blocks from the start.
+[[maybe_unused]] const bool kFreedBlocksKept = MemKeepFreedBlocks();
 
 // Set while a thread runs a task: a pass called from inside a task runs
 // its tasks there, in order.
