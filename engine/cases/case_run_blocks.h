@@ -27,7 +27,8 @@
 // only read) while this thread finishes their cases in case order, block
 // after block as each is done. The cuts do not depend on the number of
 // threads, nor do the results. A network whose cases are not independent
-// runs them in order on this thread.
+// runs them in order on this thread. The blocks' scratch is kept from pass
+// to pass (case_run_slots.h): one pass at a time, from the main thread.
 template <class Take, class Skip, class Finish>
 int RunCaseBlocks(Network& net, const PatternSet& set, int first, bool targets, Take&& take, Skip&& skip,
                   Finish&& finish)
