@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "engine/cases/block_threads.h"
+#include "tests/support/thread_count.h"
 
 namespace {
-
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) { SetBlockThreadCount(threads); }
-    ~ThreadCount() { SetBlockThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
 
 // What a stream of `tasks` tasks in a window of `window` saw: the order of
 // the finishes, the finishes counted when each task started, which tasks

@@ -24,6 +24,7 @@
 #include "engine/training/nearest_centre.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/train_arrays.h"
+#include "tests/support/thread_count.h"
 #include "tests/support/training_fixture.h"
 
 namespace {
@@ -49,14 +50,6 @@ double Relative(double blocked, double reference)
     if (relative <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << blocked << " against " << reference << " (relative " << relative << ")";
 }
-
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) { SetBlockThreadCount(threads); }
-    ~ThreadCount() { SetBlockThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
 
 class BlockSize {
 public:
