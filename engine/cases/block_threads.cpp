@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/memory.h"
+
 namespace {
 
 int DefaultThreads()
@@ -25,16 +27,43 @@ int DefaultThreads()
 
 int gAskedThreads = 0;
 
+// The passes take and free work arrays of a few hundred kilobytes up to
+// tens of megabytes (the blocks of cases, the products' work space, the
+// distances of K-means). Given back to the system at each free, they come
+// back as fresh pages, one fault each, in the next pass; on a virtual
+// machine the faults alone took longer than a K-means pass on every core.
+// So every program that runs the passes keeps such blocks from the start.
+[[maybe_unused]] const bool kFreedBlocksKept = MemKeepFreedBlocks();
+
 // Set while a thread runs a task: a pass called from inside a task runs
 // its tasks there, in order.
 thread_local bool tInsideTask = false;
 thread_local int tWorker = 0;
 
+// Runs the tasks of a pass on the calling thread while it lives: a pass
+// inside it runs there too.
+class InsideTask {
+public:
+    InsideTask() : outer_(!tInsideTask) { tInsideTask = true; }
+    ~InsideTask()
+    {
+        if (outer_) tInsideTask = false;
+    }
+    InsideTask(const InsideTask&) = delete;
+    InsideTask& operator=(const InsideTask&) = delete;
+
+private:
+    bool outer_;
+};
+
 class Pool {
 public:
     ~Pool() { Stop(); }
 
-    void Run(int tasks, BlockTaskFn task, void* context, int threads)
+    // The tasks on the workers and, unless `own` is given, on the calling
+    // thread as worker 0; with `own`, the calling thread runs own(context)
+    // instead and takes no task.
+    void Run(int tasks, BlockTaskFn task, void* context, int threads, void (*own)(void*) = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         Resize(threads, lock);
@@ -47,7 +76,8 @@ public:
         ++generation_;
         lock.unlock();
         wake_.notify_all();
-        Work(0);
+        if (own) OwnWork(own, context);
+        else Work(0);
         lock.lock();
         done_.wait(lock, [&] { return busy_ == 0; });
         task_ = nullptr;
@@ -70,6 +100,19 @@ private:
         }
         tInsideTask = false;
         tWorker = 0;
+    }
+
+    void OwnWork(void (*own)(void*), void* context)
+    {
+        tInsideTask = true;
+        tWorker = 0;
+        try {
+            own(context);
+        } catch (...) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (!failure_) failure_ = std::current_exception();
+        }
+        tInsideTask = false;
     }
 
     void Loop(int worker)
@@ -146,16 +189,167 @@ void RunBlockTasksWith(int tasks, bool inOrder, BlockTaskFn task, void* context)
     if (tasks <= 0) return;
     const int threads = std::min(BlockThreadCount(), tasks);
     if (inOrder || threads <= 1 || tInsideTask) {
-        const bool outer = !tInsideTask;
-        tInsideTask = true;
-        try {
-            for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
-        } catch (...) {
-            if (outer) tInsideTask = false;
-            throw;
-        }
-        if (outer) tInsideTask = false;
+        const InsideTask inside;
+        for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
         return;
     }
     ThePool().Run(tasks, task, context, BlockThreadCount());
+}
+
+namespace {
+
+// A stream's shared state: which task starts next, which are done, how
+// many the caller has finished. A thread that finds nothing to do sleeps
+// until one of these changes.
+struct Stream {
+    int tasks = 0, window = 0;
+    BlockTaskFn task = nullptr;
+    BlockFinishFn finish = nullptr;
+    void* context = nullptr;
+    std::atomic<int> next{0}, finished{0}, sleepers{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::atomic<unsigned char>> done;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::exception_ptr failure;
+
+    enum Claim { kGot, kWait, kNone };
+
+    // Task t may start once the one `window` before it was finished.
+    Claim TryClaim(int& t)
+    {
+        for (;;) {
+            int n = next.load();
+            if (stop.load() || n >= tasks) return kNone;
+            if (n >= finished.load() + window) return kWait;
+            if (next.compare_exchange_weak(n, n + 1)) {
+                t = n;
+                return kGot;
+            }
+        }
+    }
+
+    void Notify()
+    {
+        if (sleepers.load() == 0) return;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+        }
+        changed.notify_all();
+    }
+
+    template <class Ready>
+    void WaitUntil(Ready&& ready)
+    {
+        if (ready()) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        ++sleepers;
+        changed.wait(lock, ready);
+        --sleepers;
+    }
+
+    void RunTask(int t, int worker)
+    {
+        try {
+            task(context, t, worker);
+        } catch (...) {
+            std::lock_guard<std::mutex> guard(mutex);
+            if (!failure) failure = std::current_exception();
+            stop.store(true);
+        }
+        done[static_cast<std::size_t>(t)].store(1);
+        Notify();
+    }
+
+    // A worker: tasks until none is left or the stream stops.
+    void Work(int worker)
+    {
+        for (;;) {
+            int t = 0;
+            const int before = finished.load();
+            const Claim claim = TryClaim(t);
+            if (claim == kNone) return;
+            if (claim == kGot) RunTask(t, worker);
+            else WaitUntil([&] { return stop.load() || finished.load() != before; });
+        }
+    }
+
+    // The caller: finishes the tasks in order as they are done, and runs
+    // one itself while the next to finish is not done yet.
+    bool Drive()
+    {
+        for (int f = 0; f < tasks; ++f) {
+            for (;;) {
+                // A failed task is marked done after the stop is set.
+                if (done[static_cast<std::size_t>(f)].load()) {
+                    if (stop.load()) return false;
+                    break;
+                }
+                if (stop.load()) return false;
+                int t = 0;
+                if (TryClaim(t) == kGot) {
+                    RunTask(t, 0);
+                    continue;
+                }
+                WaitUntil([&] { return stop.load() || done[static_cast<std::size_t>(f)].load() != 0; });
+            }
+            bool more = false;
+            try {
+                more = finish(context, f);
+            } catch (...) {
+                std::lock_guard<std::mutex> guard(mutex);
+                if (!failure) failure = std::current_exception();
+            }
+            if (!more) {
+                stop.store(true);
+                Notify();
+                return false;
+            }
+            finished.store(f + 1);
+            Notify();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn finish, void* context)
+{
+    if (tasks <= 0) return true;
+    const int threads = std::min(BlockThreadCount(), tasks);
+    if (threads <= 1 || window <= 1 || tInsideTask) {
+        const InsideTask inside;
+        bool more = true;
+        for (int t = 0; more && t < tasks; ++t) {
+            task(context, t, tWorker);
+            more = finish(context, t);
+        }
+        return more;
+    }
+    Stream stream;
+    stream.tasks = tasks;
+    stream.window = window;
+    stream.task = task;
+    stream.finish = finish;
+    stream.context = context;
+    stream.done = std::vector<std::atomic<unsigned char>>(static_cast<std::size_t>(tasks));
+    bool finishedAll = false;
+    struct Caller {
+        Stream* stream;
+        bool* result;
+    } caller{&stream, &finishedAll};
+    // Each worker runs the stream's loop once; the caller drives it.
+    ThePool().Run(
+        BlockThreadCount() - 1, [](void* c, int, int worker) { static_cast<Caller*>(c)->stream->Work(worker); },
+        &caller, BlockThreadCount(),
+        [](void* c) {
+            Caller& me = *static_cast<Caller*>(c);
+            *me.result = me.stream->Drive();
+            // The workers may be waiting for a finish that will not come.
+            me.stream->stop.store(true);
+            me.stream->Notify();
+        });
+    if (stream.failure) std::rethrow_exception(stream.failure);
+    return finishedAll;
 }

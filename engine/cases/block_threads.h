@@ -35,3 +35,30 @@ void RunBlockTasks(int tasks, bool inOrder, F&& task)
         tasks, inOrder, [](void* context, int t, int worker) { (*static_cast<F*>(context))(t, worker); },
         static_cast<void*>(&task));
 }
+
+using BlockFinishFn = bool (*)(void* context, int task);
+
+// Runs task(context, t, worker) for every t in [0, tasks) on the threads
+// and finish(context, t) on the calling thread in the order of t, each as
+// soon as task t is done, so that the threads go on with later tasks while
+// the caller finishes earlier ones (the caller runs tasks too while the
+// next to finish is not done). Task t starts only after finish(t - window)
+// returned, so `window` sets of scratch serve, task t's being t % window.
+// Returns true when every task was finished; false once a finish returned
+// false (no task starts after it; those running are waited for). On one
+// thread, with a window below 2, or from inside a task, each task runs and
+// is finished in turn on the calling thread. An exception a task or a
+// finish throws is thrown again on the calling thread once no task runs.
+bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn finish, void* context);
+
+template <class Task, class Finish>
+bool RunBlockStream(int tasks, int window, Task&& task, Finish&& finish)
+{
+    struct Both {
+        Task& task;
+        Finish& finish;
+    } both{task, finish};
+    return RunBlockStreamWith(
+        tasks, window, [](void* c, int t, int worker) { static_cast<Both*>(c)->task(t, worker); },
+        [](void* c, int t) -> bool { return static_cast<Both*>(c)->finish(t); }, static_cast<void*>(&both));
+}

@@ -3,6 +3,7 @@
 // the sensitivity analysis) run their cases in blocks: the case vectors are
 // gathered side by side, the block is run at once, then each case is
 // finished in case order as it would have been alone.
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/cases/case_run_slots.h"
 #include "engine/core/report.h"
 
 // From case `first` on: a case that take(c) accepts and whose case vector
@@ -20,78 +22,76 @@
 // false (the pass stops there), or after message 20 when the blocks cannot
 // be had.
 //
-// The accepted cases are cut into blocks of gCaseBlockSize in case order,
-// and a round of blocks, one per thread, is gathered, coded and run at once
-// on the threads (the network and the set are only read); then this thread
-// finishes their cases in case order. The cuts do not depend on the number
-// of threads, nor do the results. A network whose cases are not
-// independent runs them in order on this thread.
+// The accepted cases are cut into blocks of gCaseBlockSize in case order;
+// the threads gather, code and run the blocks (the network and the set are
+// only read) while this thread finishes their cases in case order, block
+// after block as each is done. The cuts do not depend on the number of
+// threads, nor do the results. A network whose cases are not independent
+// runs them in order on this thread. The blocks' scratch is kept from pass
+// to pass (case_run_slots.h): one pass at a time, from the main thread.
 template <class Take, class Skip, class Finish>
 int RunCaseBlocks(Network& net, const PatternSet& set, int first, bool targets, Take&& take, Skip&& skip,
                   Finish&& finish)
 {
     const IoRecord& io = net.io;
-    const std::size_t length = static_cast<std::size_t>(io.inputs) * io.steps + io.outputs;
+    const std::size_t inputs = static_cast<std::size_t>(io.inputs) * io.steps;
+    const std::size_t length = inputs + static_cast<std::size_t>(io.outputs);
     const bool apart = CaseBlocksOn() && BlockForwardApplies(net);
-    struct Slot {
-        CaseBlock block;
-        std::vector<double> vectors;
-        std::vector<int> cases, rowOf;  // rowOf: the block row of each accepted case, -1 when not gathered
-        int accepted = 0;
-    };
-    std::vector<Slot> slots;
+    // Two blocks in flight per thread: the threads go on with the next
+    // while this one finishes the last.
+    const int window = apart ? 2 * BlockThreadCount() : 1;
+    std::vector<int> accepted;
     try {
-        slots.resize(apart ? static_cast<std::size_t>(BlockThreadCount()) : 1);
-        for (Slot& slot : slots) {
-            if (!CaseBlockFit(slot.block, net, false)) throw std::bad_alloc();
-            slot.vectors.assign(length * slot.block.capacity, kMissingValue);
-            slot.cases.assign(slot.block.capacity, 0);
-            slot.rowOf.assign(slot.block.capacity, -1);
-        }
+        for (int c = first; c < set.cases; ++c)
+            if (take(c)) accepted.push_back(c);
+            else skip(c);
+        if (!CaseRunSlotsFit(net, window, length)) throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         ShowErrorMsg(20);
         return 0;
     }
-    const auto gather = [&](Slot& slot, int i) {
-        double* vector = slot.vectors.data() + static_cast<std::size_t>(i) * length;
-        const int c = slot.cases[i];
-        return targets ? CaseGatherLagged(set, c, vector, io) : CaseGatherLaggedInputs(set, c, vector, io);
+    const int capacity = CaseRunSlotAt(0).block.capacity;
+    const int blocks = static_cast<int>((accepted.size() + capacity - 1) / capacity);
+    const auto casesOf = [&](int t, int& from, int& count) {
+        from = t * capacity;
+        count = std::min(capacity, static_cast<int>(accepted.size()) - from);
     };
-    const auto runSlot = [&](Slot& slot) {
+    const auto run = [&](int t, int) {
+        CaseRunSlot& slot = CaseRunSlotAt(t % window);
         CaseBlock& block = slot.block;
+        int from = 0, count = 0;
+        casesOf(t, from, count);
         block.count = 0;
-        for (int i = 0; i < slot.accepted; ++i) {
+        for (int i = 0; i < count; ++i) {
+            double* vector = slot.vectors.data() + static_cast<std::size_t>(i) * length;
+            const int c = accepted[static_cast<std::size_t>(from + i)];
             slot.rowOf[i] = -1;
-            if (!gather(slot, i)) continue;
-            CaseEncodeInputs(slot.vectors.data() + static_cast<std::size_t>(i) * length, block.Row(0, block.count), io);
+            if (targets) {
+                if (!CaseGatherLagged(set, c, vector, io)) continue;
+            } else {
+                // The targets are not read: missing, as in a vector never gathered.
+                std::fill(vector + inputs, vector + length, kMissingValue);
+                if (!CaseGatherLaggedInputs(set, c, vector, io)) continue;
+            }
+            CaseEncodeInputs(vector, block.Row(0, block.count), io);
             slot.rowOf[i] = block.count++;
         }
         if (block.count > 0) (apart ? NetForwardBlockJudged(net, block) : NetForwardBlock(net, block));
     };
-    int c = first;
-    while (c < set.cases) {
-        int filled = 0;
-        for (Slot& slot : slots) {
-            slot.accepted = 0;
-            for (; c < set.cases && slot.accepted < slot.block.capacity; ++c)
-                if (take(c)) slot.cases[slot.accepted++] = c;
-                else skip(c);
-            if (slot.accepted == 0) break;
-            ++filled;
-        }
-        if (apart) RunBlockTasks(filled, false, [&](int s, int) { runSlot(slots[static_cast<std::size_t>(s)]); });
-        else if (filled > 0) runSlot(slots[0]);
-        for (int s = 0; s < filled; ++s) {
-            Slot& slot = slots[static_cast<std::size_t>(s)];
-            for (int i = 0; i < slot.accepted; ++i) {
-                if (slot.rowOf[i] < 0) {
-                    skip(slot.cases[i]);
-                    continue;
-                }
-                const double* vector = slot.vectors.data() + static_cast<std::size_t>(i) * length;
-                if (!finish(slot.block, slot.rowOf[i], slot.cases[i], vector)) return 0;
+    const auto finishBlock = [&](int t) {
+        const CaseRunSlot& slot = CaseRunSlotAt(t % window);
+        int from = 0, count = 0;
+        casesOf(t, from, count);
+        for (int i = 0; i < count; ++i) {
+            const int c = accepted[static_cast<std::size_t>(from + i)];
+            if (slot.rowOf[i] < 0) {
+                skip(c);
+                continue;
             }
+            if (!finish(slot.block, slot.rowOf[i], c, slot.vectors.data() + static_cast<std::size_t>(i) * length))
+                return false;
         }
-    }
-    return 1;
+        return true;
+    };
+    return RunBlockStream(blocks, window, run, finishBlock) ? 1 : 0;
 }

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 void* MemAlloc(std::size_t size)
 {
     if (size == 0) return nullptr;
@@ -38,4 +42,16 @@ void MatrixFree(double** matrix, int rows)
     if (!matrix) return;
     for (int r = 0; r < rows; ++r) MemFree(matrix[r]);
     MemFree(matrix);
+}
+
+bool MemKeepFreedBlocks()
+{
+#if defined(__GLIBC__)
+    // Blocks below the first limit come from the heap rather than from maps
+    // of their own, and the heap's free top is given back only beyond the
+    // second.
+    return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
+#else
+    return false;
+#endif
 }

@@ -19,3 +19,8 @@ void MemFree(void* block);
 double** MatrixAlloc(int rows, int cols);
 // Releases each non-null row, then the array; null is ignored.
 void MatrixFree(double** matrix, int rows);
+
+// Tells the C library to keep freed blocks of up to 32 MB in the process
+// instead of giving them back to the system at once. Returns true where it
+// could be told.
+bool MemKeepFreedBlocks();

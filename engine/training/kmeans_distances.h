@@ -11,9 +11,10 @@
 int NearestByExactSums(const double* x, const double* centres, int count, int n, int previous);
 
 // Cases whose distances to every centre are taken by one matrix product:
-// enough that the library's set-up per call does not count, and a block of
-// products of at most 2 MB.
-inline int DistanceBlockCases(int centres) { return centres > 256 ? std::max(16, 262144 / centres) : 1024; }
+// enough that the set-up per call does not count, few enough that a pass
+// has several blocks for every thread (256), and a block of products of at
+// most 2 MB. The assignment does not depend on the cut.
+inline int DistanceBlockCases(int centres) { return std::clamp(262144 / std::max(centres, 1), 16, 256); }
 
 // The pass in blocks of cases, the blocks on every core (each case's
 // assignment is its own, the same on any number of threads): |x|^2 - 2 x.c + |c|^2 for every centre from

@@ -15,6 +15,7 @@
 
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_block.h"
+#include "engine/cases/case_run_blocks.h"
 #include "engine/network/forward_pass.h"
 #include "engine/training/backprop.h"
 #include "engine/training/batch_trainers.h"
@@ -23,6 +24,7 @@
 #include "engine/training/nearest_centre.h"
 #include "engine/training/second_order_trainers.h"
 #include "engine/training/train_arrays.h"
+#include "tests/support/thread_count.h"
 #include "tests/support/training_fixture.h"
 
 namespace {
@@ -48,14 +50,6 @@ double Relative(double blocked, double reference)
     if (relative <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << blocked << " against " << reference << " (relative " << relative << ")";
 }
-
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) { SetBlockThreadCount(threads); }
-    ~ThreadCount() { SetBlockThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
 
 class BlockSize {
 public:
@@ -567,3 +561,103 @@ TEST_F(BlockedTrainers, ADivergingCaseInALaterGroupEndsTheRunAsOnOneThread)
 }
 
 }  // namespace
+
+namespace {
+
+// What a pass over the result views' cases handed its callbacks: each case
+// skipped, and each case finished with the bits of its outputs and of its
+// case vector, in the order they came.
+struct CaseRunTrace {
+    std::vector<int> skipped;
+    std::vector<std::vector<std::uint64_t>> finished;
+    int result = -1;
+};
+
+CaseRunTrace TraceCaseRun(Network& net, const PatternSet& set, bool targets, int stopAfter = -1)
+{
+    CaseRunTrace trace;
+    const int last = net.LayerCount() - 1;
+    const std::size_t length = static_cast<std::size_t>(net.io.inputs) * net.io.steps + net.io.outputs;
+    trace.result = RunCaseBlocks(
+        net, set, 0, targets, [&](int c) { return set.subsetCodes[c] != kSubsetIgnored; },
+        [&](int c) { trace.skipped.push_back(c); },
+        [&](const CaseBlock& block, int b, int c, const double* vector) {
+            std::vector<std::uint64_t> bits = {static_cast<std::uint64_t>(c)};
+            for (int j = 0; j < block.units[last]; ++j)
+                bits.push_back(std::bit_cast<std::uint64_t>(block.Row(last, b)[j]));
+            for (std::size_t i = 0; i < length; ++i) bits.push_back(std::bit_cast<std::uint64_t>(vector[i]));
+            trace.finished.push_back(bits);
+            return c != stopAfter;
+        });
+    return trace;
+}
+
+// Two lagged steps of two inputs: case 0 has no step before it and cannot
+// be gathered. Every seventh case is ignored, every eleventh misses an input.
+struct LaggedProblem {
+    std::unique_ptr<Network> net = MakeMlp({4, 6, 2}, 31);
+    std::unique_ptr<PatternSet> set;
+
+    LaggedProblem()
+    {
+        net->io.inputs = net->io.inputUnits = 2;
+        net->io.outputs = net->io.outputUnits = 2;
+        net->io.steps = 2;
+        std::vector<std::vector<double>> rows;
+        std::vector<int> codes;
+        for (int c = 0; c < 203; ++c) {
+            rows.push_back({std::sin(0.3 * c), c % 11 == 0 ? kMissingValue : std::cos(0.7 * c), 0.1 * (c % 10),
+                            c % 2 == 0 ? 1.0 : 0.0});
+            codes.push_back(c % 7 == 3 ? kSubsetIgnored : c % 3 == 0 ? kSubsetVerification : kSubsetTraining);
+        }
+        set = MakeSet(2, rows, codes);
+    }
+};
+
+}  // namespace
+
+TEST(CaseBlocks, TheResultPassesGiveEveryCaseTheSameBitsOnAnyNumberOfThreads)
+{
+    BlockSize size(kBlock);
+    LaggedProblem problem;
+    ASSERT_TRUE(BlockForwardApplies(*problem.net));
+    for (bool targets : {true, false}) {
+        CaseRunTrace one;
+        {
+            ThreadCount count(1);
+            one = TraceCaseRun(*problem.net, *problem.set, targets);
+        }
+        EXPECT_EQ(one.result, 1);
+        // Case 0 is skipped after its block ran; the ignored cases before.
+        EXPECT_EQ(std::count(one.skipped.begin(), one.skipped.end(), 0), 1);
+        EXPECT_EQ(one.skipped.size() + one.finished.size(), 203u);
+        for (std::size_t i = 1; i < one.finished.size(); ++i) EXPECT_LT(one.finished[i - 1][0], one.finished[i][0]);
+        if (!targets) {
+            // The targets of a pass that gathered them before are not left
+            // in the vectors of one that does not.
+            for (const auto& bits : one.finished)
+                for (std::size_t k = bits.size() - 2; k < bits.size(); ++k)
+                    EXPECT_EQ(std::bit_cast<double>(bits[k]), kMissingValue) << "case " << bits[0];
+        }
+        for (int threads : {3, 8}) {
+            ThreadCount count(threads);
+            const CaseRunTrace many = TraceCaseRun(*problem.net, *problem.set, targets);
+            EXPECT_EQ(many.result, 1);
+            EXPECT_EQ(many.finished, one.finished) << threads << " threads, targets " << targets;
+            EXPECT_EQ(many.skipped, one.skipped) << threads << " threads";
+        }
+    }
+}
+
+TEST(CaseBlocks, AResultPassStopsAtTheCaseWhoseFinishFails)
+{
+    BlockSize size(kBlock);
+    LaggedProblem problem;
+    for (int threads : {1, 8}) {
+        ThreadCount count(threads);
+        const CaseRunTrace trace = TraceCaseRun(*problem.net, *problem.set, true, 100);
+        EXPECT_EQ(trace.result, 0);
+        ASSERT_FALSE(trace.finished.empty());
+        EXPECT_EQ(trace.finished.back()[0], 100u) << threads << " threads";
+    }
+}
