@@ -212,6 +212,7 @@ struct Stream {
     std::mutex mutex;
     std::condition_variable changed;
     std::exception_ptr failure;
+    bool finishedAll = false;  // set by the caller once it has driven the stream
 
     enum Claim { kGot, kWait, kNone };
 
@@ -280,12 +281,11 @@ struct Stream {
     {
         for (int f = 0; f < tasks; ++f) {
             for (;;) {
-                // A failed task is marked done after the stop is set.
-                if (done[static_cast<std::size_t>(f)].load()) {
-                    if (stop.load()) return false;
-                    break;
-                }
+                // Read before the stop: a failed task is marked done after
+                // the stop is set.
+                const bool ready = done[static_cast<std::size_t>(f)].load();
                 if (stop.load()) return false;
+                if (ready) break;
                 int t = 0;
                 if (TryClaim(t) == kGot) {
                     RunTask(t, 0);
@@ -334,22 +334,17 @@ bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn f
     stream.finish = finish;
     stream.context = context;
     stream.done = std::vector<std::atomic<unsigned char>>(static_cast<std::size_t>(tasks));
-    bool finishedAll = false;
-    struct Caller {
-        Stream* stream;
-        bool* result;
-    } caller{&stream, &finishedAll};
     // Each worker runs the stream's loop once; the caller drives it.
     ThePool().Run(
-        BlockThreadCount() - 1, [](void* c, int, int worker) { static_cast<Caller*>(c)->stream->Work(worker); },
-        &caller, BlockThreadCount(),
+        BlockThreadCount() - 1, [](void* c, int, int worker) { static_cast<Stream*>(c)->Work(worker); }, &stream,
+        BlockThreadCount(),
         [](void* c) {
-            Caller& me = *static_cast<Caller*>(c);
-            *me.result = me.stream->Drive();
+            Stream& me = *static_cast<Stream*>(c);
+            me.finishedAll = me.Drive();
             // The workers may be waiting for a finish that will not come.
-            me.stream->stop.store(true);
-            me.stream->Notify();
+            me.stop.store(true);
+            me.Notify();
         });
     if (stream.failure) std::rethrow_exception(stream.failure);
-    return finishedAll;
+    return stream.finishedAll;
 }

@@ -192,12 +192,9 @@ void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::
 {
     const int groupRows = QrGroupRows(n);
     const int threads = BlockThreadCount();
-    // Kept from solve to solve (solves run on the main thread only): fresh
-    // memory would cost a page fault per page on every solve, on every
-    // worker.
-    static std::vector<QrScratch> scratch;
-    static std::vector<double> level, levelRhs, next, nextRhs;
-    static std::vector<const double*> rowsOf;
+    std::vector<QrScratch> scratch;
+    std::vector<double> level, levelRhs, next, nextRhs;
+    std::vector<const double*> rowsOf;
     FitQrScratch(scratch, threads, groupRows, n, count);
     // A level's rows: row pointers (into a, then into `level`, n values a
     // row) and its right-hand sides, count rows of `rows` values.

@@ -56,7 +56,7 @@ TEST(BlockStream, FinishesEveryTaskOnceInOrderAndNeverRunsAheadOfTheWindow)
                 EXPECT_EQ(trace.finished[t], t) << n << " threads, window " << window;
                 EXPECT_EQ(trace.runs[t].load(), 1) << "task " << t;
                 // Its slot was free: the task `window` before it was finished.
-                EXPECT_GE(trace.finishedAtStart[t], t - std::max(window, 1) + 1)
+                EXPECT_GE(trace.finishedAtStart[t], t - window + 1)
                     << n << " threads, window " << window << ", task " << t;
             }
         }
