@@ -17,7 +17,11 @@ struct Shape {
     int m, n, k;
 };
 
-const Shape kShapes[] = {{1, 1, 1}, {1, 7, 3}, {5, 1, 9}, {3, 4, 0}, {17, 13, 29}, {64, 33, 8}, {256, 300, 37}};
+// Up to the last: one block of each dimension, tile edges in every
+// direction; the last spans two blocks of rows, of columns and of the
+// shared dimension, with a part-filled tile at every edge.
+const Shape kShapes[] = {{1, 1, 1},    {1, 7, 3},   {5, 1, 9},      {3, 4, 0},
+                         {17, 13, 29}, {64, 33, 8}, {256, 300, 37}, {97, 389, 259}};
 
 TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum)
 {
