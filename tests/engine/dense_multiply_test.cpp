@@ -17,11 +17,12 @@ struct Shape {
     int m, n, k;
 };
 
-// Up to the last: one block of each dimension, tile edges in every
-// direction; the last spans two blocks of rows, of columns and of the
-// shared dimension, with a part-filled tile at every edge.
-const Shape kShapes[] = {{1, 1, 1},    {1, 7, 3},   {5, 1, 9},      {3, 4, 0},
-                         {17, 13, 29}, {64, 33, 8}, {256, 300, 37}, {97, 389, 259}};
+// Vector and small shapes, which the AVX-512 kernels hand to Eigen; then
+// large ones with part-filled tiles at every edge (of 21, 12 and 5
+// columns, of 1 row, and a shared dimension that is no multiple of 8); the
+// last spans two blocks of rows, of columns and of the shared dimension.
+const Shape kShapes[] = {{1, 1, 1},   {1, 7, 3},    {5, 1, 9},      {3, 4, 0},     {17, 13, 29},
+                         {64, 33, 8}, {40, 45, 20}, {256, 300, 37}, {97, 389, 259}};
 
 TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum)
 {

@@ -4,7 +4,10 @@
 // the shared dimension. The blocks are sized for this processor family's
 // caches: a block of B's panels stays in the second-level cache while the
 // panels of A stream past it, and each 8-row panel of A is read from the
-// first-level one.
+// first-level one. Products with a dimension under kSmallest (a layer of a
+// few units, a single output, a few inputs) go to Eigen's kernels instead:
+// its matrix-vector and small-product paths beat a tile that would be
+// mostly padding, and the copying into panels.
 //
 // Every element of C is the sum of its products in index order within each
 // block of kKc, the blocks' sums added to C in turn: the result depends on
@@ -18,9 +21,13 @@
 #include <new>
 #include <vector>
 
+#include <Eigen/Core>
+
 #include "engine/numerics/wide/wide_products.h"
 
 namespace {
+
+constexpr int kSmallest = 16;
 
 constexpr int kMr = 8;    // rows of a tile: the broadcast values of A
 constexpr int kNr = 24;   // columns of a tile: three vectors of B
@@ -128,6 +135,32 @@ void Tile(int depth, const double* a, const double* b, double alpha, bool add, d
     }
 }
 
+int SmallMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
+                  const double* b, int ldb, double beta, double* c, int ldc)
+{
+    using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+    using Stride = Eigen::OuterStride<>;
+    using Operand = Eigen::Map<const RowMajor, 0, Stride>;
+    Eigen::Map<RowMajor, 0, Stride> out(c, m, n, Stride(ldc));
+    const auto with = [](bool transposed, int rows, int cols, const double* x, int ld, auto&& f) {
+        if (transposed) f(Operand(x, cols, rows, Stride(ld)).transpose());
+        else f(Operand(x, rows, cols, Stride(ld)));
+    };
+    // Eigen takes its work space before it adds any product to C (which a
+    // beta of 0 has only cleared).
+    try {
+        with(transA, m, k, a, lda, [&](const auto& opA) {
+            with(transB, k, n, b, ldb, [&](const auto& opB) {
+                if (beta == 0.0) out.noalias() = alpha * opA * opB;
+                else out.noalias() += alpha * opA * opB;
+            });
+        });
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
 double* LineAligned(std::vector<double>& buffer)
 {
     const auto at = (reinterpret_cast<std::uintptr_t>(buffer.data()) + 63) & ~std::uintptr_t(63);
@@ -139,6 +172,8 @@ double* LineAligned(std::vector<double>& buffer)
 int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda, const double* b,
                  int ldb, double beta, double* c, int ldc)
 {
+    if (m < kSmallest || n < kSmallest || k < kSmallest)
+        return SmallMultiply(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
     // Each thread keeps its panels from call to call: the blocked passes
     // call once per block of cases.
     thread_local std::vector<double> aPanels, bPanels;
@@ -147,11 +182,6 @@ int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, co
         bPanels.resize(std::size_t(kNc + kNr) * kKc + 8);
     } catch (const std::bad_alloc&) {
         return 0;
-    }
-    if (k <= 0) {
-        if (beta == 0.0)
-            for (int i = 0; i < m; ++i) std::fill(c + std::size_t(i) * ldc, c + std::size_t(i) * ldc + n, 0.0);
-        return 1;
     }
     double* ap = LineAligned(aPanels);
     double* bp = LineAligned(bPanels);
