@@ -2,12 +2,12 @@
 // blocks into panels laid out in the order the inner kernel reads them, and
 // the kernel keeps an 8 x 24 tile of C in 24 registers while it runs down
 // the shared dimension. The blocks are sized for this processor family's
-// caches: a block of B's panels stays in the second-level cache while the
-// panels of A stream past it, and each 8-row panel of A is read from the
-// first-level one. Products with a dimension under kSmallest (a layer of a
-// few units, a single output, a few inputs) go to Eigen's kernels instead:
-// its matrix-vector and small-product paths beat a tile that would be
-// mostly padding, and the copying into panels.
+// caches: a block of A's row panels stays in the second-level cache, and
+// each 24-column panel of B in the first-level one while every row panel
+// of the block passes it. Products with a dimension under kSmallest (a
+// layer of a few units, a single output, a few inputs) go to Eigen's
+// kernels instead: its matrix-vector and small-product paths beat a tile
+// that would be mostly padding, and the copying into panels.
 //
 // Every element of C is the sum of its products in index order within each
 // block of kKc, the blocks' sums added to C in turn: the result depends on
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kSmallest = 16;
+constexpr int kSmallest = 16;  // the least m, n and k that the tiles take
 
 constexpr int kMr = 8;    // rows of a tile: the broadcast values of A
 constexpr int kNr = 24;   // columns of a tile: three vectors of B
