@@ -56,6 +56,14 @@ private:
     bool outer_;
 };
 
+// From inside a catch: keeps the exception being handled unless one came
+// first, to be thrown again on the calling thread.
+void KeepFirstFailure(std::mutex& mutex, std::exception_ptr& failure)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!failure) failure = std::current_exception();
+}
+
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -88,31 +96,26 @@ private:
     // Takes tasks until none is left.
     void Work(int worker)
     {
-        tInsideTask = true;
+        const InsideTask inside;
         tWorker = worker;
         for (int t = next_.fetch_add(1); t < tasks_; t = next_.fetch_add(1)) {
             try {
                 task_(context_, t, worker);
             } catch (...) {
-                std::lock_guard<std::mutex> guard(mutex_);
-                if (!failure_) failure_ = std::current_exception();
+                KeepFirstFailure(mutex_, failure_);
             }
         }
-        tInsideTask = false;
         tWorker = 0;
     }
 
     void OwnWork(void (*own)(void*), void* context)
     {
-        tInsideTask = true;
-        tWorker = 0;
+        const InsideTask inside;
         try {
             own(context);
         } catch (...) {
-            std::lock_guard<std::mutex> guard(mutex_);
-            if (!failure_) failure_ = std::current_exception();
+            KeepFirstFailure(mutex_, failure_);
         }
-        tInsideTask = false;
     }
 
     void Loop(int worker)
@@ -202,10 +205,20 @@ namespace {
 // many the caller has finished. A thread that finds nothing to do sleeps
 // until one of these changes.
 struct Stream {
-    int tasks = 0, window = 0;
-    BlockTaskFn task = nullptr;
-    BlockFinishFn finish = nullptr;
-    void* context = nullptr;
+    Stream(int tasks, int window, BlockTaskFn task, BlockFinishFn finish, void* context)
+        : tasks(tasks),
+          window(window),
+          task(task),
+          finish(finish),
+          context(context),
+          done(static_cast<std::size_t>(tasks))
+    {
+    }
+
+    const int tasks, window;
+    const BlockTaskFn task;
+    const BlockFinishFn finish;
+    void* const context;
     std::atomic<int> next{0}, finished{0}, sleepers{0};
     std::atomic<bool> stop{false};
     std::vector<std::atomic<unsigned char>> done;
@@ -254,8 +267,7 @@ struct Stream {
         try {
             task(context, t, worker);
         } catch (...) {
-            std::lock_guard<std::mutex> guard(mutex);
-            if (!failure) failure = std::current_exception();
+            KeepFirstFailure(mutex, failure);
             stop.store(true);
         }
         done[static_cast<std::size_t>(t)].store(1);
@@ -297,8 +309,7 @@ struct Stream {
             try {
                 more = finish(context, f);
             } catch (...) {
-                std::lock_guard<std::mutex> guard(mutex);
-                if (!failure) failure = std::current_exception();
+                KeepFirstFailure(mutex, failure);
             }
             if (!more) {
                 stop.store(true);
@@ -327,13 +338,7 @@ bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn f
         }
         return more;
     }
-    Stream stream;
-    stream.tasks = tasks;
-    stream.window = window;
-    stream.task = task;
-    stream.finish = finish;
-    stream.context = context;
-    stream.done = std::vector<std::atomic<unsigned char>>(static_cast<std::size_t>(tasks));
+    Stream stream(tasks, window, task, finish, context);
     // Each worker runs the stream's loop once; the caller drives it.
     ThePool().Run(
         BlockThreadCount() - 1, [](void* c, int, int worker) { static_cast<Stream*>(c)->Work(worker); }, &stream,

@@ -17,12 +17,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <new>
-#include <vector>
 
 #include <Eigen/Core>
 
+#include "engine/numerics/aligned_doubles.h"
 #include "engine/numerics/wide/wide_products.h"
 
 namespace {
@@ -161,12 +160,6 @@ int SmallMultiply(bool transA, bool transB, int m, int n, int k, double alpha, c
     return 1;
 }
 
-double* LineAligned(std::vector<double>& buffer)
-{
-    const auto at = (reinterpret_cast<std::uintptr_t>(buffer.data()) + 63) & ~std::uintptr_t(63);
-    return reinterpret_cast<double*>(at);
-}
-
 }  // namespace
 
 int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda, const double* b,
@@ -176,15 +169,16 @@ int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, co
         return SmallMultiply(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
     // Each thread keeps its panels from call to call: the blocked passes
     // call once per block of cases.
-    thread_local std::vector<double> aPanels, bPanels;
+    // (On 64-byte boundaries: the kernel loads B's panels aligned.)
+    thread_local AlignedDoubles aPanels, bPanels;
     try {
-        aPanels.resize(std::size_t(kMc + kMr) * kKc + 8);
-        bPanels.resize(std::size_t(kNc + kNr) * kKc + 8);
+        aPanels.resize(std::size_t(kMc + kMr) * kKc);
+        bPanels.resize(std::size_t(kNc + kNr) * kKc);
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    double* ap = LineAligned(aPanels);
-    double* bp = LineAligned(bPanels);
+    double* ap = aPanels.data();
+    double* bp = bPanels.data();
     for (int jc = 0; jc < n; jc += kNc) {
         const int nc = std::min(kNc, n - jc);
         for (int pc = 0; pc < k; pc += kKc) {
