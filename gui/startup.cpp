@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine_settings.h"
+#include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
 #include "engine/core/random.h"
@@ -41,6 +42,7 @@
 #include "platform/dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
+#include "platform/memory_report.h"
 #include "platform/screen.h"
 #include "platform/services/registry.h"
 #include "platform/services/session_end.h"
@@ -61,6 +63,9 @@ namespace {
 constexpr int kMdiClientId = 3244;
 constexpr int kMsgOutOfMemory = 20;
 constexpr int kMsgSettingsStoreRefused = 4203;
+constexpr int kMsgSettingsNotStored = 4212;
+// How long the end waits for a settings store another program holds.
+constexpr int kEndSettingsWaitMs = 3000;
 int gShuttingDown = 0;
 int gExitCode = kExitNormal;
 
@@ -122,6 +127,60 @@ int RegisterOne(const char* name, plat::WindowProc proc)
 
 // Fails before the message file is loaded show a fixed text.
 void StartupError(const char* text) { ShowErrorMessage(text); }
+
+// A start that ends on one of the program's own files says why on standard
+// error too: started from a script or a desktop entry, nobody may see its box.
+// While a step reads such a file, the texts of its error boxes are kept.
+class RefusalEcho {
+public:
+    RefusalEcho() : saved_(gEngineHooks.errorBox)
+    {
+        texts().clear();
+        savedBox() = saved_;
+        gEngineHooks.errorBox = Keep;
+    }
+    ~RefusalEcho() { gEngineHooks.errorBox = saved_; }
+    RefusalEcho(const RefusalEcho&) = delete;
+    RefusalEcho& operator=(const RefusalEcho&) = delete;
+    // The step failed: the start ends, and the texts go to standard error.
+    static void Write()
+    {
+        for (const std::string& text : texts()) std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
+
+private:
+    static std::vector<std::string>& texts()
+    {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+    static void (*&savedBox())(const char*)
+    {
+        static void (*box)(const char*) = nullptr;
+        return box;
+    }
+    static void Keep(const char* text)
+    {
+        texts().emplace_back(text ? text : "");
+        if (savedBox()) savedBox()(text);
+    }
+    void (*saved_)(const char*);
+};
+
+// The settings whose writes did not get through (another program held the
+// store) are tried once more, for a few seconds at most; those still not
+// stored are named on standard error, as no box can be answered at the end.
+void SaveKeptSettings()
+{
+    const std::vector<std::string> left = plat::registry_write_pending(kEndSettingsWaitMs);
+    if (left.empty()) return;
+    std::string keys;
+    for (const std::string& key : left) keys += (keys.empty() ? "" : ", ") + key;
+    const std::string text = MsgFormat(kMsgSettingsNotStored, {plat::registry_store_path(), keys});
+    std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+    std::fflush(stderr);
+}
 
 void FreeEverything()
 {
@@ -223,6 +282,7 @@ int StartUpSteps(const std::string& commandLine)
     GuiResetSettings();
     if (gStartupSteps.resetSettings) gStartupSteps.resetSettings();
     QvaForgetPackageAnswer();
+    plat::registry_forget_pending();
     KagInstallViewHost();
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
@@ -232,6 +292,9 @@ int StartUpSteps(const std::string& commandLine)
     // reuses window ids): laying out the new frame must not move them.
     gStatusBar = gStatusText = gMdiClient = {};
     KagInstallEngineHooks();
+    // Taking messages draws frames and menu bars and routes input: memory
+    // that cannot be had there ends that step with message 20, as in a command.
+    plat::set_out_of_memory_report([] { ShowErrorMsg(kMsgOutOfMemory); });
     // Step order matters: texts before option lists, records before menus.
     gProgramDir = RegistryProgramDir();
     if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
@@ -246,9 +309,13 @@ int StartUpSteps(const std::string& commandLine)
         RemoveTempFiles();
         return kExitNoTempFiles;
     }
-    if (!MsgLoadFile()) {
-        RemoveTempFiles();
-        return kExitNoMessageFile;
+    {
+        RefusalEcho echo;
+        if (!MsgLoadFile()) {
+            RefusalEcho::Write();
+            RemoveTempFiles();
+            return kExitNoMessageFile;
+        }
     }
     KagPrepareFaultTexts();
     // Without the program's own lists the engine's still give the boxes their captions.
@@ -259,9 +326,13 @@ int StartUpSteps(const std::string& commandLine)
     LoadRegistrySettings();
     if (plat::registry_store_refused())
         ShowWarningMsg(kMsgSettingsStoreRefused, {plat::registry_store_path(), plat::kRegistryStoreMegabytes});
-    if (KagLoadLayout() < 0) {
-        FreeEverything();
-        return kExitNoLayoutFile;
+    {
+        RefusalEcho echo;
+        if (KagLoadLayout() < 0) {
+            RefusalEcho::Write();
+            FreeEverything();
+            return kExitNoLayoutFile;
+        }
     }
     KagSetPositionFileNames(gProgramDir);
     gWinposRestore = gWinposClear = 0;  // what the commands ask for holds for one run
@@ -364,6 +435,7 @@ void ShutdownApplication(int code)
     SaveWindowPositionsAtExit();
     plat::help_call(gHelpFile, plat::HelpCommand::Quit);
     SaveStartupDirectory();
+    SaveKeptSettings();
     FreeEverything();
     plat::post_quit_message(code);
 }

@@ -2,6 +2,7 @@
 // frame, caption with its buttons, edges and the window scroll bars.
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "platform/clock.h"
 
@@ -113,11 +114,42 @@ Rect thumb_of(const Rect& bar, const ScrollState& s, bool vertical)
 
 }  // namespace
 
+namespace {
+
+// The caption's font, deleted however its drawing ends.
+struct CaptionFont {
+    Font font = create_font(FontSpec{"Helv", -11, 700});
+    ~CaptionFont() { delete_object(font); }
+    CaptionFont() = default;
+    CaptionFont(const CaptionFont&) = delete;
+    CaptionFont& operator=(const CaptionFont&) = delete;
+};
+
+void draw_nonclient_parts(WindowRecord& w, Dc dc);
+
+}  // namespace
+
 void draw_nonclient(WindowRecord& w)
 {
     w.nc_dirty = false;
-    Layout l = layout_of(w);
     Dc dc = make_nonclient_dc(w);
+    // Memory that cannot be had leaves the frame to be drawn again; the
+    // context goes back whatever happens.
+    try {
+        draw_nonclient_parts(w, dc);
+    } catch (const std::bad_alloc&) {
+        release_dc(Window{w.id}, dc);
+        w.nc_dirty = true;
+        throw;
+    }
+    release_dc(Window{w.id}, dc);
+}
+
+namespace {
+
+void draw_nonclient_parts(WindowRecord& w, Dc dc)
+{
+    Layout l = layout_of(w);
     Painter p{dc};
     int W = w.rect.width(), H = w.rect.height();
     if (l.frame > 0) {
@@ -132,7 +164,8 @@ void draw_nonclient(WindowRecord& w)
         // a child's caption shows active only while it is the active one of its parent (MDI)
         bool active = state().active == top_record(&w)->id && (!w.is_child() || w.caption_active);
         p.fill(l.caption, active ? rgb(0, 0, 128) : grey);
-        Font bold = create_font(FontSpec{"Helv", -11, 700});
+        const CaptionFont caption_font;
+        const Font bold = caption_font.font;
         Font old = select_font(dc, bold);
         set_background_mode(dc, BackgroundMode::transparent);
         set_text_colour(dc, white);
@@ -144,7 +177,6 @@ void draw_nonclient(WindowRecord& w)
         text_out(dc, {text_box.left, l.caption.top + (l.caption.height() - th) / 2}, w.text);
         remove_clip(dc);
         select_font(dc, old);
-        delete_object(bold);
         for (auto& [r, kind] : l.buttons) {
             p.raised(r);
             int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
@@ -198,8 +230,9 @@ void draw_nonclient(WindowRecord& w)
     draw_scroll_bar(dc, l.vbar, {w.vbar.min, w.vbar.max, w.vbar.pos}, true);
     draw_scroll_bar(dc, l.hbar, {w.hbar.min, w.hbar.max, w.hbar.pos}, false);
     if (!l.corner.empty()) p.fill(l.corner, light_grey);
-    release_dc(Window{w.id}, dc);
 }
+
+}  // namespace
 
 namespace {
 

@@ -2,11 +2,13 @@
 // default processing; and how input events of the screen become messages.
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/detail/state.h"
 #include "platform/input.h"
+#include "platform/memory_report.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/session_end.h"
 #include "platform/window.h"
@@ -427,38 +429,78 @@ bool take_other(Message& out, Peek mode)
 
 }  // namespace
 
-int get_message(Message& out)
+namespace {
+
+OutOfMemoryReport g_out_of_memory_report = nullptr;
+
+// One attempt at taking a message: true with out set when one was taken.
+// Memory that cannot be had drops the step (an input event, a frame being
+// drawn, which is drawn again) after the report.
+bool take_one(Message& out, Peek mode, bool key_downs_only)
 {
-    for (;;) {
+    try {
         pump_input(0);
-        if (take_queued(out, Peek::remove, false) || take_other(out, Peek::remove))
-            return out.message == msg::quit ? 0 : 1;
-        present_screen();
-        bool any = false;
-        std::uint32_t due = next_timer_due(any);
-        std::uint32_t now = tick_count();
-        if (clock_is_held()) {
-            if (any && due > now) {
-                advance_clock(due - now);
-                continue;
-            }
-            pump_input(10);
-            continue;
-        }
-        std::uint32_t wait = any ? (due > now ? std::min<std::uint32_t>(due - now, 100) : 0) : 100;
-        if (state().drag.kind == NonClientDrag::Kind::scroll)
-            wait = std::min<std::uint32_t>(wait, 10);  // a held scroll-bar press repeats
-        pump_input(wait);
+        if (take_queued(out, mode, key_downs_only)) return true;
+        return !key_downs_only && take_other(out, mode);
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory();
+        return false;
     }
 }
 
-int peek_message(Message& out, Peek mode, bool key_downs_only)
+// Nothing to take: the picture goes up, and input (or the next timer) is waited for.
+void wait_for_input()
 {
-    pump_input(0);
-    if (take_queued(out, mode, key_downs_only)) return 1;
-    if (key_downs_only) return 0;
-    return take_other(out, mode) ? 1 : 0;
+    present_screen();
+    bool any = false;
+    std::uint32_t due = next_timer_due(any);
+    std::uint32_t now = tick_count();
+    if (clock_is_held()) {
+        if (any && due > now) advance_clock(due - now);
+        else pump_input(10);
+        return;
+    }
+    std::uint32_t wait = any ? (due > now ? std::min<std::uint32_t>(due - now, 100) : 0) : 100;
+    if (state().drag.kind == NonClientDrag::Kind::scroll)
+        wait = std::min<std::uint32_t>(wait, 10);  // a held scroll-bar press repeats
+    pump_input(wait);
 }
+
+}  // namespace
+
+OutOfMemoryReport set_out_of_memory_report(OutOfMemoryReport report)
+{
+    const OutOfMemoryReport was = g_out_of_memory_report;
+    g_out_of_memory_report = report;
+    return was;
+}
+
+void report_out_of_memory()
+{
+    // The report's own box takes messages too: a failure there is not reported again.
+    static bool reporting = false;
+    if (reporting || !g_out_of_memory_report) return;
+    reporting = true;
+    try {
+        g_out_of_memory_report();
+    } catch (const std::bad_alloc&) {
+    }
+    reporting = false;
+}
+
+int get_message(Message& out)
+{
+    for (;;) {
+        if (take_one(out, Peek::remove, false)) return out.message == msg::quit ? 0 : 1;
+        try {
+            wait_for_input();
+        } catch (const std::bad_alloc&) {
+            report_out_of_memory();
+        }
+    }
+}
+
+int peek_message(Message& out, Peek mode, bool key_downs_only) { return take_one(out, mode, key_downs_only) ? 1 : 0; }
 
 int translate_message(const Message& m)
 {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <deque>
+#include <new>
 
 #include "platform/detail/extensions.h"
+#include "platform/memory_report.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -44,9 +46,15 @@ bool handle(const Message& m, const std::function<bool(const Message&)>& filter)
         post_quit_message(int(m.wparam));
         return false;
     }
-    if (filter && filter(m)) return true;
-    translate_message(m);
-    dispatch_message(m);
+    // A modal loop is a boundary too: memory that cannot be had for one
+    // message drops it, and the box or menu stays for the next.
+    try {
+        if (filter && filter(m)) return true;
+        translate_message(m);
+        dispatch_message(m);
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory();
+    }
     if (m.message == msg::paint) validate(m.window);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/services/atomic_file.h"
 
 #include "platform/services/stale_files.h"
+#include "platform/services/temp_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -135,6 +136,9 @@ bool AtomicFileStream::commit()
     bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
     if (ok) static_cast<void>(::fchmod(fd, mode_for(folder_fd_, name_, new_file_mode_)));
     ok = ok && ::fsync(fd) == 0;
+    // A session's working file stays locked under its new content: the copy
+    // of the descriptor keeps the lock taken when the partial file was made.
+    const int keep = is_temp_file_name(path_) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     // Closed before the rename, as the close may report a failed write. The
     // file is then no longer held, but it was changed just now: no sweep takes it.
     ok = std::fclose(file_) == 0 && ok;
@@ -142,6 +146,8 @@ bool AtomicFileStream::commit()
     ok = ok && ::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) == 0;
     if (ok) ::fsync(folder_fd_);  // makes the rename durable; the data is safe whatever this gives
     else ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    if (keep >= 0 && ok) hold_replaced_temp_file(path_, keep);
+    else if (keep >= 0) ::close(keep);
     close_folder();
     failed_ = false;
     return ok;

@@ -9,10 +9,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -121,13 +125,17 @@ const RegistryLines* current_store()
     return &gCache.lines;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // The store's advisory lock, held on the file that is the store while a
 // write reads, changes and replaces it. The file is made (empty, as no
 // store) when there is none, so that there is something to lock; a writer
 // that got the lock on a store replaced meanwhile tries again on the new one.
+// Another program may hold the store for as long as it likes: the lock is
+// waited for until the deadline only, and is then not held.
 class StoreLock {
 public:
-    explicit StoreLock(const std::string& path)
+    StoreLock(const std::string& path, Clock::time_point deadline)
     {
         for (int attempt = 0; attempt < 1000 && fd_ < 0; ++attempt) {
             int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -135,15 +143,11 @@ public:
             if (fd < 0) return;
             struct stat locked {
             }, named{};
-            if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+            if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || !lock_by(fd, deadline)) {
                 ::close(fd);
                 return;
             }
-            int held = -1;
-            do held = ::flock(fd, LOCK_EX);
-            while (held != 0 && errno == EINTR);
-            if (held == 0 && ::stat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev &&
-                named.st_ino == locked.st_ino)
+            if (::stat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino)
                 fd_ = fd;
             else ::close(fd);
         }
@@ -157,8 +161,70 @@ public:
     bool held() const { return fd_ >= 0; }
 
 private:
+    // Waits in the kernel, as the other writers do, so that each gets its
+    // turn; a timer signal ends the wait at the deadline.
+    static bool lock_by(int fd, Clock::time_point deadline)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK) return false;
+        struct sigaction wake {
+        }, previous{};
+        wake.sa_handler = on_lock_timer;
+        sigemptyset(&wake.sa_mask);
+        wake.sa_flags = 0;  // no restart: the wait returns when the timer fires
+        if (::sigaction(SIGALRM, &wake, &previous) != 0) return false;
+        bool held = false;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+            if (left <= 0) break;
+            itimerval timer{};
+            timer.it_value.tv_sec = static_cast<time_t>(left / 1000000);
+            timer.it_value.tv_usec = static_cast<suseconds_t>(left % 1000000);
+            ::setitimer(ITIMER_REAL, &timer, nullptr);
+            const int result = ::flock(fd, LOCK_EX);
+            const int error = errno;
+            const itimerval off{};
+            ::setitimer(ITIMER_REAL, &off, nullptr);
+            if (result == 0) {
+                held = true;
+                break;
+            }
+            if (error != EINTR) break;
+        }
+        ::sigaction(SIGALRM, &previous, nullptr);
+        return held;
+    }
+    static void on_lock_timer(int) {}
     int fd_ = -1;
 };
+
+// A setting whose write failed (the store held too long by another program,
+// or not writable): the session keeps it and writes it into its store with
+// the next write there that gets through.
+struct PendingSetting {
+    std::string store;
+    RegistryRoot root;
+    std::string key;
+    std::string value;
+};
+std::vector<PendingSetting> gPending;
+
+void keep_pending(const std::string& store, RegistryRoot root, std::string_view key, std::string_view value)
+{
+    for (PendingSetting& p : gPending)
+        if (p.store == store && p.root == root && registry_same_key(p.key, key)) {
+            p.value.assign(value);
+            return;
+        }
+    gPending.push_back({store, root, std::string(key), std::string(value)});
+}
+
+bool any_pending(const std::string& store)
+{
+    for (const PendingSetting& p : gPending)
+        if (p.store == store) return true;
+    return false;
+}
 
 bool is_below(std::string_view inner, std::string_view key)
 {
@@ -201,20 +267,36 @@ void drop_later_copies(RegistryLines& lines, std::size_t keep)
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-// One read-change-replace of the store under its lock. change edits the
-// lines and answers whether they are to be written.
+void set_value(RegistryLines& lines, RegistryRoot root, std::string_view key, std::string_view value)
+{
+    std::size_t i = find_key(lines, root, key);
+    if (i == lines.size()) append_key(lines, root, key);
+    lines[i].has_value = true;
+    lines[i].value.assign(value);
+    drop_later_copies(lines, i);
+}
+
+// One read-change-replace of the store under its lock, the kept settings
+// written with it. change edits the lines and answers whether they are to be
+// written.
 template <typename Change>
-bool change_store(Change change)
+bool change_store(Change change, Clock::time_point deadline)
 {
     const std::string path = registry_store_path();
     if (path.empty() || !ensure_store_folder()) return false;
-    StoreLock lock(path);
+    StoreLock lock(path, deadline);
     RegistryLines lines;
     if (!lock.held() || !read_store(path, lines)) return false;
-    if (!change(lines)) return true;
+    for (const PendingSetting& p : gPending)
+        if (p.store == path) set_value(lines, p.root, p.key, p.value);
+    if (!change(lines) && !any_pending(path)) return true;
     gCache.valid = false;  // read afresh after every write
-    return write_file_atomically(path, registry_format(lines));
+    if (!write_file_atomically(path, registry_format(lines))) return false;
+    std::erase_if(gPending, [&](const PendingSetting& p) { return p.store == path; });
+    return true;
 }
+
+Clock::time_point deadline_in(int milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
 
 }  // namespace
 
@@ -257,25 +339,39 @@ std::string registry_read_string(RegistryRoot root, std::string_view key)
 bool registry_create_key(RegistryRoot root, std::string_view key)
 {
     if (!registry_valid_key(key)) return false;
-    return change_store([&](RegistryLines& lines) {
-        if (key_exists(lines, root, key)) return false;
-        append_key(lines, root, key);
-        return true;
-    });
+    return change_store(
+        [&](RegistryLines& lines) {
+            if (key_exists(lines, root, key)) return false;
+            append_key(lines, root, key);
+            return true;
+        },
+        deadline_in(kRegistryWriteWaitMs));
 }
 
 bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value)
 {
     if (!registry_valid_key(key)) return false;
-    return change_store([&](RegistryLines& lines) {
-        const std::size_t i = find_key(lines, root, key);
-        if (i == lines.size()) append_key(lines, root, key);
-        lines[i].has_value = true;
-        lines[i].value.assign(value);
-        drop_later_copies(lines, i);
-        return true;
-    });
+    const bool written = change_store(
+        [&](RegistryLines& lines) {
+            set_value(lines, root, key, value);
+            return true;
+        },
+        deadline_in(kRegistryWriteWaitMs));
+    if (!written) keep_pending(registry_store_path(), root, key, value);
+    return written;
 }
+
+std::vector<std::string> registry_write_pending(int wait_ms)
+{
+    const std::string path = registry_store_path();
+    if (any_pending(path)) change_store([](RegistryLines&) { return false; }, deadline_in(wait_ms));
+    std::vector<std::string> left;
+    for (const PendingSetting& p : gPending)
+        if (p.store == path) left.push_back(p.key);
+    return left;
+}
+
+void registry_forget_pending() { gPending.clear(); }
 
 long registry_store_loads() { return gStoreLoads; }
 

@@ -6,6 +6,7 @@
 // A key exists when it was created or has a created key below it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -30,8 +31,19 @@ bool registry_create_key(RegistryRoot root, std::string_view key);
 
 // Creates the key when needed and sets its unnamed value. False, leaving the
 // store as it was, when the path is invalid or the store cannot be read or
-// written.
+// written. A write waits for the store's lock (another program's write) at
+// most kRegistryWriteWaitMs. A valid setting that could not be written is
+// kept and goes into the store with the next write there that gets through
+// (until then reads give what the store holds).
 bool registry_write_string(RegistryRoot root, std::string_view key, std::string_view value);
+inline constexpr int kRegistryWriteWaitMs = 2000;
+
+// Writes the settings kept from failed writes to the store, waiting at most
+// wait_ms for it, and answers the keys of those still not stored (none when
+// nothing was kept or all went in).
+std::vector<std::string> registry_write_pending(int wait_ms);
+// Drops the kept settings (a new session in the same process, in tests).
+void registry_forget_pending();
 
 // Reading settings reads the store only when it is not known yet or its file
 // changed since (a write of this program or of another); every write reads,

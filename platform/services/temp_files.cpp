@@ -14,7 +14,9 @@
 namespace plat {
 namespace {
 
-// The files this session made and still has, each open with a shared lock.
+// The files this session made, each open with a lock while it is there. A
+// name whose file was removed keeps its entry (fd -1): its user may make the
+// file anew under the same name, and the hold then follows it.
 struct HeldFile {
     std::string path;
     int fd;
@@ -32,11 +34,18 @@ bool same_file(const std::string& path, int fd)
 // Lets go of the files their users removed since (they delete them by name).
 void release_removed_files()
 {
-    std::erase_if(gHeld, [](const HeldFile& held) {
-        if (same_file(held.path, held.fd)) return false;
-        ::close(held.fd);
-        return true;
-    });
+    for (HeldFile& held : gHeld)
+        if (held.fd >= 0 && !same_file(held.path, held.fd)) {
+            ::close(held.fd);
+            held.fd = -1;
+        }
+}
+
+HeldFile* held_entry(const std::string& path)
+{
+    for (HeldFile& held : gHeld)
+        if (held.path == path) return &held;
+    return nullptr;
 }
 
 }  // namespace
@@ -78,6 +87,19 @@ bool make_temp_file(std::string_view prefix, std::string& path)
     ::flock(fd, LOCK_SH | LOCK_NB);
     gHeld.push_back({path, fd});
     return true;
+}
+
+bool is_temp_file_name(const std::string& path) { return held_entry(path) != nullptr; }
+
+void hold_replaced_temp_file(const std::string& path, int fd)
+{
+    HeldFile* held = held_entry(path);
+    if (!held) {
+        ::close(fd);
+        return;
+    }
+    if (held->fd >= 0) ::close(held->fd);
+    held->fd = fd;
 }
 
 void remove_stale_temp_files(std::string_view prefix)

@@ -17,6 +17,15 @@ bool temp_folder(std::string& folder);
 // when the folder or the file cannot be had or the prefix holds a "/".
 bool make_temp_file(std::string_view prefix, std::string& path);
 
+// Whether path is a name make_temp_file gave this session.
+bool is_temp_file_name(const std::string& path);
+
+// A new file, open as fd and locked, has just taken the place of the file of
+// that name (a save replaces a file by renaming a new one onto it): the hold
+// passes to it, so that a working file stays held through every re-creation.
+// fd belongs to the hold from then on (closed at once for any other name).
+void hold_replaced_temp_file(const std::string& path, int fd);
+
 // Removes from the temporary folder the files of prefix that a killed
 // session left there (older than a day, held by no session).
 void remove_stale_temp_files(std::string_view prefix);

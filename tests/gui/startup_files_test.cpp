@@ -3,10 +3,15 @@
 // hangs or runs out of memory over a file it did not expect.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -42,6 +47,39 @@ void AnswerBoxes(std::vector<std::string>& texts)
 void Age(const fs::path& file, std::chrono::hours by)
 {
     fs::last_write_time(file, fs::file_time_type::clock::now() - by);
+}
+
+// A folder of its own with the real program in it and, with data, the
+// files it reads at start-up; standard error goes to said.txt there.
+fs::path ProgramCopy(const char* name, bool data)
+{
+    const fs::path folder = fs::temp_directory_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(SORVEX_PROGRAM_DIR)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".so" || file == "sorvex" ||
+            (data && (file == "qnn.msg" || file == "qnn.lay" || file == "QNNDEF.POS" || file == "icons")))
+            fs::copy(entry.path(), folder / file, fs::copy_options::recursive);
+    }
+    return folder;
+}
+
+// Runs the copy headless with a settings store of its own; SIGTERM after
+// five seconds, SIGKILL twenty seconds later. The exit status of the shell.
+int RunProgramCopy(const fs::path& folder, const std::string& before = "")
+{
+    const std::string command = "cd '" + folder.string() +
+                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout --preserve-status "
+                                "-k 20 5 " +
+                                before + "./sorvex >/dev/null 2>said.txt";
+    return std::system(command.c_str());
+}
+
+std::string SaidBy(const fs::path& folder)
+{
+    std::ifstream in(folder / "said.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(StartupFiles, StartingRemovesTheWorkingFilesAKilledSessionLeftInTheTemporaryFolder)
@@ -209,6 +247,73 @@ TEST(StartupFiles, TheRealProgramEndsWithANonZeroCodeWhenItsGuiDefinitionIsAPipe
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitNoLayoutFile);
+    fs::remove_all(folder);
+}
+
+// Started from a script or a desktop entry nobody may see the box: a start
+// that ends on one of the program's own files says why on standard error too.
+TEST(StartupFiles, TheRealProgramSaysOnStandardErrorWhichOwnFileEndedItsStart)
+{
+    struct Refusal {
+        const char* name;
+        Stand stand;
+        bool missing;  // not there at all rather than put in place as stand
+        int code;
+        const char* said;  // what standard error holds
+    };
+    const Refusal refusals[] = {
+        {"qnn.lay", Stand::fifo, false, kExitNoLayoutFile, "qnn.lay"},
+        {"qnn.lay", Stand::too_large, false, kExitNoLayoutFile, "qnn.lay"},
+        {"qnn.msg", Stand::folder, false, kExitNoMessageFile, "qnn.msg"},
+        {"qnn.msg", Stand::fifo, true, kExitNoMessageFile, "Cannot find Message file"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name + std::string(refusal.missing ? " missing" : " put in place"));
+        const fs::path folder = ProgramCopy("sorvex-refusal-echo", true);
+        if (refusal.missing) fs::remove(folder / refusal.name);
+        else PutInPlace(folder / refusal.name, refusal.stand);
+        const int status = RunProgramCopy(folder);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), refusal.code);
+        const std::string said = SaidBy(folder);
+        EXPECT_NE(said.find(refusal.said), std::string::npos) << "standard error: [" << said << "]";
+        fs::remove_all(folder);
+    }
+}
+
+// Under a tight address-space limit the program starts, or ends with
+// message 20 when it cannot, and SIGTERM always ends it.
+TEST(StartupFiles, TheRealProgramStartsUnderA256MegabyteLimitAndEndsOnSigterm)
+{
+    const fs::path folder = ProgramCopy("sorvex-memory-limit", true);
+    const int status = RunProgramCopy(folder, "prlimit --as=268435456 ");
+    const std::string said = SaidBy(folder);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    const int code = WEXITSTATUS(status);
+    EXPECT_TRUE(code == kExitNormal || code == kExitFatal) << "exit code " << code << ", standard error [" << said
+                                                           << "]";
+    fs::remove_all(folder);
+}
+
+// Another program holds the settings store for good: the end on SIGTERM
+// waits a few seconds for it, then names on standard error what it could
+// not store, and the program ends.
+TEST(StartupFiles, TheRealProgramEndsOnSigtermWhileAnotherProgramHoldsTheSettingsStore)
+{
+    const fs::path folder = ProgramCopy("sorvex-held-store", true);
+    {
+        std::ofstream store(folder / "registry");
+        store << "# Sorvex v1.0 registry\n";
+    }
+    const int holder = ::open((folder / "registry").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const int status = RunProgramCopy(folder);
+    ::close(holder);
+    const std::string said = SaidBy(folder);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), kExitNormal) << said;
+    EXPECT_NE(said.find("Software\\Sorvex\\StartupDir"), std::string::npos) << "standard error: [" << said << "]";
     fs::remove_all(folder);
 }
 

@@ -110,4 +110,42 @@ TEST(Leftovers, TheTemporaryFolderLosesAKilledSessionsWorkingFilesButNotALiveOne
     EXPECT_TRUE(std::filesystem::exists(live));
 }
 
+// A working file is made anew under its name whenever its user starts
+// afresh (a save replaces it, or it is removed and written again): the
+// session holds the new file as it did the first, so no sweep takes it.
+TEST(Leftovers, AWorkingFileMadeAnewUnderItsNameStaysHeld)
+{
+    ScratchFolder folder;
+    ScopedEnv tmp("TMPDIR", folder.path());
+    struct Anew {
+        const char* how;
+        bool removedFirst;
+        int times;
+    };
+    const Anew ways[] = {{"replaced by a save", false, 1}, {"removed, then saved", true, 1}, {"replaced thrice", false, 3}};
+    for (const Anew& way : ways) {
+        SCOPED_TRACE(way.how);
+        std::string live;
+        ASSERT_TRUE(plat::make_temp_file("BNT", live));
+        for (int i = 0; i < way.times; ++i) {
+            if (way.removedFirst) {
+                ASSERT_EQ(std::remove(live.c_str()), 0);
+            }
+            ASSERT_TRUE(plat::write_file_atomically(live, "networks " + std::to_string(i)));
+        }
+        // Another working file made meanwhile lets go of removed files only.
+        std::string other;
+        ASSERT_TRUE(plat::make_temp_file("BNT", other));
+        Age(live, 2 * kDay);
+        plat::remove_stale_temp_files("BNT");
+        EXPECT_EQ(plat_test::read_file(live), "networks " + std::to_string(way.times - 1));
+    }
+    // A file that was not made as a working file is not held by a save.
+    const std::string plain = folder / "BNTplain1";
+    ASSERT_TRUE(plat::write_file_atomically(plain, "x"));
+    Age(plain, 2 * kDay);
+    plat::remove_stale_temp_files("BNT");
+    EXPECT_FALSE(Has(folder, "BNTplain1"));
+}
+
 }  // namespace

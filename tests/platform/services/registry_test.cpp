@@ -3,6 +3,8 @@
 #include "tests/platform/services/test_support.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,6 +224,39 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting)
             found += plat::registry_read_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" +
                                                            std::to_string(i)) == std::to_string(i);
     EXPECT_EQ(found, 2 * kEach);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
+}
+
+// Another program may hold the store's lock for as long as it likes: a
+// write gives up after a bounded wait, keeps its setting and writes it with
+// the next write that gets through, or when the kept ones are written.
+TEST_F(RegistryTest, ASettingNotWrittenWhileTheStoreIsHeldIsWrittenLater)
+{
+    ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
+    struct Later {
+        const char* how;
+        bool byAnotherWrite;
+    };
+    for (const Later later : {Later{"by the next write", true}, Later{"by writing the kept ones", false}}) {
+        SCOPED_TRACE(later.how);
+        const int holder = ::open(store.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        EXPECT_FALSE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "off"));
+        EXPECT_FALSE(plat::registry_write_string(kUser, "Software\\Sorvex\\StartupDir", later.how));
+        EXPECT_EQ(plat::registry_write_pending(0),
+                  (std::vector<std::string>{"Software\\Sorvex\\ColorUnits", "Software\\Sorvex\\StartupDir"}));
+        EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "on") << "the store is as it was";
+        ::close(holder);
+
+        if (later.byAnotherWrite) {
+            ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\DetailShown", "on"));
+        }
+        EXPECT_TRUE(plat::registry_write_pending(0).empty());
+        EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "off");
+        EXPECT_EQ(plat::registry_read_string(kUser, "Software\\Sorvex\\StartupDir"), later.how);
+        ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
+    }
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
 }
 
