@@ -439,6 +439,48 @@ TEST_F(TypesScreen, EveryTypeInTurnInOneSession)
     }
 }
 
+// A recurrent network built right after a Kohonen map starts, like a
+// perceptron, from random weights: its hidden units differ, so training can
+// tell them apart.
+TEST_F(TypesScreen, ARecurrentNetworkAfterAKohonenMapStartsFromRandomWeights)
+{
+    const auto byName = [](const char* name) {
+        return *std::find_if(std::begin(kTypes), std::end(kTypes),
+                             [name](const TypeCase& c) { return std::string(c.name) == name; });
+    };
+    TypeCase recurrent = byName("SimpleRecurrent");
+    // The map's width moves on to the last layer of the table: typed anew.
+    recurrent.cells.push_back({2 * 2 + 1, "1"});
+    for (const TypeCase& c : {byName("Kohonen"), recurrent}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ChooseMenuItem(kDialog));
+        KagParameter* type = Shown("newnet_type");
+        KagParameter* table = Shown("no_layers_matrix");
+        KagParameter* commit = Shown("newnet_commit");
+        ASSERT_TRUE(type && table && commit);
+        std::string box;
+        pt::answer_modal([&box](plat::Window b) {
+            box = pt::message_box_text(b);
+            plat::destroy_window(b);
+        });
+        DesignAndCreate(c, type, table, commit);
+        EXPECT_EQ(box, "");
+    }
+    ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetRecurrent);
+    const Network& net = *gCurrentNetwork;
+    for (int l = 1; l < net.LayerCount(); ++l) {
+        SCOPED_TRACE(l);
+        const LayerConnection& free = net.layers[l].connections[l - 1];
+        ASSERT_TRUE(free.Connected() && !free.fixed);
+        for (int d = 0; d < free.destinationUnits; ++d) {
+            const double* row = free.Row(d);
+            EXPECT_TRUE(std::any_of(row, row + free.sourceUnits, [](double w) { return w != 0.0; })) << "unit " << d;
+            for (int e = 0; e < d; ++e)
+                EXPECT_FALSE(std::equal(row, row + free.sourceUnits, free.Row(e))) << "units " << e << " and " << d;
+        }
+    }
+}
+
 // The map's display width typed in the network window lays it out anew;
 // a width above the unit count is taken as the unit count.
 TEST_F(TypesScreen, AKohonenMapTakesTheWidthTypedInTheNetworkWindow)
