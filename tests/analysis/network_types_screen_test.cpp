@@ -232,6 +232,16 @@ protected:
         EXPECT_EQ(net.io.outputs, 1);
         EXPECT_EQ(net.io.steps, c.steps);
     }
+    // The dialog opened from its menu item and the case designed in it.
+    static void OpenDialogAndCreate(const TypeCase& c)
+    {
+        ASSERT_TRUE(ChooseMenuItem(kDialog));
+        KagParameter* type = Shown("newnet_type");
+        KagParameter* table = Shown("no_layers_matrix");
+        KagParameter* commit = Shown("newnet_commit");
+        ASSERT_TRUE(type && table && commit);
+        DesignAndCreate(c, type, table, commit);
+    }
     // Every marker has its black outline where the diagram of the canvas's
     // network puts it, and nothing lies outside the canvas.
     static void ExpectMarkersDrawn(plat::Window canvas, const NetDisplayLayout& d, int W, int H)
@@ -421,12 +431,7 @@ TEST_F(TypesScreen, EveryTypeInTurnInOneSession)
 {
     for (const TypeCase& c : kTypes) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ChooseMenuItem(kDialog));
-        KagParameter* type = Shown("newnet_type");
-        KagParameter* table = Shown("no_layers_matrix");
-        KagParameter* commit = Shown("newnet_commit");
-        ASSERT_TRUE(type && table && commit);
-        DesignAndCreate(c, type, table, commit);
+        OpenDialogAndCreate(c);
         ASSERT_TRUE(gCurrentNetwork);
         KagParameter* display = KagFindParameter("net_display");
         const plat::Window canvas = CanvasWindow(display);
@@ -453,17 +458,12 @@ TEST_F(TypesScreen, ARecurrentNetworkAfterAKohonenMapStartsFromRandomWeights)
     recurrent.cells.push_back({2 * 2 + 1, "1"});
     for (const TypeCase& c : {byName("Kohonen"), recurrent}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ChooseMenuItem(kDialog));
-        KagParameter* type = Shown("newnet_type");
-        KagParameter* table = Shown("no_layers_matrix");
-        KagParameter* commit = Shown("newnet_commit");
-        ASSERT_TRUE(type && table && commit);
         std::string box;
         pt::answer_modal([&box](plat::Window b) {
             box = pt::message_box_text(b);
             plat::destroy_window(b);
         });
-        DesignAndCreate(c, type, table, commit);
+        OpenDialogAndCreate(c);
         EXPECT_EQ(box, "");
     }
     ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetRecurrent);
