@@ -10,6 +10,7 @@
 #include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
+#include "gui/event_road.h"
 #include "gui/menu_tree.h"
 #include "platform/menus/menu.h"
 #include "platform/input.h"
@@ -74,6 +75,9 @@ TEST_F(PrepostValueEditorScreen, ANetworkReplacedOrClosedUnderTheWindowIsFollowe
     EXPECT_EQ(gAttributeNoNoms, 3);
 
     // Another network built in the old one's place while the window stays open.
+    // Built as the new-network dialog's button builds it, which then closes
+    // that button's window; none was clicked here, so none closes.
+    gLastClickedControl = {};
     NetDesignSetupVars(gCurrentPatternSet.get());
     gNewnetType = kDesignMlp;
     gNewnetNoLayers = 3;
