@@ -31,6 +31,7 @@
 #include "gui/kag_parameter.h"
 #include "gui/shell_globals.h"
 #include "views/control_records.h"
+#include "views/training_graph.h"
 
 std::string gNetbankFileName;
 std::string gNetworkName;
@@ -253,6 +254,9 @@ void NetworkCloseAll()
     NotifyChanged(EngineChange::ResultsStale);
     NetFree(gCurrentNetwork);
     NetbankIndexFree(gCurrentNetbank);
+    // The curves of the closed networks' runs go with them: a long session
+    // would otherwise keep every run it ever made.
+    OnClearTrainingGraph(nullptr);
     gNetbankFileName.clear();
     gNetworkName.clear();
     gNetworkFromNetbank = 0;

@@ -2,6 +2,8 @@
 // dialogs, change things, and leave, with every save question answered.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "views/matrix_input.h"
+#include "views/graph_model.h"
 #include "views/matrix_view.h"
 #include "views/view_frame.h"
 
@@ -238,6 +241,45 @@ TEST_F(SessionScreen, AFirstSessionIsKeptAndFoundAgain)
     ASSERT_EQ(gCurrentNetbank->count, 1);
     EXPECT_EQ(gCurrentNetbank->trainingError[0], trained);
     fs::remove_all(data);
+}
+
+// The heap the program holds: what malloc has given out and not had back.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A long session opens, trains and closes again and again: what a closed
+// document needed is given back, so the heap does not grow with the cycles
+// (the first few fill the caches that every later one reuses).
+TEST_F(SessionScreen, OpenTrainAndCloseAllCyclesDoNotGrowTheHeap)
+{
+    const fs::path patterns = folder / "iris.pat";
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    constexpr int kCycles = 20, kWarmUp = 5;
+    std::vector<std::size_t> held;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle + 1));
+        OpenPatternThroughDialog(patterns);
+        ASSERT_TRUE(gCurrentPatternSet);
+        TrainANetworkIntoTheSet();
+        // Closing the pattern set closes the network set too; nothing is saved.
+        boxes.clear();
+        Answer(plat::answer_ok);
+        ASSERT_TRUE(ChooseMenuItem("&File/C&lose Pattern Set"));
+        ASSERT_EQ(pt::modal_answers_left(), 0);
+        ASSERT_FALSE(gCurrentPatternSet);
+        ASSERT_FALSE(gCurrentNetbank);
+        EXPECT_TRUE(gTrainingGraph.series.empty()) << "the closed networks' curves are kept";
+        ASSERT_TRUE(ChooseMenuItem("&Window/C&lose All"));
+        held.push_back(HeapInUse());
+    }
+    std::string figures;
+    for (const std::size_t bytes : held) figures += std::to_string(bytes / 1024) + " ";
+    RecordProperty("heap_after_each_cycle_kB", figures);
+    const long long grown = static_cast<long long>(held.back()) - static_cast<long long>(held[kWarmUp - 1]);
+    EXPECT_LT(grown, 1 << 20) << "heap after each cycle, kB: " << figures;
 }
 
 }  // namespace
