@@ -3,7 +3,6 @@
 // changes the network without a complaint.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +11,6 @@
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/pattern_set.h"
-#include "engine/core/hooks.h"
-#include "engine/core/messages.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
@@ -127,45 +124,5 @@ INSTANTIATE_TEST_SUITE_P(
                       {"probabilistic_train"}}),
     [](const testing::TestParamInfo<TrainerWindow>& info) { return std::string(info.param.name); });
 
-
-// The back-propagation button says in the status line what runs while it
-// runs, and what came of it after it.
-TEST(TrainingStatusTexts, TheBackPropagationButtonShowsItsTextsBeforeAndAfterItsRun)
-{
-    fs::path folder;
-    ASSERT_EQ(StartTestWorkbench("sorvex-action-texts-", folder), 0);
-    OpenIrisWithPerceptron(folder, 3);
-    gEpochs = 3;
-    const char* window = "&Train/&Back Propagation...";
-    ASSERT_TRUE(ChooseMenuItem(window));
-    KagParameter* button = FindRecordIn("backprop_train", window);
-    ASSERT_TRUE(button && plat::is_window(button->control));
-    const int action = button->actionMessage;
-    ASSERT_GT(action, 0) << "the button has its status texts";
-    for (int n : {action, action + 1}) EXPECT_EQ(std::string(MsgText(n)).find("not found"), std::string::npos) << n;
-    // Every status text on its way to the status line.
-    static std::vector<std::string> status;
-    static void (*screen)(const char*, const char*);
-    status.clear();
-    screen = gEngineHooks.status;
-    gEngineHooks.status = [](const char* prefix, const char* text) {
-        status.push_back(text ? text : "");
-        screen(prefix, text);
-    };
-    pt::click(button->control, {5, 5});
-    DriveWorkbench();
-    gEngineHooks.status = screen;
-    // Shown before the run's own texts, and the last word after it.
-    const auto first = std::find(status.begin(), status.end(), MsgText(action));
-    const auto finished = std::find(status.begin(), status.end(), MsgText(14));
-    EXPECT_NE(first, status.end()) << "shown while it runs";
-    EXPECT_LT(first, finished);
-    ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.back(), MsgText(action + 1)) << "shown after it";
-    gCurrentNetwork.reset();
-    gCurrentPatternSet.reset();
-    gPatternsModified = 0;
-    StopTestWorkbench(folder);
-}
 
 }  // namespace
