@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/analysis_services.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
@@ -178,6 +179,8 @@ TEST_F(MenuStates, EachOnePassNetworkOpensItsTrainingWindowFromTheMenu)
         SCOPED_TRACE(c.path);
         gCurrentNetwork =
             std::make_unique<Network>(BuildChain({{2}, {4, kPspRadial, kActNegExponential}, {2}, {1}}, c.type));
+        // Made current as a command does: the network's views follow it.
+        RefreshNetworkControls();
         KagRefreshAllControls();
         DriveWorkbench();
         for (const auto& other : cases) {
@@ -192,6 +195,7 @@ TEST_F(MenuStates, EachOnePassNetworkOpensItsTrainingWindowFromTheMenu)
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(plat::is_window(button->control));
         gCurrentNetwork.reset();
+        RefreshNetworkControls();
         KagRefreshAllControls();
     }
 }

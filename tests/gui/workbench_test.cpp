@@ -269,6 +269,9 @@ TEST_F(Workbench, ShutdownEndsTheCurrentNetworksTrainingAlgorithm)
 {
     gCurrentNetwork = std::make_unique<Network>();
     const Network* net = gCurrentNetwork.get();
+    // What an earlier training left goes through its own clean-up first, so
+    // no array outlives the algorithm that owns it.
+    TrnEndAlgorithm(gCurrentNetwork.get());
     gTornDown = nullptr;
     gTearDowns = 0;
     gCleanupHook = [](Network* n) {
