@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/input_selection_search.h"
+#include "design/kry_messages.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/random.h"
 #include "engine/training/training_params.h"
@@ -112,6 +115,32 @@ TEST_F(InputSelectionScreen, TheFoundMaskIsShownInWordsWithOtherVariablesInGrey)
         1);
 }
 
+// Input selection needs no network: with none current its search runs to
+// the end without a box about a missing network (or any other).
+TEST_F(InputSelectionScreen, ARunWithoutANetworkShowsNoBox)
+{
+    gCurrentPatternSet = OneSignalSet();
+    ASSERT_NE(gCurrentPatternSet, nullptr);
+    ASSERT_FALSE(gCurrentNetwork);
+    ASSERT_TRUE(ChooseMenuItem("&Patterns/&Input Selection..."));
+    KagParameter* run = KagFindParameter("inputga_run");
+    ASSERT_TRUE(run && plat::is_window(run->control));
+    for (int algorithm : {0, 1, 2}) {  // the exhaustive search here, removal, addition
+        SCOPED_TRACE(algorithm);
+        gFeatureAlgorithm.value = algorithm;
+        std::vector<std::string> boxes;
+        const int abandoned = pt::modal_loops_abandoned();
+        pt::answer_modal([&boxes](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            plat::destroy_window(box);
+        });
+        pt::click(run->control, {5, 5});
+        DriveWorkbench();
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_EQ(pt::modal_loops_abandoned(), abandoned);
+        EXPECT_EQ(gInputgaMaskMatrix.columns, 6) << "the run ended with its mask";
+    }
+}
 
 // The message pane keeps what was written to it: closed and opened again
 // from its menu item it shows the run's lines, and lines written while it
