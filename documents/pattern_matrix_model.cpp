@@ -251,21 +251,6 @@ void PatMatrixAfterEdit(KagParameter*)
     gEpochCount = 0;
 }
 
-void NotifyPatternsEdited(KagParameter*)
-{
-    DataChanged();
-    CaseEditClampFields();
-    KagRefreshAllControls();
-    gEpochCount = 0;
-}
-
-void NotifyPatternSetChanged(KagParameter*)
-{
-    DataChanged();
-    VarEditClampFields();
-    KagRefreshAllControls();
-}
-
 int PatCountNameMismatches()
 {
     const PatternSet* set = Set();
@@ -331,3 +316,7 @@ void PatRefreshPatternMatrix(int columns)
     // The matrix picks the focused cell's edit up again when it repaints.
     MatrixRefresh(KagFindParameter("pattern_matrix"));
 }
+
+MatrixModel gPatternMatrixModel = PatternMatrixModel();
+MatrixMenu gPatternColumnMenu(7);
+MatrixMenu gPatternRowMenu(5);
