@@ -70,6 +70,27 @@ protected:
         pt::click(r->control, {5, 5});
         DriveWorkbench();
     }
+    // The iris example as the current pattern set.
+    static void LoadIris()
+    {
+        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        DriveWorkbench();
+    }
+    // Page 1's advanced mode, and page 7's "make new subsets", clicked.
+    static void AdvancedMode() { ClickOption("kry_version", 1); }
+    static void AskForNewSubsets()
+    {
+        ClickOption("kry_verify", 7);
+        ASSERT_EQ(gKryVerify.value, 1);
+    }
+    static void ClickOption(const char* name, int page)
+    {
+        KagParameter* choice = OnPage(name, page);
+        ASSERT_TRUE(choice && choice->radioButtons.size() == 2u) << name;
+        pt::click(choice->radioButtons[1], {5, 5});
+        DriveWorkbench();
+    }
     fs::path folder;
 };
 
@@ -272,29 +293,20 @@ void SplitIris(int training)
 // input cannot be left out, so it never announces input selection.
 TEST_F(WizardScreen, FinishWithNewSubsetsDesignsForASetWithoutTrainingCases)
 {
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
+    LoadIris();
     SplitIris(0);
     gKryMaximumNetworks = 3;
     gKrySearchType.value = 0;
     Choose("&Train/Network &Designer Wizard...");
     ASSERT_TRUE(PageOpen(1));
-    KagParameter* mode = OnPage("kry_version", 1);
-    ASSERT_TRUE(mode && mode->radioButtons.size() == 2u);
-    pt::click(mode->radioButtons[1], {5, 5});
-    DriveWorkbench();
+    AdvancedMode();
     for (int page : {1, 2, 4}) Click("kry_next", page);
     ASSERT_TRUE(PageOpen(6));
     gKryInputSelectionText = "3";
     KryParseInputSelectionText(nullptr);
     Click("kry_next", 6);
     ASSERT_TRUE(PageOpen(7));
-    KagParameter* verify = OnPage("kry_verify", 7);
-    ASSERT_TRUE(verify && verify->radioButtons.size() == 2u);
-    pt::click(verify->radioButtons[1], {5, 5});
-    DriveWorkbench();
-    ASSERT_EQ(gKryVerify.value, 1);
+    AskForNewSubsets();
     const int boxesBefore = pt::modal_loops_abandoned();
     Click("kry_finish", 7);
     EXPECT_EQ(pt::modal_loops_abandoned(), boxesBefore) << "no refusal: " << plat::get_window_text(gStatusText);
@@ -315,22 +327,13 @@ TEST_F(WizardScreen, FinishWithNewSubsetsDesignsForASetWithoutTrainingCases)
 // wizard is asked to make.
 TEST_F(WizardScreen, TheProposedSizesFollowThePatternSetsTrainingCases)
 {
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
+    LoadIris();
     SplitIris(40);
     Choose("&Train/Network &Designer Wizard...");
-    KagParameter* mode = OnPage("kry_version", 1);
-    ASSERT_TRUE(mode && mode->radioButtons.size() == 2u);
-    pt::click(mode->radioButtons[1], {5, 5});
-    DriveWorkbench();
+    AdvancedMode();
     for (int page : {1, 2, 4, 6}) Click("kry_next", page);
     ASSERT_TRUE(PageOpen(7));
-    KagParameter* verify = OnPage("kry_verify", 7);
-    ASSERT_TRUE(verify && verify->radioButtons.size() == 2u);
-    pt::click(verify->radioButtons[1], {5, 5});
-    DriveWorkbench();
-    ASSERT_EQ(gKryVerify.value, 1);
+    AskForNewSubsets();
     ASSERT_EQ(gKryTpats, 75) << "the new subsets would train on half the cases";
     for (int page : {7, 9, 10}) Click("kry_next", page);
     ASSERT_TRUE(PageOpen(11));
