@@ -5,6 +5,7 @@
 #include <new>
 
 #include "documents/documents_settings.h"
+#include "documents/network_commands.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/run_results.h"
 #include "engine/core/bin_file.h"
@@ -316,6 +317,7 @@ int NetbankAddCurrent(const char* caption)
     if (!NetbankAddNetwork(*gCurrentNetbank, gNetbankWorkFile, caption, 0)) return 0;
     NetbankRefreshDisplay();
     gNetbankReplaceNo = gCurrentNetbank->current;
+    UpdateWindowTitles();
     return 1;
 }
 
@@ -390,6 +392,10 @@ int NetbankSelectNetwork(int n)
     gNetbankReplaceNo = n;
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;
+    // The data follows the entry now current: its roles, its lead cases and
+    // the results of the network that went.
+    BindPatternsToNet();
+    ResetAfterNetworkLoad();
     gNetbankModified = 1;
     NetbankRefreshDisplay();
     return 1;

@@ -9,6 +9,7 @@
 #include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -55,11 +56,6 @@ bool FileExists(const std::string& name)
 {
     std::error_code ec;
     return !name.empty() && std::filesystem::exists(name, ec);
-}
-
-void SetWindowCaption(const char* name, const std::string& caption)
-{
-    if (KagParameter* record = KagFindParameter(name)) SetNamedWindowTitle(record, caption.c_str());
 }
 
 void CloseWindowOf(const char* name)
@@ -242,6 +238,9 @@ int OnAppendNetworkSet()
         gNetworkFileType = 0;
         return OnOpenNetworkSet();
     }
+    // The dialog offers text networks too: one is appended to the set as
+    // opening it does, a set file holds none of them.
+    if (gNetworkFileType == 1) return OnOpenNetworkSet();
     NotifyChanged(EngineChange::ResultsStale);
     if (!NetbankAppendFile(*gCurrentNetbank, gNetworkFilePath, gNetbankWorkFile)) return 0;
     ResetAfterNetworkLoad();
@@ -357,11 +356,11 @@ void FormatMainTitle()
 void UpdateWindowTitles()
 {
     const std::string title = FormatNetworkTitle();
-    SetWindowCaption("norm_factors_matrix", MsgFormat(414, {title.c_str()}));
-    SetWindowCaption("net_weights_matrix", MsgFormat(415, {title.c_str()}));
-    SetWindowCaption("net_display", MsgFormat(416, {title.c_str()}));
+    SetCaptionOfWindowHolding("norm_factors_matrix", MsgFormat(414, {title.c_str()}));
+    SetCaptionOfWindowHolding("net_weights_matrix", MsgFormat(415, {title.c_str()}));
+    SetCaptionOfWindowHolding("net_display", MsgFormat(416, {title.c_str()}));
     const std::string& setName = gNetbankFileName.empty() ? gUntitledText : gNetworkName;
-    SetWindowCaption("netbank_matrix", MsgFormat(417, {setName.c_str()}));
+    SetCaptionOfWindowHolding("netbank_matrix", MsgFormat(417, {setName.c_str()}));
 }
 
 int OnFileNewNetbank(KaParameter*)

@@ -5,9 +5,11 @@
 #include <memory>
 #include <system_error>
 
+#include "documents/case_var_editors.h"
 #include "documents/document_dialog.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
@@ -107,8 +109,7 @@ std::string BesideSetName(const std::string& patternPath)
 
 void SetPatternWindowCaption(const std::string& name)
 {
-    if (KagParameter* record = KagFindParameter("pattern_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
+    SetCaptionOfWindowHolding("pattern_matrix", MsgFormat(424, {name.c_str()}));
 }
 
 void ShowSetCounts()
@@ -120,6 +121,13 @@ void ShowSetCounts()
     gPatternNoVerification = set ? set->verification : 0;
     gPatternNoTest = set ? set->test : 0;
     NotifyChanged(EngineChange::PatternSetReplaced);
+}
+
+// The case and variable editors' numbers and names within the set now current.
+void ClampEditorFields()
+{
+    CaseEditClampFields();
+    VarEditClampFields();
 }
 
 // Frees the set and what depends on it; the caller says what follows.
@@ -257,6 +265,7 @@ int PatLoadByExtension()
     PatIgnoreTimeSeriesLead();
     NotifyChanged(EngineChange::ResultsStale);
     BindPatternsToNet();
+    ClampEditorFields();
     if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
@@ -297,6 +306,7 @@ void PatClose()
     if (KagParameter* record = KagFindParameter("pattern_matrix")) KagCloseRecordWindow(record);
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     DropPatternSet();
+    ClampEditorFields();
     gPatternsModified = 0;
     NotifyChanged(EngineChange::ResultsStale);
     FormatMainTitle();
@@ -317,14 +327,14 @@ int PatCreateNew()
     if (gAttUnitMatch && gCurrentNetwork && NetNamesCanBeCopied())
         NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     ShowSetCounts();
+    ClampEditorFields();
     gPatternsModified = 0;
     KagCloseCommand();
     NetbankReset();
     ShowInfoMsg(43);
     NotifyChanged(EngineChange::ResultsStale);
     SetPatternWindowCaption(gUntitledText);
-    if (KagParameter* record = KagFindParameter("netbank_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(417, {gUntitledText.c_str()}).c_str());
+    SetCaptionOfWindowHolding("netbank_matrix", MsgFormat(417, {gUntitledText.c_str()}));
     for (const char* name : {"pattern_matrix", "netbank_matrix"})
         if (const KagParameter* r = KagFindParameter(name)) KagOpenWindowByName(r->location.c_str());
     FormatMainTitle();

@@ -299,6 +299,15 @@ int KagSetParameterText(KagParameter* record, const char* text)
     return SetNamedWindowTitle(record, record->windowCaption.c_str());
 }
 
+void SetCaptionOfWindowHolding(const char* name, const std::string& caption)
+{
+    KagParameter* record = KagFindParameter(name);
+    if (!record) return;
+    // A window's first record may be one without a control of its own.
+    if (!KagSetParameterText(KagFirstRecordOfWindow(record->location.c_str()), caption.c_str()))
+        SetNamedWindowTitle(record, caption.c_str());
+}
+
 MatrixModel PatternMatrixModel()
 {
     MatrixModel m;

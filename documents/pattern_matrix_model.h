@@ -59,6 +59,10 @@ int PatCountNameMismatches();
 // Sets the caption of the record's window (kept with the record) and the
 // window's title; what the title call answers.
 int KagSetParameterText(KagParameter* record, const char* text);
+// Sets the caption of the window that holds the named parameter's control on
+// that window's first record, so the window shows it again when it is
+// opened later, and on the window itself while it is open.
+void SetCaptionOfWindowHolding(const char* name, const std::string& caption);
 
 // The model record with its callbacks bound.
 MatrixModel PatternMatrixModel();
