@@ -253,7 +253,7 @@ void ShowReports(const PatternSet& set, const ImportReports& reports)
         const std::size_t named = std::min(reports.numbersAsCodes.size(), kColumnsNamedAtMost);
         for (std::size_t i = 0; i < named; ++i) {
             const int v = reports.numbersAsCodes[i];
-            names += (i > 0 ? ", " : "") + ShownName(set.names, static_cast<std::size_t>(v));
+            names += (i > 0 ? ", " : "") + set.names[static_cast<std::size_t>(v)];
         }
         if (reports.numbersAsCodes.size() > named)
             names += MsgFormat(kMsgAndOthers, {static_cast<int>(reports.numbersAsCodes.size() - named)});
