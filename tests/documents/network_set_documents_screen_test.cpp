@@ -63,17 +63,6 @@ protected:
     std::vector<std::string> boxes;
 };
 
-// Types a file name into the file dialog the next command shows.
-void AnswerFileDialog(const fs::path& file)
-{
-    pt::answer_modal([file](plat::Window dlg) {
-        plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
-        plat::edit::set_selection(name, 0, -1);
-        pt::type_text(name, file.string());
-        pt::key(name, plat::key::enter);
-    });
-}
-
 // Right after start a network built in the new-network window can be saved
 // as a text network and put into the set: the set exists from start-up on.
 TEST_F(NetworkSetDocuments, ASetIsThereFromStartUpForTheFirstNetwork)
