@@ -11,7 +11,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/net_edit_commands.h"
+#include "analysis/network_changed.h"
 #include "analysis/view_refresh.h"
 #include "documents/nominal_editor.h"
 #include "engine/cases/pattern_ops.h"
@@ -620,3 +620,6 @@ MatrixModel NormFactorsModel()
     m.valueLabel = NewnetPrepostMatrixLabelList;
     return m;
 }
+
+MatrixModel gNewnetPrepostMatrix = NewnetPrepostModel();
+MatrixModel gNormFactorsMatrix = NormFactorsModel();

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "documents/documents_settings.h"
-#include "documents/network_commands.h"
+#include "documents/network_follow.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/run_results.h"
 #include "engine/core/bin_file.h"
@@ -317,7 +317,6 @@ int NetbankAddCurrent(const char* caption)
     if (!NetbankAddNetwork(*gCurrentNetbank, gNetbankWorkFile, caption, 0)) return 0;
     NetbankRefreshDisplay();
     gNetbankReplaceNo = gCurrentNetbank->current;
-    UpdateWindowTitles();
     return 1;
 }
 

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "documents/document_dialog.h"
+#include "documents/document_names.h"
 #include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
-#include "documents/pattern_commands.h"
-#include "documents/pattern_matrix_model.h"
+#include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -38,10 +38,6 @@ std::string gNetworkName;
 std::string gNetworkFilePath;
 int gNetworkFileType = 0;
 int gNetworkDialogAppend = 0;
-int gNetLayer = 1;
-
-// The settings above as the program starts, to put them back.
-static const StartValues kStartValues(DocumentsStartValues(), gNetLayer);
 
 namespace {
 
@@ -150,12 +146,6 @@ int ConfirmSaveNetworkSet(const char* caption)
     return NetworkSaveFile(gNetbankFileName);
 }
 
-int ConfirmExitSaves()
-{
-    const std::string caption = Text(443);
-    return ConfirmSavePatternSet(caption.c_str()) && ConfirmSaveNetworkSet(caption.c_str()) ? 1 : 0;
-}
-
 void NetbankReset()
 {
     NetbankIndexFree(gCurrentNetbank);
@@ -206,21 +196,6 @@ int NetbankLoadFile()
     gNetbankReplaceNo = gCurrentNetbank->current;
     ShowInfoMsg(43);
     return 1;
-}
-
-void ResetAfterNetworkLoad()
-{
-    NotifyChanged(EngineChange::ResultsStale);
-    BindPatternsToNet();
-    gNetLayer = 1;
-    if (gCurrentNetwork) {
-        gPatternNewInputs = gCurrentNetwork->io.inputs;
-        gPatternNewOutputs = gCurrentNetwork->io.outputs;
-    }
-    NotifyChanged(EngineChange::NetworkReplaced);
-    PatIgnoreTimeSeriesLead();
-    NetRandomiseDefaults(gCurrentNetwork.get());
-    FormatMainTitle();
 }
 
 int OnOpenNetworkSet()
@@ -306,15 +281,6 @@ int SaveNetworkAsCommand()
     return NetworkSaveFile(gNetworkFilePath);
 }
 
-std::string DocumentBaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t point = part.find_last_of('.');
-    if (point != std::string::npos && point > 0) part.resize(point);
-    return part;
-}
-
 void SetNetworkBaseName(const std::string& path) { gNetworkName = DocumentBaseName(path); }
 
 std::string FormatNetworkTitle()
@@ -326,31 +292,6 @@ std::string FormatNetworkTitle()
     if (gNetworkFromNetbank) return name + ", " + entry;
     if (gNetworkName.empty()) return gUntitledText;
     return gNetworkName + ", " + gUntitledText;
-}
-
-std::string FormatNetworkShape()
-{
-    std::string text;
-    if (!gCurrentNetwork) return text;
-    const Network& net = *gCurrentNetwork;
-    if (net.io.steps != 1) text += "s" + std::to_string(net.io.steps) + " ";
-    text += std::to_string(net.io.inputs) + ":";
-    for (int l = 0; l < net.LayerCount(); ++l) {
-        if (l > 0) text += "-";
-        text += std::to_string(net.layers[l].units);
-    }
-    return text + ":" + std::to_string(net.io.outputs);
-}
-
-void FormatMainTitle()
-{
-    std::string title = GetAppTitle();
-    if (gCurrentPatternSet) {
-        title += " - " + gPatternBaseName;
-        if (gCurrentNetbank && gCurrentNetwork)
-            title += std::string(", ") + NetTypeDisplayName(gCurrentNetwork->type) + " " + FormatNetworkShape();
-    }
-    SetMainWindowTitle(title.c_str());
 }
 
 void UpdateWindowTitles()

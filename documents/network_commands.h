@@ -7,6 +7,9 @@
 // their message).
 #include <string>
 
+#include "documents/document_names.h"
+#include "documents/network_follow.h"
+
 struct KaParameter;
 
 // The set's file name; empty = never saved or loaded.
@@ -20,17 +23,13 @@ extern std::string gNetworkFilePath;
 extern int gNetworkFileType;
 // Selects the filters and follow-up command of the shared open dialog.
 extern int gNetworkDialogAppend;
-// The 1-based layer the network views show; a network loaded or closed
-// shows its first.
-extern int gNetLayer;
 
 // Save-changes questions: 1 go on, 0 the user cancelled or a save failed
 // (the caller then stops with nothing changed).
 int ConfirmSaveNetwork(const char* caption);
 int ConfirmSaveNetworkSet(const char* caption);
-// The questions of the exit: the pattern set, then the network set. The
-// shutdown runs only when this returns 1.
-int ConfirmExitSaves();
+// The questions of the exit, which ask about the pattern set first, are with
+// the pattern set's commands (ConfirmExitSaves, pattern_commands.h).
 
 // A new empty set of capacity 30 in a fresh working file; no current network.
 void NetbankReset();
@@ -41,7 +40,6 @@ int NetbankLoadFile();
 int NetworkSaveFile(const std::string& name);
 // Closes the network, the set and their windows.
 void NetworkCloseAll();
-void ResetAfterNetworkLoad();
 // Opens (or brings forward) the window that holds the parameter's control.
 void OpenWindowOf(const char* name);
 
@@ -52,12 +50,9 @@ int SaveNetworkAsCommand();
 
 // Titles.
 void SetNetworkBaseName(const std::string& path);
-// The base name of a path: after its last "\" or "/", without the text from
-// its last point on (a point only as the first character is kept).
-std::string DocumentBaseName(const std::string& path);
+// The base name of a path (DocumentBaseName) is with the documents' names
+// (document_names.h).
 std::string FormatNetworkTitle();
-std::string FormatNetworkShape();
-void FormatMainTitle();
 void UpdateWindowTitles();
 
 // Binding-table handlers.

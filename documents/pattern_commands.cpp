@@ -5,11 +5,11 @@
 #include <memory>
 #include <system_error>
 
-#include "documents/case_var_editors.h"
 #include "documents/document_dialog.h"
+#include "documents/document_names.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
-#include "documents/pattern_matrix_model.h"
+#include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
@@ -34,7 +34,6 @@
 #include "views/control_records.h"
 
 std::string gPatternFileName;
-std::string gPatternBaseName;
 int gPatternsModified = 0;
 int gPatternOpenFilterIndex = -1;
 int gPatternSaveFilterIndex = 1;
@@ -123,13 +122,6 @@ void ShowSetCounts()
     NotifyChanged(EngineChange::PatternSetReplaced);
 }
 
-// The case and variable editors' numbers and names within the set now current.
-void ClampEditorFields()
-{
-    CaseEditClampFields();
-    VarEditClampFields();
-}
-
 // Frees the set and what depends on it; the caller says what follows.
 void DropPatternSet()
 {
@@ -209,17 +201,13 @@ const PatternFileType& PatternFileTypeOf(const std::string& name)
     return kTypes[std::size(kTypes) - 1];
 }
 
-std::string GetFileExtensionUpper(const std::string& name)
-{
-    const std::size_t point = name.find_last_of('.');
-    std::string ext = point == std::string::npos ? std::string() : name.substr(point + 1);
-    if (point == std::string::npos || ext.size() > 3) ext = name.size() > 3 ? name.substr(name.size() - 3) : name;
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ext;
-}
-
 void SetPatternBaseName(const std::string& path) { gPatternBaseName = DocumentBaseName(path); }
+
+int ConfirmExitSaves()
+{
+    const std::string caption = Text(443);
+    return ConfirmSavePatternSet(caption.c_str()) && ConfirmSaveNetworkSet(caption.c_str()) ? 1 : 0;
+}
 
 int ConfirmSavePatternSet(const char* caption)
 {
@@ -265,7 +253,6 @@ int PatLoadByExtension()
     PatIgnoreTimeSeriesLead();
     NotifyChanged(EngineChange::ResultsStale);
     BindPatternsToNet();
-    ClampEditorFields();
     if (const KagParameter* r = KagFindParameter("pattern_matrix")) KagOpenWindowByName(r->location.c_str());
     SetPatternWindowCaption(gPatternBaseName.empty() ? gUntitledText : gPatternBaseName);
     FormatMainTitle();
@@ -306,7 +293,6 @@ void PatClose()
     if (KagParameter* record = KagFindParameter("pattern_matrix")) KagCloseRecordWindow(record);
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     DropPatternSet();
-    ClampEditorFields();
     gPatternsModified = 0;
     NotifyChanged(EngineChange::ResultsStale);
     FormatMainTitle();
@@ -327,7 +313,6 @@ int PatCreateNew()
     if (gAttUnitMatch && gCurrentNetwork && NetNamesCanBeCopied())
         NetNamesToPatterns(gCurrentNetwork->io, *gCurrentPatternSet);
     ShowSetCounts();
-    ClampEditorFields();
     gPatternsModified = 0;
     KagCloseCommand();
     NetbankReset();

@@ -82,7 +82,9 @@ void PatFormatCell(int c, int v, std::string& text)
     if (const std::string* label = PatNominalText(*set, v, x)) {
         text = *label;
     } else if (x == kMissingValue) {
-        text = "?";
+        // One character, not a copied literal: GCC 12 warns wrongly of an
+        // overlapping copy when the literal is copied here.
+        text.assign(1, '?');
     } else {
         text = FormatShortNumber(x);
         text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -251,21 +253,6 @@ void PatMatrixAfterEdit(KagParameter*)
     gEpochCount = 0;
 }
 
-void NotifyPatternsEdited(KagParameter*)
-{
-    DataChanged();
-    CaseEditClampFields();
-    KagRefreshAllControls();
-    gEpochCount = 0;
-}
-
-void NotifyPatternSetChanged(KagParameter*)
-{
-    DataChanged();
-    VarEditClampFields();
-    KagRefreshAllControls();
-}
-
 int PatCountNameMismatches()
 {
     const PatternSet* set = Set();
@@ -290,22 +277,6 @@ int PatCountNameMismatches()
     compare(set->inputFlags, std::min(set->inputs, io.inputs), 0);
     compare(set->outputFlags, std::min(set->outputs, io.outputs), io.inputs);
     return mismatches == 1 ? position : -1;
-}
-
-int KagSetParameterText(KagParameter* record, const char* text)
-{
-    if (!record) return 0;
-    record->windowCaption = text ? text : "";
-    return SetNamedWindowTitle(record, record->windowCaption.c_str());
-}
-
-void SetCaptionOfWindowHolding(const char* name, const std::string& caption)
-{
-    KagParameter* record = KagFindParameter(name);
-    if (!record) return;
-    // A window's first record may be one without a control of its own.
-    if (!KagSetParameterText(KagFirstRecordOfWindow(record->location.c_str()), caption.c_str()))
-        SetNamedWindowTitle(record, caption.c_str());
 }
 
 MatrixModel PatternMatrixModel()
@@ -340,3 +311,7 @@ void PatRefreshPatternMatrix(int columns)
     // The matrix picks the focused cell's edit up again when it repaints.
     MatrixRefresh(KagFindParameter("pattern_matrix"));
 }
+
+MatrixModel gPatternMatrixModel = PatternMatrixModel();
+MatrixMenu gPatternColumnMenu(7);
+MatrixMenu gPatternRowMenu(5);

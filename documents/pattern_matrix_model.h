@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/case_var_editors.h"
 #include "engine/network/net_pattern_match.h"
 #include "views/matrix_model.h"
 
@@ -43,11 +44,10 @@ int PatMatrixInsertColumns(KagParameter* control, int at, int n);
 // first .. first + n - 1 as their nominal values, in the order they appear.
 void PatMatrixPasteNominals(int first, int n);
 
-// Change notices: after a cell edit; after cases were inserted, deleted or
-// renamed; after variables were inserted, deleted or renamed.
+// Change notice after a cell edit. Those after cases or variables were
+// inserted, deleted or renamed (NotifyPatternsEdited, NotifyPatternSetChanged)
+// are with the editors' fields they bring back in range (case_var_editors.h).
 void PatMatrixAfterEdit(KagParameter* control);
-void NotifyPatternsEdited(KagParameter* control);
-void NotifyPatternSetChanged(KagParameter* control);
 
 // The switch "att_unit_match" (gAttUnitMatch) is with the matching of the
 // network and the set (engine/network/net_pattern_match.h).
@@ -55,14 +55,6 @@ void NotifyPatternSetChanged(KagParameter* control);
 // of matched variables whose names differ; -1 when names are not compared,
 // network and set do not match, or not exactly one pair differs.
 int PatCountNameMismatches();
-
-// Sets the caption of the record's window (kept with the record) and the
-// window's title; what the title call answers.
-int KagSetParameterText(KagParameter* record, const char* text);
-// Sets the caption of the window that holds the named parameter's control on
-// that window's first record, so the window shows it again when it is
-// opened later, and on the window itself while it is open.
-void SetCaptionOfWindowHolding(const char* name, const std::string& caption);
 
 // The model record with its callbacks bound.
 MatrixModel PatternMatrixModel();
