@@ -4,6 +4,7 @@
 #include "documents/document_views.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
+#include "documents/nominal_editor.h"
 #include "documents/pattern_matrix_model.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
@@ -54,6 +55,9 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::NetworkSet, RefreshNetworkSet},
     // An entry added or chosen: the network windows name it by its number.
     {EngineChange::NetworkSet, UpdateWindowTitles},
+    // The value editor never keeps arrays of a set or a network that went.
+    {EngineChange::PatternSetReplaced, AttributeEditorFollowDocuments},
+    {EngineChange::NetworkReplaced, AttributeEditorFollowDocuments},
 };
 
 }  // namespace
