@@ -315,8 +315,8 @@ int NewnetPrepostMatrixInsertRows(KagParameter*, int at, int count)
     if (count < 0) {
         const int d = std::min(-count, total - at);
         if (d <= 0) return 0;
-        if (at == 0 && d >= gNewnetInputs) return ShowErrorMsg(167), 0;
-        if (at <= gNewnetInputs && at + d >= total) return ShowErrorMsg(168), 0;
+        if (at == 0 && d >= gNewnetInputs) return ShowErrorMsg(205), 0;
+        if (at <= gNewnetInputs && at + d >= total) return ShowErrorMsg(206), 0;
         const int inputsGone = std::max(0, std::min(at + d, gNewnetInputs) - at);
         try {
             DesignLists l;
