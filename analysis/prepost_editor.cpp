@@ -11,7 +11,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/network_changed.h"
+#include "analysis/change_marks.h"
 #include "analysis/view_refresh.h"
 #include "documents/nominal_editor.h"
 #include "engine/cases/pattern_ops.h"
