@@ -261,7 +261,8 @@ int OnClusterUpdate(KaParameter*)
         if (group < 0) continue;
         if (runs) {
             if (c < lead || !CaseGatherLaggedInputs(set, c, run.inputs.data(), run.net->io)) continue;
-            NetRunCase(*run.net, run.inputs.data(), run.outputs.data());
+            // Message 128 shown: the plot ends there, as a report a case would repeat.
+            if (!NetRunCase(*run.net, run.inputs.data(), run.outputs.data())) break;
         }
         const double x = AxisValue(set, c, xKind, gClusterX, run, 0);
         const double y = AxisValue(set, c, yKind, gClusterY, run, 1);

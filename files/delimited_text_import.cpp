@@ -43,6 +43,10 @@ constexpr double kMostCellsPerByte = 64;
 constexpr double kCellsAlwaysAllowed = 1 << 20;
 constexpr int kMsgTooManyColumns = 4181;
 constexpr int kMsgMakeThemNominal = 4182;
+constexpr int kMsgNumbersTakenAsCodes = 4187;
+constexpr int kMsgAndOthers = 4188;
+// A file may hold thousands of columns: the report names the first few.
+constexpr std::size_t kColumnsNamedAtMost = 5;
 
 struct FileCloser {
     std::FILE* file;
@@ -170,6 +174,7 @@ struct ImportReports {
     bool namesShortened = false;  // 461
     bool listsDropped = false;    // 214
     bool converted = false;       // 332
+    std::vector<int> numbersAsCodes;  // kMsgNumbersTakenAsCodes: the variables
 };
 
 // Offers small whole-number columns as nominal, completes one-value lists
@@ -192,10 +197,18 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
         }
         const int n = set.NominalCount(v);
         bool fits = true;
+        std::size_t values = 0;
         for (int c = 0; c < set.cases && fits; ++c) {
             const double x = set.rows[c][v];
-            if (x != kMissingValue && !WholeInRange(x, 1, n)) fits = false;
+            if (x == kMissingValue) continue;
+            ++values;
+            if (!WholeInRange(x, 1, n)) fits = false;
         }
+        // The list stays, and every number of the column now stands for one
+        // of its texts: the user is told which columns, as a column of
+        // numbers written with a decimal comma ("3,9" a text, 20 a number)
+        // would otherwise change its numbers without a word.
+        if (fits && values > textCases[v].size()) reports.numbersAsCodes.push_back(v);
         if (!fits) {
             // The numbers stay; the texts had meaning only through the list.
             set.nominalLists[v].clear();
@@ -237,12 +250,23 @@ void SetRoles(PatternSet& set, ImportReports& reports)
     }
 }
 
-void ShowReports(const ImportReports& reports)
+void ShowReports(const PatternSet& set, const ImportReports& reports)
 {
     if (reports.tooManyValues) ShowErrorMsg(464);
     if (reports.namesShortened) ShowErrorMsg(461);
     if (reports.listsDropped) ShowErrorMsg(214);
     if (reports.converted) ShowErrorMsg(332);
+    if (!reports.numbersAsCodes.empty()) {
+        std::string names;
+        const std::size_t named = std::min(reports.numbersAsCodes.size(), kColumnsNamedAtMost);
+        for (std::size_t i = 0; i < named; ++i) {
+            const int v = reports.numbersAsCodes[i];
+            names += (i > 0 ? ", " : "") + ShownName(set.names, static_cast<std::size_t>(v));
+        }
+        if (reports.numbersAsCodes.size() > named)
+            names += MsgFormat(kMsgAndOthers, {static_cast<int>(reports.numbersAsCodes.size() - named)});
+        ShowErrorMsg(kMsgNumbersTakenAsCodes, {names});
+    }
 }
 
 int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileBytes)
@@ -379,7 +403,7 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
     }
     DecideNominals(set, textCases, reports);
     SetRoles(set, reports);
-    ShowReports(reports);
+    ShowReports(set, reports);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,10 +292,32 @@ int KagLoadLayoutFrom(const std::string& path)
         KagAppendBuiltinRecords();
         return refused ? -1 : 0;
     }
+    // Read whole within the bound first: a file that grows while it is read
+    // is refused at the bound instead of being followed without end.
+    std::string bytes;
+    const plat::RegularFileStatus read = plat::read_open_file(file, kLayoutFileBytes, bytes);
+    std::fclose(file);
+    if (read == plat::RegularFileStatus::unreadable) {
+        KagAppendBuiltinRecords();
+        return 0;
+    }
+    if (read != plat::RegularFileStatus::opened) {
+        ShowErrorMsg(kMsgLayoutRefused, {path, kLayoutFileMegabytes});
+        KagAppendBuiltinRecords();
+        return -1;
+    }
     gPendingValues.clear();
     gFaultsShown = gFaultsSkipped = 0;
-    ReadLayoutSections(file);
-    std::fclose(file);
+    if (!bytes.empty()) {
+        std::FILE* contents = ::fmemopen(bytes.data(), bytes.size(), "rb");
+        if (!contents) {  // a stream over memory fails only for want of it
+            ReportOutOfMemory();
+            KagAppendBuiltinRecords();
+            return -1;
+        }
+        ReadLayoutSections(contents);
+        std::fclose(contents);
+    }
     ResetParser();  // a block left open ends with the file
     if (gFaultsSkipped > 0) ShowInfoMsg(kMsgLayoutFaultsSkipped, {gFaultsSkipped, path});
     KagAppendBuiltinRecords();

@@ -12,7 +12,9 @@ void PatIgnoreTimeSeriesLead()
 {
     if (!gCurrentPatternSet || !gCurrentNetwork) return;
     const int lead = PatCurrentLead();
-    if (lead == 0) return;
+    // A lead that fell to 0 still gives back the cases the old lead ignored:
+    // the network can use them all now.
+    if (lead == 0 && !LeadMarksOf(*gCurrentPatternSet)) return;
     PatIgnoreLeadCases(lead);
     NotifyChanged(EngineChange::Cases);
 }

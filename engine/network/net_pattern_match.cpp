@@ -84,7 +84,13 @@ int FillSubstitutes(IoRecord& io, const PatternSet& set, const std::vector<int>&
     return u;
 }
 
-void RefreshFactorsMatrix() { NotifyChanged(EngineChange::Weights); }
+// The factors shown are the current network's: a record of another network
+// (a design candidate, input selection's own) changes nothing on the screen,
+// and its notice would ask the network views to show a network there may not be.
+void RefreshFactorsMatrix(const IoRecord* io)
+{
+    if (gCurrentNetwork && io == &gCurrentNetwork->io) NotifyChanged(EngineChange::Weights);
+}
 
 }  // namespace
 
@@ -132,14 +138,14 @@ void ShowScalingFactors(IoRecord* io, PatternSet* set)
 {
     SetUpConversions(*io, *set, set->inputFlags, io->inputs, 0);
     SetUpConversions(*io, *set, set->outputFlags, io->outputs, io->inputs);
-    RefreshFactorsMatrix();
+    RefreshFactorsMatrix(io);
     FillMissingSubstitutes(io, set);
 }
 
 void ShowScalingFactorsInputs(IoRecord* io, PatternSet* set)
 {
     SetUpConversions(*io, *set, set->inputFlags, io->inputs, 0);
-    RefreshFactorsMatrix();
+    RefreshFactorsMatrix(io);
     FillInputMissingSubstitutes(io, set);
 }
 

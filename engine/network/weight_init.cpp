@@ -166,6 +166,11 @@ void NetRandomiseDefaults(const Network* net)
     case kNetRbf:
     case kNetLinear:
     case kNetProbabilistic:
+    // A recurrent network is a perceptron with context units: whatever type
+    // was built before (a Kohonen map leaves only its radial layers chosen),
+    // its dot-product layers must start from random weights, or every hidden
+    // unit starts, and stays, the same.
+    case kNetRecurrent:
         gRandomiseMin = -1.0;
         gRandomiseMax = 1.0;
         NetRandomiseSetType(kInitUniform);

@@ -141,8 +141,10 @@ int TrnPseudoInverse(KaParameter*)
     }
     ShowInfoMsg(13);
     PatCacheFree();
-    // The shown errors and statistics follow the new weights.
+    // The shown errors and statistics follow the new weights, and the next
+    // iterative run starts afresh from them.
     NotifyChanged(EngineChange::ResultsDue);
+    gEpochCount = 0;
     TrnBestDiscard();
     NotifyChanged(EngineChange::Weights);
     ShowInfoMsg(14);

@@ -73,10 +73,13 @@ bool TrainingRows(Network& net, PatternSet& set, std::vector<const double*>& row
     }
 }
 
-// What every successful centre or deviation command does last.
+// What every successful centre or deviation command does last. The next
+// iterative run starts afresh from the new weights (its own graph series,
+// stop test and history segment) instead of continuing the old run.
 void CentresChanged()
 {
     gNetworkModified = 1;
+    gEpochCount = 0;
     TrnBestDiscard();
     NotifyChanged(EngineChange::Weights);
 }

@@ -106,6 +106,14 @@ bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode
     const std::string path = save_target(destination);
     folder_fd_ = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd_ < 0) return false;
+    // The file is made relative to its folder, which would save a target
+    // whose own path is too long to be opened by it again: such a file could
+    // never be read back, so it is refused like any path that cannot be saved.
+    const long limit = ::fpathconf(folder_fd_, _PC_PATH_MAX);  // counts the closing NUL
+    if (limit > 0 && path.size() + 1 > static_cast<std::size_t>(limit)) {
+        close_folder();
+        return false;
+    }
     name_ = name_of(path);
     if (!can_replace(folder_fd_, name_)) {
         close_folder();

@@ -72,6 +72,23 @@ RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes, 
     return result;
 }
 
+RegularFileStatus read_open_file(std::FILE* file, std::uint64_t max_bytes, std::string& contents)
+{
+    contents.clear();
+    char chunk[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (n > max_bytes - contents.size()) {
+            std::string().swap(contents);
+            return RegularFileStatus::too_large;
+        }
+        contents.append(chunk, n);
+    }
+    if (!std::ferror(file)) return RegularFileStatus::opened;
+    std::string().swap(contents);
+    return RegularFileStatus::unreadable;
+}
+
 RegularFileStatus read_regular_file(const std::string& path, std::uint64_t max_bytes, std::string& contents)
 {
     contents.clear();
@@ -79,18 +96,7 @@ RegularFileStatus read_regular_file(const std::string& path, std::uint64_t max_b
     if (!opened.file) return opened.status;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(opened.file, std::fclose);
     contents.reserve(static_cast<std::size_t>(opened.size));
-    char chunk[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, opened.file)) > 0) {
-        if (n > max_bytes - contents.size()) {
-            std::string().swap(contents);
-            return RegularFileStatus::too_large;
-        }
-        contents.append(chunk, n);
-    }
-    if (!std::ferror(opened.file)) return RegularFileStatus::opened;
-    std::string().swap(contents);
-    return RegularFileStatus::unreadable;
+    return read_open_file(opened.file, max_bytes, contents);
 }
 
 }  // namespace plat

@@ -33,6 +33,12 @@ struct RegularFile {
 // as any other once open.
 RegularFile open_regular_file(const std::string& path, std::uint64_t max_bytes = kAnySize, bool for_update = false);
 
+// Reads the rest of an open stream into contents while it stays within
+// max_bytes: a file that grew past the bound after it was opened is refused
+// as too large at the bound, not followed however far it grows. contents is
+// empty unless it returns opened.
+RegularFileStatus read_open_file(std::FILE* file, std::uint64_t max_bytes, std::string& contents);
+
 // Reads a whole regular file of at most max_bytes into contents (a file that
 // grows past the bound while it is read is refused as too large). Returns the
 // status; contents is empty unless it is opened.

@@ -25,6 +25,12 @@ constexpr std::int32_t kMaxCaseNameLength = 32767;
 constexpr std::size_t kMinLabelBytes = 8 + 4 + 4;
 // The smallest a variable takes: two empty names, format, code, label count.
 constexpr std::size_t kMinVariableBytes = 4 + 4 + 16 + 8 + 4;
+// The most a label and a variable can take: every text at its limit.
+constexpr std::uint64_t kMaxLabelBytes = 8 + 4 + kShortLength + 4 + kLongLength;
+constexpr std::uint64_t kMaxVariableBytes =
+    4 + kShortLength + 4 + kLongLength + 16 + 8 + 4 + kMaxLabels * kMaxLabelBytes;
+// The mark and the four counts that open every file.
+constexpr std::size_t kHeadBytes = 4 + 4 * 4;
 
 struct Label {
     double value = 0;
@@ -133,6 +139,40 @@ bool Fail(std::string& error, const char* why)
     return false;
 }
 
+// The mark and counts every file opens with, checked on their own so that a
+// reader can refuse a file by its first bytes before it reads the rest.
+struct Head {
+    std::int32_t variables = 0, cases = 0, nameLength = 0;
+};
+
+bool ParseHead(const unsigned char* bytes, std::size_t size, Head& head, std::string& error)
+{
+    if (size < 4 || std::equal(kMagic, kMagic + 4, bytes) == false) return Fail(error, "it is not a data file");
+    Cursor in(bytes + 4, size - 4);
+    std::int32_t version = 0;
+    if (!in.Int(version) || !in.Int(head.variables) || !in.Int(head.cases) || !in.Int(head.nameLength))
+        return Fail(error, "the file ends inside its head");
+    if (version != kVersion) return Fail(error, "it was written in a later format");
+    if (head.variables < 1 || head.variables > kMaxVariables || head.cases < 0 || head.nameLength < 0 ||
+        head.nameLength > kMaxCaseNameLength)
+        return Fail(error, "its counts are out of range");
+    return true;
+}
+
+// The bytes of the cases, and the most a file of this head can hold in all.
+std::uint64_t CaseBytes(const Head& head)
+{
+    const std::uint64_t perCase =
+        static_cast<std::uint64_t>(head.nameLength) + 8u * static_cast<std::uint64_t>(head.variables);
+    return perCase * static_cast<std::uint64_t>(head.cases);
+}
+
+std::uint64_t MostBytes(const Head& head)
+{
+    return kHeadBytes + 4 + kHeaderLength + static_cast<std::uint64_t>(head.variables) * kMaxVariableBytes +
+           CaseBytes(head);
+}
+
 bool ParseVariable(Cursor& in, Variable& v, std::string& error)
 {
     if (!in.Text(v.name, kShortLength)) return Fail(error, "a variable name is damaged");
@@ -155,14 +195,10 @@ bool ParseVariable(Cursor& in, Variable& v, std::string& error)
 
 bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::string& error)
 {
-    if (size < 4 || std::equal(kMagic, kMagic + 4, bytes) == false) return Fail(error, "it is not a data file");
-    Cursor in(bytes + 4, size - 4);
-    std::int32_t version = 0, variables = 0, cases = 0, nameLength = 0;
-    if (!in.Int(version) || !in.Int(variables) || !in.Int(cases) || !in.Int(nameLength))
-        return Fail(error, "the file ends inside its head");
-    if (version != kVersion) return Fail(error, "it was written in a later format");
-    if (variables < 1 || variables > kMaxVariables || cases < 0 || nameLength < 0 || nameLength > kMaxCaseNameLength)
-        return Fail(error, "its counts are out of range");
+    Head head;
+    if (!ParseHead(bytes, size, head, error)) return false;
+    const std::int32_t variables = head.variables, cases = head.cases, nameLength = head.nameLength;
+    Cursor in(bytes + kHeadBytes, size - kHeadBytes);
     if (static_cast<std::size_t>(variables) > in.Left() / kMinVariableBytes)
         return Fail(error, "it holds fewer variables than its head says");
     if (!in.Text(file.header, kHeaderLength)) return Fail(error, "its header text is damaged");
@@ -170,8 +206,7 @@ bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::st
     for (Variable& v : file.variables)
         if (!ParseVariable(in, v, error)) return false;
     // What is left must be exactly the case names and the values.
-    const std::uint64_t perCase = static_cast<std::uint64_t>(nameLength) + 8u * static_cast<std::uint64_t>(variables);
-    if (perCase * static_cast<std::uint64_t>(cases) != in.Left())
+    if (CaseBytes(head) != in.Left())
         return Fail(error, "its cases do not fill the file as its head says");
     file.cases = cases;
     file.caseNameLength = static_cast<std::int16_t>(nameLength);
@@ -184,35 +219,66 @@ bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::st
     return true;
 }
 
-class Writer {
+// Writes the format straight to the stream through one small buffer: a save
+// holds no image of the file beside the values it writes, so a large set
+// takes no more memory to save than it already fills.
+class StreamWriter {
 public:
+    explicit StreamWriter(std::FILE* file) : file_(file) {}
     void Int(std::int32_t value)
     {
-        unsigned char b[4];
-        PutLeInt(b, value);
-        bytes.insert(bytes.end(), b, b + 4);
+        Room(4);
+        PutLeInt(buffer_ + used_, value);
+        used_ += 4;
     }
     void Double(double value)
     {
-        unsigned char b[8];
-        PutLeDouble(b, value);
-        bytes.insert(bytes.end(), b, b + 8);
+        Room(8);
+        PutLeDouble(buffer_ + used_, value);
+        used_ += 8;
     }
-    void Raw(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+    void Raw(const std::string& text)
+    {
+        for (std::size_t at = 0; at < text.size();) {
+            Room(1);
+            const std::size_t n = std::min(text.size() - at, sizeof buffer_ - used_);
+            std::copy_n(text.data() + at, n, buffer_ + used_);
+            used_ += n;
+            at += n;
+        }
+    }
     void Text(const std::string& text)
     {
         Int(static_cast<std::int32_t>(text.size()));
         Raw(text);
     }
-    std::vector<unsigned char> bytes;
+    // False when any write failed.
+    bool Finish()
+    {
+        Flush();
+        return ok_;
+    }
+
+private:
+    void Room(std::size_t n)
+    {
+        if (sizeof buffer_ - used_ < n) Flush();
+    }
+    void Flush()
+    {
+        if (used_ > 0 && std::fwrite(buffer_, 1, used_, file_) != used_) ok_ = false;
+        used_ = 0;
+    }
+    std::FILE* file_;
+    unsigned char buffer_[65536];
+    std::size_t used_ = 0;
+    bool ok_ = true;
 };
 
-std::vector<unsigned char> Serialise(const DataFile& file)
+bool Serialise(const DataFile& file, std::FILE* stream)
 {
-    Writer out;
-    out.bytes.reserve(64 + file.values.size() * 8 +
-                      file.caseNames.size() * static_cast<std::size_t>(file.caseNameLength));
-    out.bytes.insert(out.bytes.end(), kMagic, kMagic + 4);
+    StreamWriter out(stream);
+    out.Raw(std::string(kMagic, kMagic + 4));
     out.Int(kVersion);
     out.Int(static_cast<std::int32_t>(file.variables.size()));
     out.Int(file.cases);
@@ -233,18 +299,17 @@ std::vector<unsigned char> Serialise(const DataFile& file)
     if (file.caseNameLength > 0)
         for (const std::string& name : file.caseNames) out.Raw(name);
     for (double x : file.values) out.Double(x);
-    return out.bytes;
+    return out.Finish();
 }
 
 int WriteFile(const DataFile& file)
 {
-    const std::vector<unsigned char> bytes = Serialise(file);
     plat::AtomicFileStream out;
     if (!out.open(file.path)) {
         gLastError = "the file cannot be created";
         return 0;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size()) out.mark_failed();
+    if (!Serialise(file, out.file())) out.mark_failed();
     if (!out.commit()) {
         gLastError = "the file cannot be written";
         return 0;
@@ -291,16 +356,31 @@ QvaHandle QvaOpenFile(const std::string& name)
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened.file, std::fclose);
     try {
-        std::vector<unsigned char> bytes;
-        bytes.reserve(static_cast<std::size_t>(opened.size));
-        unsigned char block[65536];
-        std::size_t n = 0;
-        while ((n = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.insert(bytes.end(), block, block + n);
+        // The head first: a file that is no data file, or larger than its
+        // counts can describe, is refused before the rest is read.
+        unsigned char first[kHeadBytes];
+        const std::size_t got = std::fread(first, 1, sizeof first, f.get());
         if (std::ferror(f.get())) {
             gLastError = "the file cannot be read";
             return 0;
         }
         gLastOpenUnreadable = 0;
+        Head head;
+        if (!ParseHead(first, got, head, gLastError)) return 0;
+        if (opened.size > MostBytes(head)) {
+            gLastError = "its cases do not fill the file as its head says";
+            return 0;
+        }
+        // No more is read than the file had when it was opened: one that
+        // grows meanwhile is not followed.
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(opened.size));
+        std::copy_n(first, got, bytes.begin());
+        const std::size_t rest = bytes.size() - got;
+        if (std::fread(bytes.data() + got, 1, rest, f.get()) != rest) {
+            gLastOpenUnreadable = std::ferror(f.get()) ? 1 : 0;
+            gLastError = gLastOpenUnreadable ? "the file cannot be read" : "its cases do not fill the file as its head says";
+            return 0;
+        }
         auto file = std::make_unique<DataFile>();
         if (!Parse(bytes.data(), bytes.size(), *file, gLastError)) return 0;
         file->path = name;

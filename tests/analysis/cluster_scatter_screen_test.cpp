@@ -12,8 +12,12 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/cluster_scatter.h"
+#include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/messages.h"
+#include "engine/network/net_design.h"
+#include "engine/network/network.h"
 #include "files/pattern_file_path.h"
 #include "gui/event_road.h"
 #include "gui/menu_tree.h"
@@ -113,6 +117,43 @@ TEST_F(ClusterScatterScreen, IrisPetalsFallIntoThreeColouredGroups)
     const metafile_test::EmfPicture emf = metafile_test::ReadEmf(picture.bytes);
     EXPECT_EQ(emf.error, "");
     EXPECT_GT(emf.counts.size(), 3u);
+}
+
+// A network whose output is not finite: the first case that runs reports
+// the arithmetic fault in one box, and the plot stops there instead of
+// asking once for every case.
+TEST_F(ClusterScatterScreen, ANonFiniteOutputIsReportedOnceAndEndsThePlot)
+{
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetType = kDesignMlp;
+    gNewnetNoLayers = 3;
+    gNewnetLayerUnits[1] = 3;
+    ASSERT_EQ(NewNetworkBuild(), 1);
+    ASSERT_TRUE(gCurrentNetwork);
+    gCurrentNetwork->OutputLayer().thresholds[0] = std::nan("");
+    Choose("&Statistics/C&luster Scatter...");
+    KagParameter* update = KagFindParameter("cluster_update");
+    ASSERT_TRUE(update && plat::is_window(update->control));
+    gClusterXtype.value = 1;  // the network's first output
+    gClusterX = 1;
+    gClusterY = 3;
+
+    std::vector<std::string> boxes;
+    for (int i = 0; i < 3; ++i)
+        pt::answer_modal([&boxes](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            plat::destroy_window(box);
+        });
+    pt::click(update->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_EQ(boxes.size(), 1u) << "one box, not one a case";
+    EXPECT_NE(boxes[0].find(MsgText(128)), std::string::npos) << boxes[0];
+    int points = 0;
+    for (const auto& series : gPatternScatter.series) points += series->count;
+    EXPECT_EQ(points, 0) << "no case was plotted at a value that is not one";
+    gClusterXtype.value = 0;
+    gNetworkModified = 0;
+    gCurrentNetwork.reset();
 }
 
 }  // namespace

@@ -232,6 +232,16 @@ protected:
         EXPECT_EQ(net.io.outputs, 1);
         EXPECT_EQ(net.io.steps, c.steps);
     }
+    // The dialog opened from its menu item and the case designed in it.
+    static void OpenDialogAndCreate(const TypeCase& c)
+    {
+        ASSERT_TRUE(ChooseMenuItem(kDialog));
+        KagParameter* type = Shown("newnet_type");
+        KagParameter* table = Shown("no_layers_matrix");
+        KagParameter* commit = Shown("newnet_commit");
+        ASSERT_TRUE(type && table && commit);
+        DesignAndCreate(c, type, table, commit);
+    }
     // Every marker has its black outline where the diagram of the canvas's
     // network puts it, and nothing lies outside the canvas.
     static void ExpectMarkersDrawn(plat::Window canvas, const NetDisplayLayout& d, int W, int H)
@@ -421,12 +431,7 @@ TEST_F(TypesScreen, EveryTypeInTurnInOneSession)
 {
     for (const TypeCase& c : kTypes) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ChooseMenuItem(kDialog));
-        KagParameter* type = Shown("newnet_type");
-        KagParameter* table = Shown("no_layers_matrix");
-        KagParameter* commit = Shown("newnet_commit");
-        ASSERT_TRUE(type && table && commit);
-        DesignAndCreate(c, type, table, commit);
+        OpenDialogAndCreate(c);
         ASSERT_TRUE(gCurrentNetwork);
         KagParameter* display = KagFindParameter("net_display");
         const plat::Window canvas = CanvasWindow(display);
@@ -436,6 +441,43 @@ TEST_F(TypesScreen, EveryTypeInTurnInOneSession)
         const NetDisplayLayout d = NetDisplayPlace(*gCurrentNetwork, W, H);
         ASSERT_TRUE(d.drawn);
         ExpectMarkersDrawn(canvas, d, W, H);
+    }
+}
+
+// A recurrent network built right after a Kohonen map starts, like a
+// perceptron, from random weights: its hidden units differ, so training can
+// tell them apart.
+TEST_F(TypesScreen, ARecurrentNetworkAfterAKohonenMapStartsFromRandomWeights)
+{
+    const auto byName = [](const char* name) {
+        return *std::find_if(std::begin(kTypes), std::end(kTypes),
+                             [name](const TypeCase& c) { return std::string(c.name) == name; });
+    };
+    TypeCase recurrent = byName("SimpleRecurrent");
+    // The map's width moves on to the last layer of the table: typed anew.
+    recurrent.cells.push_back({2 * 2 + 1, "1"});
+    for (const TypeCase& c : {byName("Kohonen"), recurrent}) {
+        SCOPED_TRACE(c.name);
+        std::string box;
+        pt::answer_modal([&box](plat::Window b) {
+            box = pt::message_box_text(b);
+            plat::destroy_window(b);
+        });
+        OpenDialogAndCreate(c);
+        EXPECT_EQ(box, "");
+    }
+    ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetRecurrent);
+    const Network& net = *gCurrentNetwork;
+    for (int l = 1; l < net.LayerCount(); ++l) {
+        SCOPED_TRACE(l);
+        const LayerConnection& free = net.layers[l].connections[l - 1];
+        ASSERT_TRUE(free.Connected() && !free.fixed);
+        for (int d = 0; d < free.destinationUnits; ++d) {
+            const double* row = free.Row(d);
+            EXPECT_TRUE(std::any_of(row, row + free.sourceUnits, [](double w) { return w != 0.0; })) << "unit " << d;
+            for (int e = 0; e < d; ++e)
+                EXPECT_FALSE(std::equal(row, row + free.sourceUnits, free.Row(e))) << "units " << e << " and " << d;
+        }
     }
 }
 

@@ -1,15 +1,19 @@
 // The time-series projection of the sine example on the headless screen: a
 // network with a window of past steps, trained, then run forward from a case
 // of the set; the projected line and the values that followed are drawn.
+// And the first cases, which a window of steps leaves without a past, ignored
+// and given back as the window changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "analysis/analysis_services.h"
 #include "analysis/time_series_projection.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
+#include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
@@ -38,6 +42,58 @@ protected:
     }
     fs::path folder;
 };
+
+struct LeadChange {
+    const char* name;
+    int steps, lookahead;            // typed first: the lead ignores the first cases
+    int laterSteps, laterLookahead;  // typed then
+    int ignored;                     // of the first cases, after the second typing
+};
+
+void PrintTo(const LeadChange& c, std::ostream* os) { *os << c.name; }
+
+class LeadChangeScreen : public TimeSeriesScreen, public testing::WithParamInterface<LeadChange> {};
+
+// The window of a network's steps typed in the pre- and post-processing
+// window: the cases before the window are ignored, and when the window
+// shrinks the cases it no longer needs train again, also when it shrinks
+// to a single case.
+TEST_P(LeadChangeScreen, CasesTheLeadNoLongerNeedsTrainAgain)
+{
+    const LeadChange& c = GetParam();
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/sine.pat";
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    ASSERT_EQ(gCurrentPatternSet->training, 150);
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetType = kDesignMlp;
+    gNewnetNoLayers = 3;
+    gNewnetLayerUnits[1] = 4;
+    ASSERT_EQ(NewNetworkBuild(), 1);
+    ASSERT_TRUE(ChooseMenuItem("&Train/&Pre- and Post-processing..."));
+    TypeIntoField("norm_lookahead", std::to_string(c.lookahead).c_str());
+    TypeIntoField("norm_steps", std::to_string(c.steps).c_str());
+    const int lead = c.steps + c.lookahead - 1;
+    ASSERT_EQ(gCurrentNetwork->io.Lead(), lead);
+    ASSERT_EQ(gPatternNoTraining, 150 - lead);
+
+    TypeIntoField("norm_steps", std::to_string(c.laterSteps).c_str());
+    TypeIntoField("norm_lookahead", std::to_string(c.laterLookahead).c_str());
+    ASSERT_EQ(gCurrentNetwork->io.Lead(), c.ignored);
+    const PatternSet& set = *gCurrentPatternSet;
+    for (int k = 0; k < lead; ++k)
+        EXPECT_EQ(set.subsetCodes[k], k < c.ignored ? kSubsetIgnored : kSubsetTraining) << "case " << k;
+    EXPECT_EQ(set.training, 150 - c.ignored);
+    EXPECT_EQ(gPatternNoTraining, 150 - c.ignored) << "the count shown";
+    gNetworkModified = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShorterWindows, LeadChangeScreen,
+                         testing::Values(LeadChange{"StepsThreeToTwo", 3, 0, 2, 0, 1},
+                                         LeadChange{"StepsThreeToOne", 3, 0, 1, 0, 0},
+                                         LeadChange{"LookaheadOneToNone", 1, 1, 1, 0, 0},
+                                         LeadChange{"StepsAndLookaheadToOne", 2, 2, 1, 0, 0}),
+                         [](const testing::TestParamInfo<LeadChange>& info) { return std::string(info.param.name); });
 
 TEST_F(TimeSeriesScreen, TheSineGoesOnWhereTheCasesLeaveOff)
 {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "design/design_services.h"
 #include "design/input_selection_search.h"
@@ -108,6 +110,33 @@ TEST_F(InputSelectionScreen, TheFoundMaskIsShownInWordsWithOtherVariablesInGrey)
     EXPECT_EQ(
         pt::save_window_png(plat::get_parent(MatrixFrameWindow(mask)), (artifacts / "input_selection.png").string()),
         1);
+}
+
+// Input selection needs no network: with none current its search runs to
+// the end without a box about a missing network (or any other).
+TEST_F(InputSelectionScreen, ARunWithoutANetworkShowsNoBox)
+{
+    gCurrentPatternSet = OneSignalSet();
+    ASSERT_NE(gCurrentPatternSet, nullptr);
+    ASSERT_FALSE(gCurrentNetwork);
+    ASSERT_TRUE(ChooseMenuItem("&Patterns/&Input Selection..."));
+    KagParameter* run = KagFindParameter("inputga_run");
+    ASSERT_TRUE(run && plat::is_window(run->control));
+    for (int algorithm : {0, 1, 2}) {  // the exhaustive search here, removal, addition
+        SCOPED_TRACE(algorithm);
+        gFeatureAlgorithm.value = algorithm;
+        std::vector<std::string> boxes;
+        const int abandoned = pt::modal_loops_abandoned();
+        pt::answer_modal([&boxes](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            plat::destroy_window(box);
+        });
+        pt::click(run->control, {5, 5});
+        DriveWorkbench();
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_EQ(pt::modal_loops_abandoned(), abandoned);
+        EXPECT_EQ(gInputgaMaskMatrix.columns, 6) << "the run ended with its mask";
+    }
 }
 
 }  // namespace

@@ -176,4 +176,21 @@ TEST(AtomicFileStream, SavesATargetWhosePathIsWithinAFewCharactersOfTheLimit)
     }
 }
 
+// A target whose path passes the limit could be made relative to its folder
+// but never opened by its name again: the save is refused and leaves nothing.
+TEST(AtomicFileStream, RefusesATargetWhosePathPassesTheLimit)
+{
+    iotest::ScratchFolder folder;
+    const long limit = ::pathconf(folder.Path().c_str(), _PC_PATH_MAX);  // counts the closing NUL
+    ASSERT_GT(limit, 256);
+    for (const std::size_t length : {static_cast<std::size_t>(limit), static_cast<std::size_t>(limit) + 2}) {
+        const std::string path = DeepFolderFor(folder.Path(), length, "n.net") + "/n.net";
+        ASSERT_EQ(path.size(), length);
+        EXPECT_FALSE(plat::write_file_atomically(path, "new")) << length;
+        plat::AtomicFileStream stream;
+        EXPECT_FALSE(stream.open(path)) << length;
+        EXPECT_EQ(EntriesIn(path.substr(0, path.rfind('/'))), 0) << "nothing left beside a target of " << length;
+    }
+}
+
 }  // namespace

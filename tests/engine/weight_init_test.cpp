@@ -192,7 +192,8 @@ TEST(RandomiseDefaults, ByNetworkType)
         {kDesignProbabilistic, {2, 2, 1}, kInitUniform, kSelectDot, -1.0, 1.0},
         {kDesignKohonen, {2, 4}, kInitNormalised, kSelectRadial, 0.3, 0.7},
         {kDesignRegression, {2, 2, 2, 1}, kInitZero, kSelectOne, 0.3, 0.7},
-        {kDesignRecurrent, {3, 1, 1}, kInitZero, kSelectOne, 0.3, 0.7},
+        // A recurrent network trains like a perceptron, whatever was built before.
+        {kDesignRecurrent, {3, 1, 1}, kInitUniform, kSelectDot, -1.0, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designType);

@@ -134,6 +134,44 @@ TEST(DelimitedImport, DroppedValueListTurnsItsTextsMissing)
     EXPECT_EQ(Column(in.set, 0), (std::vector<double>{3, M}));
 }
 
+// A column of numbers written with a decimal comma reads its "3,9" as texts
+// and its whole numbers as numbers; the numbers that fit the list stand for
+// its texts then, and the import names every such column so the user knows.
+TEST(DelimitedImport, NamesTheColumnsWhoseNumbersBecameTheNumbersOfTheirTexts)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<int> reports;
+        std::string named;  // in the report, when it is shown
+    };
+    const std::vector<Case> cases = {
+        {"decimal commas beside a whole number", "qsec,w\n\"3,9\",1.5\n2,1.5\n\"1,5\",2.5\n", {4187}, "QSEC"},
+        {"two such columns", "a;b;c\n3,9;1,5;7.5\n2;1;8.5\n1,5;2,5;9.5\n", {4187}, "A, B"},
+        {"texts only", "x\nred\ngreen\nred\n", {}, ""},
+        {"numbers outside the list keep their list dropped", "x\n3\nabc\n", {214}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char separator = c.bytes.find(';') != std::string::npos ? ';' : ',';
+        ScratchFolder folder;
+        WriteFile(folder / "in.csv", c.bytes);
+        gTextImportChoices = {};
+        gPatternFilePath = folder / "in.csv";
+        SinkRecorder sink;
+        ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+        PatternSet set;
+        const int result = PatImportTextFile(set, separator);
+        MsgFreeFile();
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(sink.Numbers(), c.reports);
+        if (!c.named.empty()) {
+            ASSERT_FALSE(sink.shown.empty());
+            EXPECT_NE(sink.shown.back().text.find(c.named), std::string::npos) << sink.shown.back().text;
+        }
+    }
+}
+
 TEST(DelimitedImport, SmallWholeNumbersAreOfferedAsNominal)
 {
     const std::string bytes = "a,b\n0,1\n1,1\n2,3\n,2\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "files/qva_patterns.h"
 #include "gui/long_var_panel.h"
 #include "platform/statpkg/qva_data_file.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
@@ -95,6 +97,60 @@ TEST(QvaLibrary, RefusesDamagedFilesWithTheirReason)
         PatternSet set;
         EXPECT_EQ(QvaImportPatterns(set), 0);
         EXPECT_EQ(sink.Numbers(), (std::vector<int>{183}));
+    }
+}
+
+// A save writes the values it holds straight to the file: the heap probe
+// refuses any allocation beyond a budget far below the values' own size,
+// which a second image of the file would need.
+TEST(QvaLibrary, SavesWithoutASecondImageOfItsValues)
+{
+    ScratchFolder folder;
+    constexpr std::int16_t variables = 8;
+    constexpr std::int32_t cases = 100000;  // 6.4 MB of values
+    const QvaHandle h = QvaCreateFile(variables, cases, folder / "big.qva");
+    ASSERT_NE(h, 0);
+    std::vector<double> row(variables);
+    for (std::int32_t c = 1; c <= cases; ++c) {
+        for (int v = 0; v < variables; ++v) row[v] = c + v / 10.0;
+        QvaSetCaseData(h, c, row.data());
+    }
+    {
+        allocprobe::Probe probe(allocprobe::Budget{1u << 20});
+        EXPECT_EQ(QvaCloseFile(h), 1) << QvaLastError();
+        EXPECT_EQ(probe.Refused(), 0);
+    }
+    const QvaHandle back = QvaOpenFile(folder / "big.qva");
+    ASSERT_NE(back, 0) << QvaLastError();
+    double x = 0;
+    EXPECT_EQ(QvaGetData(back, 8, cases, x), 1);
+    EXPECT_EQ(x, cases + 0.7);
+    QvaCloseFile(back);
+}
+
+// A large file is refused by its first bytes when they are no data file's
+// head, or when its counts cannot describe a file that large: nothing of it
+// is read or sized before.
+TEST(QvaLibrary, RefusesALargeFileByItsHeadWithoutReadingIt)
+{
+    ScratchFolder folder;
+    constexpr std::uintmax_t size = 256u << 20;
+    std::string head = "QVAD";
+    for (std::int32_t count : {1, 1, 0, 0})  // version, variables, cases, case-name length
+        for (int i = 0; i < 4; ++i) head.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"", "it is not a data file"},
+        {head, "its cases do not fill the file as its head says"},
+    };
+    for (const auto& [start, why] : files) {
+        const std::string path = folder / "zeros.qva";
+        WriteFile(path, start);
+        std::filesystem::resize_file(path, size);  // sparse: the rest reads as zeros
+        allocprobe::Probe probe(allocprobe::Budget{1u << 20});
+        EXPECT_EQ(QvaOpenFile(path), 0);
+        EXPECT_EQ(QvaLastError(), why);
+        EXPECT_EQ(QvaLastOpenUnreadable(), 0);
+        EXPECT_EQ(probe.Refused(), 0) << why;
     }
 }
 

@@ -86,6 +86,24 @@ TEST_F(RegularFileKinds, AFileLargerThanTheBoundIsRefused)
     EXPECT_EQ(contents, "");
 }
 
+// A file that grows after it was opened is read only up to the bound: a
+// reader that checked the size at the open alone would follow it however
+// far another program extends it.
+TEST_F(RegularFileKinds, AFileThatGrowsPastTheBoundWhileOpenIsRefusedAtTheBound)
+{
+    for (const std::uint64_t bound : {5u, 8u}) {
+        plat_test::write_file(folder / "growing", "12345");
+        const plat::RegularFile opened = plat::open_regular_file(folder / "growing", bound);
+        ASSERT_EQ(opened.status, RegularFileStatus::opened);
+        plat_test::write_file(folder / "growing", "12345678");  // another program extends it
+        std::string contents = "old";
+        const RegularFileStatus read = plat::read_open_file(opened.file, bound, contents);
+        std::fclose(opened.file);
+        EXPECT_EQ(read, bound == 8 ? RegularFileStatus::opened : RegularFileStatus::too_large) << bound;
+        EXPECT_EQ(contents, bound == 8 ? "12345678" : "") << bound;
+    }
+}
+
 // A file the user may not read is there but unreadable, not missing.
 TEST_F(RegularFileKinds, AFileWithoutReadPermissionIsUnreadable)
 {
