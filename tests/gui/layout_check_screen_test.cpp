@@ -27,6 +27,7 @@
 #include "gui/label_lines.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_texts.h"
+#include "gui/view_factory.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
@@ -525,6 +526,7 @@ void PressWithAlt(unsigned key)
 TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
 {
     std::vector<std::string> faults;
+    int walked = 0, views = 0;
     for (const std::string& name : LayoutWindows()) {
         const plat::Window w = Open(name);
         if (!w) continue;
@@ -536,6 +538,8 @@ TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
             DriveWorkbench();
             continue;
         }
+        ++walked;
+        for (const KagParameter* r : reachable) views += KagIsViewType(r->binding->type);
         const auto owner = [] { return KagRecordByAnyWindow(plat::get_focus()); };
         if (owner() != reachable.front())
             faults.push_back(name + ": opens with the focus on " + NameOf(owner()) + ", not on " +
@@ -575,6 +579,8 @@ TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
         if (plat::is_window(w)) KagCloseWindow(w);
         DriveWorkbench();
     }
+    EXPECT_GT(walked, 40) << "windows with controls that take the focus";
+    EXPECT_GT(views, 20) << "views among them";
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;

@@ -439,6 +439,8 @@ const char* const kPlacesFolder = "SORVEX_PLACES_FOLDER";
 // is shown and placed by the window manager, and ends as the user ends it.
 void OneStartFromTheFolder()
 {
+    // The test program gives each run a registry of its own: this one is the folder's.
+    setenv("SORVEX_REGISTRY", (fs::path(std::getenv(kPlacesFolder)) / "registry").c_str(), 1);
     ASSERT_EQ(KagStartUp(""), 0);
     ASSERT_EQ(std::string(plat::screen_name()), "sdl");
     ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
