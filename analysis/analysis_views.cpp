@@ -1,30 +1,7 @@
 #include "analysis/analysis_views.h"
 
 #include "analysis/analysis_settings.h"
-#include "analysis/class_tables.h"
 
-#include "analysis/net_display.h"
-#include "analysis/prepost_editor.h"
-#include "analysis/results_matrices.h"
-#include "analysis/run_one_matrices.h"
-#include "analysis/sensitivity_matrix.h"
-
-MatrixModel gNewnetPrepostMatrix = NewnetPrepostModel();
-MatrixModel gPcaMatrix = PcaModel();
-MatrixModel gNetActivationsMatrix = NetActivationsModel();
-MatrixModel gNetWeightsMatrix = NetWeightsModel();
-MatrixModel gRunoneInputsMatrix = RunoneInputsModel();
-MatrixModel gRunoneOutputsMatrix = RunoneOutputsModel();
-MatrixModel gOneoffInputsMatrix = OneoffInputsModel();
-MatrixModel gOneoffOutputsMatrix = OneoffOutputsModel();
-MatrixModel gRunallResultsMatrix = RunallResultsModel();
-MatrixModel gClassFactorsMatrix = ClassFactorsModel();
-MatrixModel gProbabilisticPriorsMatrix = ProbabilisticPriorsModel();
-MatrixModel gProbabilisticLossMatrix = ProbabilisticLossModel();
-MatrixModel gClassMatrix = ClassModel();
-MatrixModel gSensitivityMatrix = SensitivityModel();
-MatrixModel gNormFactorsMatrix = NormFactorsModel();
-MatrixModel gRegFactorsMatrix = RegFactorsModel();
 MatrixModel gWinFrequencyMatrix;
 MatrixMenu gNewnetPrepostRowMenu(1);
 MatrixMenu gNormFactorsRowMenu(1);

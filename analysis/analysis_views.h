@@ -6,7 +6,10 @@
 #include "engine/core/choice_storage.h"
 #include "views/matrix_model.h"
 
-// Matrix models.
+// Matrix models, each defined beside its callbacks (prepost_editor.cpp,
+// results_matrices.cpp, net_weights_view.cpp, run_one_matrices.cpp,
+// class_tables.cpp, sensitivity_matrix.cpp), so none of them leans on this
+// file's source.
 extern MatrixModel gNewnetPrepostMatrix;  // columns: conversion, missing, two parameters
 extern MatrixModel gPcaMatrix;            // rows: eigenvalue, cumulative share
 extern MatrixModel gNetActivationsMatrix;

@@ -3,12 +3,13 @@
 #include <cstdlib>
 
 #include "analysis/analysis_services.h"
+#include "analysis/analysis_views.h"
 #include "analysis/computed_cells.h"
 #include "analysis/net_display.h"
 #include "analysis/results_matrices.h"
 #include "analysis/run_one_matrices.h"
-#include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
+#include "analysis/win_frequency.h"
 #include "engine/core/string_helpers.h"
 #include "engine/core/text_lines.h"
 #include "engine/network/network.h"
@@ -151,3 +152,7 @@ MatrixModel ClassModel()
     m.afterCellEdit = UnitClassesEdited;
     return m;
 }
+
+MatrixModel gProbabilisticPriorsMatrix = ProbabilisticPriorsModel();
+MatrixModel gProbabilisticLossMatrix = ProbabilisticLossModel();
+MatrixModel gClassMatrix = ClassModel();

@@ -40,12 +40,6 @@ void RestartTraining(Network& net)
 
 }  // namespace
 
-void MarkNetworkChanged()
-{
-    ResetRunResults();
-    gNetworkModified = 1;
-}
-
 namespace {
 
 // A function choice: nothing without a network or for a position outside

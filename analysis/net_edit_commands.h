@@ -5,6 +5,7 @@
 // copying variable names between the network and the pattern set, the
 // classification thresholds and the recomputing of the conversion factors.
 // Every handler takes its binding row and returns 0.
+#include "analysis/network_changed.h"
 #include "gui/binding_table.h"
 
 // What a jog adds to a weight at most, either way.
@@ -14,9 +15,9 @@ inline constexpr double kJogAmount = 0.2;
 extern double gClassAccept;
 extern double gClassReject;
 
-// What every change of the current network ends with: no view keeps
-// results of the network as it was, and the change is marked for saving.
-void MarkNetworkChanged();
+// What every change of the current network ends with (MarkNetworkChanged,
+// shared with the network views and the variable editor) is in
+// network_changed.h.
 
 int OnNetLayerActFn(KaParameter* row);
 int OnNetLayerPspFn(KaParameter* row);

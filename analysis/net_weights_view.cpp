@@ -7,7 +7,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/net_display.h"
-#include "analysis/net_edit_commands.h"
+#include "analysis/network_changed.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "engine/cases/pattern_cache.h"
@@ -240,3 +240,6 @@ double NetActivationsBarValue(BarChartModel*, int bar)
     const Layer& layer = gCurrentNetwork->layers[SelectedLayer(*gCurrentNetwork)];
     return bar < static_cast<int>(layer.outputs.size()) ? layer.outputs[bar] : 0.0;
 }
+
+MatrixModel gNetActivationsMatrix = NetActivationsModel();
+MatrixModel gNetWeightsMatrix = NetWeightsModel();

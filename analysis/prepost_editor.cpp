@@ -11,7 +11,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/net_edit_commands.h"
+#include "analysis/network_changed.h"
 #include "analysis/view_refresh.h"
 #include "documents/nominal_editor.h"
 #include "engine/cases/pattern_ops.h"
@@ -19,6 +19,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/report.h"
 #include "engine/core/string_helpers.h"
+#include "engine/core/text_helpers.h"
 #include "engine/network/lag_bounds.h"
 #include "engine/network/net_design.h"
 #include "engine/network/net_editing.h"
@@ -82,13 +83,13 @@ const std::vector<std::string>& Names(const MatrixModel* model, int index, int c
 bool WholeNumber(const char* text, double* value)
 {
     if (!text || !*text) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text) return false;
+    const char* end = nullptr;
+    double v = 0.0;
+    if (ReadDecimal(text, &end, v) != kDecimalRead) return false;
     while (*end == ' ') ++end;
     if (*end) return false;
     *value = v;
-    return std::isfinite(v);
+    return true;
 }
 
 // The conversions a row may take, by its value names and the kind of network.
@@ -362,11 +363,8 @@ int NewnetPrepostMatrixInsertRows(KagParameter*, int at, int count)
 
 int NewnetEditVariableType(const MatrixMenu&)
 {
-    gAttributeNames = &gNewnetVarNames;
-    gAttributeLists = &gNewnetVarNominals;
-    gAttributeVariableCount = gNewnetVarCount;
-    gAttributeApply = NewnetApplyVariableType;
-    gAttributeRefresh = NewnetVariableTypeDone;
+    AttributeEditorSetContext(AttributeOwner::Caller, &gNewnetVarNames, &gNewnetVarNominals, gNewnetVarCount,
+                              NewnetApplyVariableType, NewnetVariableTypeDone);
     const int row = gMatrixRowSelAnchor >= 0 ? gMatrixRowSelAnchor : gMatrixRowSelEnd;
     gAttributeNo = row >= 0 && row < gNewnetVarCount ? row + 1 : 1;
     AttributeEditorLoad(nullptr);
@@ -474,11 +472,8 @@ void NormFactorsMatrixModified(KagParameter*) { gNetworkModified = 1; }
 void NormLoadVariableEditor(int attributeNo)
 {
     IoRecord& io = gCurrentNetwork->io;
-    gAttributeNames = &io.names;
-    gAttributeLists = &io.nominalValues;
-    gAttributeVariableCount = io.Variables();
-    gAttributeApply = NormApplyVariableType;
-    gAttributeRefresh = NormVariableTypeDone;
+    AttributeEditorSetContext(AttributeOwner::Network, &io.names, &io.nominalValues, io.Variables(),
+                              NormApplyVariableType, NormVariableTypeDone);
     gAttributeNo = attributeNo;
     AttributeEditorLoad(nullptr);
 }
@@ -621,3 +616,6 @@ MatrixModel NormFactorsModel()
     m.valueLabel = NewnetPrepostMatrixLabelList;
     return m;
 }
+
+MatrixModel gNewnetPrepostMatrix = NewnetPrepostModel();
+MatrixModel gNormFactorsMatrix = NormFactorsModel();

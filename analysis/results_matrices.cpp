@@ -356,3 +356,8 @@ MatrixModel PcaModel()
     m.rowName = MatrixRowLabel;
     return m;
 }
+
+MatrixModel gPcaMatrix = PcaModel();
+MatrixModel gRunallResultsMatrix = RunallResultsModel();
+MatrixModel gClassFactorsMatrix = ClassFactorsModel();
+MatrixModel gRegFactorsMatrix = RegFactorsModel();

@@ -288,3 +288,8 @@ MatrixModel OneoffOutputsModel()
     m.valueLabel = OneoffOutputsMatrixLabelList;
     return m;
 }
+
+MatrixModel gRunoneInputsMatrix = RunoneInputsModel();
+MatrixModel gRunoneOutputsMatrix = RunoneOutputsModel();
+MatrixModel gOneoffInputsMatrix = OneoffInputsModel();
+MatrixModel gOneoffOutputsMatrix = OneoffOutputsModel();

@@ -5,7 +5,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/sensitivity.h"
-#include "analysis/topo_map.h"
+#include "analysis/win_frequency.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
 #include "gui/kag_parameter.h"
@@ -74,13 +74,6 @@ void ClampOutputSelection(int& selected, bool nominal)
 }
 
 }  // namespace
-
-void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh)
-{
-    model.columns = columns;
-    model.rows = rows;
-    if (refresh) MatrixRefresh(KagFindParameter(name));
-}
 
 std::vector<double>& RegressionStatistic(int row, int subset) { return *kStatistics[row][subset]; }
 

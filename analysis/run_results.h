@@ -6,18 +6,15 @@
 // are declared with the engine and the analysis services.
 #include <vector>
 
+#include "analysis/matrix_sizing.h"
 #include "engine/cases/run_results.h"
 #include "engine/network/network.h"
 #include "views/matrix_model.h"
 
 struct KaParameter;
 
-// Gives a container's memory back (clear keeps it).
-template <class T>
-void ReleaseStorage(T& v)
-{
-    T().swap(v);
-}
+// ReleaseStorage and SetMatrixSize, which the views of the results share,
+// are in matrix_sizing.h.
 
 // Result kinds of a pass or a single run.
 enum ResultKind { kResultOutputs = 0, kResultActivations = 1, kResultWinnerWeights = 2, kResultWinnerNumber = 3 };
@@ -66,9 +63,6 @@ extern int gRegOutput;
 
 // One pass over all cases of the current pattern set. 1 when the store is
 // filled; 0 after a refusal (messages 1, 2, 17) or a failure, the store then empty.
-// Gives the matrix model of the named view its size, and redraws the view
-// when asked.
-void SetMatrixSize(MatrixModel& model, const char* name, int columns, int rows, bool refresh);
 int RunAllStatistics();
 void FreeRunAllResults();
 // Error of output k on case i against pattern-set variable v: output minus

@@ -9,7 +9,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_settings.h"
 #include "analysis/analysis_views.h"
-#include "analysis/run_results.h"
+#include "analysis/matrix_sizing.h"
 #include "documents/network_commands.h"
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_set.h"

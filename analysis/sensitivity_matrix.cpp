@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/analysis_views.h"
 #include "analysis/computed_cells.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/sensitivity.h"
@@ -51,3 +52,5 @@ MatrixModel SensitivityModel()
     m.colour = SensitivityMatrixColour;
     return m;
 }
+
+MatrixModel gSensitivityMatrix = SensitivityModel();

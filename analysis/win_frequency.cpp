@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/analysis_views.h"
-#include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
+#include "analysis/win_frequency.h"
 #include "engine/cases/case_pipeline.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"

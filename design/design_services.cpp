@@ -1,10 +1,8 @@
 #include "design/design_services.h"
 
 #include "design/design_settings.h"
-#include "design/input_mask_view.h"
 
 std::vector<std::uint8_t> gInputSelMask;
-MatrixModel gInputgaMaskMatrix = InputgaMaskModel();
 std::vector<std::string> gInputgaMaskWords;
 ChoiceStorage gFeatureAlgorithm;
 

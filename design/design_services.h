@@ -16,7 +16,8 @@
 extern std::vector<std::uint8_t> gInputSelMask;
 int GaBitGet(const std::vector<std::uint8_t>& bits, int p);
 
-// The mask view (one row) and its cell words: off, on, missing.
+// The mask view (one row; defined with its model, input_mask_view.cpp) and
+// its cell words: off, on, missing.
 extern MatrixModel gInputgaMaskMatrix;
 extern std::vector<std::string> gInputgaMaskWords;
 // Search of input selection: 0 genetic algorithm, 1 stepwise removal, 2 stepwise addition.

@@ -60,3 +60,5 @@ void GaClearMaskMatrix()
     }
     std::vector<std::uint8_t>().swap(gInputSelMask);
 }
+
+MatrixModel gInputgaMaskMatrix = InputgaMaskModel();

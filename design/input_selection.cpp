@@ -5,28 +5,9 @@
 #include "design/design_services.h"
 #include "design/ga_population.h"
 #include "design/ga_slots.h"
-#include "design/input_selection_search.h"
 #include "engine/cases/pattern_set.h"
 #include "gui/kag_parameter.h"
 #include "views/text_viewer.h"
-
-std::string gKryMessagesText;
-
-// The lines are kept, and shown in the text view of "kry_messages" while its
-// window is open.
-void KryClearMessages()
-{
-    gKryMessagesText.clear();
-    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view))
-        KagTextViewerClearText(view);
-}
-
-void KryAddMessage(const std::string& text)
-{
-    gKryMessagesText += text;
-    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view))
-        KagTextViewerAppendText(view, text.c_str());
-}
 
 std::string InputSelProgressLine(std::int64_t step, double error)
 {

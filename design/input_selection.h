@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/ga_genome.h"
+#include "design/kry_messages.h"
 
 // The error given to a subset whose estimate is undefined: an evaluation
 // case no reference case reaches (every weight skipped), or no evaluation
@@ -27,7 +28,4 @@ void InputSelTakeBestOfGeneration();
 // kept when the error falls (or stays equal when the input was removed).
 void InputSelFinalReport();
 
-// The text of "kry_messages": the progress lines of the last search.
-extern std::string gKryMessagesText;
-void KryClearMessages();
-void KryAddMessage(const std::string& text);
+// The progress lines go to the message pane (kry_messages.h).

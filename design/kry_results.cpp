@@ -13,7 +13,6 @@
 #include "design/input_selection.h"
 #include "design/kry_search.h"
 #include "design/kry_settings.h"
-#include "design/kry_wizard.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/pattern_count_fields.h"
@@ -92,12 +91,6 @@ void RecountSubsets(PatternSet& set)
 
 // Message texts write their line breaks as escapes; data never goes
 // through here.
-void AddEscaped(const std::string& text)
-{
-    std::string decoded;
-    if (SetEscapedString(decoded, text.c_str())) KryAddMessage(decoded);
-}
-
 // Opens the window of a result view; until the view is defined the window
 // is found by the command that shares it.
 void OpenResultWindow(const char* view, const char* command) { OpenWindowOf(KagFindParameter(view) ? view : command); }
@@ -320,55 +313,13 @@ void KryShowResults()
     }
 }
 
-void KryShowSearchSummary()
-{
-    KryClearMessages();
-    int k = 0;
-    for (int f : {gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}) k += f ? 1 : 0;
-    if (!gKryTs.value) AddEscaped(MsgText(3200));
-    else if (gKryTsSteps == 0) AddEscaped(MsgText(3201));
-    else AddEscaped(MsgFormat(3202, {gKryTsSteps}));
-    if (!gKryDetailShown) {
-        AddEscaped(MsgText(3203));
-    } else {
-        AddEscaped(MsgText(3204));
-        auto comma = [&](int more) {
-            if (more > 0) AddEscaped(", ");
-        };
-        if (gKryMlp3 && gKryMlp4) {
-            AddEscaped(MsgText(3205));
-            comma(k - 2);
-            k -= 2;
-        } else if (gKryMlp3 || gKryMlp4) {
-            AddEscaped(MsgText(gKryMlp3 ? 3206 : 3207));
-            comma(k - 1);
-            k -= 1;
-        }
-        if (gKryRbf) {
-            AddEscaped(MsgText(3208));
-            comma(k - 1);
-            k -= 1;
-        }
-        if (gKryLinear) {
-            AddEscaped(MsgText(3209));
-            comma(k - 1);
-            k -= 1;
-        }
-        if (gKryBayesian) AddEscaped(MsgText(KryOutputIsNumeric() ? 3210 : 3211));
-    }
-    AddEscaped(MsgText(gKryFeatureSelect ? 3212 : 3213));
-    AddEscaped(MsgText(gKryNetsize ? 3214 : 3215));
-    AddEscaped(MsgFormat(gKryWinners.value ? 3217 : 3216, {gKryMaximumNetworks}));
-    AddEscaped(MsgText(3218));
-}
-
 void KryShowFinalReport()
 {
-    AddEscaped(MsgText(3220));
-    AddEscaped(MsgFormat(3221, {gKrySearch.keptCount, gKryTempSetCount}));
+    KryAddEscapedMessage(MsgText(3220));
+    KryAddEscapedMessage(MsgFormat(3221, {gKrySearch.keptCount, gKryTempSetCount}));
     if (!gCurrentNetwork || !gCurrentPatternSet) {
         // Nothing was kept: no network to rate.
-        AddEscaped(MsgText(3231));
+        KryAddEscapedMessage(MsgText(3231));
         return;
     }
     const bool verification = gCurrentPatternSet->verification > 0;
@@ -394,8 +345,8 @@ void KryShowFinalReport()
     }
     if (gKryDetailShown) line += MsgFormat(3225, {e});
     line += ")";
-    AddEscaped(line);
-    if (verification && 1.25 * gTrainingError < gVerificationError) AddEscaped(MsgText(3227));
+    KryAddEscapedMessage(line);
+    if (verification && 1.25 * gTrainingError < gVerificationError) KryAddEscapedMessage(MsgText(3227));
 }
 
 std::string KryRatingWord(double v)

@@ -5,6 +5,8 @@
 // and final report in the message pane.
 #include <string>
 
+#include "design/kry_search.h"
+
 // The training settings the search changes, kept to be put back at its end.
 struct KrySavedSettings {
     double stopErrorThreshold = 0.0, stopVerificationThreshold = 0.0;
@@ -31,7 +33,6 @@ void KryRestoreSearchSettings();
 // The settings back, then the kept networks into the network set.
 void KryFinishSearch();
 void KryShowResults();
-void KryShowSearchSummary();
 void KryShowFinalReport();
 std::string KryRatingWord(double v);
 int KryProblemKind();

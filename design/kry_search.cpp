@@ -9,7 +9,6 @@
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_candidates.h"
-#include "design/kry_results.h"
 #include "design/kry_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
@@ -879,4 +878,46 @@ void KryRunSearch()
         ++gProgressStage;
     }
     KryFreeSearchObjects();
+}
+
+void KryShowSearchSummary()
+{
+    KryClearMessages();
+    int k = 0;
+    for (int f : {gKryMlp3, gKryMlp4, gKryRbf, gKryLinear, gKryBayesian}) k += f ? 1 : 0;
+    if (!gKryTs.value) KryAddEscapedMessage(MsgText(3200));
+    else if (gKryTsSteps == 0) KryAddEscapedMessage(MsgText(3201));
+    else KryAddEscapedMessage(MsgFormat(3202, {gKryTsSteps}));
+    if (!gKryDetailShown) {
+        KryAddEscapedMessage(MsgText(3203));
+    } else {
+        KryAddEscapedMessage(MsgText(3204));
+        auto comma = [&](int more) {
+            if (more > 0) KryAddEscapedMessage(", ");
+        };
+        if (gKryMlp3 && gKryMlp4) {
+            KryAddEscapedMessage(MsgText(3205));
+            comma(k - 2);
+            k -= 2;
+        } else if (gKryMlp3 || gKryMlp4) {
+            KryAddEscapedMessage(MsgText(gKryMlp3 ? 3206 : 3207));
+            comma(k - 1);
+            k -= 1;
+        }
+        if (gKryRbf) {
+            KryAddEscapedMessage(MsgText(3208));
+            comma(k - 1);
+            k -= 1;
+        }
+        if (gKryLinear) {
+            KryAddEscapedMessage(MsgText(3209));
+            comma(k - 1);
+            k -= 1;
+        }
+        if (gKryBayesian) KryAddEscapedMessage(MsgText(KryOutputIsNumeric() ? 3210 : 3211));
+    }
+    KryAddEscapedMessage(MsgText(gKryFeatureSelect ? 3212 : 3213));
+    KryAddEscapedMessage(MsgText(gKryNetsize ? 3214 : 3215));
+    KryAddEscapedMessage(MsgFormat(gKryWinners.value ? 3217 : 3216, {gKryMaximumNetworks}));
+    KryAddEscapedMessage(MsgText(3218));
 }

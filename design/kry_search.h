@@ -94,3 +94,7 @@ int KryCountSelectedInputs();
 void KrySaveFlags(std::vector<int>& flags);
 int KryOutputIsNumeric();
 double KryDecayFromIndex(double index);
+
+// The search's opening lines in the message pane: the problem, the kinds it
+// tries and the choices it may make.
+void KryShowSearchSummary();

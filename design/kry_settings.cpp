@@ -4,6 +4,7 @@
 
 #include "design/design_settings.h"
 #include "documents/netbank_manage.h"
+#include "engine/cases/pattern_set.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/netbank_file.h"
@@ -89,4 +90,11 @@ void KryCloseTempNetbank()
     if (!gKryTempNetbankFile.empty()) std::remove(gKryTempNetbankFile.c_str());
     gKryTempNetbankFile.clear();
     gKryOwnTempFile = false;
+}
+
+int KryOutputNominalCount()
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    if (!set || gKryOutputVar < 1 || gKryOutputVar > set->variables) return 0;
+    return set->NominalCount(gKryOutputVar - 1);
 }

@@ -49,3 +49,7 @@ extern std::string gKryTempNetbankFile;  // owned by the start-up
 int KryCreateTempNetbank();
 // Releases the set and removes its file.
 void KryCloseTempNetbank();
+
+// The number of nominal values of the output variable gKryOutputVar
+// (1-based) of the current pattern set; 0 for a numeric one or none.
+int KryOutputNominalCount();

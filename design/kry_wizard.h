@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/kry_settings.h"
 #include "gui/kag_parameter.h"
 #include "gui/list_model.h"
 
@@ -61,5 +62,5 @@ void KryDefaultTypes();
 void KryDefaultHiddenSizes();
 void KryCountUsableCases();
 void KryVerifyChanged();
-// The output variable (1-based) has exactly two nominal values; its count of them.
-int KryOutputNominalCount();
+// The count of nominal values of the output variable (KryOutputNominalCount)
+// is with the settings that name that variable (kry_settings.h).

@@ -144,13 +144,6 @@ KagListModel gKryInputSelection = {CandidateInputCount, CandidateInputText, Cand
 KagListModel gKryMultipleOutputSelection = {VariableCount, VariableItemText, OutputFlagGet, OutputFlagSet};
 KagListModel gKryOutputSelection = {VariableCount, VariableItemText, SingleOutputGet, SingleOutputSet};
 
-int KryOutputNominalCount()
-{
-    const PatternSet* set = gCurrentPatternSet.get();
-    if (!set || gKryOutputVar < 1 || gKryOutputVar > set->variables) return 0;
-    return set->NominalCount(gKryOutputVar - 1);
-}
-
 // ---- case counts ---------------------------------------------------------------
 
 void KryCountUsableCases()

@@ -8,8 +8,8 @@
 #include "documents/document_views.h"
 #include "documents/documents_settings.h"
 #include "documents/nominal_editor.h"
+#include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
-#include "documents/pattern_matrix_model.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -17,6 +17,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/network/network.h"
+#include "engine/training/training_driver.h"
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
@@ -388,3 +389,29 @@ int OnVarEditInput(KaParameter*) { return VariableRole(SetVariablesInput); }
 int OnVarEditOutput(KaParameter*) { return VariableRole(SetVariablesOutput); }
 int OnVarEditIo(KaParameter*) { return VariableRole(SetVariablesInputOutput); }
 int OnVarEditIgnore(KaParameter*) { return VariableRole(SetVariablesUnused); }
+
+namespace {
+
+// What every change of the set's data does to what was derived from it.
+void DataChanged()
+{
+    gPatternsModified = 1;
+    NotifyChanged(EngineChange::ResultsStale);
+}
+
+}  // namespace
+
+void NotifyPatternsEdited(KagParameter*)
+{
+    DataChanged();
+    CaseEditClampFields();
+    KagRefreshAllControls();
+    gEpochCount = 0;
+}
+
+void NotifyPatternSetChanged(KagParameter*)
+{
+    DataChanged();
+    VarEditClampFields();
+    KagRefreshAllControls();
+}

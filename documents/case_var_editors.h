@@ -6,6 +6,7 @@
 #include <string>
 
 struct KaParameter;
+struct KagParameter;
 
 // Case editor fields (case numbers from 1; the insertion point is the
 // number of cases before it).
@@ -18,6 +19,13 @@ extern std::string gVarEditFromName, gVarEditToName, gVarEditInsertName;
 // Bring the fields within the set's size and show the names they point at.
 void CaseEditClampFields();
 void VarEditClampFields();
+
+// Change notices (also the pattern matrix's after its rows or columns
+// changed): the set's data changed, these fields follow and every control is
+// shown again; after cases were inserted, deleted or renamed, and after
+// variables were.
+void NotifyPatternsEdited(KagParameter* control);
+void NotifyPatternSetChanged(KagParameter* control);
 
 int OnCaseEditField(KaParameter* row);
 int OnVarEditField(KaParameter* row);

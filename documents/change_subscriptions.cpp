@@ -2,6 +2,7 @@
 
 #include "documents/document_views.h"
 #include "documents/netbank_manage.h"
+#include "documents/nominal_editor.h"
 #include "documents/pattern_matrix_model.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
@@ -40,6 +41,9 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::PatternVariables, RefreshPatternVariables},
     {EngineChange::Cases, RefreshPatterns, kRedraw},
     {EngineChange::NetworkSet, RefreshNetworkSet},
+    // The value editor never keeps arrays of a set or a network that went.
+    {EngineChange::PatternSetReplaced, AttributeEditorFollowDocuments},
+    {EngineChange::NetworkReplaced, AttributeEditorFollowDocuments},
 };
 
 }  // namespace

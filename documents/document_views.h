@@ -1,7 +1,9 @@
 #pragma once
 // The models of the document windows' matrices: the network set view, the
 // pattern matrix and the layer table of a new network, with their header
-// menus.
+// menus. Each is defined beside its model's callbacks (netbank_window.cpp,
+// pattern_matrix_model.cpp, new_network_commit.cpp), so this header leans on
+// none of them.
 #include "views/matrix_model.h"
 
 // The network set view and its header menus (row: select, delete, load,

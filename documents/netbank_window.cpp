@@ -282,3 +282,12 @@ MatrixModel NetbankMatrixModel()
     m.columnWidth = NetbankColumnKind;
     return m;
 }
+
+MatrixModel gNetbankMatrixModel = NetbankMatrixModel();
+// In the order of the item texts of the header menus.
+MatrixMenu gNetbankRowMenu{{"", NetbankMenuSelect},
+                           {"", NetbankMenuDelete},
+                           {"", NetbankMenuLoad},
+                           {"", NetbankMenuLock},
+                           {"", NetbankMenuUnlock}};
+MatrixMenu gNetbankColumnMenu{{"", NetbankMenuSortUp}, {"", NetbankMenuSortDown}};

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "documents/document_dialog.h"
+#include "documents/document_names.h"
 #include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
-#include "documents/pattern_commands.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -152,12 +152,6 @@ int ConfirmSaveNetworkSet(const char* caption)
     // A set that could not be written must not be given up: the command stops.
     gNetworkFileType = 0;
     return NetworkSaveFile(gNetbankFileName);
-}
-
-int ConfirmExitSaves()
-{
-    const std::string caption = Text(443);
-    return ConfirmSavePatternSet(caption.c_str()) && ConfirmSaveNetworkSet(caption.c_str()) ? 1 : 0;
 }
 
 void NetbankReset()
@@ -305,15 +299,6 @@ int SaveNetworkAsCommand()
     if (FileExists(gNetworkFilePath) && !AskGoOn(caption.c_str(), 437)) return 0;
     if (gNetworkFileType == 0 && !ConfirmSaveNetwork(caption.c_str())) return 0;
     return NetworkSaveFile(gNetworkFilePath);
-}
-
-std::string DocumentBaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t point = part.find_last_of('.');
-    if (point != std::string::npos && point > 0) part.resize(point);
-    return part;
 }
 
 void SetNetworkBaseName(const std::string& path) { gNetworkName = DocumentBaseName(path); }

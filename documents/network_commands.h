@@ -7,6 +7,8 @@
 // their message).
 #include <string>
 
+#include "documents/document_names.h"
+
 struct KaParameter;
 
 // The set's file name; empty = never saved or loaded.
@@ -28,9 +30,8 @@ extern int gNetLayer;
 // (the caller then stops with nothing changed).
 int ConfirmSaveNetwork(const char* caption);
 int ConfirmSaveNetworkSet(const char* caption);
-// The questions of the exit: the pattern set, then the network set. The
-// shutdown runs only when this returns 1.
-int ConfirmExitSaves();
+// The questions of the exit, which ask about the pattern set first, are with
+// the pattern set's commands (ConfirmExitSaves, pattern_commands.h).
 
 // A new empty set of capacity 30 in a fresh working file; no current network.
 void NetbankReset();
@@ -52,9 +53,8 @@ int SaveNetworkAsCommand();
 
 // Titles.
 void SetNetworkBaseName(const std::string& path);
-// The base name of a path: after its last "\" or "/", without the text from
-// its last point on (a point only as the first character is kept).
-std::string DocumentBaseName(const std::string& path);
+// The base name of a path (DocumentBaseName) is with the documents' names
+// (document_names.h).
 std::string FormatNetworkTitle();
 std::string FormatNetworkShape();
 void FormatMainTitle();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "documents/document_views.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/bind_patterns.h"
@@ -157,3 +158,10 @@ int OnNewnetCommit(KaParameter*)
     if (ConfirmSaveNetwork(caption.c_str())) NewNetworkBuild();
     return 0;
 }
+
+MatrixModel gNoLayersMatrix{.columns = 2,
+                            .rows = 3,
+                            .cell = LayerTableCell,
+                            .columnName = MatrixColumnLabel,
+                            .rowName = LayerTableRowName,
+                            .editable = 1};

@@ -10,10 +10,12 @@
 #include "engine/core/messages.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/network/network.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
 #include "views/matrix_model.h"
 
+AttributeOwner gAttributeOwner = AttributeOwner::None;
 std::vector<std::string>* gAttributeNames = nullptr;
 std::vector<std::vector<std::string>>* gAttributeLists = nullptr;
 int gAttributeVariableCount = 0;
@@ -31,6 +33,55 @@ static const StartValues kStartValues(DocumentsStartValues(), gAttributeLabel, g
                                       gAttributeNoNoms, gAttributeValue);
 
 namespace {
+
+// Whether the context's arrays are those of the document that owns them.
+bool ContextAlive()
+{
+    switch (gAttributeOwner) {
+    case AttributeOwner::PatternSet: {
+        const PatternSet* set = gCurrentPatternSet.get();
+        if (!set) return !gAttributeNames && !gAttributeLists;
+        return gAttributeNames == &set->names && gAttributeLists == &set->nominalLists;
+    }
+    case AttributeOwner::Network: {
+        const Network* net = gCurrentNetwork.get();
+        if (!net) return !gAttributeNames && !gAttributeLists;
+        return gAttributeNames == &net->io.names && gAttributeLists == &net->io.nominalValues;
+    }
+    default: return true;
+    }
+}
+
+// The context over the owner's current document; without one it holds no
+// arrays but keeps its owner, so the next document opened is followed.
+void Repoint()
+{
+    PatternSet* set = gCurrentPatternSet.get();
+    Network* net = gCurrentNetwork.get();
+    if (gAttributeOwner == AttributeOwner::PatternSet && set) {
+        gAttributeNames = &set->names;
+        gAttributeLists = &set->nominalLists;
+        gAttributeVariableCount = set->variables;
+    } else if (gAttributeOwner == AttributeOwner::Network && net) {
+        gAttributeNames = &net->io.names;
+        gAttributeLists = &net->io.nominalValues;
+        gAttributeVariableCount = net->io.Variables();
+    } else {
+        gAttributeNames = nullptr;
+        gAttributeLists = nullptr;
+        gAttributeVariableCount = 0;
+    }
+}
+
+// A field handler's first step: false (and the fields loaded afresh) when
+// the document the context pointed into has gone unannounced.
+bool ContextReady()
+{
+    if (ContextAlive()) return true;
+    Repoint();
+    AttributeEditorLoad(nullptr);
+    return false;
+}
 
 // The list of the variable edited, or null when the context has none.
 std::vector<std::string>* List()
@@ -69,11 +120,8 @@ int OpenForCurrentSet()
         ShowErrorMessage(MsgText(2));
         return 0;
     }
-    gAttributeNames = &set->names;
-    gAttributeLists = &set->nominalLists;
-    gAttributeVariableCount = set->variables;
-    gAttributeApply = AttributeEditorApply;
-    gAttributeRefresh = AttributeEditorRefresh;
+    AttributeEditorSetContext(AttributeOwner::PatternSet, &set->names, &set->nominalLists, set->variables,
+                              AttributeEditorApply, AttributeEditorRefresh);
     AttributeEditorLoad(nullptr);
     KagOpenWindowByName(":Attribute Type");
     return 1;
@@ -81,8 +129,28 @@ int OpenForCurrentSet()
 
 }  // namespace
 
+void AttributeEditorSetContext(AttributeOwner owner, std::vector<std::string>* names,
+                               std::vector<std::vector<std::string>>* lists, int count, void (*apply)(),
+                               void (*refresh)())
+{
+    gAttributeOwner = owner;
+    gAttributeNames = names;
+    gAttributeLists = lists;
+    gAttributeVariableCount = count;
+    gAttributeApply = apply;
+    gAttributeRefresh = refresh;
+}
+
+void AttributeEditorFollowDocuments()
+{
+    if (gAttributeOwner != AttributeOwner::PatternSet && gAttributeOwner != AttributeOwner::Network) return;
+    Repoint();
+    AttributeEditorLoad(nullptr);
+}
+
 int AttributeEditorLoad(KaParameter*)
 {
+    if (!ContextAlive()) Repoint();
     gAttributeNo = std::clamp(gAttributeNo, 1, std::max(gAttributeVariableCount, 1));
     const std::vector<std::string>* list = List();
     if (list && !list->empty()) {
@@ -101,6 +169,7 @@ int AttributeEditorLoad(KaParameter*)
 
 int OnAttributeValue(KaParameter*)
 {
+    if (!ContextReady()) return 0;
     std::vector<std::string>* list = List();
     if (!list) return 0;
     gAttributeValue = std::max(gAttributeValue, 1);
@@ -123,6 +192,7 @@ int OnAttributeValue(KaParameter*)
 
 int OnAttributeLabel(KaParameter*)
 {
+    if (!ContextReady()) return 0;
     std::vector<std::string>* list = List();
     if (!list || list->empty() || gAttributeValue < 1 || gAttributeValue > static_cast<int>(list->size())) {
         ShowErrorMessage(MsgText(161));
@@ -135,6 +205,7 @@ int OnAttributeLabel(KaParameter*)
 
 int OnAttributeName(KaParameter*)
 {
+    if (!ContextReady()) return 0;
     if (!gAttributeNames || gAttributeNo < 1 || gAttributeNo > static_cast<int>(gAttributeNames->size())) return 0;
     (*gAttributeNames)[gAttributeNo - 1] = gAttributeName;
     MatrixRefresh(gMatrixFocusControl);
@@ -144,6 +215,7 @@ int OnAttributeName(KaParameter*)
 
 int OnAttributeDelete(KaParameter*)
 {
+    if (!ContextReady()) return 0;
     std::vector<std::string>* list = List();
     if (!list || list->empty()) {
         ShowErrorMessage(MsgText(161));

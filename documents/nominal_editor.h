@@ -10,7 +10,13 @@
 
 struct KaParameter;
 
-// The context the opener sets.
+// What the context's arrays belong to. The current pattern set and the
+// current network may be replaced or closed while the window is open; their
+// arrays are never used after that.
+enum class AttributeOwner { None, PatternSet, Network, Caller };
+
+// The context the opener sets (through AttributeEditorSetContext).
+extern AttributeOwner gAttributeOwner;
 extern std::vector<std::string>* gAttributeNames;
 extern std::vector<std::vector<std::string>>* gAttributeLists;  // empty list = numeric
 extern int gAttributeVariableCount;
@@ -24,6 +30,14 @@ extern int gAttributeValue;  // selected value from 1; 0 for a numeric variable
 extern std::string gAttributeLabel;
 extern int gAttributeNoNoms;
 
+// Puts the arrays, their owner and the callbacks into the context.
+void AttributeEditorSetContext(AttributeOwner owner, std::vector<std::string>* names,
+                               std::vector<std::vector<std::string>>* lists, int count, void (*apply)(),
+                               void (*refresh)());
+// The pattern set or the network was replaced, reshaped or closed: a context
+// over it takes the current one's arrays (none when there is none) and the
+// fields are loaded again.
+void AttributeEditorFollowDocuments();
 // Loads the fields from the variable "attribute_no" points at.
 int AttributeEditorLoad(KaParameter* row);
 int OnAttributeName(KaParameter* row);

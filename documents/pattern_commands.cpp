@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "documents/document_dialog.h"
+#include "documents/document_names.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/bind_patterns.h"
@@ -32,7 +33,6 @@
 #include "views/control_records.h"
 
 std::string gPatternFileName;
-std::string gPatternBaseName;
 int gPatternsModified = 0;
 int gPatternOpenFilterIndex = -1;
 int gPatternSaveFilterIndex = 1;
@@ -201,17 +201,13 @@ const PatternFileType& PatternFileTypeOf(const std::string& name)
     return kTypes[std::size(kTypes) - 1];
 }
 
-std::string GetFileExtensionUpper(const std::string& name)
-{
-    const std::size_t point = name.find_last_of('.');
-    std::string ext = point == std::string::npos ? std::string() : name.substr(point + 1);
-    if (point == std::string::npos || ext.size() > 3) ext = name.size() > 3 ? name.substr(name.size() - 3) : name;
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ext;
-}
-
 void SetPatternBaseName(const std::string& path) { gPatternBaseName = DocumentBaseName(path); }
+
+int ConfirmExitSaves()
+{
+    const std::string caption = Text(443);
+    return ConfirmSavePatternSet(caption.c_str()) && ConfirmSaveNetworkSet(caption.c_str()) ? 1 : 0;
+}
 
 int ConfirmSavePatternSet(const char* caption)
 {

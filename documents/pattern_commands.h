@@ -5,13 +5,15 @@
 // the extension "bnt" travel together.
 #include <string>
 
+#include "documents/document_names.h"
+
 struct KaParameter;
 struct PatternSet;
 
 // The set's file name; empty = never saved or loaded.
 extern std::string gPatternFileName;
-// Base name shown in titles.
-extern std::string gPatternBaseName;
+// Its base name shown in titles (gPatternBaseName) is with the documents'
+// names (document_names.h).
 // The set changed since it was loaded, created or saved.
 extern int gPatternsModified;
 // 0-based filter positions chosen last in the open and the save dialog.
@@ -28,13 +30,13 @@ struct PatternFileType {
 // The type of a file name, by its extension.
 const PatternFileType& PatternFileTypeOf(const std::string& name);
 
-// The text after the last point of the name, or its last 3 characters when
-// that is longer than 3 (or there is no point), a to z in capitals.
-std::string GetFileExtensionUpper(const std::string& name);
 void SetPatternBaseName(const std::string& path);
 
 // 1 go on, 0 cancelled or the save failed.
 int ConfirmSavePatternSet(const char* caption);
+// The questions of the exit: the pattern set, then the network set. The
+// shutdown runs only when this returns 1.
+int ConfirmExitSaves();
 // Reads gPatternFilePath by its type; 1, or 0 after a message (no pattern set).
 int PatLoadByExtension();
 // Writes the set under the name by its type. 1, or 0 after a message with

@@ -24,6 +24,7 @@
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
 #include "views/matrix_clipboard.h"
+#include "views/matrix_input.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -251,21 +252,6 @@ void PatMatrixAfterEdit(KagParameter*)
     gEpochCount = 0;
 }
 
-void NotifyPatternsEdited(KagParameter*)
-{
-    DataChanged();
-    CaseEditClampFields();
-    KagRefreshAllControls();
-    gEpochCount = 0;
-}
-
-void NotifyPatternSetChanged(KagParameter*)
-{
-    DataChanged();
-    VarEditClampFields();
-    KagRefreshAllControls();
-}
-
 int PatCountNameMismatches()
 {
     const PatternSet* set = Set();
@@ -299,6 +285,44 @@ int KagSetParameterText(KagParameter* record, const char* text)
     return SetNamedWindowTitle(record, record->windowCaption.c_str());
 }
 
+namespace {
+
+// A rename may cut a name to the 8 capitals another variable already has
+// ("mean texture" twice is MEAN_TEX twice); the renamed variable then takes
+// a number within the same 8 characters, as the import numbers such names.
+// Renamed are the column whose name is being typed, else the whole columns
+// a paste named. A shorter name is the user's own and stays as typed.
+void KeepRenamedNamesApart()
+{
+    PatternSet* set = Set();
+    if (!set) return;
+    int first = gMatrixColumnNameEdit, last = gMatrixColumnNameEdit;
+    if (first < 0 && gMatrixColSelAnchor >= 0 && gMatrixColSelEnd >= 0) {
+        first = std::min(gMatrixColSelAnchor, gMatrixColSelEnd);
+        last = std::max(gMatrixColSelAnchor, gMatrixColSelEnd);
+    }
+    if (first < 0) return;
+    std::vector<std::string>& names = set->names;
+    const auto taken = [&names](const std::string& name, int except) {
+        for (int v = 0; v < static_cast<int>(names.size()); ++v)
+            if (v != except && names[v] == name) return true;
+        return false;
+    };
+    for (int k = first; k <= last && k < static_cast<int>(names.size()); ++k) {
+        if (names[k].size() < kMatrixNameLimit || !taken(names[k], k)) continue;
+        int next = 1;
+        names[k] = NumberedVariableName(names[k], next, [&](const std::string& c) { return taken(c, k); });
+    }
+}
+
+void PatMatrixColumnsChanged(KagParameter* control)
+{
+    KeepRenamedNamesApart();
+    NotifyPatternSetChanged(control);
+}
+
+}  // namespace
+
 MatrixModel PatternMatrixModel()
 {
     MatrixModel m;
@@ -314,7 +338,7 @@ MatrixModel PatternMatrixModel()
     m.editable = 1;
     m.afterCellEdit = PatMatrixAfterEdit;
     m.afterRowsChanged = NotifyPatternsEdited;
-    m.afterColumnsChanged = NotifyPatternSetChanged;
+    m.afterColumnsChanged = PatMatrixColumnsChanged;
     m.rowHeaderMenu = &gPatternRowMenu;
     m.columnHeaderMenu = &gPatternColumnMenu;
     m.colour = PatMatrixCellStyle;
@@ -331,3 +355,7 @@ void PatRefreshPatternMatrix(int columns)
     // The matrix picks the focused cell's edit up again when it repaints.
     MatrixRefresh(KagFindParameter("pattern_matrix"));
 }
+
+MatrixModel gPatternMatrixModel = PatternMatrixModel();
+MatrixMenu gPatternColumnMenu(7);
+MatrixMenu gPatternRowMenu(5);

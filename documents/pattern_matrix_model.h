@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/case_var_editors.h"
 #include "engine/network/net_pattern_match.h"
 #include "views/matrix_model.h"
 
@@ -43,11 +44,10 @@ int PatMatrixInsertColumns(KagParameter* control, int at, int n);
 // first .. first + n - 1 as their nominal values, in the order they appear.
 void PatMatrixPasteNominals(int first, int n);
 
-// Change notices: after a cell edit; after cases were inserted, deleted or
-// renamed; after variables were inserted, deleted or renamed.
+// Change notice after a cell edit. Those after cases or variables were
+// inserted, deleted or renamed (NotifyPatternsEdited, NotifyPatternSetChanged)
+// are with the editors' fields they bring back in range (case_var_editors.h).
 void PatMatrixAfterEdit(KagParameter* control);
-void NotifyPatternsEdited(KagParameter* control);
-void NotifyPatternSetChanged(KagParameter* control);
 
 // The switch "att_unit_match" (gAttUnitMatch) is with the matching of the
 // network and the set (engine/network/net_pattern_match.h).

@@ -9,6 +9,13 @@
 
 #include "engine/cases/pattern_set.h"
 
+// The base name ended in the first number from `next` on that makes, within
+// the 8 characters of a variable name, a name `taken` does not hold
+// (MEAN_TEX from 1: MEAN_TE1); `next` is left at that number. Names cut to
+// the same 8 characters are kept apart so, by the import and by a rename.
+std::string NumberedVariableName(const std::string& base, int& next,
+                                 const std::function<bool(const std::string&)>& taken);
+
 // What the import wizard chose.
 struct TextImportChoices {
     std::string missingMark = "?";  // a cell equal to this text is missing (none when empty)

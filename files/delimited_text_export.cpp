@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/core/text_lines.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
+#include "files/text_file_support.h"
 #include "platform/services/atomic_file.h"
 
 namespace {
@@ -46,13 +46,7 @@ void EndLine(std::string& line)
     std::fwrite(line.data(), 1, line.size(), gOutputFile);
 }
 
-// The shortest text that reads back as the same double.
-void AppendNumber(std::string& line, double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    line.append(text, result.ptr);
-}
+void AppendNumber(std::string& line, double value) { line += ExactNumberText(value); }
 
 void AppendValue(std::string& line, const PatternSet& set, int v, double x, char separator)
 {

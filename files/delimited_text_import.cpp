@@ -107,6 +107,21 @@ std::string ShownName(const std::vector<std::string>& names, std::size_t k)
     return names[k].empty() ? "VAR" + std::to_string(k + 1) : names[k];
 }
 
+}  // namespace
+
+std::string NumberedVariableName(const std::string& base, int& next,
+                                 const std::function<bool(const std::string&)>& taken)
+{
+    for (;; ++next) {
+        const std::string number = std::to_string(next);
+        std::string candidate =
+            base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+namespace {
+
 // The cut to 8 capitals may make names of one set equal ("mean concavity"
 // and "mean concave points" both MEAN_CON), and a variable is then known by
 // a name another has. Each of a group of equal names ends in a number within
@@ -129,15 +144,9 @@ void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::stri
         if (own != keeper.end() && own->second == k) continue;
         const std::string base = names[k];
         int& n = next.emplace(base, 1).first->second;
-        for (;; ++n) {
-            const std::string number = std::to_string(n);
-            std::string candidate =
-                base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
-            if (uses.count(candidate)) continue;
-            uses.emplace(candidate, 1);
-            names[k] = std::move(candidate);
-            break;
-        }
+        std::string candidate = NumberedVariableName(base, n, [&uses](const std::string& c) { return uses.count(c) > 0; });
+        uses.emplace(candidate, 1);
+        names[k] = std::move(candidate);
     }
 }
 

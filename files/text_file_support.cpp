@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -93,11 +94,20 @@ void WriteNumber(double value)
     WriteCurrentOutput(text);
 }
 
-void WriteValueRows(const double* values, int n, bool markMissing)
+std::string ExactNumberText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void WriteExactNumber(double value) { WriteCurrentOutput(ExactNumberText(value)); }
+
+void WriteValueRows(const double* values, int n, bool markMissing, void (*write)(double))
 {
     for (int i = 0; i < n; ++i) {
         if (markMissing && values[i] == kMissingValue) WriteCurrentOutput("?");
-        else WriteNumber(values[i]);
+        else write(values[i]);
         WriteCurrentOutput((i + 1) % 8 == 0 || i + 1 == n ? "\t\n" : "\t");
     }
 }

@@ -35,9 +35,14 @@ ValueStreamResult ReadValueStream(double* values, std::size_t n, bool allowMissi
 
 // Writes a number with the C conversion "%lg" (6 significant digits).
 void WriteNumber(double value);
-// Writes n values, each followed by a tab, with a line feed after every 8th
-// value and after the last; with markMissing the missing value is "?".
-void WriteValueRows(const double* values, int n, bool markMissing);
+// The shortest decimal text that reads back as the same double.
+std::string ExactNumberText(double value);
+// Writes a number as that text: a user's data keeps every digit.
+void WriteExactNumber(double value);
+// Writes n values by the writer, each followed by a tab, with a line feed
+// after every 8th value and after the last; with markMissing the missing
+// value is "?".
+void WriteValueRows(const double* values, int n, bool markMissing, void (*write)(double) = WriteNumber);
 
 // Writes "={", the values separated by "," and "}\n"; only "\n" for a
 // numeric variable (no values).

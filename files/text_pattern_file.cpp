@@ -161,7 +161,7 @@ void WriteSet(const PatternSet& set)
             WriteCurrentOutput(set.caseNames[c]);
         }
         WriteCurrentOutput("\n");
-        WriteValueRows(set.rows[c].data(), set.variables, true);
+        WriteValueRows(set.rows[c].data(), set.variables, true, WriteExactNumber);
     }
     WriteCurrentOutput("\n\n");
 }

@@ -88,8 +88,9 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
         return r->control ? 1 : 0;
     }
     if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 8, labelW, H)) return 0;
-    const std::uint32_t editStyle =
-        plat::style_tab_stop | (type == kKaString ? plat::style_bits(plat::edit::Style::auto_hscroll) : 0);
+    // Every field scrolls its text sideways: a number wider than its field
+    // is taken whole, never cut to a smaller one.
+    const std::uint32_t editStyle = plat::style_tab_stop | plat::style_bits(plat::edit::Style::auto_hscroll);
     r->control = Make(plat::edit_class, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, editStyle,
                       plat::ex_client_edge);
     if (!r->control) return 0;

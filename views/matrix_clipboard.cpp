@@ -122,17 +122,12 @@ void BuildCopy(MatrixModel* m, const Rect& r, std::string& text)
     }
 }
 
-// The pending edit is part of the copy: it is stored and shown as the cell
-// now holds it, and the cell stays current.
-void StorePendingEdit(KagParameter* control, MatrixModel* m)
+// The pending edit is part of the copy: what was typed is stored and shown
+// as the cell now holds it, and the cell stays current. A cell only looked at
+// keeps its value.
+void StorePendingEdit(KagParameter* control)
 {
-    if (control != gMatrixFocusControl || gMatrixEditCell < 0 || !m->editable || !m->cell) return;
-    if (gMatrixEditCell >= m->columns * m->rows) return;
-    double* value = m->cell(m, gMatrixEditCell);
-    if (!value) return;
-    *value = (m->parseCell ? m->parseCell : MatrixParseCell)(m, gMatrixEditCell, gMatrixEditText.c_str());
-    gMatrixEditText.clear();
-    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, gMatrixEditCell, gMatrixEditText);
+    if (control == gMatrixFocusControl) MatrixStorePendingEdit(control);
 }
 
 // The copy; placed tells whether the text reached the clipboard, which cut
@@ -152,7 +147,7 @@ int CopySelection(KagParameter* control, bool& placed)
     }
     std::string text;
     try {
-        StorePendingEdit(control, m);
+        StorePendingEdit(control);
         BuildCopy(m, r, text);
     } catch (const std::bad_alloc&) {
         ShowErrorMsg(20);

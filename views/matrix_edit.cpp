@@ -112,6 +112,24 @@ void MatrixBeginEdit(KagParameter* control, int index)
     gMatrixEditUntouched = 1;
 }
 
+void MatrixStorePendingEdit(KagParameter* control)
+{
+    if (gMatrixEditCell < 0 || !control || control != gEditOwner) return;
+    MatrixModel* m = MatrixModelOf(control);
+    const int index = gMatrixEditCell;
+    // A cell that was only looked at keeps its value: its text may show
+    // fewer digits than the value holds.
+    if (!m || !m->editable || !m->cell || gMatrixEditUntouched || index >= m->columns * m->rows) return;
+    double* cell = m->cell(m, index);
+    if (!cell) return;
+    *cell = m->parseCell ? m->parseCell(m, index, gMatrixEditText.c_str())
+                         : MatrixParseCell(m, index, gMatrixEditText.c_str());
+    MatrixCellText(m, index, gMatrixEditText);
+    // The buffer now shows the stored value; storing it again would round
+    // the value to its shown digits.
+    gMatrixEditUntouched = 1;
+}
+
 void MatrixCommitEdit(KagParameter* control)
 {
     if (!control) {
@@ -121,18 +139,7 @@ void MatrixCommitEdit(KagParameter* control)
     // The buffer is that of the matrix that made the cell current; another
     // matrix's commit must not write it into cells of its own.
     if (gMatrixEditCell < 0 || control != gEditOwner) return;
-    MatrixModel* m = MatrixModelOf(control);
-    const int index = gMatrixEditCell;
-    const bool inside = m && index < m->columns * m->rows;
-    // A cell that was only looked at keeps its value: its text may show
-    // fewer digits than the value holds.
-    if (m && m->editable && inside && !gMatrixEditUntouched && m->cell) {
-        if (double* cell = m->cell(m, index)) {
-            *cell = m->parseCell ? m->parseCell(m, index, gMatrixEditText.c_str())
-                                 : MatrixParseCell(m, index, gMatrixEditText.c_str());
-            MatrixCellText(m, index, gMatrixEditText);
-        }
-    }
+    MatrixStorePendingEdit(control);
     gMatrixEditCell = -1;
     if (gMatrixEditCaret >= 0) {
         gMatrixEditCaret = -1;

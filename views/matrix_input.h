@@ -69,6 +69,10 @@ void MatrixShownText(KagParameter* control, int index, std::string& text);
 KagParameter* MatrixEditOwner();
 // The cell becomes current; unless index is -1 its text is loaded, untouched.
 void MatrixBeginEdit(KagParameter* control, int index);
+// Stores what was typed into the current cell of the matrix that edits it and
+// loads the text of the value stored; the cell stays current. A buffer that
+// holds the cell's text untouched stores nothing.
+void MatrixStorePendingEdit(KagParameter* control);
 void MatrixCharStartEdit(KagParameter* control, unsigned character);
 void MatrixCharEdit(KagParameter* control, unsigned character);
 void MatrixKeyNavigate(KagParameter* control, unsigned key);

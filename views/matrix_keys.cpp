@@ -85,7 +85,7 @@ void MatrixGridKeyDown(KagParameter* control, unsigned key)
         plat::send_message(grid, plat::msg::paste);
         return;
     }
-    if (key == plat::key::del && gMatrixEditCaret < 0 && !shift && !ctrl) {
+    if (key == plat::key::del && gMatrixEditCaret < 0) {
         if (m->editable) plat::send_message(grid, plat::msg::clear);
         return;
     }

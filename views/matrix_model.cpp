@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/string_helpers.h"
+#include "engine/core/text_helpers.h"
 #include "engine/core/text_lines.h"
 #include "views/control_records.h"
 
@@ -54,9 +55,11 @@ int MatrixIsSeparatorColumn(MatrixModel* model, int column)
 double MatrixParseCell(MatrixModel*, int, const char* text)
 {
     if (!text || !*text || (text[0] == '?' && !text[1])) return kMissingValue;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end) return kMissingValue;
+    // Only a plain, finite decimal number: whatever a cell holds must be
+    // written into the set's files and read back from them.
+    const char* end = nullptr;
+    double value = 0.0;
+    if (ReadDecimal(text, &end, value) != kDecimalRead || *end) return kMissingValue;
     return value;
 }
 

@@ -116,8 +116,8 @@ double* MatrixVectorCell(MatrixModel* model, int index);
 // the 1-based number as "%02d" when it has none; null past the list's end.
 const char* MatrixRowLabel(MatrixModel* model, int row);
 const char* MatrixColumnLabel(MatrixModel* model, int column);
-// The default parser: empty, "?" or a text that is not wholly a number gives
-// the missing value.
+// The default parser: empty, "?" or a text that is not wholly a finite
+// decimal number (digits, sign, point and exponent) gives the missing value.
 double MatrixParseCell(MatrixModel* model, int index, const char* text);
 
 // Text colour of a subset's cases in the matrices (palette index): training

@@ -196,11 +196,14 @@ void GridMenuCommand(KagParameter* control, int id)
         const std::vector<std::string>* choices =
             m->cellChoices && gMatrixEditCell >= 0 ? m->cellChoices(m, gMatrixEditCell) : nullptr;
         if (!choices || id >= int(choices->size()) || MatrixEditOwner() != control) return;
-        gMatrixEditText = (*choices)[std::size_t(id)].substr(0, kMatrixEditTextLimit);
+        // The whole choice is parsed: a label longer than a typed text may be
+        // must still match itself.
+        const std::string& choice = (*choices)[std::size_t(id)];
+        gMatrixEditText = choice.substr(0, kMatrixEditTextLimit);
         double* cell = m->editable && m->cell ? m->cell(m, gMatrixEditCell) : nullptr;
         if (cell) {
-            *cell = m->parseCell ? m->parseCell(m, gMatrixEditCell, gMatrixEditText.c_str())
-                                 : MatrixParseCell(m, gMatrixEditCell, gMatrixEditText.c_str());
+            *cell = m->parseCell ? m->parseCell(m, gMatrixEditCell, choice.c_str())
+                                 : MatrixParseCell(m, gMatrixEditCell, choice.c_str());
             MatrixCellText(m, gMatrixEditCell, gMatrixEditText);
             gMatrixEditUntouched = 1;
         }

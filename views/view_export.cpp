@@ -239,15 +239,13 @@ std::string SlotName(MatrixModel* m, std::string* (*editable)(MatrixModel*, int)
     return s ? s : "";
 }
 
+// The cell as the matrix and its copy show it: a model without a text
+// function of its own shows "?" for the missing value.
 std::string CellText(MatrixModel* m, int index)
 {
     std::string text;
-    if (m->formatCell) {
-        m->formatCell(m, index, text);
-        return text;
-    }
-    const double* v = m->cell ? m->cell(m, index) : (m->data ? m->data + index : nullptr);
-    return v ? Format("%g", *v) : std::string();
+    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, index, text);
+    return text;
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ void BarChartSaveAction(KagParameter*) { BarChartSaveAs(); }
 void BarChartSendAction(KagParameter*) { SendBarChartToPackage(); }
 
 void ScatterCopyAction(KagParameter* record) { ScatterCopyToClipboard(record); }
-void ScatterSaveAction(KagParameter*) { ScatterSaveAs(); }
-void ScatterSendAction(KagParameter*) { SendScatterToPackage(); }
+void ScatterSaveAction(KagParameter*)
+{
+    if (ScatterHasExportData()) ScatterSaveAs();
+}
+void ScatterSendAction(KagParameter*)
+{
+    if (ScatterHasExportData()) SendScatterToPackage();
+}
 void CanvasCopyAction(KagParameter* record) { CanvasCopyToClipboard(record); }

@@ -119,6 +119,31 @@ TEST_F(ClusterScatterScreen, IrisPetalsFallIntoThreeColouredGroups)
     EXPECT_GT(emf.counts.size(), 3u);
 }
 
+// Before any update the plot has nothing to save or send: its buttons say
+// so and neither a dialog nor a file follows.
+TEST_F(ClusterScatterScreen, AnEmptyPlotRefusesToSaveOrSend)
+{
+    Choose("&Statistics/C&luster Scatter...");
+    KagParameter* scatter = KagFindParameter("pattern_scatter");
+    ASSERT_NE(scatter, nullptr);
+    ScatterView* view = ScatterViewOf(scatter);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(gPatternScatter.series.empty());
+    for (plat::Window button : {view->fileButton, view->statButton}) {
+        ASSERT_TRUE(plat::is_window(button));
+        std::vector<std::string> boxes;
+        pt::answer_modal([&boxes](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            pt::key(box, plat::key::enter);
+        });
+        pt::advance(1000);
+        pt::click(button, {5, 5});
+        DriveWorkbench();
+        EXPECT_EQ(boxes, std::vector<std::string>{MsgText(132)});
+        EXPECT_EQ(pt::modal_answers_left(), 0) << "one box and nothing else";
+    }
+}
+
 // A network whose output is not finite: the first case that runs reports
 // the arithmetic fault in one box, and the plot stops there instead of
 // asking once for every case.

@@ -84,6 +84,9 @@ TEST_F(Prepost, TypedTextsBecomeConversionsPoliciesAndParameters)
         {0, 0, "7", 0.0},        {0, 0, "2.9", 2.0},      {0, 0, "Kohonen", 0.0},  // not an input conversion
         {1, 0, "Kohonen", 6.0},  {1, 0, "6", 6.0},        {0, 1, "Median", 1.0},  {0, 1, "5", 0.0},
         {0, 2, "abc", 1.0},      {0, 5, "2.5", 2.5},      {0, 4, "3x", 1.0},
+        // Only plain, finite decimal numbers are numbers.
+        {0, 2, "inf", 1.0},      {0, 3, "NaN", 1.0},      {0, 4, "1e999", 1.0},   {0, 5, "0x1A", 1.0},
+        {0, 0, "0x1", 0.0},      {0, 2, "-1e2 ", -100.0},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.row, c.column, c.text), c.stored) << c.text;
 }

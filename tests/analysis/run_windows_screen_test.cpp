@@ -491,8 +491,11 @@ TEST_F(RunWindows, ResultsOfEachKindAreAppendedToTheDataAndSaved)
         ASSERT_EQ(n.values.size(), static_cast<std::size_t>(back.cases));
         for (int c = 0; c < back.cases; ++c) {
             const double want = n.values[c];
-            // A text file keeps six significant digits of every number.
-            EXPECT_EQ(back.Value(c, v), want == M ? M : SixDigits(want)) << "case " << c + 1;
+            // The text file keeps every digit the set held; the results
+            // themselves agree with the ones worked out here to six digits.
+            EXPECT_EQ(back.Value(c, v), set.Value(c, v)) << "case " << c + 1;
+            const double read = back.Value(c, v);
+            EXPECT_EQ(read == M ? M : SixDigits(read), want == M ? M : SixDigits(want)) << "case " << c + 1;
         }
     }
 }

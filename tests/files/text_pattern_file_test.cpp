@@ -15,11 +15,10 @@ using iotest::ReadFile;
 using iotest::ScratchFolder;
 using iotest::ShownNumbers;
 using iotest::WriteFile;
-using textfile::Printed;
 
 // A set with every kind of variable role, a nominal variable, missing
-// values, named and unnamed cases in every subset, and values that need
-// rounding to 6 digits.
+// values, named and unnamed cases in every subset, and values with more
+// digits than six, which the file keeps all of.
 PatternSet SampleSet()
 {
     PatternSet set;
@@ -66,7 +65,7 @@ void ExpectSameSet(const PatternSet& read, const PatternSet& written)
         EXPECT_EQ(read.caseNames[c], written.caseNames[c]) << c;
         for (int v = 0; v < written.variables; ++v) {
             const double w = written.rows[c][v];
-            EXPECT_EQ(read.rows[c][v], w == kMissingValue ? kMissingValue : Printed(w)) << c << "," << v;
+            EXPECT_EQ(read.rows[c][v], w) << c << "," << v;
         }
     }
 }

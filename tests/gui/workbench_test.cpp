@@ -225,6 +225,32 @@ TEST_F(Workbench, EnterCommitsAFieldAndTabMovesWithinTheWindow)
     EXPECT_EQ(plat::get_focus(), KagFindParameter("start_eta")->control);
 }
 
+// A number wider than its field is taken whole as typed, never cut short.
+TEST_F(Workbench, ANumberWiderThanItsFieldIsTakenWhole)
+{
+    Choose(kBackProp);
+    struct Case {
+        const char* field;
+        const char* typed;
+        double stored;
+    };
+    const Case cases[] = {
+        {"epochs", "3300000", 3300000.0},
+        {"start_eta", "0.1234567890123", 0.1234567890123},
+    };
+    for (const Case& c : cases) {
+        KagParameter* field = KagFindParameter(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        plat::set_focus(field->control);
+        plat::edit::select_all(field->control);
+        pt::type_text(field->control, c.typed);
+        pt::key(field->control, plat::key::enter);
+        Drive();
+        const double stored = std::string(c.field) == "epochs" ? double(gEpochs) : gStartEta;
+        EXPECT_EQ(stored, c.stored) << c.field;
+    }
+}
+
 TEST_F(Workbench, AltHotKeyPressesTheControlOfItsWindowAndTheNextAltStillReachesTheMenu)
 {
     Choose(kBackProp);

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/services/beep.h"
+#include "platform/services/clipboard.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/view_fixture.h"
 #include "views/draw_helpers.h"
@@ -23,6 +24,15 @@ namespace {
 using namespace view_test;
 
 plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!plat::clipboard_open()) return "<closed>";
+    if (!plat::clipboard_get_text(text)) text = "<none>";
+    plat::clipboard_close();
+    return text;
+}
 
 // An editable table whose rows can be appended and inserted, with names
 // kept in slots and every notifier counted in the order it came.
@@ -567,6 +577,89 @@ TEST_F(MatrixInput, TheCellMenuOffersChoicesAndTheEditCommands)
     gMatrixMenuTexts.clear();
 }
 
+// A label longer than a typed text may be is parsed whole when chosen.
+TEST_F(MatrixInput, ALongChoiceIsParsedWhole)
+{
+    Table t(2, 2);
+    static const std::vector<std::string> choices{"short", "a label well over thirty characters long"};
+    t.model.cellChoices = [](MatrixModel*, int) { return &choices; };
+    t.model.parseCell = [](MatrixModel*, int, const char* text) {
+        for (std::size_t k = 0; k < choices.size(); ++k)
+            if (choices[k] == text) return double(k + 1);
+        return kMissingValue;
+    };
+    t.model.formatCell = [](MatrixModel* m, int index, std::string& text) {
+        const double v = *m->cell(m, index);
+        text = v >= 1 && v <= double(choices.size()) ? choices[std::size_t(v) - 1] : "?";
+    };
+    gMatrixMenuTexts = {"Cut", "Copy", "Paste", "Clear"};
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    Click(v->grid, CellPoint(1, 0));
+    pt::answer_modal([](plat::Window) {
+        const plat::Window popup = pt::open_menu_windows().front();
+        pt::click(popup, plat::screen_to_client(popup, Centre(pt::menu_window_item_rect(popup, 1))));
+    });
+    Click(v->grid, CellPoint(1, 0), 2);
+    EXPECT_EQ(t.At(1, 0), 2) << "the long label matched itself";
+    Key(v->grid, plat::key::left);
+    EXPECT_EQ(t.At(1, 0), 2) << "and leaving the cell keeps it";
+    gMatrixMenuTexts.clear();
+}
+
+// Every way of copying leaves an untouched current cell as it was, though
+// its text shows fewer digits; a typed text is stored and copied.
+TEST_F(MatrixInput, ACopyKeepsTheCurrentCellsValue)
+{
+    gMatrixMenuTexts = {"Cut", "Copy", "Paste", "Clear"};
+    // Each copies with the cell at `at` current.
+    struct Route {
+        const char* what;
+        void (*copy)(MatrixView* v, plat::Point at);
+    };
+    const Route routes[] = {
+        {"Ctrl+C", [](MatrixView* v, plat::Point) { Key(v->grid, 'C', plat::key::control); }},
+        {"Ctrl+Insert", [](MatrixView* v, plat::Point) { Key(v->grid, plat::key::insert, plat::key::control); }},
+        {"the copy command",
+         [](MatrixView* v, plat::Point) {
+             plat::send_message(v->grid, plat::msg::copy);
+             pt::run_until_idle();
+         }},
+        {"the pop-up Copy",
+         [](MatrixView* v, plat::Point at) {
+             pt::answer_modal([](plat::Window) {
+                 const plat::Window popup = pt::open_menu_windows().front();
+                 pt::click(popup, plat::screen_to_client(popup, Centre(pt::menu_window_item_rect(popup, 1))));
+             });
+             Click(v->grid, at, 2);
+         }},
+    };
+    Table t(2, 2);
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    for (const Route& route : routes) {
+        t.rows[0][0] = 20240101;
+        t.rows[1][1] = 0;
+        Click(v->grid, CellPoint(0, 0));
+        EXPECT_EQ(gMatrixEditText, "2.024e+07") << route.what;
+        route.copy(v, CellPoint(0, 0));
+        EXPECT_EQ(t.At(0, 0), 20240101) << route.what << " kept the value";
+        EXPECT_EQ(ClipboardText(), "2.024e+07\r\n") << route.what;
+        Key(v->grid, plat::key::right);
+        EXPECT_EQ(t.At(0, 0), 20240101) << route.what << ", then leaving the cell";
+
+        // Typed, the text is the cell's value before it is copied.
+        Click(v->grid, CellPoint(1, 1));
+        Type(v->grid, "20240101");
+        route.copy(v, CellPoint(1, 1));
+        EXPECT_EQ(t.At(1, 1), 20240101) << route.what << " stored the typed number";
+        Key(v->grid, plat::key::left);
+        EXPECT_EQ(t.At(1, 1), 20240101) << route.what << ": leaving stores nothing rounded";
+        MatrixInvalidateSelection(r);
+    }
+    gMatrixMenuTexts.clear();
+}
+
 TEST_F(MatrixInput, ColumnNamesAreEditedInPlaceAndEscRestoresThem)
 {
     Table t(3, 2);
@@ -701,6 +794,8 @@ TEST_F(MatrixInput, ClipboardKeysSendTheirMessagesToTheWindowWithTheFocus)
         {false, 'X', plat::key::control, plat::msg::cut},
         {false, 'Z', plat::key::control, plat::msg::undo},
         {false, plat::key::del, 0, plat::msg::clear},
+        {false, plat::key::del, plat::key::shift, plat::msg::clear},
+        {false, plat::key::del, plat::key::control, plat::msg::clear},
         {true, 'C', plat::key::control, frame + plat::msg::copy},
         {true, plat::key::del, plat::key::shift, frame + plat::msg::cut},
         {true, 'Z', plat::key::control, none},

@@ -188,8 +188,14 @@ TEST(MatrixCells, BlankMissingSeparatorsAndParsing)
         const char* text;
         double value;
     };
-    for (const Parse& p : {Parse{"  12.5", 12.5}, Parse{"12.5 ", kMissingValue}, Parse{"1,5", kMissingValue},
-                           Parse{"   ", kMissingValue}, Parse{"-1e3", -1000.0}})
+    // Only plain, finite decimal numbers: the others could be kept but never
+    // saved into the set's files and read back.
+    for (const Parse& p :
+         {Parse{"  12.5", 12.5}, Parse{"12.5 ", kMissingValue}, Parse{"1,5", kMissingValue}, Parse{"   ", kMissingValue},
+          Parse{"-1e3", -1000.0}, Parse{"+.5E-1", 0.05}, Parse{"inf", kMissingValue}, Parse{"-Infinity", kMissingValue},
+          Parse{"nan", kMissingValue}, Parse{"NaN", kMissingValue}, Parse{"1e999", kMissingValue},
+          Parse{"-1e999", kMissingValue}, Parse{"0x1A", kMissingValue}, Parse{"0X1p3", kMissingValue},
+          Parse{"1e", kMissingValue}, Parse{".", kMissingValue}, Parse{"?", kMissingValue}})
         EXPECT_EQ(MatrixParseCell(&m, 0, p.text), p.value) << "[" << p.text << "]";
 }
 

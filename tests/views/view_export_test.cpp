@@ -152,6 +152,23 @@ TEST_F(ExportTexts, TheMatrixTextHasItsNamesAndTheCellsAsShown)
     EXPECT_EQ(MatrixWriteText(&m), "31\t70\n45\t82\n");
 }
 
+// A model without a text function of its own is written as it shows and
+// copies: "?" for a missing cell, the short number form for the others.
+TEST_F(ExportTexts, AMatrixWithoutItsOwnTextIsWrittenAsItIsCopied)
+{
+    double cells[4] = {kMissingValue, 0.123456789, 20240101, -2.5};
+    MatrixModel m;
+    m.columns = 2, m.rows = 2, m.data = cells;
+    m.cell = MatrixVectorCell;
+    m.columnName = ColumnName;
+    gClipboardRowExport.value = 2;
+    gClipboardColumnExport.value = 2;
+    EXPECT_EQ(MatrixWriteText(&m), "?\t0.1234568\n2.024e+07\t-2.5\n");
+    std::string cell;
+    MatrixFormatCell(&m, 0, cell);
+    EXPECT_EQ(cell, "?") << "as the matrix shows it";
+}
+
 TEST(ExportPictures, TheEnhancedMetafileFrameIsInHundredthsOfAMillimetre)
 {
     EXPECT_EQ(EnhMetafileFrame(512, 384, 320, 240, 1024, 768), (plat::Rect{0, 0, 16000, 12000}));
