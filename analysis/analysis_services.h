@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/change_marks.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_matrix_model.h"
 #include "engine/cases/bind_patterns.h"
@@ -18,11 +19,11 @@
 struct KaParameter;
 
 int RunAllStatistics();
-// Announces that the run results no longer hold (ResultsStale): every layer
-// drops what it derived from them; 0.
-int ResetRunResults();
+// (ResetRunResults, the announcement that the run results no longer hold,
+// is with the network's changed mark in change_marks.h.)
 // The analysis layer's answer: the results, statistics, confusions and the
-// matrices that show them emptied.
+// matrices that show them emptied (the sensitivity matrix answers on its own,
+// right after).
 void DropRunResults();
 // The weight histogram "weight_bar"; also the handler of "weight_bar_update".
 int UpdateWeightHistogram(KaParameter* row = nullptr);

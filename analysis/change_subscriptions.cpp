@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/sensitivity.h"
 #include "analysis/topo_map.h"
 #include "engine/core/hooks.h"
 #include "engine/numerics/principal_components.h"
@@ -38,6 +39,7 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::Weights, RedrawWeightHistogram, kRedraw},
     {EngineChange::ResultsDue, RecomputeResults},
     {EngineChange::ResultsStale, DropRunResults},
+    {EngineChange::ResultsStale, RefreshSensitivityMatrix},
     {EngineChange::PatternSetReplaced, SelectClusterDefaultGroup},
     {EngineChange::PatternSetReplaced, RefreshRunMatrices},
     {EngineChange::PatternVariables, FollowVariables},

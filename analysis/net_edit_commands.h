@@ -5,7 +5,7 @@
 // copying variable names between the network and the pattern set, the
 // classification thresholds and the recomputing of the conversion factors.
 // Every handler takes its binding row and returns 0.
-#include "analysis/network_changed.h"
+#include "analysis/change_marks.h"
 #include "gui/binding_table.h"
 
 // What a jog adds to a weight at most, either way.
@@ -17,7 +17,7 @@ extern double gClassReject;
 
 // What every change of the current network ends with (MarkNetworkChanged,
 // shared with the network views and the variable editor) is in
-// network_changed.h.
+// change_marks.h.
 
 int OnNetLayerActFn(KaParameter* row);
 int OnNetLayerPspFn(KaParameter* row);

@@ -11,7 +11,7 @@
 #include "analysis/memory_guard.h"
 #include "analysis/net_display.h"
 #include "analysis/net_edit_commands.h"
-#include "analysis/network_changed.h"
+#include "analysis/change_marks.h"
 #include "analysis/prepost_editor.h"
 #include "analysis/run_results.h"
 #include "analysis/topo_map.h"

@@ -7,7 +7,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/net_display.h"
-#include "analysis/network_changed.h"
+#include "analysis/change_marks.h"
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "engine/cases/pattern_cache.h"

@@ -11,7 +11,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/network_changed.h"
+#include "analysis/change_marks.h"
 #include "analysis/view_refresh.h"
 #include "documents/nominal_editor.h"
 #include "engine/cases/pattern_ops.h"
@@ -316,8 +316,8 @@ int NewnetPrepostMatrixInsertRows(KagParameter*, int at, int count)
     if (count < 0) {
         const int d = std::min(-count, total - at);
         if (d <= 0) return 0;
-        if (at == 0 && d >= gNewnetInputs) return ShowErrorMsg(167), 0;
-        if (at <= gNewnetInputs && at + d >= total) return ShowErrorMsg(168), 0;
+        if (at == 0 && d >= gNewnetInputs) return ShowErrorMsg(205), 0;
+        if (at <= gNewnetInputs && at + d >= total) return ShowErrorMsg(206), 0;
         const int inputsGone = std::max(0, std::min(at + d, gNewnetInputs) - at);
         try {
             DesignLists l;

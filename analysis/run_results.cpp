@@ -4,7 +4,6 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/sensitivity.h"
 #include "analysis/win_frequency.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/hooks.h"
@@ -86,12 +85,6 @@ void FreeRunAllResults()
     FreeConfusions();
 }
 
-int ResetRunResults()
-{
-    NotifyChanged(EngineChange::ResultsStale);
-    return 0;
-}
-
 void DropRunResults()
 {
     const bool redraw = !gSuppressRedraw;
@@ -116,7 +109,6 @@ void DropRunResults()
     if (redraw) MatrixRefresh(KagFindParameter("reg_factors_matrix"));
     FreeConfusions();
     SetMatrixSize(gClassFactorsMatrix, "class_factors_matrix", 0, 0, redraw);
-    RefreshSensitivityMatrix();
 }
 
 double CaseOutputError(int i, int k, int v)

@@ -21,6 +21,7 @@
 #include "design/and_designer.h"
 #include "design/design_services.h"
 #include "design/input_selection_run.h"
+#include "design/kry_messages.h"
 #include "design/kry_settings.h"
 #include "design/kry_wizard.h"
 #include "documents/case_var_editors.h"
@@ -262,7 +263,7 @@ KaParameter gKaParameterTable[] = {
     {"inputga_run",                  nullptr,                       InputSelRun,             kKaButton,         nullptr},
     {"inputga_mask_apply",           nullptr,                       InputSelApplyMask,       kKaButton,         nullptr},
     {"inputga_mask_matrix",          &gInputgaMaskMatrix,           nullptr,                 kKaMatrix,         nullptr},
-    {"kry_messages",                 nullptr,                       nullptr,                 kKaTextWindow,     nullptr},
+    {"kry_messages",                 &gKryMessagesText,             nullptr,                 kKaTextWindow,     nullptr},
     {"and_iterations",               &gAndIterations,               OnAndIterations,         kKaInteger,        nullptr},
     {"and_run",                      nullptr,                       AndRun,                  kKaButton,         nullptr},
 

@@ -39,19 +39,6 @@ std::int64_t GaGeometricSkip()
     return skip > 0.0 ? static_cast<std::int64_t>(skip) + 1 : 1;
 }
 
-int GaRun()
-{
-    gGaStopGeneration = gGaEngGeneration + gGaEngMaxGenerations;
-    GaUpdateMutationSchedule();
-    if (Pop() == nullptr && gGaCreatePopulationFn() == 0) return 0;
-    gGaUserHookD();
-    gGaEvaluatePopulationFn(1);
-    gGaNormaliseFn(0);
-    gGaReportFn();
-    RunStepLoop();
-    return 1;
-}
-
 void GaStepGeneration()
 {
     ++gGaEngGeneration;

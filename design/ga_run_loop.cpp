@@ -1,34 +1,26 @@
-// The progress tick and generation loop of a genetic-algorithm run: the only
-// places where the run lets the window live and sees the user's stop.
+// A genetic-algorithm run for input selection: the engine's first evaluation,
+// then its generations, each followed by the client's progress line, and the
+// client's final report. The run sits above both the engine's steps and the
+// input selection it reports to, so neither calls back up into it.
 #include <cstdint>
 
 #include "design/ga_generation.h"
 #include "design/ga_slots.h"
 #include "design/input_selection.h"
-#include "engine/cases/pattern_set.h"
+#include "design/input_selection_search.h"
 #include "engine/core/progress.h"
-#include "gui/pumps.h"
 
-namespace {
-int gTickStage = 0;
-}  // namespace
-
-int RunProgressTick(int stage)
+int GaRun()
 {
-    if (gGaStopRequest != 0) return 1;
-    if (stage == -2) {
-        gTickStage = 0;
-        return 0;
-    }
-    if (stage != -1) gTickStage = stage;
-    gGaStopRequest = PumpMessages();
-    // 64-bit: generations x population can pass 2^31.
-    const std::int64_t inputs = gCurrentPatternSet != nullptr ? gCurrentPatternSet->inputs : 0;
-    const std::int64_t size = gGaEngPopulationSize;
-    const std::int64_t done = static_cast<std::int64_t>(gGaEngGeneration) * size + gTickStage;
-    const std::int64_t all = (static_cast<std::int64_t>(gGaEngMaxGenerations) + 1) * size + inputs;
-    if (all > 0) ProgressUpdate(static_cast<int>(done * 100 / all));
-    return gGaStopRequest;
+    gGaStopGeneration = gGaEngGeneration + gGaEngMaxGenerations;
+    GaUpdateMutationSchedule();
+    if (gGaEngPopulation == nullptr && gGaCreatePopulationFn() == 0) return 0;
+    gGaUserHookD();
+    gGaEvaluatePopulationFn(1);
+    gGaNormaliseFn(0);
+    gGaReportFn();
+    RunStepLoop();
+    return 1;
 }
 
 void RunStepLoop()

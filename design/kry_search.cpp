@@ -709,14 +709,12 @@ int KryStartHiddenSizes()
         ShowErrorMsg(167);
         return 0;
     }
+    // The cases are counted before the wizard makes its new subsets, so a
+    // set may have none yet; without cases only the inputs bound the units
+    // (the logarithm of 0 is no size), and half of none caps them below.
     const int n = TrainingCases();
-    if (n < 1) {
-        // The sizes below take logarithms of the case count.
-        ShowErrorMsg(198);
-        return 0;
-    }
-    int v = std::min(Trunc((std::log(static_cast<double>(m)) + 1.0) * 5.0),
-                     Trunc((std::log(static_cast<double>(n)) + 1.0) * 10.0));
+    int v = Trunc((std::log(static_cast<double>(m)) + 1.0) * 5.0);
+    if (n >= 1) v = std::min(v, Trunc((std::log(static_cast<double>(n)) + 1.0) * 10.0));
     v = std::max(v, 10);
     if (n / 2 < v) v = n / 2;
     gKrySearch.rbfUnitsStart = std::max(v, 1);
@@ -847,7 +845,6 @@ int KryNextNetworkType()
 
 void KryRunSearch()
 {
-    KryShowSearchSummary();
     gKrySearch.selectedInputs = KryCountSelectedInputs();
     if (!gKryTempNetbank) {
         // Nothing could keep the networks the search trains.
@@ -859,6 +856,8 @@ void KryRunSearch()
         return;
     }
     KryInitSearchState();
+    // After the start, which may switch input selection off for one input.
+    KryShowSearchSummary();
     const int budget = KryIterationBudget();
     gProgressStageCount = budget;
     while ((budget == 0 || gProgressStage < budget - 2) && gStopFlag == 0) {

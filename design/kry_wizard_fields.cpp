@@ -247,15 +247,18 @@ void KryDefaultHiddenSizes()
 {
     if (gKryMlp3Hidden != 0) return;
     const int m = gKrySearch.selectedInputs = KryCountSelectedInputs();
-    // The training cases the search will have: the new subsets' when the
-    // wizard makes them, else the pattern set's.
-    const int n = gKryVerify.value ? gKryTpats : gCurrentPatternSet ? gCurrentPatternSet->training : 0;
-    // The sizes take logarithms of both counts.
-    if (m < 1 || n < 1) {
+    // The pattern set's training cases, the count the search's own starting
+    // sizes take.
+    const int n = gCurrentPatternSet ? gCurrentPatternSet->training : 0;
+    // The sizes take logarithms: without an input they are the smallest;
+    // without a case only the inputs bound the units, and half of none caps
+    // them below.
+    if (m < 1) {
         gKryRbfHidden = gKryMlp3Hidden = gKryMlp4Hidden1 = gKryMlp4Hidden2 = 1;
         return;
     }
-    int v = std::min(Trunc((std::log(double(m)) + 1.0) * 10.0), Trunc((std::log(double(n)) + 1.0) * 20.0));
+    int v = Trunc((std::log(double(m)) + 1.0) * 10.0);
+    if (n >= 1) v = std::min(v, Trunc((std::log(double(n)) + 1.0) * 20.0));
     v = std::max(v, 20);
     if (n / 2 < v) v = n / 2 - 1;
     gKryRbfHidden = std::max(v / 2 + 1, 1);

@@ -200,10 +200,13 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
         return r->control ? 1 : 0;
     }
     case kKaTextWindow: {
-        // The text viewer keeps its own text; a window that opens again shows
-        // what its owner puts there from then on.
+        // The row's storage keeps the text last given to the pane, so a
+        // window that opens again shows it.
         int width = 0, height = 0;
-        return KagTextViewerCreate(r, parent, &width, &height);
+        if (!KagTextViewerCreate(r, parent, &width, &height)) return 0;
+        const auto* kept = static_cast<const std::string*>(r->binding->storage);
+        if (kept && !kept->empty()) KagTextViewerAppendText(r, kept->c_str());
+        return 1;
     }
     case kKaToolButton:
     case kKaHelpToolButton: {

@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "gui/gui_settings.h"
+#include "gui/kag_parameter.h"
 #include "gui/long_var_panel.h"
+#include "gui/menu_tree.h"
 #include "gui/shell_globals.h"
 #include "gui/shell_texts.h"
 #include "platform/window.h"
@@ -47,9 +49,11 @@ int ReadSwitch(const char* key)
 
 void WriteSwitch(const char* key, int on) { RegWriteString(key, on ? "on" : "off", RegistryRoot::ClassesRoot); }
 
-int Toggle(int& setting, const char* key)
+// A menu switch: its item's check mark shows the new state.
+int Toggle(int& setting, const char* key, const char* name)
 {
     setting = setting ? 0 : 1;
+    KagCheckMenuItem(KagFindParameter(name), setting);
     WriteSwitch(key, setting);
     return 0;
 }
@@ -140,9 +144,9 @@ int OnOpenDatasetLaunchWizard(KaParameter*)
 
 int OnColorUnits(KaParameter*)
 {
-    Toggle(gColorUnits, kColorUnitsKey);
+    Toggle(gColorUnits, kColorUnitsKey, "color_units");
     CanvasRedraw(KagFindParameter("net_display"));
     return 0;
 }
 
-int OnKryDetail(KaParameter*) { return Toggle(gKryDetailShown, kDetailKey); }
+int OnKryDetail(KaParameter*) { return Toggle(gKryDetailShown, kDetailKey, "kry_detail"); }

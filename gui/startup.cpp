@@ -16,6 +16,8 @@
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
+#include "engine/network/network.h"
+#include "engine/training/training_driver.h"
 #include "files/document_folders.h"
 #include "files/files_settings.h"
 #include "files/netbank_index.h"
@@ -126,6 +128,8 @@ void StartupError(const char* text) { ShowErrorMessage(text); }
 void FreeEverything()
 {
     RemoveTempFiles();
+    // The algorithm's working state goes through its own clean-up.
+    if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
     if (gStartupSteps.freeAll) gStartupSteps.freeAll();
     MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();

@@ -40,8 +40,8 @@ constexpr int kMsgPositionFileRefused = 4202;
 // file, is not read.
 constexpr int kPositionFileMegabytes = 4;
 constexpr std::uint64_t kPositionFileBytes = std::uint64_t(kPositionFileMegabytes) << 20;
-constexpr int kMsgPositionsNotWritten = 205;
-constexpr int kMsgPositionsSaved = 206;
+constexpr int kMsgPositionsNotWritten = 219;
+constexpr int kMsgPositionsSaved = 220;
 
 struct ParsedPositions {
     int autostore = 0;

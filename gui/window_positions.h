@@ -70,7 +70,7 @@ int ReadWindowPositions(const std::string& path);
 // unreadable or refused file is silent.
 int LoadWindowPositions();
 // Writes gPositionFile whole or not at all (with capture: the frame's and the
-// open windows' current places first). A failure shows message 205 and answers 0.
+// open windows' current places first). A failure shows message 219 and answers 0.
 int SaveWindowPositions(int capture);
 void CaptureMainWindowRect();
 // Shutdown: clear deletes the file, restore copies the defaults into it,

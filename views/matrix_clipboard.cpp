@@ -305,6 +305,7 @@ bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message)
 void MatrixInstallClipboard()
 {
     gMatrixExports.copy = CopyWholeAction;
+    gMatrixClipboardMessages = MatrixClipboardMessage;
     gMatrixUndoHooks.takeCopy = MatrixBlockCopySelection;
     gMatrixUndoHooks.isSource = [](KagParameter* control) { return MatrixIsBlockSource(control); };
 }

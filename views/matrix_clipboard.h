@@ -74,5 +74,6 @@ void MatrixLayoutChanged(const MatrixModel* model);
 // The cut, copy, paste, clear and undo messages of a matrix window (the grid,
 // or the frame when frame is true); true when the message was one of them.
 bool MatrixClipboardMessage(KagParameter* control, bool frame, unsigned message);
-// Puts the whole-matrix copy behind the matrices' clip button.
+// Puts the whole-matrix copy behind the matrices' clip button and the
+// clipboard messages into the matrix windows (gMatrixClipboardMessages).
 void MatrixInstallClipboard();

@@ -13,9 +13,10 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
-#include "views/matrix_clipboard.h"
 #include "views/matrix_input.h"
 #include "views/view_frame.h"
+
+bool (*gMatrixClipboardMessages)(KagParameter* control, bool frame, unsigned message) = nullptr;
 
 namespace {
 
@@ -588,7 +589,7 @@ plat::Result SorMatrixWndProc(plat::Window w, unsigned message, plat::WParam wpa
 {
     MatrixView* v = ViewOfWindow(w);
     KagParameter* control = ViewStore<MatrixView>::recordOf(v);
-    if (MatrixClipboardMessage(control, false, message)) return 0;
+    if (gMatrixClipboardMessages && gMatrixClipboardMessages(control, false, message)) return 0;
     plat::Result answered = 0;
     if (MatrixGridInput(control, message, wparam, lparam, answered)) return answered;
     switch (message) {
@@ -626,7 +627,7 @@ plat::Result SorMatrixFrameWndProc(plat::Window w, unsigned message, plat::WPara
     KagParameter* control = ViewStore<MatrixView>::recordOf(v);
     const ViewToolButtons buttons =
         v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
-    if (MatrixClipboardMessage(control, true, message)) return 0;
+    if (gMatrixClipboardMessages && gMatrixClipboardMessages(control, true, message)) return 0;
     plat::Result answered = 0;
     if (MatrixFrameInput(control, message, wparam, lparam, answered)) return answered;
     switch (message) {

@@ -29,6 +29,11 @@ MatrixView* MatrixViewOf(const KagParameter* control);
 
 // Registers both window classes; 1 when they are there afterwards.
 int MatrixRegisterClasses();
+// The cut, copy, paste, clear and undo messages of a matrix window (the grid,
+// or the frame when frame is true) go first to the clipboard code, which
+// fills this when the classes are registered (MatrixInstallClipboard); true
+// when the message was one of them. Null: none is.
+extern bool (*gMatrixClipboardMessages)(KagParameter* control, bool frame, unsigned message);
 // Builds the view of the record in the parent at (x, y), granted the
 // available size; 1, or 0 when the view or any window cannot be made.
 int MatrixCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height);

@@ -10,7 +10,6 @@
 #include "engine/network/unit_dispatch.h"
 #include "engine/numerics/dense_library.h"
 #include "engine/numerics/vector_kernels.h"
-#include "engine/training/backprop.h"
 
 int gCaseBlockSize = 256;
 

@@ -7,8 +7,6 @@
 #include "engine/core/report.h"
 #include "engine/core/tick_clock.h"
 
-int gStopFlag = 0;
-int gAndBudgetStop = 0;
 int gProgressShown = 0;
 std::uint32_t gProgressStartTicks = 0;
 std::uint32_t gProgressElapsedMs = 0;

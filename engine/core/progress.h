@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Stop state of the running long operation: 0 running, 1 stopped by the
-// user, 2 time limit reached.
-extern int gStopFlag;
-// Set to 0 when a user stop ended a run; the automatic designer tells a user
-// stop from a used-up trial budget by it.
-extern int gAndBudgetStop;
+#include "engine/core/stop_flag.h"
+
+// (gStopFlag, the stop state that the pumps and the time limit both set, and
+// gAndBudgetStop are in stop_flag.h.)
 
 extern int gProgressShown;  // percentage drawn, 0 to 100
 extern std::uint32_t gProgressStartTicks;

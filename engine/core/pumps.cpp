@@ -3,8 +3,8 @@
 #include <deque>
 
 #include "engine/core/picture_pace.h"
-#include "engine/core/progress.h"
 #include "engine/core/report.h"
+#include "engine/core/stop_flag.h"
 #include "engine/training/training_params.h"
 #include "platform/dialogs/modal.h"
 #include "platform/menus/menu.h"

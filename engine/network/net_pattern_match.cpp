@@ -8,7 +8,7 @@
 #include "engine/core/report.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 
 namespace {
 

@@ -66,6 +66,9 @@ struct Network {
     const Layer& OutputLayer() const { return layers.back(); }
 };
 
+// The input units of a row: input units per step times steps.
+inline int RowInputCount(const Network& net) { return net.io.inputUnits * net.io.steps; }
+
 // The current network; null when none is loaded.
 extern std::unique_ptr<Network> gCurrentNetwork;
 

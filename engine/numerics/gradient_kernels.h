@@ -9,7 +9,6 @@
 #include "engine/network/network.h"
 #include "engine/network/unit_functions.h"
 #include "engine/numerics/vector_kernels.h"
-#include "engine/training/backprop.h"
 
 namespace grad {
 

@@ -46,5 +46,4 @@ int TrnMoveOutputLayer(Network& net, const double* row, const double* x);
 int TrnSetupBackprop(Network* net);
 void TrnFreeBackprop(Network* net);
 
-// The input units of a row: input units per step times steps.
-inline int RowInputCount(const Network& net) { return net.io.inputUnits * net.io.steps; }
+// (RowInputCount, the input units of a row, is with the network record.)

@@ -12,7 +12,7 @@
 #include "engine/cases/block_workers.h"
 #include "engine/network/network.h"
 #include "engine/numerics/aligned_doubles.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 
 constexpr int kGradientGroups = 16;
 

@@ -15,7 +15,7 @@
 #include "engine/numerics/vector_kernels.h"
 #include "engine/training/gradient_groups.h"
 #include "engine/training/train_arrays.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 #include "engine/training/training_params.h"
 
 namespace {

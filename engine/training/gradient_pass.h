@@ -12,7 +12,7 @@
 #include "engine/cases/pattern_set.h"
 #include "engine/network/network.h"
 #include "engine/training/gradient_groups.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 
 // Adds the case's gradient; 1, or 0 on divergence (a delta beyond 1e12 or
 // not a number). Noise as in back propagation.

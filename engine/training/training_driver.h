@@ -3,17 +3,11 @@
 // against the data, switches the algorithm's work arrays, sets up a fresh
 // network, then runs epochs until the stop test holds or the user stops,
 // reporting every epoch (engine/core/hooks.h), keeping the per-case errors, the schedules and the best
-// network up to date.
+// network up to date. The state a run leaves for the others to read (its
+// epoch count, errors, schedules, hooks and marks) is in training_state.h.
 #include "engine/cases/pattern_set.h"
 #include "engine/network/network.h"
-
-using CaseTrainFn = double (*)(Network* net, double* row);
-using CaseVerifyFn = double (*)(Network* net, double* row);
-using EpochEndFn = void (*)(Network* net);
-using PreEpochFn = void (*)(Network* net);
-using TrainEndFn = void (*)();
-using SetUpFn = int (*)(Network* net);
-using TearDownFn = void (*)(Network* net);
+#include "engine/training/training_state.h"
 
 // The block forms of the verification steps: `count` case rows at once, in
 // case order, each case's error into errors[b]. The block form of a case
@@ -24,36 +18,9 @@ BlockVerifyFn BlockVerifyOf(CaseVerifyFn step);
 struct GroupTrainer;
 const GroupTrainer* GroupTrainerOf(CaseTrainFn step);
 
-// Epochs trained on the current network since it was built, loaded or
-// restructured; 0 marks an untrained network.
-extern int gEpochCount;
-// The epoch count at which the current run ends (beyond an int when a long
-// run continues a trained network).
-extern long long gTargetEpoch;
-// Per-epoch steps of the three schedules, set when a run starts.
-extern double gEtaStep, gMomentumStep, gNeighbourhoodStep;
-
-extern CaseTrainFn gCaseTrainHook;
-extern CaseVerifyFn gCaseVerifyHook;
-extern EpochEndFn gEpochEndHook;
-extern PreEpochFn gPreEpochHook;
-extern TrainEndFn gTrainEndHook;
-// The tear-down of the algorithm whose work arrays are allocated, or null.
-extern TearDownFn gCleanupHook;
-
-// RMS errors of the last pass over the training and verification cases, in
-// unit space (the divided ones are gTrainingError and gVerificationError).
-extern double gTrainRmsError, gVerifyRmsError, gTestRmsError;
-extern double gErrorSum;
-
-extern int gTrainingAborted;  // a callback ends the run at once (divergence)
-extern int gConvergedFlag;    // the algorithm has converged
 // Ends a run the algorithm can take no further: message 86 in an information
 // box (a normal end, not a failure) and gConvergedFlag set.
 void TrainingConverged();
-extern int gNetworkModified;  // the network changed since it was saved
-// The case being trained or verified.
-extern int gCurrentCase;
 
 // Runs one training request. 1 after a run, 0 when refused or a resource
 // failed (after its message).

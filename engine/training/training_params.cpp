@@ -3,7 +3,7 @@
 #include "engine/core/engine_settings.h"
 #include "engine/core/report.h"
 #include "engine/network/network.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 
 double gStartEta = 0.1, gEndEta = 0.1;
 double gStartMomentum = 0.3, gEndMomentum = 0.3;

@@ -1,7 +1,7 @@
 #include "engine/training/training_stop.h"
 
 #include "engine/cases/pattern_set.h"
-#include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 #include "engine/training/training_params.h"
 
 double gStopBestTrainError = 1e20, gStopBestVerifyError = 1e20;

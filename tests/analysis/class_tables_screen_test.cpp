@@ -84,7 +84,7 @@ TEST_F(ClassTablesScreen, PriorsAndLossCoefficientsAreTypedIntoTheProbabilisticW
     RefreshNetworkControls();
     gNetworkModified = 0;
 
-    Choose("&Train/Probabilistic and &Generalised Regression...");
+    Choose("&Train/Probabilis&tic...");
     KagParameter* priors = KagFindParameter("probabilistic_priors_matrix");
     KagParameter* loss = KagFindParameter("probabilistic_loss_matrix");
     ASSERT_TRUE(priors && loss);

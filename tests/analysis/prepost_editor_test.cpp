@@ -249,7 +249,7 @@ TEST_F(Prepost, DesignRowsAreInsertedAndDeletedButOneInputAndOneOutputStay)
     EXPECT_EQ(gNewnetPrepostMatrix.rows, 2);
     NewnetPrepostMatrixInsertRows(nullptr, 0, -1);
     NewnetPrepostMatrixInsertRows(nullptr, 1, -1);
-    EXPECT_EQ(rec.Numbers(), (std::vector<int>{167, 168}));
+    EXPECT_EQ(rec.Numbers(), (std::vector<int>{205, 206}));
     EXPECT_EQ(gNewnetVarCount, 2);
     // Two outputs after the first output; one input before it.
     NewnetPrepostMatrixInsertRows(nullptr, 2, 2);

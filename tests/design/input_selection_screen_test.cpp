@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "design/design_services.h"
+#include "design/input_selection.h"
 #include "design/input_selection_search.h"
+#include "design/kry_messages.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/random.h"
 #include "engine/training/training_params.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
 #include "views/matrix_view.h"
+#include "views/text_viewer.h"
 #include "views/view_frame.h"
 
 namespace {
@@ -137,6 +140,47 @@ TEST_F(InputSelectionScreen, ARunWithoutANetworkShowsNoBox)
         EXPECT_EQ(pt::modal_loops_abandoned(), abandoned);
         EXPECT_EQ(gInputgaMaskMatrix.columns, 6) << "the run ended with its mask";
     }
+}
+
+// The message pane keeps what was written to it: closed and opened again
+// from its menu item it shows the run's lines, and lines written while it
+// was closed (the designer wizard writes there too) are there when it opens.
+TEST_F(InputSelectionScreen, TheMessagePaneShowsItsTextAgainWhenReopened)
+{
+    gCurrentPatternSet = OneSignalSet();
+    ASSERT_NE(gCurrentPatternSet, nullptr);
+    const char* path = "&Patterns/&Input Selection...";
+    ASSERT_TRUE(ChooseMenuItem(path));
+    gFeatureAlgorithm.value = 1;
+    KagParameter* run = KagFindParameter("inputga_run");
+    KagParameter* pane = KagFindParameter("kry_messages");
+    ASSERT_TRUE(run && pane && plat::is_window(run->control));
+    pt::click(run->control, {5, 5});
+    DriveWorkbench();
+    const std::string written = gKryMessagesText;
+    ASSERT_FALSE(written.empty());
+    const auto shown = [&] {
+        KagTextViewer* viewer = KagTextViewerOf(pane);
+        return viewer ? std::string(viewer->text.data(), viewer->charCount) : std::string("(no pane)");
+    };
+    EXPECT_EQ(shown(), written);
+
+    KagCloseRecordWindow(pane);
+    DriveWorkbench();
+    ASSERT_EQ(KagTextViewerOf(pane), nullptr);
+    ASSERT_TRUE(ChooseMenuItem(path));
+    EXPECT_EQ(shown(), written) << "reopened after the run";
+
+    KagCloseRecordWindow(pane);
+    DriveWorkbench();
+    KryAddMessage("written while closed\r\n");
+    ASSERT_TRUE(ChooseMenuItem(path));
+    EXPECT_EQ(shown(), written + "written while closed\r\n");
+    KryClearMessages();
+    KagCloseRecordWindow(pane);
+    DriveWorkbench();
+    ASSERT_TRUE(ChooseMenuItem(path));
+    EXPECT_EQ(shown(), "") << "a cleared pane opens empty";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(WizardSearch, ATimedSearchAlwaysHasATimeLimit)
     gKryMinutes = 30;
 }
 
-TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputsOrCases)
+TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputs)
 {
     ASSERT_EQ(KryStartHiddenSizes(), 1);
     EXPECT_EQ(gKrySearch.rbfUnitsStart, 11);        // min(trunc((ln 4 + 1) x 5), ...) = 11
@@ -92,8 +92,11 @@ TEST_F(WizardSearch, StartingSizesFollowTheDataAndRefuseMissingInputsOrCases)
     for (int c = 0; c < Set().cases; ++c) Set().subsetCodes[c] = kSubsetVerification;
     Set().verification += Set().training;
     Set().training = 0;
-    EXPECT_EQ(KryStartHiddenSizes(), 0);
-    EXPECT_EQ(sink.Numbers(), (std::vector<int>{167, 198}));
+    // The wizard may yet make the training cases: sizes from the inputs alone.
+    EXPECT_EQ(KryStartHiddenSizes(), 1);
+    EXPECT_EQ(gKrySearch.rbfUnitsStart, 1);
+    EXPECT_EQ(gKrySearch.mlp3State.hidden1Now, 8);
+    EXPECT_EQ(sink.Numbers(), (std::vector<int>{167}));
 }
 
 TEST_F(WizardSearch, QuickSearchWithTheThreeLayerPerceptronRunsOneTrialWithDecayIndexThree)

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/messages.h"
+#include "engine/core/string_helpers.h"
+
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_results.h"
@@ -22,6 +25,7 @@
 #include "platform/input.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
+#include "gui/status_bar.h"
 #include "views/text_viewer.h"
 
 namespace {
@@ -64,6 +68,27 @@ protected:
         KagParameter* r = OnPage(name, page);
         ASSERT_TRUE(Enabled(r)) << name << " on page " << page;
         pt::click(r->control, {5, 5});
+        DriveWorkbench();
+    }
+    // The iris example as the current pattern set.
+    static void LoadIris()
+    {
+        gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        DriveWorkbench();
+    }
+    // Page 1's advanced mode, and page 7's "make new subsets", clicked.
+    static void AdvancedMode() { ClickOption("kry_version", 1); }
+    static void AskForNewSubsets()
+    {
+        ClickOption("kry_verify", 7);
+        ASSERT_EQ(gKryVerify.value, 1);
+    }
+    static void ClickOption(const char* name, int page)
+    {
+        KagParameter* choice = OnPage(name, page);
+        ASSERT_TRUE(choice && choice->radioButtons.size() == 2u) << name;
+        pt::click(choice->radioButtons[1], {5, 5});
         DriveWorkbench();
     }
     fs::path folder;
@@ -249,6 +274,75 @@ TEST_F(WizardScreen, AdvancedModeAsksTheSubsetsKindsAndSizes)
     EXPECT_TRUE(Enabled(OnPage("kry_mlp4_hidden2", 11)));
     gKryVersion.value = 0;
     gKryMlp4 = 0;
+}
+
+
+// The iris example with its first `training` cases in the training subset
+// and the rest in the test subset.
+void SplitIris(int training)
+{
+    PatternSet& set = *gCurrentPatternSet;
+    for (int c = 0; c < set.cases; ++c) set.subsetCodes[c] = c < training ? kSubsetTraining : kSubsetTest;
+    set.training = training;
+    set.verification = 0;
+    set.test = set.cases - training;
+}
+
+// New subsets are made from every usable case, so a set without a training
+// case can be designed for; and the summary says what the search does: one
+// input cannot be left out, so it never announces input selection.
+TEST_F(WizardScreen, FinishWithNewSubsetsDesignsForASetWithoutTrainingCases)
+{
+    LoadIris();
+    SplitIris(0);
+    gKryMaximumNetworks = 3;
+    gKrySearchType.value = 0;
+    Choose("&Train/Network &Designer Wizard...");
+    ASSERT_TRUE(PageOpen(1));
+    AdvancedMode();
+    for (int page : {1, 2, 4}) Click("kry_next", page);
+    ASSERT_TRUE(PageOpen(6));
+    gKryInputSelectionText = "3";
+    KryParseInputSelectionText(nullptr);
+    Click("kry_next", 6);
+    ASSERT_TRUE(PageOpen(7));
+    AskForNewSubsets();
+    const int boxesBefore = pt::modal_loops_abandoned();
+    Click("kry_finish", 7);
+    EXPECT_EQ(pt::modal_loops_abandoned(), boxesBefore) << "no refusal: " << plat::get_window_text(gStatusText);
+    EXPECT_GT(gCurrentPatternSet->training, 0) << "the new subsets were made";
+    ASSERT_TRUE(gCurrentNetbank);
+    EXPECT_GT(gCurrentNetbank->count, 0) << "the search ran";
+    std::string none, every;
+    ASSERT_TRUE(SetEscapedString(none, MsgText(3212)));
+    ASSERT_TRUE(SetEscapedString(every, MsgText(3213)));
+    EXPECT_EQ(gKryMessagesText.find(none), std::string::npos) << gKryMessagesText;
+    EXPECT_NE(gKryMessagesText.find(every), std::string::npos) << gKryMessagesText;
+    gKryVersion.value = 0;
+    gKryFeatureSelect = 1;
+}
+
+// The sizes proposed on page 11 come from the pattern set's training cases,
+// the ones the search starts its own sizes from, whatever new subsets the
+// wizard is asked to make.
+TEST_F(WizardScreen, TheProposedSizesFollowThePatternSetsTrainingCases)
+{
+    LoadIris();
+    SplitIris(40);
+    Choose("&Train/Network &Designer Wizard...");
+    AdvancedMode();
+    for (int page : {1, 2, 4, 6}) Click("kry_next", page);
+    ASSERT_TRUE(PageOpen(7));
+    AskForNewSubsets();
+    ASSERT_EQ(gKryTpats, 75) << "the new subsets would train on half the cases";
+    for (int page : {7, 9, 10}) Click("kry_next", page);
+    ASSERT_TRUE(PageOpen(11));
+    // Four inputs and 40 training cases: 23 radial units halved and one more,
+    // but at most half the cases less one before halving: 19 / 2 + 1.
+    EXPECT_EQ(gKryRbfHidden, 10);
+    EXPECT_EQ(gKryMlp3Hidden, 4);
+    EXPECT_EQ(plat::get_window_text(OnPage("kry_rbf_hidden", 11)->control), "10");
+    gKryVersion.value = 0;
 }
 
 }  // namespace

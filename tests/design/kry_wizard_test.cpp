@@ -315,17 +315,21 @@ TEST_F(Wizard, DefaultSizesAndTypes)
     gKryInputFlags = {1, 1, 0};
     gKryVerify.value = 1, gKryTpats = 100;
     KryDefaultHiddenSizes();
-    // m = 2, n = 100: v = min(16, 112) -> 20, rbf 11; h = max(((100/4)/3)/2, 4) = 4, r = 15, kept.
+    // m = 2 and the set's n = 200 (the new subsets' 100 aside): v = min(16, 125) -> 20, rbf 11;
+    // h = max(((200/4)/3)/2, 4) = 8, r = 15, (r + 1) / 2 = 8 kept.
     EXPECT_EQ((std::vector<int>{gKryRbfHidden, gKryMlp3Hidden, gKryMlp4Hidden1, gKryMlp4Hidden2}),
-              (std::vector<int>{11, 4, 4, 4}));
+              (std::vector<int>{11, 8, 8, 8}));
     gKryMlp3Hidden = 7;
     gKryRbfHidden = 3;
     KryDefaultHiddenSizes();
     EXPECT_EQ(gKryRbfHidden, 3) << "sizes already given stay";
     gKryMlp3Hidden = 0;
-    gKryTpats = 0;
+    for (int c = 0; c < gCurrentPatternSet->cases; ++c) gCurrentPatternSet->subsetCodes[c] = kSubsetTest;
+    gCurrentPatternSet->test = gCurrentPatternSet->training;
+    gCurrentPatternSet->training = 0;
     KryDefaultHiddenSizes();
-    EXPECT_EQ(gKryRbfHidden, 1) << "no training case gives the smallest sizes, not a logarithm of 0";
+    // No training case: no logarithm of 0; half of none leaves one radial unit.
+    EXPECT_EQ((std::vector<int>{gKryRbfHidden, gKryMlp3Hidden}), (std::vector<int>{1, 4}));
 
     gKryVersion.value = 0, gKrySearchType.value = 0;
     gKryMlp4 = gKryBayesian = 1;

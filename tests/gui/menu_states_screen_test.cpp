@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/analysis_services.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
@@ -139,6 +140,87 @@ TEST_F(MenuStates, EveryMenuItemAndToolButtonFollowsThePredicateOfItsRows)
             ++buttons;
         }
         EXPECT_GE(buttons, 38);
+    }
+}
+
+// The refresh applies the predicates of a window's records one after the
+// other to the one menu item that opens it, so the item follows its last
+// record: a window whose records ask for different networks would grey its
+// item for a network it serves. Every window at a menu path asks for one.
+TEST_F(MenuStates, EveryWindowAtAMenuPathHasRecordsOfOnePredicate)
+{
+    std::map<std::string, std::pair<KaEnablePredicate, std::string>> first;
+    int windows = 0;
+    for (const auto& r : gKagParameters) {
+        if (!r->binding || !r->binding->name || r->location.empty() || r->location[0] == ':') continue;
+        if (r->binding->type == kKaMenuCommand || r->binding->type == kKaToolButton) continue;
+        const KaEnablePredicate p = r->binding->enabled;
+        if (!p) continue;
+        auto [it, added] = first.emplace(r->location, std::make_pair(p, std::string(r->binding->name)));
+        windows += added;
+        EXPECT_EQ(it->second.first, p) << r->location << ": " << it->second.second << " and " << r->binding->name
+                                       << " ask for different networks";
+    }
+    EXPECT_GE(windows, 20);
+}
+
+// A probabilistic and a generalised regression network each find the window
+// that trains them enabled in the Train menu, and it opens from there with
+// its command.
+TEST_F(MenuStates, EachOnePassNetworkOpensItsTrainingWindowFromTheMenu)
+{
+    const struct {
+        int type;
+        const char* path;
+        const char* button;
+    } cases[] = {{kNetProbabilistic, "&Train/Probabilis&tic...", "probabilistic_train"},
+                 {kNetRegression, "&Train/&Generalised Regression...", "regression_train"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        gCurrentNetwork =
+            std::make_unique<Network>(BuildChain({{2}, {4, kPspRadial, kActNegExponential}, {2}, {1}}, c.type));
+        // Made current as a command does: the network's views follow it.
+        RefreshNetworkControls();
+        KagRefreshAllControls();
+        DriveWorkbench();
+        for (const auto& other : cases) {
+            const KagMenuNode* node = KagMenuFind(other.path);
+            ASSERT_NE(node, nullptr) << other.path;
+            plat::MenuItem item;
+            ASSERT_TRUE(plat::find_menu_item(plat::get_menu(gMainWindow), node->id, item));
+            EXPECT_EQ(!item.greyed, other.type == c.type) << other.path;
+        }
+        ASSERT_TRUE(ChooseMenuItem(c.path));
+        KagParameter* button = FindRecordIn(c.button, c.path);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(plat::is_window(button->control));
+        gCurrentNetwork.reset();
+        RefreshNetworkControls();
+        KagRefreshAllControls();
+    }
+}
+
+// The two switches of the Options menu show their state as a check mark,
+// which follows each choice of the item, not only the state at start-up.
+TEST_F(MenuStates, OptionTogglesCheckTheirItemEachTimeTheyAreChosen)
+{
+    const struct {
+        const char* path;
+        int* setting;
+    } toggles[] = {{"&Options/Colour &Units", &gColorUnits}, {"&Options/Designer &Detail", &gKryDetailShown}};
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.path);
+        const KagMenuNode* node = KagMenuFind(t.path);
+        ASSERT_NE(node, nullptr);
+        const int before = *t.setting;
+        for (int choice = 1; choice <= 2; ++choice) {
+            ASSERT_TRUE(ChooseMenuItem(t.path));
+            const int now = choice == 1 ? !before : before;
+            EXPECT_EQ(*t.setting, now);
+            plat::MenuItem item;
+            ASSERT_TRUE(plat::find_menu_item(plat::get_menu(gMainWindow), node->id, item));
+            EXPECT_EQ(item.checked, now != 0) << "after choice " << choice;
+        }
     }
 }
 

@@ -118,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                       kDesignRbf,
                       {"kmeans_center", "isotropic_deviation", "rbf_train"}},
         TrainerWindow{"Probabilistic",
-                      "&Train/Probabilistic and &Generalised Regression...",
+                      "&Train/Probabilis&tic...",
                       "iris.pat",
                       kDesignProbabilistic,
                       {"probabilistic_train"}}),
     [](const testing::TestParamInfo<TrainerWindow>& info) { return std::string(info.param.name); });
+
 
 }  // namespace

@@ -216,21 +216,21 @@ TEST_F(WindowPositions, SaveCommandReportsOnlyAfterTheWholeFileIsThere)
     SinkRecorder rec;
     std::string seenWhenReported;
     const MessageSink inner = SetMessageSink([&](const ShownMessage& m) {
-        if (m.number == 206) seenWhenReported = ReadText(gPositionFile);
+        if (m.number == 220) seenWhenReported = ReadText(gPositionFile);
         rec.shown.push_back(m);
         return 3;
     });
     KagStoreWindowPlace({":WEB Page", 1, 100, 120, 300, 200});
     gMainWindowRect = {12, -3, 640, 480};
     Run("winpos_save");
-    EXPECT_EQ(rec.Numbers(), std::vector<int>{206});
+    EXPECT_EQ(rec.Numbers(), std::vector<int>{220});
     EXPECT_EQ(seenWhenReported, "autostore on\n\"main\"\t0\t12\t-3\t640\t480\n\":WEB Page\"\t1\t100\t120\t300\t200\n");
 
     // A file that cannot be written: the error, never the success text.
     rec.shown.clear();
     gPositionFile = (dir / "no such folder" / "QNN.POS").string();
     Run("winpos_save");
-    ASSERT_EQ(rec.Numbers(), std::vector<int>{205});
+    ASSERT_EQ(rec.Numbers(), std::vector<int>{219});
     EXPECT_EQ(rec.shown[0].kind, MessageKind::Error);
     EXPECT_NE(rec.shown[0].text.find(gPositionFile), std::string::npos);
     SetMessageSink(inner);

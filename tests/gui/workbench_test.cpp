@@ -12,6 +12,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/network/network.h"
+#include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
@@ -304,6 +305,33 @@ TEST_F(Workbench, ShutdownEndsTheLoopAndRemovesTheTemporaryFiles)
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(fs::exists(a));
     EXPECT_FALSE(fs::exists(b));
+}
+
+// The exit ends the training algorithm of the current network, so its
+// working state is freed by its own clean-up, given that network.
+const Network* gTornDown = nullptr;
+int gTearDowns = 0;
+
+TEST_F(Workbench, ShutdownEndsTheCurrentNetworksTrainingAlgorithm)
+{
+    gCurrentNetwork = std::make_unique<Network>();
+    const Network* net = gCurrentNetwork.get();
+    // What an earlier training left goes through its own clean-up first, so
+    // no array outlives the algorithm that owns it.
+    TrnEndAlgorithm(gCurrentNetwork.get());
+    gTornDown = nullptr;
+    gTearDowns = 0;
+    gCleanupHook = [](Network* n) {
+        gTornDown = n;
+        ++gTearDowns;
+    };
+    gPatternsModified = gNetworkModified = gNetbankModified = 0;
+    ExitCommand();
+    Drive();
+    EXPECT_TRUE(pt::quit_posted());
+    EXPECT_EQ(gTearDowns, 1);
+    EXPECT_EQ(gTornDown, net);
+    EXPECT_EQ(gCleanupHook, nullptr);
 }
 
 TEST_F(Workbench, LogoffEndsTheWorkbenchAsTheExitCommandDoes)
