@@ -1,5 +1,7 @@
 // The parts of the pattern-set operations that reach the current network and
 // the pattern window.
+#include <algorithm>
+
 #include "engine/cases/lead_marks.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
@@ -29,4 +31,21 @@ void PatCopyCountFields(const PatternSet& set)
     gPatternNoTraining = set.training;
     gPatternNoVerification = set.verification;
     gPatternNoTest = set.test;
+}
+
+void PatIgnoreLeadCases(int n)
+{
+    PatternSet& set = *gCurrentPatternSet;
+    LeadMarksRestore(set, [&](int c) {
+        set.subsetCodes[c] = kSubsetTraining;
+        ++set.training;
+    });
+    const int count = std::min(n, set.cases);
+    for (int c = 0; c < count; ++c) {
+        if (set.subsetCodes[c] == kSubsetIgnored) continue;
+        AddToSubset(set, set.subsetCodes[c], -1);
+        set.subsetCodes[c] = kSubsetIgnored;
+        LeadMarksSet(set, c);
+    }
+    PatCopyCountFields(set);
 }

@@ -17,21 +17,6 @@ int gSortVariable = 0;
 
 namespace {
 
-int* SubsetCount(PatternSet& set, int code)
-{
-    switch (code) {
-    case kSubsetTraining: return &set.training;
-    case kSubsetVerification: return &set.verification;
-    case kSubsetTest: return &set.test;
-    default: return nullptr;
-    }
-}
-
-void AddToSubset(PatternSet& set, int code, int n)
-{
-    if (int* count = SubsetCount(set, code)) *count += n;
-}
-
 // Grows the case slots so that `needed` cases fit, by a tenth of the
 // capacity, at least 256 and at least what is missing, never past the limit.
 void GrowCaseSlots(PatternSet& set, int needed)
@@ -379,23 +364,6 @@ int PatAddIndexVariable(PatternSet* set)
     set->outputFlags[0] = 0;
     NotifyChanged(EngineChange::PatternVariables);
     return 0;
-}
-
-void PatIgnoreLeadCases(int n)
-{
-    PatternSet& set = *gCurrentPatternSet;
-    LeadMarksRestore(set, [&](int c) {
-        set.subsetCodes[c] = kSubsetTraining;
-        ++set.training;
-    });
-    const int count = std::min(n, set.cases);
-    for (int c = 0; c < count; ++c) {
-        if (set.subsetCodes[c] == kSubsetIgnored) continue;
-        AddToSubset(set, set.subsetCodes[c], -1);
-        set.subsetCodes[c] = kSubsetIgnored;
-        LeadMarksSet(set, c);
-    }
-    PatCopyCountFields(set);
 }
 
 const std::string* PatNominalText(const PatternSet& set, int v, double x)

@@ -63,6 +63,18 @@ void PatForEachTrainingValue(const PatternSet& set, int column, F&& f)
     }
 }
 
+// Adds n to the count of the subset the code names (nothing for the ignored
+// cases, which are not counted).
+inline void AddToSubset(PatternSet& set, int code, int n)
+{
+    switch (code) {
+    case kSubsetTraining: set.training += n; break;
+    case kSubsetVerification: set.verification += n; break;
+    case kSubsetTest: set.test += n; break;
+    default: break;
+    }
+}
+
 // The current pattern set; null when none is open.
 extern std::unique_ptr<PatternSet> gCurrentPatternSet;
 

@@ -2,13 +2,14 @@
 #include <memory>
 #include <new>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/cases/run_results.h"
 #include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/network/network_copy.h"
-#include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
+#include "engine/training/training_state.h"
 #include "engine/training/training_stop.h"
 
 std::unique_ptr<Network> gBestNetwork;
@@ -152,4 +153,14 @@ double TrnErrorRatio(double error, const Network* net)
     }
     const double mean = counted ? sum / counted : 0.0;
     return mean == 0.0 ? error : error / mean;
+}
+
+void TrnEndAlgorithm(Network* net)
+{
+    if (gCleanupHook) {
+        const TearDownFn tearDown = gCleanupHook;
+        gCleanupHook = nullptr;
+        tearDown(net);
+    }
+    TrnBestDiscard();
 }

@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+// The squared Euclidean distance of a and b over n values, given up as soon
+// as its partial sum passes `bound` (the value returned is then > bound but
+// not the full sum; a value <= bound is the full sum, summed in index
+// order): the nearest-centre searches need no more.
+double SquaredDistanceBelow(const double* a, const double* b, int n, double bound);
+// The index of the centre (count rows of n values, one after another)
+// nearest to x; a tie keeps the lower index. Its squared distance into
+// *distance when given.
+int NearestCentre(const double* x, const double* centres, int count, int n, double* distance = nullptr);
 // The nearest centre of x (count rows of n values); previous (or -1) is the
 // case's last centre, whose distance, taken first, cuts most other sums
 // short.

@@ -126,43 +126,6 @@ double FactorOfWidth(double sigma) { return 1.0 / (2.0 * sigma * sigma); }
 
 }  // namespace
 
-double SquaredDistanceBelow(const double* a, const double* b, int n, double bound)
-{
-    double s = 0.0;
-    int i = 0;
-    // Four terms between tests: a test per term costs more than it saves.
-    for (; i + 4 <= n; i += 4) {
-        const double d0 = a[i] - b[i], d1 = a[i + 1] - b[i + 1];
-        const double d2 = a[i + 2] - b[i + 2], d3 = a[i + 3] - b[i + 3];
-        s += d0 * d0;
-        s += d1 * d1;
-        s += d2 * d2;
-        s += d3 * d3;
-        if (s > bound) return s;
-    }
-    for (; i < n; ++i) {
-        const double d = a[i] - b[i];
-        s += d * d;
-    }
-    return s;
-}
-
-int NearestCentre(const double* x, const double* centres, int count, int n, double* distance)
-{
-    int best = 0;
-    double bestDistance = SquaredDistanceBelow(x, centres, n, INFINITY);
-    for (int u = 1; u < count; ++u) {
-        // A partial sum that reached the best can no longer be strictly smaller.
-        const double d = SquaredDistanceBelow(x, centres + static_cast<std::size_t>(u) * n, n, bestDistance);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = u;
-        }
-    }
-    if (distance) *distance = bestDistance;
-    return best;
-}
-
 int KMeansCluster(const double* const* rows, int cases, int n, double* centres, int count, int* assignment,
                   int maxIterations, void (*progress)(int iteration))
 {

@@ -4,6 +4,7 @@
 // 1/(2 sigma^2)) given explicitly, from the largest centre distance, or from
 // each centre's nearest neighbours. One-pass commands outside the driver.
 #include "engine/network/network.h"
+#include "engine/training/kmeans_distances.h"
 
 struct KaParameter;
 
@@ -19,15 +20,8 @@ int OnKnearestDeviation(KaParameter* row);
 // network's layer 1; 0.0 when there is none above 0.
 double TrnMaxCentreDistance();
 
-// The squared Euclidean distance of a and b over n values, given up as soon
-// as its partial sum passes `bound` (the value returned is then > bound but
-// not the full sum; a value <= bound is the full sum, summed in index
-// order): the nearest-centre searches need no more.
-double SquaredDistanceBelow(const double* a, const double* b, int n, double bound);
-// The index of the centre (count rows of n values, one after another)
-// nearest to x; a tie keeps the lower index. Its squared distance into
-// *distance when given.
-int NearestCentre(const double* x, const double* centres, int count, int n, double* distance = nullptr);
+// (SquaredDistanceBelow and NearestCentre, the exact nearest-centre search
+// that the K-means distance pass falls back on, are in kmeans_distances.h.)
 
 // K-means over `cases` rows (pointers to n values each): centres (count x n,
 // contiguous) start as given and become the cluster means, a centre without

@@ -393,13 +393,3 @@ void TrnFinish(bool userStopped)
     if (!userStopped) ShowInfoMsg(14);
     else if (!gStoppedByEsc) ShowInfoMsg(4140);
 }
-
-void TrnEndAlgorithm(Network* net)
-{
-    if (gCleanupHook) {
-        const TearDownFn tearDown = gCleanupHook;
-        gCleanupHook = nullptr;
-        tearDown(net);
-    }
-    TrnBestDiscard();
-}

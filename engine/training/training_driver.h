@@ -8,6 +8,7 @@
 #include "engine/cases/pattern_set.h"
 #include "engine/network/network.h"
 #include "engine/training/training_state.h"
+#include "engine/training/training_stop.h"
 
 // The block forms of the verification steps: `count` case rows at once, in
 // case order, each case's error into errors[b]. The block form of a case
@@ -32,6 +33,5 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch);
 // The end of a run: "Training finished.", or for a run the user stopped
 // (userStopped) that it was stopped, by the Esc key's message or message 4140.
 void TrnFinish(bool userStopped = false);
-// Frees the work arrays of the current algorithm and the remembered best
-// network: before the network goes away or changes shape.
-void TrnEndAlgorithm(Network* net);
+// (TrnEndAlgorithm, which frees the algorithm's work arrays and the best
+// network, is with the best network in training_stop.h.)

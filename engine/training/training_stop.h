@@ -37,6 +37,9 @@ void TrnBestRestore();
 // Handlers of "best_restore" and "best_discard". Return 0.
 int OnBestRestore(KaParameter* row);
 int OnBestDiscard(KaParameter* row);
+// Frees the work arrays of the current algorithm and the remembered best
+// network: before the network goes away or changes shape.
+void TrnEndAlgorithm(Network* net);
 // Ends the algorithm and frees the current network.
 void TrnDiscardNetwork();
 // The error in the units of the output variables: divided by the mean of

@@ -44,6 +44,10 @@ protected:
         GaFreePopulation();
         GaResetSlots();
         PumpClearInput();
+        // A stop a run took stays with the pumps until the next operation
+        // starts; the tests after this one start none.
+        gStopFlag = 0;
+        gStopRequest = 0;
         SorvexResetSettings();
         gInputSelMask.clear();
         KryClearMessages();
