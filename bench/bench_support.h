@@ -6,9 +6,13 @@
 // its best wall time (for those compared on every core); the run of a
 // Python peer script of this folder, on one thread or every core, on the
 // widest kernels the processor has; and the smoke run that `make test`
-// makes of every benchmark program.
+// makes of every benchmark program; and a machine loaded by one busy loop
+// per core, as a desktop is while other programs run.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,6 +88,37 @@ inline void PreparePeerEnvironment(bool allCores)
 }
 
 inline int MachineCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }
+
+// One busy process per core while it lives: each spins and does nothing
+// else, and is ended (by its own id) and collected when this ends. A busy
+// process whose bench dies ends with it.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        const pid_t parent = getpid();
+        for (int k = 0; k < MachineCores(); ++k) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) _exit(0);
+                volatile unsigned long spins = 0;
+                for (;;) spins = spins + 1;
+            }
+            if (pid > 0) busy_.push_back(pid);
+        }
+    }
+    ~BusyMachine()
+    {
+        for (const pid_t pid : busy_) kill(pid, SIGKILL);
+        for (const pid_t pid : busy_) waitpid(pid, nullptr, 0);
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::vector<pid_t> busy_;
+};
 
 inline bool WriteDoubles(const std::string& path, const double* v, std::size_t n)
 {

@@ -5,9 +5,11 @@
 // Debian's python3-torch on one thread). The same two passes in wall time
 // on every core, against themselves on one core and against PyTorch at its
 // default thread count (the goals: at least 5 times faster than one core
-// on 8 cores, and at most PyTorch's time). And on-line back propagation and
-// the forward pass per case at 100-200-10 and 784-300-10 against FANN's
-// incremental training and fann_run, when its double library is installed.
+// on 8 cores, and at most PyTorch's time), and again with one busy
+// process per core beside them (the goal: all cores never slower than
+// one). And on-line back propagation and the forward pass per case at
+// 100-200-10 and 784-300-10 against FANN's incremental training and
+// fann_run, when its double library is installed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,6 +144,18 @@ void RunAllPass(benchmark::State& state, int threads)
 }
 void BM_RunAll784OneCore(benchmark::State& state) { RunAllPass(state, 1); }
 void BM_RunAll784AllCores(benchmark::State& state) { RunAllPass(state, 0); }
+// The same with one busy process per core, as on a desktop where other
+// programs run.
+void BM_RunAll784OneCoreBusy(benchmark::State& state)
+{
+    const bench::BusyMachine busy;
+    RunAllPass(state, 1);
+}
+void BM_RunAll784AllCoresBusy(benchmark::State& state)
+{
+    const bench::BusyMachine busy;
+    RunAllPass(state, 0);
+}
 
 void QuickpropEpochOn(benchmark::State& state, int threads)
 {
@@ -151,6 +165,16 @@ void QuickpropEpochOn(benchmark::State& state, int threads)
 }
 void BM_QuickpropEpoch784OneCore(benchmark::State& state) { QuickpropEpochOn(state, 1); }
 void BM_QuickpropEpoch784AllCores(benchmark::State& state) { QuickpropEpochOn(state, 0); }
+void BM_QuickpropEpoch784OneCoreBusy(benchmark::State& state)
+{
+    const bench::BusyMachine busy;
+    QuickpropEpochOn(state, 1);
+}
+void BM_QuickpropEpoch784AllCoresBusy(benchmark::State& state)
+{
+    const bench::BusyMachine busy;
+    QuickpropEpochOn(state, 0);
+}
 
 BENCHMARK(BM_RunAll784OneCore)
     ->Unit(benchmark::kMillisecond)
@@ -168,6 +192,26 @@ BENCHMARK(BM_QuickpropEpoch784OneCore)
     ->Repetitions(bench::Runs(kPeerRuns))
     ->UseRealTime();
 BENCHMARK(BM_QuickpropEpoch784AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_RunAll784OneCoreBusy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_RunAll784AllCoresBusy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784OneCoreBusy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::Runs(kPeerRuns))
+    ->UseRealTime();
+BENCHMARK(BM_QuickpropEpoch784AllCoresBusy)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(bench::Runs(kPeerRuns))
@@ -295,6 +339,12 @@ int main(int argc, char** argv)
           reporter.WallSeconds("BM_RunAll784OneCore"));
     ratio("quickprop_epoch_784_300_10_all_cores_vs_one_core", reporter.WallSeconds("BM_QuickpropEpoch784AllCores"),
           reporter.WallSeconds("BM_QuickpropEpoch784OneCore"));
+    std::printf("busy: one busy process per core beside the pass\n");
+    ratio("run_all_784_300_10_busy_all_cores_vs_one_core", reporter.WallSeconds("BM_RunAll784AllCoresBusy"),
+          reporter.WallSeconds("BM_RunAll784OneCoreBusy"));
+    ratio("quickprop_epoch_784_300_10_busy_all_cores_vs_one_core",
+          reporter.WallSeconds("BM_QuickpropEpoch784AllCoresBusy"),
+          reporter.WallSeconds("BM_QuickpropEpoch784OneCoreBusy"));
     ratio("run_all_784_300_10_all_cores_vs_torch_forward_all_cores", reporter.WallSeconds("BM_RunAll784AllCores"),
           of(peerAll, "forward_seconds"));
     ratio("quickprop_epoch_784_300_10_all_cores_vs_torch_forward_backward_all_cores",

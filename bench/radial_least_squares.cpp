@@ -5,8 +5,10 @@
 // LAPACK without forming U). In the same run,
 // numpy's lstsq and scikit-learn's KMeans on the same data (through
 // radial_peers.py, when python3 with both is installed), one thread each;
-// then both again in wall time on every core, the peers at their libraries'
-// default thread counts.
+// then both again in wall time on every core and on one, the peers at
+// their libraries' default thread counts; and all of that once more with
+// one busy process per core beside it (the goals: on all cores never
+// slower than on one, nor than the peers on all cores).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -153,19 +155,42 @@ void BM_PseudoInverseSolve(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoInverseSolve)->Unit(benchmark::kMillisecond);
 
-// The same on every core (and K-means on one, in wall time, to compare).
+// The same on every core and on one, in wall time, on the quiet machine
+// and with one busy process per core (as on a desktop where other programs
+// run).
 void OnThreads(benchmark::State& state, int threads, void (*bench)(benchmark::State&))
 {
     SetBlockThreadCount(threads);
     bench(state);
     SetBlockThreadCount(1);
 }
+void OnBusyThreads(benchmark::State& state, int threads, void (*bench)(benchmark::State&))
+{
+    const bench::BusyMachine busy;
+    OnThreads(state, threads, bench);
+}
 void BM_KMeansCentresOneCore(benchmark::State& state) { OnThreads(state, 1, &BM_KMeansCentres); }
 void BM_KMeansCentresAllCores(benchmark::State& state) { OnThreads(state, 0, &BM_KMeansCentres); }
+void BM_PseudoInverseSolveOneCore(benchmark::State& state) { OnThreads(state, 1, &BM_PseudoInverseSolve); }
 void BM_PseudoInverseSolveAllCores(benchmark::State& state) { OnThreads(state, 0, &BM_PseudoInverseSolve); }
+void BM_KMeansCentresOneCoreBusy(benchmark::State& state) { OnBusyThreads(state, 1, &BM_KMeansCentres); }
+void BM_KMeansCentresAllCoresBusy(benchmark::State& state) { OnBusyThreads(state, 0, &BM_KMeansCentres); }
+void BM_PseudoInverseSolveOneCoreBusy(benchmark::State& state) { OnBusyThreads(state, 1, &BM_PseudoInverseSolve); }
+void BM_PseudoInverseSolveAllCoresBusy(benchmark::State& state) { OnBusyThreads(state, 0, &BM_PseudoInverseSolve); }
 BENCHMARK(BM_KMeansCentresOneCore)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
 BENCHMARK(BM_KMeansCentresAllCores)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_PseudoInverseSolveAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PseudoInverseSolveOneCore)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_PseudoInverseSolveAllCores)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_KMeansCentresOneCoreBusy)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_KMeansCentresAllCoresBusy)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
+BENCHMARK(BM_PseudoInverseSolveOneCoreBusy)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Runs(5))
+    ->UseRealTime();
+BENCHMARK(BM_PseudoInverseSolveAllCoresBusy)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Runs(5))
+    ->UseRealTime();
 
 // Runs the peers' script on the problem's data files, on one thread or on
 // every core; their figures by name.
@@ -198,8 +223,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::map<std::string, double> peers = RunPeers(TheProblem(), false);
     const std::map<std::string, double> peersAll = RunPeers(TheProblem(), true);
+    std::map<std::string, double> peersAllBusy;
+    {
+        const bench::BusyMachine busy;
+        peersAllBusy = RunPeers(TheProblem(), true);
+    }
     for (const auto& [name, value] : peers) std::printf("peer %s %.9g\n", name.c_str(), value);
     for (const auto& [name, value] : peersAll) std::printf("peer all_cores_%s %.9g\n", name.c_str(), value);
+    for (const auto& [name, value] : peersAllBusy)
+        std::printf("peer busy_all_cores_%s %.9g\n", name.c_str(), value);
     const auto ratio = [](const char* name, const std::map<std::string, double>& ours, const char* mine,
                           const std::map<std::string, double>& theirs, const char* their) {
         const auto a = ours.find(mine);
@@ -216,8 +248,19 @@ int main(int argc, char** argv)
           "BM_KMeansCentresOneCore");
     ratio("kmeans_all_cores_vs_sklearn_all_cores", reporter.wall, "BM_KMeansCentresAllCores", peersAll,
           "kmeans_seconds");
+    ratio("pseudo_inverse_all_cores_vs_one_core", reporter.wall, "BM_PseudoInverseSolveAllCores", reporter.wall,
+          "BM_PseudoInverseSolveOneCore");
     ratio("pseudo_inverse_all_cores_vs_numpy_lstsq_all_cores", reporter.wall, "BM_PseudoInverseSolveAllCores", peersAll,
           "lstsq_seconds");
+    std::printf("busy: one busy process per core beside the pass and its peers\n");
+    ratio("kmeans_busy_all_cores_vs_one_core", reporter.wall, "BM_KMeansCentresAllCoresBusy", reporter.wall,
+          "BM_KMeansCentresOneCoreBusy");
+    ratio("kmeans_busy_all_cores_vs_sklearn_busy_all_cores", reporter.wall, "BM_KMeansCentresAllCoresBusy",
+          peersAllBusy, "kmeans_seconds");
+    ratio("pseudo_inverse_busy_all_cores_vs_one_core", reporter.wall, "BM_PseudoInverseSolveAllCoresBusy",
+          reporter.wall, "BM_PseudoInverseSolveOneCoreBusy");
+    ratio("pseudo_inverse_busy_all_cores_vs_numpy_lstsq_busy_all_cores", reporter.wall,
+          "BM_PseudoInverseSolveAllCoresBusy", peersAllBusy, "lstsq_seconds");
     benchmark::Shutdown();
     return 0;
 }

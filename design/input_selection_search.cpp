@@ -253,7 +253,10 @@ double InputSelMaskError(const std::uint8_t* mask)
         if ((terms + pairs - 1) / 1000 != (terms - 1) / 1000 || terms == 0)
             if (RunProgressTick(-1) != 0) return 0.0;
         terms += pairs;
-        RunBlockTasks(last - first, false, [&](int t, int worker) {
+        // A pair's distance over the selected units, its kernel weight (an
+        // exponential, a few steps) and its share of the sums.
+        const PassWork work{static_cast<double>(pairs) * (units + k + 4)};
+        RunBlockTasks(last - first, work, [&](int t, int worker) {
             const int run = first + t;
             gRunErrors[static_cast<std::size_t>(run)] =
                 ScoreRun(p, s, references, targets, run * length, std::min(evaluations, (run + 1) * length),

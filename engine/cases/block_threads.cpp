@@ -26,6 +26,7 @@ int DefaultThreads()
 }
 
 int gAskedThreads = 0;
+double gWakeWork = -1.0;
 
 // The passes take and free work arrays of a few hundred kilobytes up to
 // tens of megabytes (the blocks of cases, the products' work space, the
@@ -68,10 +69,14 @@ class Pool {
 public:
     ~Pool() { Stop(); }
 
-    // The tasks on the workers and, unless `own` is given, on the calling
-    // thread as worker 0; with `own`, the calling thread runs own(context)
-    // instead and takes no task.
-    void Run(int tasks, BlockTaskFn task, void* context, int threads, void (*own)(void*) = nullptr)
+    // The tasks on the calling thread as worker 0 and on at most `helpers`
+    // workers woken for them; unless `own` is given: then the calling
+    // thread runs own(context) instead and takes no task. A woken worker
+    // joins only while the pass is open, and it closes once the calling
+    // thread is through: no task is left to take then, and a worker that
+    // has not started yet (its wake-up delayed on a busy machine) is not
+    // waited for.
+    void Run(int tasks, BlockTaskFn task, void* context, int threads, int helpers, void (*own)(void*) = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         Resize(threads, lock);
@@ -79,15 +84,19 @@ public:
         context_ = context;
         tasks_ = tasks;
         next_.store(0);
-        busy_ = static_cast<int>(workers_.size());
+        open_ = std::min(helpers, static_cast<int>(workers_.size()));
+        joined_ = 0;
+        running_ = 0;
         failure_ = nullptr;
         ++generation_;
+        const int wake = open_;
         lock.unlock();
-        wake_.notify_all();
+        for (int k = 0; k < wake; ++k) wake_.notify_one();
         if (own) OwnWork(own, context);
         else Work(0);
         lock.lock();
-        done_.wait(lock, [&] { return busy_ == 0; });
+        open_ = 0;
+        done_.wait(lock, [&] { return running_ == 0; });
         task_ = nullptr;
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     }
@@ -118,18 +127,22 @@ private:
         }
     }
 
-    void Loop(int worker)
+    // A worker joins a pass that is open, as the next worker number.
+    void Loop()
     {
         unsigned long seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && open_ > 0); });
             if (stopping_) return;
             seen = generation_;
+            --open_;
+            ++running_;
+            const int worker = ++joined_;
             lock.unlock();
             Work(worker);
             lock.lock();
-            if (--busy_ == 0) done_.notify_one();
+            if (--running_ == 0) done_.notify_one();
         }
     }
 
@@ -142,7 +155,7 @@ private:
         Stop();
         lock.lock();
         stopping_ = false;
-        for (std::size_t w = 0; w < wanted; ++w) workers_.emplace_back([this, w] { Loop(static_cast<int>(w) + 1); });
+        for (std::size_t w = 0; w < wanted; ++w) workers_.emplace_back([this] { Loop(); });
     }
 
     void Stop()
@@ -163,7 +176,9 @@ private:
     void* context_ = nullptr;
     int tasks_ = 0;
     std::atomic<int> next_{0};
-    int busy_ = 0;
+    int open_ = 0;     // workers that may still join the pass
+    int joined_ = 0;   // workers that joined it
+    int running_ = 0;  // of those, the ones not through yet
     unsigned long generation_ = 0;
     bool stopping_ = false;
     std::exception_ptr failure_;
@@ -187,16 +202,27 @@ int BlockThreadCount() { return gAskedThreads >= 1 ? gAskedThreads : BlockThread
 
 void SetBlockThreadCount(int threads) { gAskedThreads = std::max(threads, 0); }
 
-void RunBlockTasksWith(int tasks, bool inOrder, BlockTaskFn task, void* context)
+int BlockThreadsFor(int tasks, PassWork work)
+{
+    if (!(work.steps > 0.0)) return 1;
+    const double perWake = gWakeWork >= 0.0 ? gWakeWork : kWorkPerWake;
+    const double paying = perWake > 0.0 ? work.steps / perWake : static_cast<double>(tasks);
+    const double threads = std::min({static_cast<double>(BlockThreadCount()), static_cast<double>(tasks), paying});
+    return threads >= 2.0 ? static_cast<int>(threads) : 1;
+}
+
+void SetBlockWakeWork(double steps) { gWakeWork = steps; }
+
+void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context)
 {
     if (tasks <= 0) return;
-    const int threads = std::min(BlockThreadCount(), tasks);
-    if (inOrder || threads <= 1 || tInsideTask) {
+    const int threads = tInsideTask ? 1 : BlockThreadsFor(tasks, work);
+    if (threads <= 1) {
         const InsideTask inside;
         for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
         return;
     }
-    ThePool().Run(tasks, task, context, BlockThreadCount());
+    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1);
 }
 
 namespace {
@@ -325,11 +351,11 @@ struct Stream {
 
 }  // namespace
 
-bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn finish, void* context)
+bool RunBlockStreamWith(int tasks, int window, PassWork work, BlockTaskFn task, BlockFinishFn finish, void* context)
 {
     if (tasks <= 0) return true;
-    const int threads = std::min(BlockThreadCount(), tasks);
-    if (threads <= 1 || window <= 1 || tInsideTask) {
+    const int threads = tInsideTask || window <= 1 ? 1 : BlockThreadsFor(tasks, work);
+    if (threads <= 1) {
         const InsideTask inside;
         bool more = true;
         for (int t = 0; more && t < tasks; ++t) {
@@ -341,8 +367,8 @@ bool RunBlockStreamWith(int tasks, int window, BlockTaskFn task, BlockFinishFn f
     Stream stream(tasks, window, task, finish, context);
     // Each worker runs the stream's loop once; the caller drives it.
     ThePool().Run(
-        BlockThreadCount() - 1, [](void* c, int, int worker) { static_cast<Stream*>(c)->Work(worker); }, &stream,
-        BlockThreadCount(),
+        threads - 1, [](void* c, int, int worker) { static_cast<Stream*>(c)->Work(worker); }, &stream,
+        BlockThreadCount(), threads - 1,
         [](void* c) {
             Stream& me = *static_cast<Stream*>(c);
             me.finishedAll = me.Drive();

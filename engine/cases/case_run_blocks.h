@@ -12,6 +12,7 @@
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_pipeline.h"
 #include "engine/cases/case_run_slots.h"
+#include "engine/cases/pattern_cache.h"
 #include "engine/core/report.h"
 
 // From case `first` on: a case that take(c) accepts and whose case vector
@@ -93,5 +94,6 @@ int RunCaseBlocks(Network& net, const PatternSet& set, int first, bool targets, 
         }
         return true;
     };
-    return RunBlockStream(blocks, window, run, finishBlock) ? 1 : 0;
+    const PassWork work{static_cast<double>(accepted.size()) * NetWeightCount(&net)};
+    return RunBlockStream(blocks, window, work, run, finishBlock) ? 1 : 0;
 }

@@ -212,7 +212,11 @@ void ReduceByGroupQr(double** a, int m, int n, const double* b, int count, std::
         const int perRound = threads * 4;
         for (int from = 0; from < groups; from += perRound) {
             const int to = std::min(groups, from + perRound);
-            RunBlockTasks(to - from, false, [&](int t, int worker) {
+            // A group's factorisation: about rows x n^2 multiply-adds, with
+            // its right-hand sides.
+            const double groupRows = static_cast<double>(cut(to) - cut(from));
+            const PassWork work{groupRows * n * (n + count)};
+            RunBlockTasks(to - from, work, [&](int t, int worker) {
                 const int g = from + t;
                 const QrOut out{next.data() + static_cast<std::size_t>(g) * n * n, n, 1,
                                 nextRhs.data() + static_cast<std::size_t>(g) * n, nextRows};

@@ -140,7 +140,8 @@ void TrnBlockErrors(Network* net, double* const* rows, int count, double* errors
     const int size = gCaseBlockSize;
     const int n = std::min(inputs, net->layers[0].units);
     const Network& shared = *net;
-    RunBlockTasks((count + size - 1) / size, false, [&](int k, int w) {
+    const PassWork work{static_cast<double>(count) * NetWeightCount(net)};
+    RunBlockTasks((count + size - 1) / size, work, [&](int k, int w) {
         BlockWorker& worker = BlockWorkerAt(w);
         CaseBlock& block = worker.block;
         const int first = k * size;

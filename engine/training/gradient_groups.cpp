@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/cases/block_threads.h"
+#include "engine/cases/pattern_cache.h"
 #include "engine/training/gradient_pass.h"
 #include "engine/training/train_arrays.h"
 #include "engine/training/training_params.h"
@@ -54,7 +55,9 @@ void AddGradients(int groups, int lowest)
     for (std::size_t l = static_cast<std::size_t>(lowest); l < gGradient.layers.size(); ++l)
         for (std::size_t k = 0; k < gGradient.layers[l].size(); k += kRun)
             runs.push_back({l, k, std::min(k + kRun, gGradient.layers[l].size())});
-    RunBlockTasks(static_cast<int>(runs.size()), false, [&](int r, int) {
+    double entries = 0.0;
+    for (const Run& run : runs) entries += static_cast<double>(run.last - run.first);
+    RunBlockTasks(static_cast<int>(runs.size()), PassWork{entries * groups}, [&](int r, int) {
         const Run& run = runs[static_cast<std::size_t>(r)];
         double* to = gGradient.layers[run.layer].data();
         for (int g = 0; g < groups; ++g) {
@@ -94,9 +97,13 @@ int TrnGroupPass(Network& net, const GroupTrainer& trainer, double* const* rows,
     std::vector<int> failed(static_cast<std::size_t>(groups), -1);
     std::atomic<int> firstFailedGroup{groups};
     // Noise is drawn from the one random sequence in case order: then the
-    // groups run in order on this thread.
+    // groups run in order on this thread (a pass of no work). Otherwise a
+    // case's forward and backward pass and its gradient, about three steps
+    // a weight, and its share of the system.
     const bool inOrder = gTrainingNoise != 0.0;
-    RunBlockTasks(groups, inOrder, [&](int g, int w) {
+    const double perCase = 3.0 * NetWeightCount(&net) + static_cast<double>(d) * static_cast<double>(d);
+    const PassWork work{inOrder ? 0.0 : perCase * count};
+    RunBlockTasks(groups, work, [&](int g, int w) {
         if (firstFailedGroup.load() < g) return;
         GroupSums& sums = gGroupSums[static_cast<std::size_t>(g)];
         BlockWorker& worker = BlockWorkerAt(w);

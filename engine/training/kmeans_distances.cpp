@@ -125,7 +125,10 @@ bool BlockedDistances::AssignAll(const double* const* rows, int cases, int n, co
     }
     std::atomic<bool> changed{false};
     const int blocks = (cases + blockCases_ - 1) / blockCases_;
-    RunBlockTasks(blocks, false, [&](int k, int worker) {
+    // Each case against each centre: the product's multiply-adds and the
+    // distance beside them.
+    const PassWork work{static_cast<double>(cases) * count * (n + 1)};
+    RunBlockTasks(blocks, work, [&](int k, int worker) {
         const int c0 = k * blockCases_;
         Scratch& scratch = scratch_[static_cast<std::size_t>(worker)];
         if (AssignBlock(scratch, rows, c0, std::min(blockCases_, cases - c0), n, centres, count, assignment))

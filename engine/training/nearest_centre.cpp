@@ -52,7 +52,7 @@ void FindNearestCentres(const LayerConnection& centres, const double* const* xs,
     constexpr long long kWorkPerRun = 1 << 16;
     const long long work = static_cast<long long>(count) * centres.destinationUnits * std::max(n, 1);
     const int runs = static_cast<int>(std::clamp<long long>(work / kWorkPerRun, 1, count > 0 ? count : 1));
-    RunBlockTasks(runs, false, [&](int r, int) {
+    RunBlockTasks(runs, PassWork{static_cast<double>(work)}, [&](int r, int) {
         const int first = static_cast<int>(static_cast<long long>(count) * r / runs);
         const int last = static_cast<int>(static_cast<long long>(count) * (r + 1) / runs);
         NearestOfRun(centres, xs, first, last, n, nearest);

@@ -20,6 +20,7 @@
 #include "engine/training/training_params.h"
 #include "gui/pumps.h"
 #include "tests/support/sink_recorder.h"
+#include "tests/support/thread_count.h"
 #include "views/matrix_model.h"
 
 namespace {
@@ -198,10 +199,9 @@ TEST_F(InputSelection, TheScoreIsTheSameOnAnyNumberOfThreads)
             double scores[3];
             const int threads[] = {1, 3, 8};
             for (int k = 0; k < 3; ++k) {
-                SetBlockThreadCount(threads[k]);
+                const ThreadCount on(threads[k]);
                 scores[k] = InputSelMaskError(&mask);
             }
-            SetBlockThreadCount(0);
             EXPECT_EQ(scores[1], scores[0]) << int(mask) << ", far " << far;
             EXPECT_EQ(scores[2], scores[0]) << int(mask) << ", far " << far;
             if (far > 1.0 && (mask & 0x80)) {

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Work enough for a thread per task: ThreadCount makes any work pay.
+constexpr PassWork kSomeWork{1.0};
+
 // What a stream of `tasks` tasks in a window of `window` saw: the order of
 // the finishes, the finishes counted when each task started, which tasks
 // ran; the finish of `stopAt` returns false.
@@ -25,7 +28,7 @@ struct Trace {
     Trace(int tasks, int window, int stopAt = -1) : finishedAtStart(tasks, -1), runs(tasks)
     {
         result = RunBlockStream(
-            tasks, window,
+            tasks, window, kSomeWork,
             [&](int t, int) {
                 finishedAtStart[t] = finishes.load();
                 // Some work, more for the early tasks, so that later ones
@@ -81,7 +84,7 @@ TEST(BlockStream, ATaskOrFinishThatThrowsIsThrownOnTheCallingThread)
         ThreadCount count(n);
         int finishes = 0;
         EXPECT_THROW(RunBlockStream(
-                         20, 4,
+                         20, 4, kSomeWork,
                          [](int t, int) {
                              if (t == 9) throw std::bad_alloc();
                          },
@@ -89,7 +92,7 @@ TEST(BlockStream, ATaskOrFinishThatThrowsIsThrownOnTheCallingThread)
                      std::bad_alloc);
         EXPECT_LE(finishes, 9) << n << " threads";
         EXPECT_THROW(RunBlockStream(
-                         20, 4, [](int, int) {},
+                         20, 4, kSomeWork, [](int, int) {},
                          [](int t) -> bool {
                              if (t == 3) throw std::runtime_error("finish");
                              return true;
@@ -98,7 +101,7 @@ TEST(BlockStream, ATaskOrFinishThatThrowsIsThrownOnTheCallingThread)
         // The pool serves the next pass.
         int sum = 0;
         EXPECT_TRUE(RunBlockStream(
-            10, 4, [](int, int) {}, [&](int t) { return sum += t, true; }));
+            10, 4, kSomeWork, [](int, int) {}, [&](int t) { return sum += t, true; }));
         EXPECT_EQ(sum, 45);
     }
 }
@@ -107,9 +110,9 @@ TEST(BlockStream, AStreamFromInsideATaskRunsOnThatThreadInOrder)
 {
     ThreadCount count(4);
     std::vector<std::vector<int>> inner(4);
-    RunBlockTasks(4, false, [&](int t, int) {
+    RunBlockTasks(4, kSomeWork, [&](int t, int) {
         RunBlockStream(
-            5, 3, [](int, int) {}, [&](int u) { return inner[t].push_back(u), true; });
+            5, 3, kSomeWork, [](int, int) {}, [&](int u) { return inner[t].push_back(u), true; });
     });
     for (const auto& order : inner) EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/numerics/linear_algebra.h"
 #include "tests/support/sink_recorder.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
@@ -199,10 +200,9 @@ TEST(LeastSquares, GivesTheSameBitsOnAnyNumberOfThreads)
         const int threads[] = {1, 3, 8};
         for (int k = 0; k < 3; ++k) {
             x[k].assign(static_cast<std::size_t>(count) * n, -1.0);
-            SetBlockThreadCount(threads[k]);
+            const ThreadCount on(threads[k]);
             EXPECT_EQ(SvdLeastSquares(a.p, m, n, b.data(), count, 1e-12, x[k].data()), 1);
         }
-        SetBlockThreadCount(0);
         EXPECT_EQ(x[1], x[0]);
         EXPECT_EQ(x[2], x[0]);
     }
