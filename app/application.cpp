@@ -64,10 +64,12 @@ void InstallUpperMenus()
     PrepostMenusInstall();
 }
 
-// The session's first documents: the new-network design, then the data set
-// the settings ask to open at start.
+// The session's first documents: an empty network set (the working file is
+// there by now), the new-network design, then the data set the settings ask
+// to open at start.
 void StartSession()
 {
+    NetbankReset();
     NewnetSpecInit();
     if (gStartupOpenDataset) FileOpenPattern(nullptr);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "documents/document_views.h"
@@ -19,6 +21,7 @@
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "files/document_texts.h"
+#include "files/variable_names.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
 #include "views/matrix_clipboard.h"
@@ -310,6 +313,22 @@ int OnVarEditMove(KaParameter*)
     return 0;
 }
 
+namespace {
+
+// The name of a variable's copy: the name without its last character (an
+// empty name stays so), numbered apart where another variable has it.
+std::string CopyName(const std::string& name, const std::unordered_set<std::string>& names)
+{
+    if (name.empty()) return name;
+    const std::string cut = name.substr(0, name.size() - 1);
+    if (cut.empty() || !names.count(cut)) return cut;
+    int next = 1;
+    return NameApart(cut, name, std::max<std::size_t>(8, cut.size()),
+                     [&names](const std::string& candidate) { return names.count(candidate) > 0; }, next);
+}
+
+}  // namespace
+
 int OnCaseEditCopy(KaParameter*)
 {
     if (!HaveSet()) return 0;
@@ -350,13 +369,14 @@ int OnVarEditCopy(KaParameter*)
     if (p <= b.first) b.first += n;
     PatternSet& set = *Set();
     try {
+        std::unordered_set<std::string> names(set.names.begin(), set.names.end());
         for (int k = 0; k < n; ++k) {
             const int to = p + k, from = b.first + k;
             set.inputFlags[to] = set.inputFlags[from];
             set.outputFlags[to] = set.outputFlags[from];
             set.variableInfo[to] = set.variableInfo[from];
-            // The copy keeps the whole name, so it reads back the same from a file.
-            set.names[to] = set.names[from];
+            set.names[to] = CopyName(set.names[from], names);
+            names.insert(set.names[to]);
             set.nominalLists[to] = set.nominalLists[from];
             for (int c = 0; c < set.cases; ++c) set.rows[c][to] = set.rows[c][from];
         }

@@ -1,7 +1,9 @@
 #include "documents/change_subscriptions.h"
 
+#include "documents/case_var_editors.h"
 #include "documents/document_views.h"
 #include "documents/netbank_manage.h"
+#include "documents/network_commands.h"
 #include "documents/nominal_editor.h"
 #include "documents/pattern_matrix_model.h"
 #include "engine/cases/pattern_set.h"
@@ -29,6 +31,15 @@ void RefreshNetworkSet()
     gNetbankMatrixModel.rows = gNetbankNoNetworks;
     MatrixRefresh(KagFindParameter("netbank_matrix"));
 }
+
+// Another set (new, opened or closed): the case and variable editors show
+// numbers and names within it.
+void ClampEditorFields()
+{
+    CaseEditClampFields();
+    VarEditClampFields();
+}
+
 void RefreshPatternVariables() { PatRefreshPatternMatrix(gCurrentPatternSet ? gCurrentPatternSet->variables : -1); }
 
 constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
@@ -40,7 +51,10 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::PatternSetReplaced, RefreshPatterns, kRedraw},
     {EngineChange::PatternVariables, RefreshPatternVariables},
     {EngineChange::Cases, RefreshPatterns, kRedraw},
+    {EngineChange::PatternSetReplaced, ClampEditorFields},
     {EngineChange::NetworkSet, RefreshNetworkSet},
+    // An entry added or chosen: the network windows name it by its number.
+    {EngineChange::NetworkSet, UpdateWindowTitles},
     // The value editor never keeps arrays of a set or a network that went.
     {EngineChange::PatternSetReplaced, AttributeEditorFollowDocuments},
     {EngineChange::NetworkReplaced, AttributeEditorFollowDocuments},

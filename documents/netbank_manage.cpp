@@ -5,6 +5,7 @@
 #include <new>
 
 #include "documents/documents_settings.h"
+#include "documents/network_follow.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/run_results.h"
 #include "engine/core/bin_file.h"
@@ -390,6 +391,10 @@ int NetbankSelectNetwork(int n)
     gNetbankReplaceNo = n;
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;
+    // The data follows the entry now current: its roles, its lead cases and
+    // the results of the network that went.
+    BindPatternsToNet();
+    ResetAfterNetworkLoad();
     gNetbankModified = 1;
     NetbankRefreshDisplay();
     return 1;

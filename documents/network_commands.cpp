@@ -9,6 +9,7 @@
 #include "documents/document_names.h"
 #include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
+#include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -37,10 +38,6 @@ std::string gNetworkName;
 std::string gNetworkFilePath;
 int gNetworkFileType = 0;
 int gNetworkDialogAppend = 0;
-int gNetLayer = 1;
-
-// The settings above as the program starts, to put them back.
-static const StartValues kStartValues(DocumentsStartValues(), gNetLayer);
 
 namespace {
 
@@ -55,11 +52,6 @@ bool FileExists(const std::string& name)
 {
     std::error_code ec;
     return !name.empty() && std::filesystem::exists(name, ec);
-}
-
-void SetWindowCaption(const char* name, const std::string& caption)
-{
-    if (KagParameter* record = KagFindParameter(name)) SetNamedWindowTitle(record, caption.c_str());
 }
 
 void CloseWindowOf(const char* name)
@@ -206,21 +198,6 @@ int NetbankLoadFile()
     return 1;
 }
 
-void ResetAfterNetworkLoad()
-{
-    NotifyChanged(EngineChange::ResultsStale);
-    BindPatternsToNet();
-    gNetLayer = 1;
-    if (gCurrentNetwork) {
-        gPatternNewInputs = gCurrentNetwork->io.inputs;
-        gPatternNewOutputs = gCurrentNetwork->io.outputs;
-    }
-    NotifyChanged(EngineChange::NetworkReplaced);
-    PatIgnoreTimeSeriesLead();
-    NetRandomiseDefaults(gCurrentNetwork.get());
-    FormatMainTitle();
-}
-
 int OnOpenNetworkSet()
 {
     const std::string caption = Text(gNetworkFileType == 0 ? 425 : 426);
@@ -236,6 +213,9 @@ int OnAppendNetworkSet()
         gNetworkFileType = 0;
         return OnOpenNetworkSet();
     }
+    // The dialog offers text networks too: one is appended to the set as
+    // opening it does, a set file holds none of them.
+    if (gNetworkFileType == 1) return OnOpenNetworkSet();
     NotifyChanged(EngineChange::ResultsStale);
     if (!NetbankAppendFile(*gCurrentNetbank, gNetworkFilePath, gNetbankWorkFile)) return 0;
     ResetAfterNetworkLoad();
@@ -314,39 +294,14 @@ std::string FormatNetworkTitle()
     return gNetworkName + ", " + gUntitledText;
 }
 
-std::string FormatNetworkShape()
-{
-    std::string text;
-    if (!gCurrentNetwork) return text;
-    const Network& net = *gCurrentNetwork;
-    if (net.io.steps != 1) text += "s" + std::to_string(net.io.steps) + " ";
-    text += std::to_string(net.io.inputs) + ":";
-    for (int l = 0; l < net.LayerCount(); ++l) {
-        if (l > 0) text += "-";
-        text += std::to_string(net.layers[l].units);
-    }
-    return text + ":" + std::to_string(net.io.outputs);
-}
-
-void FormatMainTitle()
-{
-    std::string title = GetAppTitle();
-    if (gCurrentPatternSet) {
-        title += " - " + gPatternBaseName;
-        if (gCurrentNetbank && gCurrentNetwork)
-            title += std::string(", ") + NetTypeDisplayName(gCurrentNetwork->type) + " " + FormatNetworkShape();
-    }
-    SetMainWindowTitle(title.c_str());
-}
-
 void UpdateWindowTitles()
 {
     const std::string title = FormatNetworkTitle();
-    SetWindowCaption("norm_factors_matrix", MsgFormat(414, {title.c_str()}));
-    SetWindowCaption("net_weights_matrix", MsgFormat(415, {title.c_str()}));
-    SetWindowCaption("net_display", MsgFormat(416, {title.c_str()}));
+    SetCaptionOfWindowHolding("norm_factors_matrix", MsgFormat(414, {title.c_str()}));
+    SetCaptionOfWindowHolding("net_weights_matrix", MsgFormat(415, {title.c_str()}));
+    SetCaptionOfWindowHolding("net_display", MsgFormat(416, {title.c_str()}));
     const std::string& setName = gNetbankFileName.empty() ? gUntitledText : gNetworkName;
-    SetWindowCaption("netbank_matrix", MsgFormat(417, {setName.c_str()}));
+    SetCaptionOfWindowHolding("netbank_matrix", MsgFormat(417, {setName.c_str()}));
 }
 
 int OnFileNewNetbank(KaParameter*)

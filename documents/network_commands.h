@@ -8,6 +8,7 @@
 #include <string>
 
 #include "documents/document_names.h"
+#include "documents/network_follow.h"
 
 struct KaParameter;
 
@@ -22,9 +23,6 @@ extern std::string gNetworkFilePath;
 extern int gNetworkFileType;
 // Selects the filters and follow-up command of the shared open dialog.
 extern int gNetworkDialogAppend;
-// The 1-based layer the network views show; a network loaded or closed
-// shows its first.
-extern int gNetLayer;
 
 // Save-changes questions: 1 go on, 0 the user cancelled or a save failed
 // (the caller then stops with nothing changed).
@@ -42,7 +40,6 @@ int NetbankLoadFile();
 int NetworkSaveFile(const std::string& name);
 // Closes the network, the set and their windows.
 void NetworkCloseAll();
-void ResetAfterNetworkLoad();
 // Opens (or brings forward) the window that holds the parameter's control.
 void OpenWindowOf(const char* name);
 
@@ -56,8 +53,6 @@ void SetNetworkBaseName(const std::string& path);
 // The base name of a path (DocumentBaseName) is with the documents' names
 // (document_names.h).
 std::string FormatNetworkTitle();
-std::string FormatNetworkShape();
-void FormatMainTitle();
 void UpdateWindowTitles();
 
 // Binding-table handlers.

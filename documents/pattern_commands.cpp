@@ -9,6 +9,7 @@
 #include "documents/document_names.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
+#include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
@@ -107,8 +108,7 @@ std::string BesideSetName(const std::string& patternPath)
 
 void SetPatternWindowCaption(const std::string& name)
 {
-    if (KagParameter* record = KagFindParameter("pattern_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(424, {name.c_str()}).c_str());
+    SetCaptionOfWindowHolding("pattern_matrix", MsgFormat(424, {name.c_str()}));
 }
 
 void ShowSetCounts()
@@ -319,8 +319,7 @@ int PatCreateNew()
     ShowInfoMsg(43);
     NotifyChanged(EngineChange::ResultsStale);
     SetPatternWindowCaption(gUntitledText);
-    if (KagParameter* record = KagFindParameter("netbank_matrix"))
-        SetNamedWindowTitle(record, MsgFormat(417, {gUntitledText.c_str()}).c_str());
+    SetCaptionOfWindowHolding("netbank_matrix", MsgFormat(417, {gUntitledText.c_str()}));
     for (const char* name : {"pattern_matrix", "netbank_matrix"})
         if (const KagParameter* r = KagFindParameter(name)) KagOpenWindowByName(r->location.c_str());
     FormatMainTitle();

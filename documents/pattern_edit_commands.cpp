@@ -375,8 +375,8 @@ int PatMenuShowCaseNames(const MatrixMenu&)
 void PatternEditMenusInstall()
 {
     // In the order of the item texts of the two header menus.
-    int (*const column[])(const MatrixMenu&) = {PatMenuSetInput,   PatMenuSetOutput,     PatMenuSetInputOutput,
-                                                PatMenuSetUnused,  PatMenuSortAscending, PatMenuSortDescending,
+    int (*const column[])(const MatrixMenu&) = {PatMenuSetInput,       PatMenuSetOutput,     PatMenuSetUnused,
+                                                PatMenuSetInputOutput, PatMenuSortAscending, PatMenuSortDescending,
                                                 PatMenuEditNominal};
     int (*const row[])(const MatrixMenu&) = {PatMenuCasesTrain, PatMenuCasesVerify, PatMenuCasesTest,
                                              PatMenuCasesIgnore, PatMenuShowCaseNames};

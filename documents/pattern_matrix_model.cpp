@@ -21,6 +21,7 @@
 #include "engine/training/training_driver.h"
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
+#include "files/variable_names.h"
 #include "gui/kag_parameter.h"
 #include "views/control_records.h"
 #include "views/matrix_clipboard.h"
@@ -83,7 +84,9 @@ void PatFormatCell(int c, int v, std::string& text)
     if (const std::string* label = PatNominalText(*set, v, x)) {
         text = *label;
     } else if (x == kMissingValue) {
-        text = "?";
+        // One character, not a copied literal: GCC 12 warns wrongly of an
+        // overlapping copy when the literal is copied here.
+        text.assign(1, '?');
     } else {
         text = FormatShortNumber(x);
         text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -278,13 +281,6 @@ int PatCountNameMismatches()
     return mismatches == 1 ? position : -1;
 }
 
-int KagSetParameterText(KagParameter* record, const char* text)
-{
-    if (!record) return 0;
-    record->windowCaption = text ? text : "";
-    return SetNamedWindowTitle(record, record->windowCaption.c_str());
-}
-
 namespace {
 
 // A rename may cut a name to the 8 capitals another variable already has
@@ -311,7 +307,7 @@ void KeepRenamedNamesApart()
     for (int k = first; k <= last && k < static_cast<int>(names.size()); ++k) {
         if (names[k].size() < kMatrixNameLimit || !taken(names[k], k)) continue;
         int next = 1;
-        names[k] = NumberedVariableName(names[k], next, [&](const std::string& c) { return taken(c, k); });
+        names[k] = NameApart(names[k], names[k], kMatrixNameLimit, [&](const std::string& c) { return taken(c, k); }, next);
     }
 }
 

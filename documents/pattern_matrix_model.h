@@ -56,9 +56,5 @@ void PatMatrixAfterEdit(KagParameter* control);
 // network and set do not match, or not exactly one pair differs.
 int PatCountNameMismatches();
 
-// Sets the caption of the record's window (kept with the record) and the
-// window's title; what the title call answers.
-int KagSetParameterText(KagParameter* record, const char* text);
-
 // The model record with its callbacks bound.
 MatrixModel PatternMatrixModel();

@@ -24,20 +24,20 @@ double* PreviewCell(MatrixModel*, int) { return &gPreviewPlaceholder; }
 const char* PreviewColumnName(MatrixModel*, int column)
 {
     std::string& name = gPreviewColumnNames[column & 1];
-    name = ImportPreviewColumnName(gImportPreviewCells, column);
+    name = ImportPreviewColumnName(gImportPreview, column);
     return name.c_str();
 }
 
 const char* PreviewRowName(MatrixModel*, int row)
 {
     std::string& name = gPreviewRowNames[row & 1];
-    name = ImportPreviewRowName(gImportPreviewCells, row);
+    name = ImportPreviewRowName(gImportPreview, row);
     return name.c_str();
 }
 
 void PreviewFormat(MatrixModel*, int index, std::string& text)
 {
-    text = ImportPreviewCellText(gImportPreviewCells, index);
+    text = ImportPreviewCellText(gImportPreview, index);
 }
 
 double PreviewParse(MatrixModel*, int, const char*) { return 0.0; }

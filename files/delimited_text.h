@@ -9,13 +9,6 @@
 
 #include "engine/cases/pattern_set.h"
 
-// The base name ended in the first number from `next` on that makes, within
-// the 8 characters of a variable name, a name `taken` does not hold
-// (MEAN_TEX from 1: MEAN_TE1); `next` is left at that number. Names cut to
-// the same 8 characters are kept apart so, by the import and by a rename.
-std::string NumberedVariableName(const std::string& base, int& next,
-                                 const std::function<bool(const std::string&)>& taken);
-
 // What the import wizard chose.
 struct TextImportChoices {
     std::string missingMark = "?";  // a cell equal to this text is missing (none when empty)
@@ -61,10 +54,11 @@ inline constexpr int kMostImportedCellsPerLine = kMostImportedVariables + 2;
 // The names the import gives the header cells cells[first ...] of a line of
 // `count` cells, for `variables` columns: identifier characters in capitals,
 // leading underscores and digits dropped (`shortened` then set), at most 8
-// kept, empty where a cell is empty or missing; names the cut makes equal
-// are kept apart within the same 8 characters by a number at their end
-// (MEAN_CO1, MEAN_CO2). A first name "NNTYPE" marks the subset column
-// (`subsetColumn`), which has no name in the result.
+// kept; "VAR%d" with its number for a variable whose cell is empty, missing
+// or gives no character. Names the cut makes equal are kept apart within the
+// same 8 characters (NameApart, files/variable_names.h: FEATU_07, MEAN_CO1).
+// A first name "NNTYPE" marks the subset column (`subsetColumn`), which has
+// no name in the result.
 std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& cells, int count, int first,
                                                int variables, bool& subsetColumn, bool& shortened);
 
@@ -82,20 +76,31 @@ int PatExportTextFile(char separator);
 
 // The import wizard's preview: the first 4 cells of the first 3 lines as
 // the reader splits them (quotes, blank runs and line ends as above), each
-// cut to 11 characters, empty where a line is shorter; read again for each
-// separator or option the user changes. Returns 1, or 0 after message 143.
+// cut to 11 characters, empty where a line is shorter, and the first line
+// whole, whose cells give the names; read again for each separator or
+// option the user changes.
 inline constexpr int kPreviewLines = 3;
 inline constexpr int kPreviewCells = 4;
-int BuildImportPreview(const std::string& path, char separator, std::vector<std::string>& cells);
-// The texts the preview matrix (2 columns by 2 rows) shows for those cells
-// with gTextImportChoices: column and row names and the text of cell i
-// (row by row); an empty or missing cell shows "?".
-std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int column);
-std::string ImportPreviewRowName(const std::vector<std::string>& cells, int row);
-std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i);
+struct ImportPreview {
+    std::vector<std::string> cells;
+    std::vector<std::string> header;
+    // The names the import gives, made once per choice of the two name options.
+    mutable std::vector<std::string> names;
+    mutable bool subsetColumn = false;
+    mutable int namesFor = -1;
+};
+// 1, or 0 after message 143.
+int BuildImportPreview(const std::string& path, char separator, ImportPreview& preview);
+// The texts the preview matrix (2 columns by 2 rows) shows with
+// gTextImportChoices: the names the import will give the first columns, the
+// case names, and the text of cell i (row by row; an empty or missing cell
+// shows "?"), past a subset column as the import takes it.
+std::string ImportPreviewColumnName(const ImportPreview& preview, int column);
+std::string ImportPreviewRowName(const ImportPreview& preview, int row);
+std::string ImportPreviewCellText(const ImportPreview& preview, int i);
 
-// The preview cells the import wizard shows: three lines of four cells.
-extern std::vector<std::string> gImportPreviewCells;
+// The preview the import wizard shows.
+extern ImportPreview gImportPreview;
 // Builds the preview of gPatternFilePath with gTextSeparator; 1, or 0 after
 // message 143 when the file cannot be read.
 int ImportWizBuildPreview();

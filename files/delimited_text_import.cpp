@@ -19,6 +19,7 @@
 #include "files/delimited_text.h"
 #include "files/files_settings.h"
 #include "files/pattern_file_path.h"
+#include "files/variable_names.h"
 
 TextImportChoices gTextImportChoices;
 TextExportChoices gTextExportChoices;
@@ -84,8 +85,8 @@ bool CellNumber(const std::string& cell, double& value)
     return error == std::errc() && end == last && std::isfinite(value);
 }
 
-// A variable name from a header cell: identifier characters, leading
-// underscores and digits dropped, at most 8 kept.
+// A variable name from a header cell, whole: identifier characters, leading
+// underscores and digits dropped. The import keeps its first 8.
 std::string NameFromCell(const std::string& cell, bool& dropped)
 {
     std::string name;
@@ -97,56 +98,38 @@ std::string NameFromCell(const std::string& cell, bool& dropped)
             continue;
         }
         leading = false;
-        if (name.size() < kMaxNameLength) name.push_back(mapped);
+        name.push_back(mapped);
     }
     return name;
 }
 
-std::string ShownName(const std::vector<std::string>& names, std::size_t k)
-{
-    return names[k].empty() ? "VAR" + std::to_string(k + 1) : names[k];
-}
-
-}  // namespace
-
-std::string NumberedVariableName(const std::string& base, int& next,
-                                 const std::function<bool(const std::string&)>& taken)
-{
-    for (;; ++next) {
-        const std::string number = std::to_string(next);
-        std::string candidate =
-            base.substr(0, kMaxNameLength - std::min<std::size_t>(number.size(), kMaxNameLength)) + number;
-        if (!taken(candidate)) return candidate;
-    }
-}
-
-namespace {
+// The name of variable k (from 0) when no header cell gives it one.
+std::string UnnamedVariable(std::size_t k) { return "VAR" + std::to_string(k + 1); }
 
 // The cut to 8 capitals may make names of one set equal ("mean concavity"
 // and "mean concave points" both MEAN_CON), and a variable is then known by
-// a name another has. Each of a group of equal names ends in a number within
-// the same 8 characters (MEAN_CO1, MEAN_CO2), one that no other variable
-// has; a name a header cell gave as it stands, or one made for an unnamed
-// variable, is the group's own and keeps it.
-void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::string>& cells)
+// a name another has. Each of a group of equal names gets a name of its own
+// (NameApart), but for the one a header cell gave as it stands, or the one
+// made for an unnamed variable, which keeps the group's name.
+void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::string>& wholes,
+                    const std::vector<bool>& keepers)
 {
     std::unordered_map<std::string, int> uses;
     std::unordered_map<std::string, std::size_t> keeper;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        const std::string shown = ShownName(names, k);
-        ++uses[shown];
-        if (names[k].empty() || (k < cells.size() && cells[k] == names[k])) keeper.emplace(shown, k);
+        ++uses[names[k]];
+        if (keepers[k]) keeper.emplace(names[k], k);
     }
-    std::unordered_map<std::string, int> next;  // the next number to try per group
+    std::unordered_map<std::string, int> next;  // the next counter to try per group
+    const auto taken = [&uses](const std::string& name) { return uses.count(name) > 0; };
     for (std::size_t k = 0; k < names.size(); ++k) {
-        if (names[k].empty() || uses[names[k]] < 2) continue;
+        if (uses[names[k]] < 2) continue;
         const auto own = keeper.find(names[k]);
         if (own != keeper.end() && own->second == k) continue;
-        const std::string base = names[k];
-        int& n = next.emplace(base, 1).first->second;
-        std::string candidate = NumberedVariableName(base, n, [&uses](const std::string& c) { return uses.count(c) > 0; });
-        uses.emplace(candidate, 1);
-        names[k] = std::move(candidate);
+        int& n = next.emplace(names[k], 1).first->second;
+        std::string apart = NameApart(names[k], wholes[k], kMaxNameLength, taken, n);
+        uses.emplace(apart, 1);
+        names[k] = std::move(apart);
     }
 }
 
@@ -229,7 +212,7 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
     }
     if (offers.empty()) return;
     const int v0 = offers.front().variable;
-    const std::string first = set.names[v0].empty() ? "VAR" + std::to_string(v0 + 1) : set.names[v0];
+    const std::string first = set.names[v0].empty() ? UnnamedVariable(static_cast<std::size_t>(v0)) : set.names[v0];
     const std::string text = offers.size() == 1
                                  ? MsgFormat(331, {first})
                                  : MsgFormat(kMsgMakeThemNominal, {static_cast<int>(offers.size()), first});
@@ -270,7 +253,7 @@ void ShowReports(const PatternSet& set, const ImportReports& reports)
         const std::size_t named = std::min(reports.numbersAsCodes.size(), kColumnsNamedAtMost);
         for (std::size_t i = 0; i < named; ++i) {
             const int v = reports.numbersAsCodes[i];
-            names += (i > 0 ? ", " : "") + ShownName(set.names, static_cast<std::size_t>(v));
+            names += (i > 0 ? ", " : "") + set.names[static_cast<std::size_t>(v)];
         }
         if (reports.numbersAsCodes.size() > named)
             names += MsgFormat(kMsgAndOthers, {static_cast<int>(reports.numbersAsCodes.size() - named)});
@@ -326,6 +309,7 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
     // The header decides whether a subset column is there.
     reader.Rewind();
     std::vector<std::string> names(static_cast<std::size_t>(variables));
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = UnnamedVariable(k);
     ImportReports reports;
     bool subsetColumn = false;
     if (choices.variableNames) {
@@ -421,21 +405,30 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
 std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& cells, int count, int first,
                                                int variables, bool& subsetColumn, bool& shortened)
 {
-    std::vector<std::string> names(static_cast<std::size_t>(std::max(variables, 0)));
-    std::vector<std::string> written(names.size());
+    std::vector<std::string> wholes(static_cast<std::size_t>(std::max(variables, 0)));
+    std::vector<std::string> written(wholes.size());
     subsetColumn = false;
     for (int k = 0; k < variables; ++k) {
         const int cell = k + first;
         if (cell >= count || cell >= static_cast<int>(cells.size())) continue;
-        names[k] = NameFromCell(cells[cell], shortened);
+        wholes[k] = NameFromCell(cells[cell], shortened);
         written[k] = cells[cell];
-        if (k == 0 && names[k] == "NNTYPE") subsetColumn = true;
+        if (k == 0 && wholes[k] == "NNTYPE") subsetColumn = true;
     }
-    if (subsetColumn && !names.empty()) {
-        names.erase(names.begin());
+    if (subsetColumn && !wholes.empty()) {
+        wholes.erase(wholes.begin());
         written.erase(written.begin());
     }
-    KeepNamesApart(names, written);
+    std::vector<std::string> names(wholes.size());
+    std::vector<bool> keepers(wholes.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        names[k] = wholes[k].substr(0, kMaxNameLength);
+        // Numbered as the variables are, so a set exported and read again
+        // names its unnamed variables by their places.
+        keepers[k] = names[k].empty() || written[k] == names[k];
+        if (names[k].empty()) names[k] = UnnamedVariable(k);
+    }
+    KeepNamesApart(names, wholes, keepers);
     return names;
 }
 

@@ -13,11 +13,11 @@ namespace {
 
 constexpr std::size_t kPreviewCellLength = 11;
 
-const std::string& Cell(const std::vector<std::string>& cells, int line, int cell)
+const std::string& Cell(const ImportPreview& preview, int line, int cell)
 {
     static const std::string none;
     const std::size_t at = static_cast<std::size_t>(line * kPreviewCells + cell);
-    return at < cells.size() ? cells[at] : none;
+    return at < preview.cells.size() ? preview.cells[at] : none;
 }
 
 std::string Numbered(const char* format, int n)
@@ -27,19 +27,41 @@ std::string Numbered(const char* format, int n)
     return text;
 }
 
-// The first data cell of the names line: past the case-name column, and
-// past a subset column headed exactly "NNTYPE".
-int FirstDataCell(const std::vector<std::string>& cells)
+// The names the import gives with the choices now made, from the whole
+// first line.
+const ImportPreview& WithNames(const ImportPreview& preview)
+{
+    const TextImportChoices& choices = gTextImportChoices;
+    const int key = (choices.caseNames ? 2 : 0) + (choices.variableNames ? 1 : 0);
+    if (preview.namesFor == key) return preview;
+    preview.names.clear();
+    preview.subsetColumn = false;
+    if (choices.variableNames) {
+        const int count = static_cast<int>(preview.header.size());
+        const int first = choices.caseNames ? 1 : 0;
+        bool shortened = false;
+        preview.names = ImportedVariableNames(preview.header, count, first, std::max(count - first, 0),
+                                              preview.subsetColumn, shortened);
+    }
+    preview.namesFor = key;
+    return preview;
+}
+
+// The first data cell of a line: past the case-name column, and past the
+// subset column the names line has.
+int FirstDataCell(const ImportPreview& preview)
 {
     const int first = gTextImportChoices.caseNames ? 1 : 0;
-    return Cell(cells, 0, first) == "NNTYPE" ? first + 1 : first;
+    return WithNames(preview).subsetColumn ? first + 1 : first;
 }
 
 }  // namespace
 
-int BuildImportPreview(const std::string& path, char separator, std::vector<std::string>& cells)
+int BuildImportPreview(const std::string& path, char separator, ImportPreview& preview)
 {
-    cells.assign(kPreviewLines * kPreviewCells, std::string());
+    preview.cells.assign(kPreviewLines * kPreviewCells, std::string());
+    preview.header.clear();
+    preview.namesFor = -1;
     std::FILE* file = OpenSearchedFile(path);
     if (!file) {
         ShowErrorMsg(143);
@@ -49,43 +71,38 @@ int BuildImportPreview(const std::string& path, char separator, std::vector<std:
     reader.Rewind();
     std::vector<std::string> line;
     int count = 0;
-    for (int l = 0; l < kPreviewLines && reader.ReadLine(line, count); ++l)
+    for (int l = 0; l < kPreviewLines && reader.ReadLine(line, count); ++l) {
+        if (l == 0) preview.header.assign(line.begin(), line.begin() + std::min<std::size_t>(count, line.size()));
         for (int c = 0; c < kPreviewCells && c < count; ++c)
-            cells[static_cast<std::size_t>(l * kPreviewCells + c)] = line[c].substr(0, kPreviewCellLength);
+            preview.cells[static_cast<std::size_t>(l * kPreviewCells + c)] = line[c].substr(0, kPreviewCellLength);
+    }
     std::fclose(file);
     return 1;
 }
 
-std::string ImportPreviewColumnName(const std::vector<std::string>& cells, int column)
+std::string ImportPreviewColumnName(const ImportPreview& preview, int column)
 {
-    // The names as the import makes them: 8 capitals, kept apart.
-    if (gTextImportChoices.variableNames) {
-        const int first = FirstDataCell(cells);
-        const std::vector<std::string> header(cells.begin(),
-                                              cells.begin() + std::min<std::size_t>(kPreviewCells, cells.size()));
-        bool subsetColumn = false, shortened = false;
-        const std::vector<std::string> names = ImportedVariableNames(header, static_cast<int>(header.size()), first,
-                                                                     kPreviewCells - first, subsetColumn, shortened);
-        if (column >= 0 && column < static_cast<int>(names.size()) && !names[column].empty()) return names[column];
-    }
-    return Numbered("VAR%02d", column + 1);
+    const std::vector<std::string>& names = WithNames(preview).names;
+    if (column >= 0 && column < static_cast<int>(names.size())) return names[column];
+    return Numbered("VAR%d", column + 1);
 }
 
-std::string ImportPreviewRowName(const std::vector<std::string>& cells, int row)
+std::string ImportPreviewRowName(const ImportPreview& preview, int row)
 {
     if (!gTextImportChoices.caseNames) return Numbered("%02d", row + 1);
-    return Cell(cells, row + (gTextImportChoices.variableNames ? 1 : 0), 0);
+    return Cell(preview, row + (gTextImportChoices.variableNames ? 1 : 0), 0);
 }
 
-std::string ImportPreviewCellText(const std::vector<std::string>& cells, int i)
+std::string ImportPreviewCellText(const ImportPreview& preview, int i)
 {
     const int line = i / 2 + (gTextImportChoices.variableNames ? 1 : 0);
-    const int first = gTextImportChoices.variableNames ? FirstDataCell(cells) : (gTextImportChoices.caseNames ? 1 : 0);
-    const std::string& text = Cell(cells, line, first + i % 2);
+    const int first =
+        gTextImportChoices.variableNames ? FirstDataCell(preview) : (gTextImportChoices.caseNames ? 1 : 0);
+    const std::string& text = Cell(preview, line, first + i % 2);
     if (text.empty() || text == gTextImportChoices.missingMark) return "?";
     return text;
 }
 
-std::vector<std::string> gImportPreviewCells;
+ImportPreview gImportPreview;
 
-int ImportWizBuildPreview() { return BuildImportPreview(gPatternFilePath, gTextSeparator, gImportPreviewCells); }
+int ImportWizBuildPreview() { return BuildImportPreview(gPatternFilePath, gTextSeparator, gImportPreview); }

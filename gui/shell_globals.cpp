@@ -3,6 +3,8 @@
 #include "platform/cursor.h"
 #include "platform/screen.h"
 #include "platform/services/beep.h"
+#include "platform/window.h"
+#include "views/shell_window.h"
 
 std::string gAppTitle;
 std::string gMainWindowTitle;
@@ -10,7 +12,13 @@ WaitCursorState gWaitCursor;
 
 const char* GetAppTitle() { return gAppTitle.c_str(); }
 
-void SetMainWindowTitle(const char* text) { gMainWindowTitle = text ? text : ""; }
+// The frame shows the title at once; on a desktop screen its window manager's
+// title bar follows the frame's text.
+void SetMainWindowTitle(const char* text)
+{
+    gMainWindowTitle = text ? text : "";
+    if (plat::is_window(gMainWindow)) plat::set_window_text(gMainWindow, gMainWindowTitle);
+}
 
 // Waits nest: the hourglass stays until the last of them ends, and then the
 // cursor from before the first comes back.

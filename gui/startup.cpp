@@ -300,7 +300,6 @@ int StartUpSteps(const std::string& commandLine)
         return kExitNoFrame;
     }
     SetMainWindowTitle(GetAppTitle());
-    plat::set_window_text(gMainWindow, GetAppTitle());
     gAccelerators = KagLoadAccelerators("TestAcc");
     const plat::Rect client = plat::get_client_rect(gMainWindow);
     gMdiClient =

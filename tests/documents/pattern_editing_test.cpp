@@ -320,7 +320,7 @@ TEST_F(PatternEditing, SubsetsLeaveTheLeadCasesOfATimeSeriesNetworkAlone)
     gCurrentNetwork.reset();
 }
 
-TEST_F(PatternEditing, CopyingAVariableKeepsItsWholeNameRoleValuesAndList)
+TEST_F(PatternEditing, CopyingAVariableKeepsItsRoleValuesAndListAndDropsTheNamesLastCharacter)
 {
     Make(3, 2);
     Set().names[1] = "AGE";
@@ -332,7 +332,7 @@ TEST_F(PatternEditing, CopyingAVariableKeepsItsWholeNameRoleValuesAndList)
     gVarEditInsert = 2;
     OnVarEditCopy(nullptr);
     ASSERT_EQ(Set().variables, 3);
-    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"V1", "AGE", "AGE"}));
+    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"V1", "AGE", "AG"}));
     EXPECT_EQ(Set().outputFlags[2], 1);
     EXPECT_EQ(Set().outputs, 2);
     EXPECT_EQ(Set().nominalLists[2], Set().nominalLists[1]);
@@ -342,11 +342,40 @@ TEST_F(PatternEditing, CopyingAVariableKeepsItsWholeNameRoleValuesAndList)
     gVarEditFrom = gVarEditTo = 1;
     gVarEditInsert = 3;
     OnVarEditMove(nullptr);
-    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"AGE", "AGE", "V1"}));
+    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"AGE", "AG", "V1"}));
     EXPECT_EQ(Set().rows[2][2], 200.0);
     EXPECT_EQ(Set().inputFlags[2], 1);
     EXPECT_EQ(gVarEditFrom, 3);
     EXPECT_EQ(gVarEditInsert, 0);
+}
+
+// A copy's name is its variable's without the last character; where that is
+// a name the set has, the copy is numbered apart, never taking a name.
+TEST_F(PatternEditing, ACopysNameNeverEqualsAnotherVariablesName)
+{
+    struct Case {
+        std::vector<std::string> names;
+        int copied;  // from 1
+        std::string copy;
+    };
+    const std::vector<Case> cases = {
+        {{"AG", "AGE"}, 2, "AG1"},
+        {{"AG", "AGE", "AG1"}, 2, "AG2"},
+        {{"X", "X_1", "X_"}, 2, "X_2"},
+        {{"A", "B"}, 1, ""},
+        {{"", "B"}, 1, ""},
+        {{"LONGNAME9", "LONGNAME"}, 1, "LONGNAM9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[std::size_t(c.copied - 1)]);
+        Make(2, int(c.names.size()));
+        Set().names = c.names;
+        gVarEditFrom = gVarEditTo = c.copied;
+        gVarEditInsert = int(c.names.size());
+        OnVarEditCopy(nullptr);
+        ASSERT_EQ(Set().variables, int(c.names.size()) + 1);
+        EXPECT_EQ(Set().names.back(), c.copy);
+    }
 }
 
 TEST_F(PatternEditing, EditorsWithoutAPatternSetSayThereIsNone)

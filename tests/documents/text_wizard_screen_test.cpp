@@ -91,7 +91,7 @@ TEST_F(TextWizardScreen, TheImportWindowPreviewsTheChoicesAndItsOkReadsTheFile)
     for (int i = 0; i < 3; ++i) pt::key(delim->control, plat::key::up);
     DriveWorkbench();
     EXPECT_EQ(gTextSeparator, '\t');
-    EXPECT_EQ(ColumnName(0), "VAR01");
+    EXPECT_EQ(ColumnName(0), "VAR1");
     EXPECT_EQ(CellText(0), "?");
     for (int i = 0; i < 3; ++i) pt::key(delim->control, plat::key::down);
     DriveWorkbench();
@@ -111,6 +111,53 @@ TEST_F(TextWizardScreen, TheImportWindowPreviewsTheChoicesAndItsOkReadsTheFile)
     EXPECT_EQ(set.caseNames[1], "c2");
     EXPECT_EQ(Shown("import_wiz_run"), nullptr) << "OK closes the wizard";
     EXPECT_EQ(gTextExportChoices.caseNames, 1) << "the export takes the layout read";
+}
+
+// The preview's column headers are the names the import gives, made from
+// the whole first line (names far to the right included); OK gives the set
+// those names, and without a names line every variable is named by its
+// number.
+TEST_F(TextWizardScreen, ThePreviewShowsTheNamesTheImportGives)
+{
+    const fs::path file = folder / "wide.csv";
+    std::ofstream(file) << "x,feature_00,feature_01,pixel_1_0,pixel_1_1,X\n1,2,3,4,5,6\n7,8,9,10,11,12\n";
+    gPatternFilePath = file.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    KagParameter* cols = Shown("import_wiz_cols");
+    ASSERT_TRUE(cols && Shown("import_wiz_run"));
+    EXPECT_EQ(ColumnName(0), "X1") << "the X at the end keeps its name as written";
+    EXPECT_EQ(ColumnName(1), "FEATU_00");
+    const std::vector<std::string> shown = {ColumnName(0), ColumnName(1)};
+
+    DeclineDataFile();
+    pt::click(Shown("import_wiz_run")->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentPatternSet);
+    const std::vector<std::string> names = gCurrentPatternSet->names;
+    EXPECT_EQ(names, (std::vector<std::string>{"X1", "FEATU_00", "FEATU_01", "PIXE_1_0", "PIXE_1_1", "X"}));
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), shown);
+
+    // Read again without the names line.
+    gPatternFilePath = file.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    ASSERT_TRUE(Shown("import_wiz_cols"));
+    pt::click(Shown("import_wiz_cols")->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_EQ(gTextImportChoices.variableNames, 0);
+    EXPECT_EQ(ColumnName(0), "VAR1");
+    EXPECT_EQ(ColumnName(1), "VAR2");
+    DeclineDataFile();
+    pt::click(Shown("import_wiz_run")->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_TRUE(gCurrentPatternSet);
+    ASSERT_EQ(gCurrentPatternSet->variables, 6);
+    EXPECT_EQ(gCurrentPatternSet->names[0], "VAR1");
+    EXPECT_EQ(gCurrentPatternSet->names[5], "VAR6");
+    MatrixModel* matrix = MatrixModelOf(KagFindParameter("pattern_matrix"));
+    ASSERT_TRUE(matrix && matrix->columnName);
+    EXPECT_STREQ(matrix->columnName(matrix, 5), "VAR6") << "the pattern window's header";
 }
 
 TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)

@@ -289,6 +289,40 @@ TEST(DelimitedImport, NamesCutToTheSameEightCapitalsAreKeptApart)
                                                       "MEAN_CO1", "X1", "X"}));
 }
 
+// Every variable gets a name, and the names kept apart after the cut read
+// as the names they came from: a number the name ends in stays its number,
+// a counter never runs on from a digit of the name.
+TEST(DelimitedImport, EveryVariableIsNamedAndNamesKeptApartReadAsTheirOwn)
+{
+    struct Case {
+        const char* what;
+        std::string header;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"numbers, empty and blank cells", "2001,,_,x", {"VAR1", "VAR2", "VAR3", "X"}},
+        {"numbered features", "feature_00,feature_01,feature_10",
+         {"FEATU_00", "FEATU_01", "FEATU_10"}},
+        {"two numbers at the end", "pixel_1_0,pixel_1_1,pixel_2_0", {"PIXE_1_0", "PIXE_1_1", "PIXEL_2_"}},
+        {"no number of their own after a digit", "pixel_1_a,pixel_1_b", {"PIXEL__1", "PIXEL__2"}},
+        {"an own number another has as written", "value_123,VALU_123,value_124",
+         {"VALUE__1", "VALU_123", "VALU_124"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.header + "\n";
+        for (std::size_t k = 0; k < c.names.size(); ++k) bytes += (k ? ",1" : "1");
+        const Import in = ImportBytes(bytes + "\n", ',');
+        ASSERT_EQ(in.result, 1);
+        EXPECT_EQ(in.set.names, c.names);
+    }
+    TextImportChoices noNames;
+    noNames.variableNames = false;
+    const Import in = ImportBytes("1,2,3\n4,5,6\n", ',', noNames);
+    ASSERT_EQ(in.result, 1);
+    EXPECT_EQ(in.set.names, (std::vector<std::string>{"VAR1", "VAR2", "VAR3"}));
+}
+
 TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
 {
     TextImportChoices choices;
@@ -298,7 +332,7 @@ TEST(DelimitedImport, CaseNamesSubsetColumnAndHeaderNames)
     ASSERT_EQ(in.result, 1);
     EXPECT_EQ(Reports(in), (std::vector<int>{461}));
     EXPECT_EQ(in.set.variables, 3);
-    EXPECT_EQ(in.set.names, (std::vector<std::string>{"ST_VALUE", "", "X"}));
+    EXPECT_EQ(in.set.names, (std::vector<std::string>{"ST_VALUE", "VAR2", "X"}));
     EXPECT_EQ(in.set.caseNames, (std::vector<std::string>{"", "P2", "", "q"}));
     EXPECT_EQ(in.set.subsetCodes, (std::vector<int>{1, 2, 3, 0}));
     EXPECT_EQ(in.set.training, 1);
@@ -476,14 +510,14 @@ TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
               "case,NNTYPE,\"a long header name\",,c\n"
               "r1,train,1,?,3\n"
               "r2,test,4\n");
-    std::vector<std::string> cells;
+    ImportPreview cells;
     ASSERT_EQ(BuildImportPreview(folder / "p.csv", ',', cells), 1);
-    EXPECT_EQ(cells, (std::vector<std::string>{"case", "NNTYPE", "a long head", "", "r1", "train", "1", "?", "r2",
-                                               "test", "4", ""}));
+    EXPECT_EQ(cells.cells, (std::vector<std::string>{"case", "NNTYPE", "a long head", "", "r1", "train", "1", "?",
+                                                     "r2", "test", "4", ""}));
     gTextImportChoices = {};
     gTextImportChoices.caseNames = true;
     EXPECT_EQ(ImportPreviewColumnName(cells, 0), "A_LONG_H") << "names as the import makes them";
-    EXPECT_EQ(ImportPreviewColumnName(cells, 1), "VAR02");
+    EXPECT_EQ(ImportPreviewColumnName(cells, 1), "VAR2") << "the name the import gives an empty header cell";
     EXPECT_EQ(ImportPreviewRowName(cells, 1), "r2");
     EXPECT_EQ(ImportPreviewCellText(cells, 0), "1");
     EXPECT_EQ(ImportPreviewCellText(cells, 1), "?");
@@ -491,7 +525,7 @@ TEST(DelimitedImportPreview, ShowsTheFirstCellsAsTheyWillBeRead)
     EXPECT_EQ(ImportPreviewCellText(cells, 3), "?");
     gTextImportChoices = {};
     gTextImportChoices.variableNames = false;
-    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "VAR01");
+    EXPECT_EQ(ImportPreviewColumnName(cells, 0), "VAR1");
     EXPECT_EQ(ImportPreviewRowName(cells, 0), "01");
     EXPECT_EQ(ImportPreviewCellText(cells, 0), "case");
     EXPECT_EQ(ImportPreviewCellText(cells, 2), "r1");

@@ -94,8 +94,8 @@ const std::vector<Reader>& Readers()
          143},
         {"import preview",
          [](const std::string& p) {
-             std::vector<std::string> cells;
-             return BuildImportPreview(p, ',', cells);
+             ImportPreview preview;
+             return BuildImportPreview(p, ',', preview);
          },
          143},
         {"data file import", [](const std::string& p) { return ReadPatterns(QvaImportPatterns, p); }, 143},

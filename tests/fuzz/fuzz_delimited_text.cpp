@@ -25,9 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char guessed = GuessTextSeparator(input);
     fuzz::Require(guessed == '\t' || guessed == ',' || guessed == ' ' || guessed == ';');
 
-    std::vector<std::string> cells;
-    if (BuildImportPreview(input, separator, cells))
-        fuzz::Require(cells.size() == static_cast<std::size_t>(kPreviewLines * kPreviewCells));
+    ImportPreview preview;
+    if (BuildImportPreview(input, separator, preview)) {
+        fuzz::Require(preview.cells.size() == static_cast<std::size_t>(kPreviewLines * kPreviewCells));
+        // The names the preview shows are the import's: never empty.
+        fuzz::Require(!ImportPreviewColumnName(preview, 0).empty() && !ImportPreviewColumnName(preview, 1).empty());
+    }
 
     gPatternFilePath = input;
     PatternSet set;

@@ -214,6 +214,7 @@ TEST_F(ToolStrip, AClickOpensTheWindowOfTheButtonsMenuPath)
 // so when there is no set to put it in.
 TEST_F(ToolStrip, TheCommitButtonKeepsTheNetworkInTheSet)
 {
+    gCurrentNetbank.reset();  // as Close Network leaves it: the start-up's set is gone
     gCurrentNetwork = GradientNetwork();
     KagRefreshAllControls();
     DriveWorkbench();

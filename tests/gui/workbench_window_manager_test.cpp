@@ -24,6 +24,7 @@
 
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
+#include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -372,6 +373,33 @@ void AnswersThePingIconifiedOrOnAnotherDesktop()
     StopWindowManager(wm);
 }
 
+// The title the window manager puts on the window's title bar, as xprop
+// reads it from the window; empty when there is none.
+std::string TitleBarText(const std::string& id)
+{
+    const std::string out = Output("xprop -id " + id + " _NET_WM_NAME");
+    const std::size_t first = out.find('"'), last = out.rfind('"');
+    return first == std::string::npos || last <= first ? std::string() : out.substr(first + 1, last - first - 1);
+}
+
+// The title bar names the data and the network once they are open.
+void TheTitleBarSaysWhatIsOpen()
+{
+    const pid_t wm = StartWindowManager("openbox");
+    ASSERT_GT(wm, 0) << "openbox did not start";
+    fs::path folder;
+    const std::string id = StartedFrameWindow(folder);
+    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    PumpFor(300);
+    EXPECT_EQ(TitleBarText(id), GetAppTitle());
+    OpenIrisWithPerceptron(folder, 3);
+    const std::string title = plat::get_window_text(gMainWindow);
+    EXPECT_NE(title.find(" - iris, "), std::string::npos) << title;
+    EXPECT_TRUE(PumpUntil([&] { return TitleBarText(id) == title; })) << "the title bar reads " << TitleBarText(id);
+    StopTestWorkbench(folder);
+    StopWindowManager(wm);
+}
+
 // Runs the tests of filter under Xvfb, skipped where the tools are missing.
 void RunUnderXvfb(const char* filter, const char* log_name, std::initializer_list<const char*> tools)
 {
@@ -483,6 +511,16 @@ TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
         return;
     }
     RunUnderXvfb("WorkbenchUnderAWindowManager.KeepsTheFrames*", "workbench_places.log", {"openbox", "wmctrl"});
+}
+
+TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)
+{
+    if (xvfb_child::inside(kMarker)) {
+        TheTitleBarSaysWhatIsOpen();
+        return;
+    }
+    RunUnderXvfb("WorkbenchUnderAWindowManager.TheTitleBarSaysWhatIsOpen", "workbench_title_bar.log",
+                 {"openbox", "xdotool", "wmctrl", "xprop"});
 }
 
 }  // namespace

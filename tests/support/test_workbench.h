@@ -87,8 +87,8 @@ inline void TypeIntoMatrixCell(KagParameter* matrix, int index, const char* text
     DriveWorkbench();
 }
 
-// Opens a pattern file from the File menu by typing its name into the open dialog.
-inline void OpenPatternThroughDialog(const std::filesystem::path& file)
+// Types a file name into the file dialog the next command shows.
+inline void AnswerFileDialog(const std::filesystem::path& file)
 {
     plat::testing::answer_modal([file](plat::Window dlg) {
         plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
@@ -96,6 +96,12 @@ inline void OpenPatternThroughDialog(const std::filesystem::path& file)
         plat::testing::type_text(name, file.string());
         plat::testing::key(name, plat::key::enter);
     });
+}
+
+// Opens a pattern file from the File menu by typing its name into the open dialog.
+inline void OpenPatternThroughDialog(const std::filesystem::path& file)
+{
+    AnswerFileDialog(file);
     ASSERT_TRUE(ChooseMenuItem("&File/O&pen Pattern Set..."));
     ASSERT_EQ(plat::testing::modal_answers_left(), 0);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "documents/document_views.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/pattern_set.h"
@@ -72,6 +73,41 @@ TEST_F(MatrixHeaderMenuScreen, TheColumnMenuSetsTheChosenVariablesRole)
     EXPECT_EQ(gMatrixColSelAnchor, 1) << "the right press selected the column";
     EXPECT_EQ(set.outputFlags[1], 1);
     EXPECT_EQ(set.inputFlags[1], 0);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
+// The four role items, in the order of their texts: each gives the column
+// the roles its text names.
+TEST_F(MatrixHeaderMenuScreen, EachRoleItemGivesTheRolesItsTextNames)
+{
+    struct Item {
+        const char* text;
+        int input, output;
+    };
+    const Item items[] = {
+        {"Set as input", 1, 0},
+        {"Set as output", 0, 1},
+        {"Set as unused", 0, 0},
+        {"Set as input and output", 1, 1},
+    };
+    PatternSet& set = *gCurrentPatternSet;
+    ASSERT_GE(gPatternColumnMenu.size(), std::size(items));
+    for (int position = 0; position < int(std::size(items)); ++position) {
+        const Item& item = items[position];
+        SCOPED_TRACE(item.text);
+        EXPECT_EQ(gPatternColumnMenu[std::size_t(position)].text, item.text);
+        // The column starts with the roles no item gives it last.
+        set.inputFlags[2] = 1 - item.input;
+        set.outputFlags[2] = 1 - item.output;
+        set.inputs = set.outputs = 0;
+        for (int v = 0; v < set.variables; ++v) {
+            set.inputs += set.inputFlags[std::size_t(v)];
+            set.outputs += set.outputFlags[std::size_t(v)];
+        }
+        Choose({gMatrixCellWidth * 3 + 10, 8}, position);
+        EXPECT_EQ(set.inputFlags[2], item.input);
+        EXPECT_EQ(set.outputFlags[2], item.output);
+    }
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);
 }
 
