@@ -106,33 +106,6 @@ std::string NameFromCell(const std::string& cell, bool& dropped)
 // The name of variable k (from 0) when no header cell gives it one.
 std::string UnnamedVariable(std::size_t k) { return "VAR" + std::to_string(k + 1); }
 
-// The cut to 8 capitals may make names of one set equal ("mean concavity"
-// and "mean concave points" both MEAN_CON), and a variable is then known by
-// a name another has. Each of a group of equal names gets a name of its own
-// (NameApart), but for the one a header cell gave as it stands, or the one
-// made for an unnamed variable, which keeps the group's name.
-void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::string>& wholes,
-                    const std::vector<bool>& keepers)
-{
-    std::unordered_map<std::string, int> uses;
-    std::unordered_map<std::string, std::size_t> keeper;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        ++uses[names[k]];
-        if (keepers[k]) keeper.emplace(names[k], k);
-    }
-    std::unordered_map<std::string, int> next;  // the next counter to try per group
-    const auto taken = [&uses](const std::string& name) { return uses.count(name) > 0; };
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (uses[names[k]] < 2) continue;
-        const auto own = keeper.find(names[k]);
-        if (own != keeper.end() && own->second == k) continue;
-        int& n = next.emplace(names[k], 1).first->second;
-        std::string apart = NameApart(names[k], wholes[k], kMaxNameLength, taken, n);
-        uses.emplace(apart, 1);
-        names[k] = std::move(apart);
-    }
-}
-
 int SubsetFromCell(const std::string& cell)
 {
     std::string word = cell.substr(0, 10);
@@ -428,7 +401,10 @@ std::vector<std::string> ImportedVariableNames(const std::vector<std::string>& c
         keepers[k] = names[k].empty() || written[k] == names[k];
         if (names[k].empty()) names[k] = UnnamedVariable(k);
     }
-    KeepNamesApart(names, wholes, keepers);
+    // The cut to 8 capitals may make names of one set equal ("mean concavity"
+    // and "mean concave points" both MEAN_CON); a name a header cell gave as
+    // it stands, or one made for an unnamed variable, keeps it.
+    KeepNamesApart(names, wholes, keepers, kMaxNameLength);
     return names;
 }
 

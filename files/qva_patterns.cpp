@@ -14,6 +14,7 @@
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/pattern_file_path.h"
+#include "files/variable_names.h"
 #include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
@@ -28,6 +29,7 @@ constexpr int kMaxInputLabels = 30;
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kLongNameLength = 128;
 constexpr const char* kSubsetName = "NNSET";
+constexpr int kMsgValueTextsShortened = 4189;
 constexpr const char* kSubsetLabels[] = {"Train", "Verify", "Test", "Ignore"};
 
 // Closes the library's file and removes a temporary copy on every way out.
@@ -248,7 +250,25 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     return 1;
 }
 
-int WriteTo(const PatternSet& set, QvaHandle h)
+// The value texts of a variable as the file holds them: their first 8
+// bytes, and texts the cut makes equal ("temperature_in" and
+// "temperature_out" both "temperat") numbered apart within those 8, so each
+// case keeps its own value when the file is read back; `shortened` is set
+// when any text was longer.
+std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts, bool& shortened)
+{
+    std::vector<std::string> cut(texts.size());
+    std::vector<bool> whole(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        cut[k] = ShortName(texts[k]);
+        whole[k] = cut[k].size() == texts[k].size();
+        shortened = shortened || !whole[k];
+    }
+    KeepNamesApart(cut, texts, whole, kShortNameLength);
+    return cut;
+}
+
+int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
 {
     if (!set.header.empty()) QvaSetFileHeader(h, set.header);
     QvaSetVarName(h, 1, kSubsetName);
@@ -257,7 +277,8 @@ int WriteTo(const PatternSet& set, QvaHandle h)
         const auto fv = static_cast<std::int16_t>(v + 2);
         if (!set.names[v].empty()) QvaSetVarName(h, fv, ShortName(set.names[v]));
         QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
-        for (int k = 0; k < set.NominalCount(v); ++k) QvaAddLabel(h, fv, k + 1, ShortName(set.nominalLists[v][k]), "");
+        const std::vector<std::string> texts = ValueTextsApart(set.nominalLists[v], shortened);
+        for (std::size_t k = 0; k < texts.size(); ++k) QvaAddLabel(h, fv, static_cast<double>(k + 1), texts[k], "");
         QvaSetVarFormat(h, fv, set.variableInfo[v].format);
         QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
     }
@@ -323,8 +344,9 @@ int QvaExportPatterns()
         ShowErrorMsg(217);
         return 0;
     }
+    bool shortened = false;
     try {
-        WriteTo(*set, h);
+        WriteTo(*set, h, shortened);
     } catch (const std::bad_alloc&) {
         QvaAbandonFile(h);
         ReportOutOfMemory();
@@ -334,5 +356,8 @@ int QvaExportPatterns()
         ShowErrorMsg(144);
         return 0;
     }
+    // The format holds 8 bytes of a value text: the user is told the file's
+    // texts are not all the set's.
+    if (shortened) ShowInfoMsg(kMsgValueTextsShortened);
     return 1;
 }

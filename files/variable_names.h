@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // A name no other variable has for one whose shortened name `cut` (at most
 // `longest` characters) is taken; `whole` is the name before it was
@@ -18,3 +19,11 @@
 // `next` is left past the counter used.
 std::string NameApart(const std::string& cut, const std::string& whole, std::size_t longest,
                       const std::function<bool(const std::string&)>& taken, int& next);
+
+// Keeps apart the names that a cut to `longest` characters made equal:
+// names[k] is the cut of wholes[k]. Each of a group of equal names gets a
+// name of its own (NameApart), but for the one whose `keepers` mark says it
+// is the group's own (a name given as it stands), which keeps it. Names are
+// cut between letters, never inside a UTF-8 letter.
+void KeepNamesApart(std::vector<std::string>& names, const std::vector<std::string>& wholes,
+                    const std::vector<bool>& keepers, std::size_t longest);

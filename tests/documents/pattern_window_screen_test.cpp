@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,19 +198,23 @@ TEST_F(PatternWindowScreen, WhatIsPutIntoCellsComesBackFromEveryFileType)
         const int k = int(x);
         return k >= 1 && k <= int(s.nominalLists[4].size()) ? s.nominalLists[4][std::size_t(k) - 1] : "<" + std::to_string(x) + ">";
     };
-    const auto check = [&](const PatternSet& s, std::size_t labelLength, const char* what) {
+    // What a file keeps of a label: all of it, or its first bytes with the
+    // labels the cut makes equal numbered apart in them.
+    using Kept = std::map<std::string, std::string>;
+    const auto check = [&](const PatternSet& s, std::size_t labelLength, const Kept& kept, const char* what) {
         for (std::size_t i = 0; i < std::size(entries); ++i) {
             const Entry& e = entries[i];
             const int r = rows[i];
             if (e.column != 4) {
                 EXPECT_EQ(s.rows[r][e.column], e.value) << what << ": " << e.text;
             } else {
-                const std::string expected = e.label ? std::string(e.label).substr(0, labelLength) : "?";
+                std::string expected = e.label ? std::string(e.label).substr(0, labelLength) : "?";
+                if (e.label && kept.count(e.label)) expected = kept.at(e.label);
                 EXPECT_EQ(labelOf(s, r), expected) << what << ": " << e.text;
             }
         }
     };
-    check(set, std::string::npos, "in the matrix");
+    check(set, std::string::npos, {}, "in the matrix");
 
     const TextImportChoices importBefore = gTextImportChoices;
     const TextExportChoices exportBefore = gTextExportChoices;
@@ -218,9 +223,14 @@ TEST_F(PatternWindowScreen, WhatIsPutIntoCellsComesBackFromEveryFileType)
         const char* name;
         char separator;            // of a delimited file
         std::size_t labelLength;   // what the file keeps of a label
-    } formats[] = {{"cells.pat", 0, std::string::npos}, {"cells.bdf", 0, std::string::npos}, {"cells.qva", 0, 8},
-                   {"cells.csv", ',', std::string::npos},  {"cells.prn", ' ', std::string::npos},
-                   {"cells.txt", '\t', std::string::npos}};
+        Kept kept;
+    } formats[] = {{"cells.pat", 0, std::string::npos, {}},
+                   {"cells.bdf", 0, std::string::npos, {}},
+                   {"cells.qva", 0, 8,
+                    {{"virginica", "virgini1"}, {"virginica with petals longer than any other", "virgini2"}}},
+                   {"cells.csv", ',', std::string::npos, {}},
+                   {"cells.prn", ' ', std::string::npos, {}},
+                   {"cells.txt", '\t', std::string::npos, {}}};
     const PatternSet edited = set;
     for (const Format& f : formats) {
         SCOPED_TRACE(f.name);
@@ -235,7 +245,7 @@ TEST_F(PatternWindowScreen, WhatIsPutIntoCellsComesBackFromEveryFileType)
         ASSERT_EQ(PatternFileTypeOf(path).read(back), 1) << "the file is read back";
         ASSERT_EQ(back.cases, edited.cases);
         ASSERT_EQ(back.variables, edited.variables);
-        check(back, f.labelLength, f.name);
+        check(back, f.labelLength, f.kept, f.name);
     }
     gTextImportChoices = importBefore;
     gTextExportChoices = exportBefore;

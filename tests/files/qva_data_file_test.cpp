@@ -293,6 +293,46 @@ TEST(QvaRoundTrip, LongNamesAreCutBetweenLetters)
     gCurrentPatternSet.reset();
 }
 
+// The file holds 8 bytes of a value text: texts that agree in their first 8
+// are numbered apart within them (between letters), so every case keeps its
+// own value when the file is read back, and the save says texts were cut.
+TEST(QvaRoundTrip, ValueTextsTheCutMakesEqualAreNumberedApart)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        std::vector<std::string> back;
+        std::vector<int> shown;
+    };
+    const std::string e = "\xC3\xA9";  // two bytes
+    const std::vector<Case> cases = {
+        {"one cut", {"temperature_in", "temperature_out", "cold"}, {"tempera1", "tempera2", "cold"}, {4189}},
+        {"a text whole beside its cut", {"warmth", "2024-01-15", "2024-01-16"}, {"warmth", "2024-015", "2024-016"}, {4189}},
+        {"a whole text keeps its own", {"tempera1", "temperat", "temperature"}, {"tempera1", "temperat", "tempera2"}, {4189}},
+        {"letters of two bytes", {e + e + e + e + e + "a", e + e + e + e + e + "b"}, {e + e + e + "1", e + e + e + "2"}, {4189}},
+        {"nothing cut", {"red", "green"}, {"red", "green"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        PatternSet set = RoundTripSet();
+        set.nominalLists[1] = c.texts;
+        for (int k = 0; k < set.cases; ++k) set.rows[k][1] = 1 + k % static_cast<int>(c.texts.size());
+        gCurrentPatternSet = std::make_unique<PatternSet>(set);
+        gPatternFilePath = folder / "t.qva";
+        {
+            SinkRecorder sink;
+            ASSERT_EQ(QvaExportPatterns(), 1);
+            EXPECT_EQ(sink.Numbers(), c.shown);
+        }
+        PatternSet b;
+        ASSERT_EQ(QvaImportPatterns(b), 1);
+        EXPECT_EQ(b.nominalLists[1], c.back);
+        for (int k = 0; k < set.cases; ++k) EXPECT_EQ(b.rows[k][1], set.rows[k][1]) << k;
+        gCurrentPatternSet.reset();
+    }
+}
+
 TEST(QvaExport, AsksBeforeWritingRenumberedLabelsBackAndKeepsTheOldFileOnFailure)
 {
     ScratchFolder folder;
