@@ -47,8 +47,8 @@ void UnitClassesChanged()
     gNetworkModified = 1;
     ResetRunResults();
     WinFreqClearMatrix();
-    MatrixRefresh(KagFindParameter("net_weights_matrix"));
-    MatrixRefresh(KagFindParameter("class_matrix"));
+    RefreshMatrixNamed("net_weights_matrix");
+    RefreshMatrixNamed("class_matrix");
     CanvasRedraw(KagFindParameter("topo_map"));
     RedrawNetDisplay();
 }

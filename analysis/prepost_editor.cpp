@@ -125,8 +125,9 @@ void AfterStructureChange()
     NormFieldsFromNetwork();
     SizeNormMatrix(true);
     MarkNetworkChanged();
-    RedrawNetDisplay();
-    RefreshRunMatrices();
+    // The network is reshaped: every window that shows it follows (the
+    // network window's layer fields, the display, the run matrices).
+    NotifyChanged(EngineChange::NetworkReplaced);
     KagRefreshAllControls();
 }
 

@@ -357,6 +357,9 @@ int OnResponseGplot(KaParameter*)
     }
     atX = kept;
     GraphRefresh(graph);
+    // A constant response is shown in a small range around its value.
+    GraphSpanFlatY(graph);
+    GraphRefresh(graph);
     gResponseMatrix.rows = gResponseSeries->count;
     RefreshMatrixNamed("response_matrix");
     // The input runs along x, the response along y.

@@ -5,6 +5,10 @@
 #include "views/chart_models.h"
 #include "views/matrix_model.h"
 
-inline void RefreshMatrixNamed(const char* name) { MatrixRefresh(KagFindParameter(name)); }
+// Every window that shows the matrix follows it.
+inline void RefreshMatrixNamed(const char* name)
+{
+    for (KagParameter* r : KagRecordsNamed(name)) MatrixRefresh(r);
+}
 inline void RefreshBarChartNamed(const char* name) { BarChartRefresh(KagFindParameter(name)); }
 inline void RedrawNetDisplay() { CanvasRedraw(KagFindParameter("net_display")); }

@@ -142,6 +142,7 @@ void WinFrequencyMatrixBind()
 {
     gWinFrequencyMatrix.cell = WinFrequencyMatrixCell;
     gWinFrequencyMatrix.rowName = WinFrequencyMatrixLabel;
+    gWinFrequencyMatrix.columnName = MatrixColumnLabel;
     gWinFrequencyMatrix.rowSeparator = WinFrequencyMatrixMarkTest;
     gWinFrequencyMatrix.colour = WinFrequencyMatrixColour;
     gWinFrequencyMatrix.formatCell = WinFrequencyMatrixFormatCell;

@@ -20,6 +20,7 @@
 #include "gui/pumps.h"
 #include "gui/startup.h"
 #include "gui/status_bar.h"
+#include "gui/view_factory.h"
 #include "gui/window_list.h"
 #include "platform/clock.h"
 #include "platform/controls/controls.h"
@@ -27,6 +28,12 @@
 #include "platform/mdi/mdi.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "views/bar_chart.h"
+#include "views/canvas_view.h"
+#include "views/graph_view.h"
+#include "views/matrix_view.h"
+#include "views/plot_frame.h"
+#include "views/scatter_view.h"
 #include "views/shell_window.h"
 
 plat::AcceleratorTable gAccelerators;
@@ -46,6 +53,13 @@ std::string gShownDescription;
 int TypeOf(const KagParameter* r) { return r && r->binding ? r->binding->type : -1; }
 
 bool SameWindow(const KagParameter& a, const KagParameter& b) { return a.location == b.location; }
+
+// A matrix takes the keyboard on its cells only when it has some.
+bool MatrixHasCells(const KagParameter* r)
+{
+    const MatrixModel* m = MatrixModelOf(r);
+    return m && m->rows > 0 && m->columns > 0;
+}
 
 void ClickAt(plat::Window w, plat::Point p)
 {
@@ -397,6 +411,15 @@ plat::Window KagFocusWindow(const KagParameter* r)
     case kKaButton: return plat::is_enabled(r->control) ? r->control : plat::Window{};
     case kKaMultiSelectList:
     case kKaSingleSelectList: return r->control;
+    case kKaGraph:
+        if (const PlotView* v = PlotViewOf(gGraphPlot, r)) return v->plot;
+        return {};
+    case kKaScatter:
+        if (const PlotView* v = PlotViewOf(gScatterPlot, r)) return v->plot;
+        return {};
+    case kKaBarChart: return BarChartFrameWindow(r);
+    case kKaCanvas: return r->style == kStylePlainCanvas ? plat::Window{} : CanvasWindow(r);
+    case kKaMatrix: return MatrixHasCells(r) ? MatrixGridWindow(r) : plat::Window{};
     default: return {};
     }
 }
@@ -407,6 +430,11 @@ int KagRecordOwnsWindow(const KagParameter* r, plat::Window w)
     if (r->control == w) return 1;
     for (plat::Window b : r->radioButtons)
         if (b == w) return 1;
+    // A view's parts (plot, key, axes, grid, scroll and zoom buttons) are
+    // children of its frame or drawing window, the record's control.
+    if (KagIsViewType(TypeOf(r)))
+        for (plat::Window p = plat::get_parent(w); p; p = plat::get_parent(p))
+            if (p == r->control) return 1;
     return 0;
 }
 
@@ -430,7 +458,14 @@ int KagTabFocus()
             break;
         }
     }
-    plat::set_focus(KagFocusWindow(gKagParameters[std::size_t(taken)].get()));
+    const KagParameter* next = gKagParameters[std::size_t(taken)].get();
+    // A matrix is entered at its first cell, as a click there would.
+    if (TypeOf(next) == kKaMatrix) {
+        if (MatrixHasCells(next)) ClickAt(MatrixGridWindow(next), {1, 1});
+        else plat::set_focus(MatrixFrameWindow(next));
+        return 1;
+    }
+    plat::set_focus(KagFocusWindow(next));
     return 1;
 }
 

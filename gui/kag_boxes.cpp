@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/progress.h"
+#include "engine/core/tick_clock.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "platform/dialogs/message_box.h"
@@ -29,7 +31,12 @@ std::string StatusLine(const char* prefix, const char* text)
 // The answer of a box on the screen, or of the sink without one.
 int Show(MessageKind kind, plat::Window owner, const std::string& caption, const std::string& text, unsigned flags)
 {
-    if (plat::screen_is_open()) return plat::message_box(owner, text, caption, flags);
+    if (plat::screen_is_open()) {
+        const std::uint32_t asked = KagTickCount();
+        const int answer = plat::message_box(owner, text, caption, flags);
+        ProgressSkipWait(asked);
+        return answer;
+    }
     return DeliverToSink(kind, caption, text);
 }
 

@@ -243,7 +243,10 @@ int LoadWindowPositions()
 void CaptureMainWindowRect()
 {
     if (!plat::is_window(gMainWindow)) return;
-    const plat::Rect r = plat::get_window_rect(gMainWindow);
+    // On a desktop the frame is the window manager's window: its place and
+    // size are those of the whole window with the manager's decorations.
+    plat::Rect r;
+    if (!plat::desktop_frame_rect(r)) r = plat::get_window_rect(gMainWindow);
     gMainWindowRect = {r.left, r.top, r.width(), r.height()};
 }
 

@@ -80,10 +80,20 @@ public:
     // follows the frame's caption, it opens at the frame's size (its client area)
     // at a point of the usable area (use_default: centred), and it is shown when the
     // frame is. Its state changes come back as input events.
+    // `outer` is the size the frame asks for with the desktop's decorations:
+    // where the desktop tells them, the window takes that outer size at that
+    // outer place once they are known.
     virtual Rect usable_area() const { return {0, 0, size().width, size().height}; }
-    virtual void open_frame(Point where, Size client, const std::string& title)
+    virtual void open_frame(Point where, Size client, Size outer, const std::string& title)
     {
-        (void)where, (void)client, (void)title;
+        (void)where, (void)client, (void)outer, (void)title;
+    }
+    // The desktop window's outer rectangle, its decorations included, relative
+    // to the usable area; false where the desktop does not tell it.
+    virtual bool frame_outer_rect(Rect& outer) const
+    {
+        (void)outer;
+        return false;
     }
     virtual void set_title(const std::string& title) { (void)title; }
     virtual void show() {}

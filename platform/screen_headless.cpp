@@ -43,7 +43,7 @@ public:
     }
 
     Rect usable_area() const override { return {0, 0, usable_.width, usable_.height}; }
-    void open_frame(Point, Size client, const std::string& title) override
+    void open_frame(Point, Size client, Size, const std::string& title) override
     {
         window_.title = title;
         size_ = client;

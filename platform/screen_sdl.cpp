@@ -149,6 +149,7 @@ public:
                 }
                 got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
             }
+            place_frame();
             if (!got) return false;
             timeout_ms = 0;
             if (translate(e, out)) return true;
@@ -200,7 +201,7 @@ public:
         return {r.x, r.y, r.x + r.w, r.y + r.h};
     }
 
-    void open_frame(Point where, Size client, const std::string& title) override
+    void open_frame(Point where, Size client, Size outer, const std::string& title) override
     {
         SDL_SetWindowTitle(window_, title.c_str());
         resize(client);
@@ -209,10 +210,27 @@ public:
             SDL_SetWindowPosition(window_, u.left + std::max(0, (u.width() - client.width) / 2),
                                   u.top + std::max(0, (u.height() - client.height) / 2));
         } else {
-            int x = std::clamp(u.left + where.x, u.left, std::max(u.left, u.right - client.width));
-            int y = std::clamp(u.top + where.y, u.top, std::max(u.top, u.bottom - client.height));
+            int x = std::clamp(u.left + where.x, u.left, std::max(u.left, u.right - outer.width));
+            int y = std::clamp(u.top + where.y, u.top, std::max(u.top, u.bottom - outer.height));
             SDL_SetWindowPosition(window_, x, y);
+            // The window manager's decorations are known once it has framed
+            // the window: then the frame is put where and as large as asked.
+            wanted_ = {x, y, x + outer.width, y + outer.height};
+            placing_ = true;
         }
+    }
+    bool frame_outer_rect(Rect& outer) const override
+    {
+        // a window manager that tells no decorations draws none as far as is known
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (!mapped_once_) return false;
+        if (!borders(top, left, bottom, right)) top = left = bottom = right = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        const Rect u = usable_area();
+        outer = {x - left - u.left, y - top - u.top, x + w + right - u.left, y + h + bottom - u.top};
+        return true;
     }
     void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
     // Mapped once, the first time there is something to show. Afterwards the
@@ -224,6 +242,7 @@ public:
     {
         if (mapped_once_) return;
         mapped_once_ = true;
+        shown_at_ = SDL_GetTicks();
         SDL_ShowWindow(window_);
     }
     void minimise() override { SDL_MinimizeWindow(window_); }
@@ -243,6 +262,31 @@ public:
     }
 
 private:
+    // The decorations the window manager has told: none before it framed the
+    // window, nor from one that does not tell them.
+    bool borders(int& top, int& left, int& bottom, int& right) const
+    {
+        if (!mapped_once_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return false;
+        return top > 0 || left > 0 || bottom > 0 || right > 0;
+    }
+
+    // Once the decorations are known, the client area is moved and sized so
+    // that the whole window takes the outer place and size asked for; a
+    // window manager that tells none keeps the place as it was given.
+    void place_frame()
+    {
+        if (!placing_ || !mapped_once_) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (!borders(top, left, bottom, right)) {
+            if (SDL_GetTicks() - shown_at_ > place_wait_ms) placing_ = false;
+            return;
+        }
+        placing_ = false;
+        const Size client{std::max(1, wanted_.width() - left - right), std::max(1, wanted_.height() - top - bottom)};
+        SDL_SetWindowPosition(window_, wanted_.left + left, wanted_.top + top);
+        if (client.width != size_.width || client.height != size_.height) SDL_SetWindowSize(window_, client.width, client.height);
+    }
+
     bool translate(const SDL_Event& e, InputEvent& out)
     {
         using K = InputEvent::Kind;
@@ -323,6 +367,12 @@ private:
     bool clipboard_connected_ = false;
     bool minimised_ = false;  // as last told to the layer
     bool mapped_once_ = false;
+    Uint32 shown_at_ = 0;
+    // The outer rectangle the frame was asked to take, while placing_ waits
+    // for the window manager's decorations to take it (at most place_wait_ms).
+    Rect wanted_;
+    bool placing_ = false;
+    static constexpr Uint32 place_wait_ms = 2000;
     static constexpr Uint32 pump_interval_ms = 5;
     Uint32 last_pump_ = 0;  // when the X server was last asked for events
     int presents_ = 0;

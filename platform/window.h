@@ -132,6 +132,10 @@ bool is_minimised(Window w);
 // with repaint the window is repainted and the uncovered part of its parent too.
 int move_window(Window w, int x, int y, int width, int height, bool repaint);
 Rect get_window_rect(Window w);  // screen coordinates
+// The main frame's outer rectangle as the desktop's window manager shows it
+// (its decorations included), relative to the usable area; false where the
+// frame is no desktop window or the desktop does not tell.
+bool desktop_frame_rect(Rect& outer);
 Rect get_client_rect(Window w);  // (0, 0, client width, client height)
 Point client_to_screen(Window w, Point p);
 Point screen_to_client(Window w, Point p);

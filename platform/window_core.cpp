@@ -141,7 +141,7 @@ Window create_window(const WindowSpec& spec)
             if (st.screen && st.screen->frame_fills_screen()) {
                 // its client area keeps the size asked for; the decorations are the desktop's
                 Size s = desktop_size_for(rec->style, rec->ex_style, {rec->rect.width(), rec->rect.height()});
-                st.screen->open_frame({spec.x, spec.y}, s, spec.text);
+                st.screen->open_frame({spec.x, spec.y}, s, {rec->rect.width(), rec->rect.height()}, spec.text);
                 rec->desktop = true;
                 rec->rect = {0, 0, s.width, s.height};
             } else if (st.screen) {

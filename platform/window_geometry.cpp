@@ -285,6 +285,13 @@ Rect get_window_rect(Window window)
     return {o.x, o.y, o.x + w->rect.width(), o.y + w->rect.height()};
 }
 
+bool desktop_frame_rect(Rect& outer)
+{
+    auto& st = state();
+    auto* f = find(st.frame);
+    return f && f->desktop && st.screen && st.screen->frame_outer_rect(outer);
+}
+
 Rect get_client_rect(Window window)
 {
     auto* w = find(window);

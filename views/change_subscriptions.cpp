@@ -11,7 +11,11 @@
 
 namespace {
 
-void RefreshMatrix(const char* name) { MatrixRefresh(KagFindParameter(name)); }
+// Every window that shows the matrix follows it.
+void RefreshMatrix(const char* name)
+{
+    for (KagParameter* r : KagRecordsNamed(name)) MatrixRefresh(r);
+}
 
 void RedrawNetwork() { CanvasRedraw(KagFindParameter("net_display")); }
 void RefreshWeights() { RefreshMatrix("net_weights_matrix"); }

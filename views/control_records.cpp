@@ -16,6 +16,16 @@ KagParameter* KagFindParameter(const char* name)
     return nullptr;
 }
 
+std::vector<KagParameter*> KagRecordsNamed(const char* name)
+{
+    std::vector<KagParameter*> named;
+    if (!name) return named;
+    for (auto& record : gKagParameters)
+        if (record->binding && record->binding->name && std::strcmp(record->binding->name, name) == 0)
+            named.push_back(record.get());
+    return named;
+}
+
 KagParameter* KagiAllocKagParameter()
 {
     gKagParameters.push_back(std::make_unique<KagParameter>());

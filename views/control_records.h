@@ -55,6 +55,9 @@ extern std::vector<std::unique_ptr<KagParameter>> gKagParameters;
 
 // The first record bound to the parameter name; null when none (labels are never found).
 KagParameter* KagFindParameter(const char* name);
+// Every record bound to the parameter name, in order: a view shown in
+// several windows has a record in each.
+std::vector<KagParameter*> KagRecordsNamed(const char* name);
 // Appends a record with the defaults above and returns it.
 KagParameter* KagiAllocKagParameter();
 // Releases every record (shutdown, tests).

@@ -195,6 +195,20 @@ void GraphAutoscaleY(KagParameter* control)
     FitAxis(m->yFromZero, y0, y1, v->plotHeight, m->yScale, v->yOrigin);
 }
 
+void GraphSpanFlatY(KagParameter* control)
+{
+    GraphModel* m = ModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v) || m->yFromZero) return;
+    bool points = false;
+    for (const auto& s : m->series) points = points || s->count > 0;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    if (!points || y0 != y1 || !std::isfinite(y0)) return;
+    const double half = std::max(std::fabs(y0) * 0.1, 0.1);
+    FitAxis(0, y0 - half, y1 + half, v->plotHeight, m->yScale, v->yOrigin);
+}
+
 void GraphAutoRescale(KagParameter* control)
 {
     GraphModel* m = ModelOf(control);

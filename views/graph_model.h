@@ -82,3 +82,7 @@ void GraphAutoscaleY(KagParameter* control);
 // Rescales an autoscaling open graph and repaints it when a scale changed by
 // more than 0.1%; nothing while it is not open.
 void GraphAutoRescale(KagParameter* control);
+// A fitted y axis over points that all have one y value spans a tenth of it
+// (at least 0.1) either side, so that the line lies in the middle of the
+// plot; automatic scaling then keeps that scale. Nothing otherwise.
+void GraphSpanFlatY(KagParameter* control);

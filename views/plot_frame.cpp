@@ -552,7 +552,9 @@ plat::Result PlotPartProc(const PlotKind& kind, PlotPart part, plat::Window w, u
         DrawEndPaint(w);
         return 0;
     }
-    if (message == plat::msg::left_down && v && v->frame) {
+    // The frame keeps the keyboard for the whole view: it hears the keys and
+    // shows the focus on the title.
+    if ((message == plat::msg::left_down || message == plat::msg::set_focus) && v && v->frame) {
         plat::set_focus(v->frame);
         return 0;
     }

@@ -106,6 +106,12 @@ void ProgressEnd()
     UpdateTimeReadout(1);
 }
 
+void ProgressSkipWait(std::uint32_t since)
+{
+    if (gTimeReadoutMode != 2) return;
+    gProgressStartTicks += KagTickCount() - since;  // unsigned: survives a wrap
+}
+
 void ProgressReset()
 {
     gProgressShown = 0;

@@ -36,6 +36,9 @@ void ProgressUpdate(int percent);
 void ProgressEnd();
 // Clears the display and the readout.
 void ProgressReset();
+// The time from `since` (a tick count) to now went on waiting for the user's
+// answer to a box: a running operation's clock does not count it.
+void ProgressSkipWait(std::uint32_t since);
 // After a command: a bar its operation left standing (drawn without being
 // ended, as analyses run inside a larger one do) is emptied; the readout
 // stays. Nothing while a long operation pumps or the display is silent.

@@ -278,6 +278,11 @@ bool run_dialog(FileDialog& d, bool save)
             DialogState* st = dialogs().get(dlg);
             if (!st || (m.window != dlg && !is_child(dlg, m.window))) return false;
             if (m.message != msg::key_down) return nav::dialog_message(dlg, m);
+            // Esc in the open list of file types closes the list alone.
+            if (m.wparam == key::escape && combo::list_shown(types)) {
+                combo::show_list(types, false);
+                return true;
+            }
             if (m.wparam == key::escape) {
                 st->done = true;
                 return true;

@@ -33,6 +33,11 @@ struct Tracker {
     std::vector<Level> levels;
     int chosen = 0;
     bool done = false;
+    // A press that left the menu and goes on to the window under it.
+    bool pass_on = false;
+    unsigned pass_message = 0;
+    WParam pass_buttons = 0;
+    Point pass_at;  // screen point
 };
 
 Tracker& tracker()
@@ -294,7 +299,16 @@ void mouse(unsigned message, Point screen, WParam buttons)
         }
         return;
     }
-    if (down) finish(0);
+    if (!down) return;
+    // With no pop-up open (the last one closed with Esc) the bar only waits
+    // for a key: a press elsewhere leaves it and reaches what it was meant for.
+    if (t.levels.empty()) {
+        t.pass_on = true;
+        t.pass_message = message;
+        t.pass_buttons = buttons;
+        t.pass_at = screen;
+    }
+    finish(0);
 }
 
 void character(unsigned c)
@@ -409,12 +423,18 @@ int run_tracking()
     int chosen = tracker().done ? tracker().chosen : 0;
     close_levels_from(0);
     Window bar_window = tracker().bar_window;
+    const Tracker passed = tracker();
     tracker() = Tracker{};
     if (bar_window) draw_menu_bar(bar_window);
     if (get_capture() == owner) release_capture();
     if (old_capture && old_capture != owner) set_capture(old_capture);
     if (!get_focus() && is_window(old_focus)) set_focus(old_focus);
     if (chosen && is_window(owner)) post_message(owner, msg::command, make_param(unsigned(chosen), 0), 0);
+    // sent at once: the release that follows may be waiting in the queue already
+    if (passed.pass_on)
+        if (Window target = window_from_point(passed.pass_at))
+            send_message(target, passed.pass_message, passed.pass_buttons,
+                         point_param(screen_to_client(target, passed.pass_at)));
     return chosen;
 }
 

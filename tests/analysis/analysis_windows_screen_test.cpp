@@ -20,12 +20,16 @@
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
+#include "platform/dc.h"
+#include "platform/gdi.h"
 #include "platform/dialogs/file_dialog.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/training_fixture.h"
 #include "tests/support/view_fixture.h"
 #include "views/graph_view.h"
+#include "views/matrix_view.h"
+#include "views/shell_window.h"
 
 namespace {
 
@@ -316,6 +320,46 @@ TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(plat::is_window(matrix->control));
     EXPECT_EQ(gResponseMatrix.rows, 11);
+}
+
+// A response that does not move with the input: the y axis spans a small
+// range around it, with the line in the plot's middle, not the scale kept
+// from before; and the data window's column titles read whole.
+TEST_F(AnalysisWindows, AConstantResponseIsDrawnInASmallRangeAroundItAndItsTitlesReadWhole)
+{
+    gCurrentNetwork = passthrough::MakeNet({0});
+    gCurrentNetwork->layers[1].connections[0].Row(0)[0] = 0.0;
+    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, {{0, 0}, {4, 0}}, {0, 0});
+    RefreshRunMatrices();
+    Choose("&Run/Response &Graph...");
+    KagParameter* graph = KagFindParameter("response_graph");
+    GraphView* view = GraphViewOf(graph);
+    ASSERT_NE(view, nullptr);
+    gResponseXmin = 0, gResponseXmax = 4, gResponseXsteps = 10;
+    pt::click(KagFindParameter("response_gplot")->control, {5, 5});
+    DriveWorkbench();
+    ASSERT_NE(gResponseSeries, nullptr);
+    const double value = gResponseSeries->y[0];
+    for (int k = 0; k < gResponseSeries->count; ++k) ASSERT_EQ(gResponseSeries->y[std::size_t(k)], value);
+    const double bottom = view->yOrigin, top = view->yOrigin + view->plotHeight * gResponseGraph.yScale;
+    EXPECT_LE(top - bottom, 1.0) << "the y axis runs " << bottom << " to " << top;
+    EXPECT_GT(value, bottom + (top - bottom) / 3);
+    EXPECT_LT(value, top - (top - bottom) / 3);
+    Keep(view->frame, "response_graph_constant.png");
+
+    pt::click(KagFindParameter("response_gdata")->control, {5, 5});
+    DriveWorkbench();
+    KagParameter* matrix = KagFindParameter("response_matrix");
+    ASSERT_TRUE(matrix && MatrixViewOf(matrix));
+    plat::Dc dc = plat::create_memory_dc();
+    const plat::Font old = plat::select_font(dc, gDialogFont);
+    for (int c = 0; c < gResponseMatrix.columns; ++c) {
+        const std::string title = gResponseMatrix.columnName(&gResponseMatrix, c);
+        EXPECT_LT(plat::text_extent(dc, title).width, MatrixColumnUnits(&gResponseMatrix, c) * gMatrixCellWidth - 6)
+            << "\"" << title << "\" is cut";
+    }
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
 }
 
 }  // namespace

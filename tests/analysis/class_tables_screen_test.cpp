@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "engine/core/hooks.h"
 #include "engine/network/network.h"
 #include "engine/network/weight_init.h"
 #include "engine/training/training_driver.h"
@@ -137,6 +138,37 @@ TEST_F(ClassTablesScreen, UnitClassesAreChosenByNameInTheRadialAndKohonenWindows
     EXPECT_EQ(Shown(gClassMatrix, 2), "Versicolor");
     EXPECT_EQ(Shown(gClassMatrix, 0), "?");
     Keep(plat::get_parent(MatrixFrameWindow(FindRecordIn("class_matrix", windows[0].menu))), "radial_window.png");
+}
+
+// Labelled anew (as the labelling commands do), the unit classes show at once
+// in each window that shows them: the picture is what a repaint would draw.
+TEST_F(ClassTablesScreen, NewUnitClassesShowAtOnceInEveryWindowThatShowsThem)
+{
+    auto net = std::make_unique<Network>(BuildChain({{2}, {4, kPspRadial, kActNegExponential}, {3}}, kNetRbf));
+    GiveClasses(*net, 2, {"Setosa", "Versicolor", "Virginica"});
+    gCurrentNetwork = std::move(net);
+    RefreshNetworkControls();
+    const char* const menus[] = {"&Train/&Kohonen...", "&Train/&Radial Basis Function..."};
+    for (const char* menu : menus) Choose(menu);
+    gCurrentNetwork->layers[1].classLabels = {3.0, 1.0, 2.0, 1.0};
+    NotifyChanged(EngineChange::Weights);
+    DriveWorkbench();
+    for (const char* menu : menus) {
+        KagParameter* matrix = FindRecordIn("class_matrix", menu);
+        ASSERT_TRUE(matrix && MatrixViewOf(matrix)) << menu;
+        const plat::Window grid = MatrixViewOf(matrix)->grid;
+        const auto picture = [grid] {
+            std::vector<plat::Colour> pixels;
+            const plat::Rect r = plat::get_client_rect(grid);
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) pixels.push_back(pt::client_pixel(grid, {x, y}));
+            return pixels;
+        };
+        const std::vector<plat::Colour> shown = picture();
+        plat::invalidate(grid, true);
+        DriveWorkbench();
+        EXPECT_TRUE(shown == picture()) << menu << " showed the old classes until repainted";
+    }
 }
 
 }  // namespace

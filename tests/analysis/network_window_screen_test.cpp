@@ -142,4 +142,28 @@ TEST_F(NetworkWindowScreen, TheDialogOpensOnThePatternSetsVariables)
     gCurrentPatternSet.reset();
 }
 
+// The pre- and post-processing editor takes an input away: the network
+// window's Units field shows the input layer's new count at once.
+TEST_F(NetworkWindowScreen, TheUnitsFieldFollowsTheInputsThePreAndPostProcessingEditorChanged)
+{
+    std::filesystem::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", folder / "iris.pat");
+    OpenPatternThroughDialog(folder / "iris.pat");
+    ASSERT_TRUE(gCurrentPatternSet);
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetType = kDesignMlp;
+    gNewnetNoLayers = 3;
+    gNewnetLayerUnits[1] = 3;
+    ASSERT_EQ(NewNetworkBuild(), 1);
+    Choose("&Statistics/&Network...");
+    TypeIntoField("net_layer", "1");
+    KagParameter* units = FindRecordIn("net_layer_units", "&Statistics/&Network...");
+    ASSERT_TRUE(units && plat::is_window(units->control));
+    const int before = gCurrentNetwork->layers[0].units;
+    EXPECT_EQ(plat::get_window_text(units->control), std::to_string(before));
+    Choose("&Train/&Pre- and Post-processing...");
+    TypeIntoField("norm_inputs", std::to_string(gCurrentNetwork->io.inputs - 1).c_str());
+    ASSERT_LT(gCurrentNetwork->layers[0].units, before);
+    EXPECT_EQ(plat::get_window_text(units->control), std::to_string(gCurrentNetwork->layers[0].units));
+}
+
 }  // namespace

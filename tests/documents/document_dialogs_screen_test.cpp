@@ -205,6 +205,27 @@ TEST_F(DialogFolders, ANameWithAKnownExtensionIsReadByItsReaderWhateverTheFilter
     EXPECT_TRUE(gCurrentNetwork);
 }
 
+// Esc in the open list of file types closes the list; the dialog stays until
+// the next Esc.
+TEST_F(DialogFolders, EscInTheOpenListOfTypesClosesTheListAlone)
+{
+    bool opened = false, stayed = false;
+    pt::answer_modal([](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::f4); });
+    pt::answer_modal([&](plat::Window dlg) {
+        const plat::Window types = plat::dialog_item(dlg, plat::file_dialog_types);
+        opened = plat::combo::list_shown(types);
+        pt::key(types, plat::key::escape);
+    });
+    pt::answer_modal([&](plat::Window dlg) {
+        stayed = plat::is_window(dlg) && !plat::combo::list_shown(plat::dialog_item(dlg, plat::file_dialog_types));
+        pt::key(plat::dialog_item(dlg, plat::file_dialog_name), plat::key::escape);
+    });
+    Run(kOpenPatterns);
+    EXPECT_TRUE(opened) << "F4 opens the list";
+    EXPECT_TRUE(stayed) << "the dialog closed with the list";
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+}
+
 TEST(AllKindsFilter, NamesEveryPatternOnceInOrder)
 {
     EXPECT_EQ(AllKindsFilterText("All", "A (*.a)|*.a|B (*.b; *.c)|*.b; *.c|Again (*.a)|*.a|"), "All (*.a;*.b;*.c)");

@@ -27,9 +27,11 @@
 #include "gui/label_lines.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_texts.h"
+#include "gui/view_factory.h"
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
+#include "platform/input.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
@@ -204,6 +206,7 @@ private:
         const MatrixView* v = MatrixViewOf(record);
         if (!m || !v) return;
         const std::string matrix = record->binding->name;
+        RowNames(matrix, m, v);
         int units = 0;
         std::string text;
         for (int c = v->firstColumn; c < m->columns; ++c) {
@@ -212,6 +215,8 @@ private:
             if (units > v->visibleColumns) break;
             const char* name = m->columnName ? m->columnName(m, c) : nullptr;
             const std::string header = name ? std::string(name).substr(0, 30) : std::string();
+            if (header.empty())
+                Fault(matrix + " shows column " + std::to_string(c + 1) + " without a title");
             if (!header.empty() && TextWidth(header) >= w - 6)
                 Fault(matrix + " cuts the header \"" + header + "\" of " + std::to_string(TextWidth(header)) +
                       " pixels to its column of " + std::to_string(w));
@@ -222,6 +227,19 @@ private:
                           std::to_string(TextWidth(text, gFixedFont)) + " pixels to its column of " +
                           std::to_string(w));
             }
+        }
+    }
+
+    // A row's name lies whole in the row headers' column, one cell unit wide.
+    void RowNames(const std::string& matrix, MatrixModel* m, const MatrixView* v)
+    {
+        if (!m->rowName || m->columns <= 0) return;
+        for (int r = v->firstRow; r < v->firstRow + v->visibleRows && r < m->rows; ++r) {
+            const char* name = m->rowName(m, r);
+            const std::string header = name ? std::string(name).substr(0, 30) : std::string();
+            if (!header.empty() && TextWidth(header) >= gMatrixCellWidth - 6)
+                Fault(matrix + " cuts the row name \"" + header + "\" of " + std::to_string(TextWidth(header)) +
+                      " pixels to the row headers' " + std::to_string(gMatrixCellWidth));
         }
     }
 
@@ -453,6 +471,119 @@ TEST_F(LayoutCheck, MatrixColumnNamesStayClearOfTheGridsEdge)
     for (int y = 1; y < gMatrixCellHeight - 2; ++y)
         for (int x = from; x < to && !inked; ++x) inked = Ink(pt::client_pixel(view->frame, {x, y}));
     EXPECT_TRUE(inked) << "the column's name is drawn";
+}
+
+// Whether a user can put the keyboard on the record's control as the window
+// shows it: a field that can be typed in, a list, a choice, a button, a
+// switch, a list box, and every view but the plain built-in panels and a
+// matrix without cells.
+bool TakesFocus(const KagParameter& r)
+{
+    if (!r.binding || !r.control || !plat::is_visible(r.control) || !plat::is_enabled(r.control)) return false;
+    switch (r.binding->type) {
+    case kKaInteger:
+    case kKaDouble:
+    case kKaString:
+    case kKaIntegerNoRange: return r.style != kStyleReadOnly && r.style != kStyleBanner;
+    case kKaList:
+    case kKaChoice:
+    case kKaSwitch:
+    case kKaButton:
+    case kKaMultiSelectList:
+    case kKaSingleSelectList:
+    case kKaGraph:
+    case kKaScatter:
+    case kKaBarChart: return true;
+    case kKaCanvas: return r.style != kStylePlainCanvas;
+    case kKaMatrix: {
+        const MatrixModel* m = MatrixModelOf(&r);
+        return m && m->rows > 0 && m->columns > 0;
+    }
+    default: return false;
+    }
+}
+
+std::string NameOf(const KagParameter* r)
+{
+    if (!r) return "nothing";
+    return r->binding && r->binding->name ? std::string(r->binding->name) : "\"" + r->prompt + "\"";
+}
+
+void PressWithAlt(unsigned key)
+{
+    pt::key_down(plat::key::alt);
+    pt::key_down(key);
+    pt::key_up(key);
+    pt::key_up(plat::key::alt);
+    DriveWorkbench();
+}
+
+// Every window of the definition is walked with the keyboard alone: it opens
+// with the focus on its first control that can take it, Tab takes the focus
+// through every such control in the definition's order and back to the first,
+// and Alt with a control's hot key puts the focus on it (buttons are left out:
+// their hot key runs their command).
+TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
+{
+    std::vector<std::string> faults;
+    int walked = 0, views = 0;
+    for (const std::string& name : LayoutWindows()) {
+        const plat::Window w = Open(name);
+        if (!w) continue;
+        std::vector<const KagParameter*> reachable;
+        for (const auto& r : gKagParameters)
+            if (r->location == name && TakesFocus(*r)) reachable.push_back(r.get());
+        if (reachable.empty()) {
+            KagCloseWindow(w);
+            DriveWorkbench();
+            continue;
+        }
+        ++walked;
+        for (const KagParameter* r : reachable) views += KagIsViewType(r->binding->type);
+        const auto owner = [] { return KagRecordByAnyWindow(plat::get_focus()); };
+        if (owner() != reachable.front())
+            faults.push_back(name + ": opens with the focus on " + NameOf(owner()) + ", not on " +
+                             NameOf(reachable.front()));
+        plat::set_focus(reachable.front()->control);
+        for (std::size_t k = 1; k <= reachable.size(); ++k) {
+            const KagParameter* from = owner();
+            pt::key(plat::get_focus(), plat::key::tab);
+            DriveWorkbench();
+            const KagParameter* wanted = reachable[k % reachable.size()];
+            if (owner() != wanted) {
+                faults.push_back(name + ": Tab from " + NameOf(from) + " reaches " + NameOf(owner()) + ", not " +
+                                 NameOf(wanted));
+                break;
+            }
+        }
+        for (const KagParameter* r : reachable) {
+            if (!r->hotKey || r->binding->type == kKaButton) continue;
+            const auto first = std::find_if(reachable.begin(), reachable.end(),
+                                            [r](const KagParameter* o) { return o->hotKey == r->hotKey; });
+            if (*first != r) continue;  // the hot key presses the first control that has it
+            const KagParameter* other = r == reachable.front() ? reachable.back() : reachable.front();
+            plat::set_focus(other->control);
+            DriveWorkbench();
+            const unsigned key = unsigned(std::toupper(static_cast<unsigned char>(r->hotKey)));
+            PressWithAlt(key);
+            if (owner() != r)
+                faults.push_back(name + ": Alt+" + char(key) + " puts the focus on " + NameOf(owner()) + ", not on " +
+                                 NameOf(r));
+            // A switch pressed by its hot key turns; pressed again it is as it was.
+            if (r->binding->type == kKaSwitch) PressWithAlt(key);
+            // A drop-down list the press opened is closed again.
+            if (plat::get_focus() && KagRecordByAnyWindow(plat::get_focus()) != r)
+                pt::key(plat::get_focus(), plat::key::escape);
+            DriveWorkbench();
+        }
+        if (plat::is_window(w)) KagCloseWindow(w);
+        DriveWorkbench();
+    }
+    EXPECT_GT(walked, 40) << "windows with controls that take the focus";
+    EXPECT_GT(views, 20) << "views among them";
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
 }
 
 }  // namespace

@@ -302,4 +302,28 @@ TEST_F(LongOperationScreen, OpeningAPatternFileTimesOnlyTheReading)
     EXPECT_LT(gTimeReadoutSeconds, 60) << FormatElapsedTime();
 }
 
+// A box shown while the run goes on ("Training has converged", a question) is
+// answered after the user has read it: the readout times the run alone, and
+// stops with it.
+TEST_F(LongOperationScreen, TheReadoutLeavesOutTheTimeABoxWaitsForItsAnswer)
+{
+    constexpr std::uint32_t kReading = 17'000;
+    pt::answer_modal([this](plat::Window box) {
+        ticks += kReading;
+        pt::key(box, plat::key::enter);
+    });
+    during = [](int call) {
+        if (call == 10) TrainingConverged();
+    };
+    Train(50);
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(gTimeReadoutMode, 1);
+    EXPECT_LT(gTimeReadoutSeconds, 17) << FormatElapsedTime();
+    // The readout shows the run's time and no longer moves.
+    const std::string shown = FormatElapsedTime();
+    ticks += 60'000;
+    DriveWorkbench();
+    EXPECT_EQ(FormatElapsedTime(), shown);
+}
+
 }  // namespace

@@ -180,6 +180,27 @@ TEST_F(Workbench, ToolButtonClickOpensTheWindowOfItsMenuPath)
     EXPECT_TRUE(plat::is_enabled(tool->control));
 }
 
+// A menu opened at its title and left with Esc leaves the bar waiting for a
+// key; the first click elsewhere leaves it and reaches its button.
+TEST_F(Workbench, TheFirstClickAfterAMenuLeftWithEscReachesItsButton)
+{
+    LoadGradientNetwork();  // the graph's tool button is greyed without a network
+    KagParameter* tool = KagFindParameter("tool_graph");
+    const plat::Rect title = pt::menu_bar_item_rect(gMainWindow, 1);
+    pt::answer_modal([&](plat::Window) {
+        pt::key_down(plat::key::escape);
+        pt::key_up(plat::key::escape);
+        pt::click(tool->control, {5, 5});
+    });
+    pt::click(gMainWindow,
+              plat::screen_to_client(gMainWindow, {(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    Drive();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "the menu bar kept the click";
+    EXPECT_TRUE(pt::open_menu_windows().empty());
+    EXPECT_TRUE(plat::is_window(KagWindowHandleByName("&Statistics/&Training Graph...")));
+}
+
 TEST_F(Workbench, ToolButtonReleasedOutsideSendsNothing)
 {
     KagParameter* tool = KagFindParameter("tool_graph");

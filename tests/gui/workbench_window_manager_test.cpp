@@ -457,6 +457,68 @@ TEST(WorkbenchUnderAWindowManager, AnswersThePingIconifiedOrOnAnotherDesktop)
                  {"openbox", "xdotool", "wmctrl", "xwininfo"});
 }
 
+// The frame's line of a position file, or empty.
+std::string MainLine(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("\"main\"", 0) == 0) return line;
+    return {};
+}
+
+const char* const kPlacesFolder = "SORVEX_PLACES_FOLDER";
+
+// One run of the workbench from the folder prepared by the test: it starts,
+// is shown and placed by the window manager, and ends as the user ends it.
+void OneStartFromTheFolder()
+{
+    // The test program gives each run a registry of its own: this one is the folder's.
+    setenv("SORVEX_REGISTRY", (fs::path(std::getenv(kPlacesFolder)) / "registry").c_str(), 1);
+    ASSERT_EQ(KagStartUp(""), 0);
+    ASSERT_EQ(std::string(plat::screen_name()), "sdl");
+    ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
+    PumpFor(1500);
+    ShutdownApplication();
+    DriveWorkbench();
+    if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
+    plat::close_screen();
+}
+
+// With "keep window places" on, ten starts, each a program of its own, leave
+// the frame's outer place and size as the first start was given them.
+void KeepsTheFramesPlaceOverTenStarts()
+{
+    const pid_t wm = StartWindowManager("openbox");
+    ASSERT_GT(wm, 0) << "openbox did not start";
+    fs::path folder;
+    PrepareTestProgramFolder("sorvex-wm-places-", folder);
+    const std::string kept = "\"main\"\t0\t100\t80\t860\t640";
+    std::ofstream(folder / "QNN.POS") << "autostore on\n" << kept << "\n";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string log = (fs::path(SORVEX_PROGRAM_DIR) / ".." / "workbench_places_runs.log").string();
+    for (int run = 1; run <= 10; ++run) {
+        const std::string command = std::string(kPlacesFolder) + "='" + folder.string() + "' '" + self +
+                                    "' --gtest_filter='WorkbenchUnderAWindowManager.KeepsTheFrames*' >> '" + log +
+                                    "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "start " << run << ", see " << log;
+        EXPECT_EQ(MainLine(folder / "QNN.POS"), kept) << "after start " << run;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    StopWindowManager(wm);
+}
+
+TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
+{
+    if (xvfb_child::inside(kMarker)) {
+        if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
+        else KeepsTheFramesPlaceOverTenStarts();
+        return;
+    }
+    RunUnderXvfb("WorkbenchUnderAWindowManager.KeepsTheFrames*", "workbench_places.log", {"openbox", "wmctrl"});
+}
+
 TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)
 {
     if (xvfb_child::inside(kMarker)) {
