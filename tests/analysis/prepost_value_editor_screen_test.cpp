@@ -54,16 +54,6 @@ protected:
         DriveWorkbench();
         ASSERT_EQ(pt::modal_answers_left(), 0);
     }
-    static void Type(const char* field, const char* text)
-    {
-        KagParameter* record = KagFindParameter(field);
-        ASSERT_TRUE(record && plat::is_window(record->control)) << field;
-        plat::set_focus(record->control);
-        plat::edit::select_all(record->control);
-        pt::type_text(record->control, text);
-        pt::key(record->control, plat::key::enter);
-        DriveWorkbench();
-    }
     fs::path folder;
 };
 
@@ -86,8 +76,8 @@ TEST_F(PrepostValueEditorScreen, ANetworkReplacedOrClosedUnderTheWindowIsFollowe
     DriveWorkbench();
     const Network& net = *gCurrentNetwork;
     EXPECT_EQ(gAttributeVariableCount, net.io.Variables()) << "the fields follow the new network";
-    Type("attribute_no", "5");
-    Type("attribute_label", "setosa flowers");
+    TypeIntoControl("attribute_no", "5");
+    TypeIntoControl("attribute_label", "setosa flowers");
     ASSERT_GE(net.io.nominalValues.size(), 5u);
     EXPECT_EQ(net.io.nominalValues[4].front(), "setosa flowers") << "the open network's values took the text";
     gNetworkModified = 0;
@@ -97,8 +87,8 @@ TEST_F(PrepostValueEditorScreen, ANetworkReplacedOrClosedUnderTheWindowIsFollowe
     ASSERT_FALSE(gCurrentNetwork);
     EXPECT_EQ(gAttributeLists, nullptr);
     EXPECT_EQ(gAttributeNoNoms, 0);
-    Type("attribute_value", "3");
-    Type("attribute_name", "GONE");
+    TypeIntoControl("attribute_value", "3");
+    TypeIntoControl("attribute_name", "GONE");
     EXPECT_EQ(gAttributeLists, nullptr);
 }
 

@@ -37,17 +37,6 @@ protected:
         DriveWorkbench();
         ASSERT_TRUE(gCurrentPatternSet);
     }
-    // A field of the editor's window typed as the user types it, then Enter.
-    static void Type(const char* field, const char* text)
-    {
-        KagParameter* record = KagFindParameter(field);
-        ASSERT_TRUE(record && plat::is_window(record->control)) << field;
-        plat::set_focus(record->control);
-        plat::edit::select_all(record->control);
-        pt::type_text(record->control, text);
-        pt::key(record->control, plat::key::enter);
-        DriveWorkbench();
-    }
     fs::path folder;
 };
 
@@ -55,7 +44,7 @@ TEST_F(NominalEditorScreen, AnotherSetOpenedOrTheSetClosedUnderTheWindowIsFollow
 {
     Open("iris.pat");
     ASSERT_TRUE(ChooseMenuItem("&Patterns/&Nominal Values..."));
-    Type("attribute_no", "5");
+    TypeIntoControl("attribute_no", "5");
     EXPECT_EQ(gAttributeNoNoms, 3) << "the species";
 
     // Another set, of one numeric variable, while the window stays open.
@@ -64,10 +53,10 @@ TEST_F(NominalEditorScreen, AnotherSetOpenedOrTheSetClosedUnderTheWindowIsFollow
     EXPECT_EQ(gAttributeNo, 1) << "the fields show the open set";
     EXPECT_EQ(gAttributeNoNoms, 0);
     EXPECT_EQ(gAttributeName, gCurrentPatternSet->names[0]);
-    Type("attribute_value", "2");
+    TypeIntoControl("attribute_value", "2");
     ASSERT_EQ(gCurrentPatternSet->nominalLists[0].size(), 2u) << "the open set's variable took the values";
     EXPECT_EQ(gAttributeNoNoms, 2);
-    Type("attribute_label", "high");
+    TypeIntoControl("attribute_label", "high");
     EXPECT_EQ(gCurrentPatternSet->nominalLists[0][1], "high");
     gPatternsModified = 0;
 
@@ -76,8 +65,8 @@ TEST_F(NominalEditorScreen, AnotherSetOpenedOrTheSetClosedUnderTheWindowIsFollow
     ASSERT_FALSE(gCurrentPatternSet);
     EXPECT_EQ(gAttributeNoNoms, 0);
     EXPECT_EQ(gAttributeName, "");
-    Type("attribute_value", "4");
-    Type("attribute_name", "GONE");
+    TypeIntoControl("attribute_value", "4");
+    TypeIntoControl("attribute_name", "GONE");
     EXPECT_EQ(gAttributeNoNoms, 0);
     EXPECT_EQ(gAttributeLists, nullptr);
 }

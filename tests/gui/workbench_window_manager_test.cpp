@@ -167,6 +167,16 @@ std::string StartedFrameWindow(fs::path& folder)
 // The state the window manager gives the window (Normal, Iconic), from its
 // WM_STATE property, and whether the window is mapped, as xprop and xwininfo
 // read them.
+// The window manager started, then the workbench's frame found on the desktop;
+// a fatal failure when either is missing.
+void StartFrameUnder(const std::string& name, pid_t& wm, fs::path& folder, std::string& id)
+{
+    wm = StartWindowManager(name);
+    ASSERT_GT(wm, 0) << name << " did not start";
+    id = StartedFrameWindow(folder);
+    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+}
+
 std::string WmState(const std::string& id)
 {
     const std::string out = Output("xprop -id " + id + " WM_STATE");
@@ -179,12 +189,10 @@ bool Mapped(const std::string& id) { return Output("xwininfo -id " + id).find("I
 
 void UnderTheWindowManager()
 {
-    const pid_t wm = StartWindowManager("openbox");
-    ASSERT_GT(wm, 0) << "openbox did not start";
-
+    pid_t wm = 0;
     fs::path folder;
-    const std::string id = StartedFrameWindow(folder);
-    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(StartFrameUnder("openbox", wm, folder, id));
     PumpFor(300);
     const Layout atStart = FrameLayout();
     EXPECT_EQ(atStart.barBelow, 0);
@@ -234,11 +242,10 @@ std::string RestoreCommand(const std::string& wm, const std::string& id)
 void StaysIconifiedUntilRestored(const std::string& name)
 {
     SCOPED_TRACE(name);
-    const pid_t wm = StartWindowManager(name);
-    ASSERT_GT(wm, 0) << name << " did not start";
+    pid_t wm = 0;
     fs::path folder;
-    const std::string id = StartedFrameWindow(folder);
-    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(StartFrameUnder(name, wm, folder, id));
     ASSERT_TRUE(PumpUntil([&] { return WmState(id) == "Normal"; })) << "not managed: " << WmState(id);
     PumpFor(300);
     const Layout atStart = FrameLayout();
@@ -385,11 +392,10 @@ std::string TitleBarText(const std::string& id)
 // The title bar names the data and the network once they are open.
 void TheTitleBarSaysWhatIsOpen()
 {
-    const pid_t wm = StartWindowManager("openbox");
-    ASSERT_GT(wm, 0) << "openbox did not start";
+    pid_t wm = 0;
     fs::path folder;
-    const std::string id = StartedFrameWindow(folder);
-    ASSERT_FALSE(id.empty()) << "the frame's window was not found";
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(StartFrameUnder("openbox", wm, folder, id));
     PumpFor(300);
     EXPECT_EQ(TitleBarText(id), GetAppTitle());
     OpenIrisWithPerceptron(folder, 3);

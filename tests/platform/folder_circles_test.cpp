@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/scratch_source_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -155,22 +157,9 @@ std::string Breaches(const fs::path& root, const std::vector<Circle>& allowed)
     return text;
 }
 
-class CircleScratchTree : public testing::Test {
+class CircleScratchTree : public layer_test::ScratchSourceTree {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("sorvex-circles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-    fs::path root;
+    CircleScratchTree() : ScratchSourceTree("sorvex-circles-") {}
 };
 
 TEST_F(CircleScratchTree, ACircleOfIncludesInsideOneFolderIsFoundAndAChainOrALoopAcrossFoldersIsNot)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/scratch_source_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,22 +68,9 @@ std::string Describe(const std::vector<UpwardInclude>& found)
 }
 
 // A scratch tree with one file per case.
-class ScratchTree : public testing::Test {
+class ScratchTree : public layer_test::ScratchSourceTree {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("sorvex-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-    fs::path root;
+    ScratchTree() : ScratchSourceTree("sorvex-layers-") {}
 };
 
 TEST_F(ScratchTree, AnIncludeOfAHigherLayerIsFoundAndOneOfTheSameOrALowerLayerIsNot)

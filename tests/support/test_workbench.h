@@ -29,6 +29,7 @@
 #include "gui/window_positions.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "views/matrix_model.h"
@@ -70,6 +71,19 @@ inline void TypeIntoField(const char* name, const char* text)
     ASSERT_NE(row, nullptr) << name;
     KaSetParameterFromText(row, text);
     KagRefreshAllControls();
+    DriveWorkbench();
+}
+
+// A field's control typed key by key as the user types it, after selecting
+// what it held, then Enter.
+inline void TypeIntoControl(const char* field, const char* text)
+{
+    KagParameter* record = KagFindParameter(field);
+    ASSERT_TRUE(record && plat::is_window(record->control)) << field;
+    plat::set_focus(record->control);
+    plat::edit::select_all(record->control);
+    plat::testing::type_text(record->control, text);
+    plat::testing::key(record->control, plat::key::enter);
     DriveWorkbench();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/geometry.h"
 #include "platform/screen.h"
+#include "platform/services/clipboard.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
@@ -46,6 +47,17 @@ inline int Count(plat::Window w, plat::Colour c)
     return n;
 }
 inline plat::Colour At(plat::Window w, int x, int y) { return pt::client_pixel(w, {x, y}) & 0xffffffu; }
+
+// The clipboard's text, "<closed>" when it cannot be opened and "<none>" when
+// it holds no text.
+inline std::string ClipboardText()
+{
+    std::string text;
+    if (!plat::clipboard_open()) return "<closed>";
+    if (!plat::clipboard_get_text(text)) text = "<none>";
+    plat::clipboard_close();
+    return text;
+}
 
 class ViewScreen : public testing::Test {
 protected:

@@ -124,14 +124,6 @@ void SelectColumns(const Sheet& s, int first, int last)
 }
 void SelectNothing() { SelectCells(-1, -1, -1, -1); }
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (!plat::clipboard_open()) return "<closed>";
-    if (!plat::clipboard_get_text(text)) text = "<none>";
-    plat::clipboard_close();
-    return text;
-}
 void PutOnClipboard(const std::string& text)
 {
     ASSERT_TRUE(plat::clipboard_open());

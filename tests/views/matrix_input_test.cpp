@@ -25,15 +25,6 @@ using namespace view_test;
 
 plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (!plat::clipboard_open()) return "<closed>";
-    if (!plat::clipboard_get_text(text)) text = "<none>";
-    plat::clipboard_close();
-    return text;
-}
-
 // An editable table whose rows can be appended and inserted, with names
 // kept in slots and every notifier counted in the order it came.
 struct Table {
