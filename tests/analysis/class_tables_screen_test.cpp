@@ -157,17 +157,11 @@ TEST_F(ClassTablesScreen, NewUnitClassesShowAtOnceInEveryWindowThatShowsThem)
         KagParameter* matrix = FindRecordIn("class_matrix", menu);
         ASSERT_TRUE(matrix && MatrixViewOf(matrix)) << menu;
         const plat::Window grid = MatrixViewOf(matrix)->grid;
-        const auto picture = [grid] {
-            std::vector<plat::Colour> pixels;
-            const plat::Rect r = plat::get_client_rect(grid);
-            for (int y = 0; y < r.height(); ++y)
-                for (int x = 0; x < r.width(); ++x) pixels.push_back(pt::client_pixel(grid, {x, y}));
-            return pixels;
-        };
-        const std::vector<plat::Colour> shown = picture();
+        // One picture of the screen per look, not one per pixel.
+        const std::vector<plat::Colour> shown = view_test::Pixels(grid);
         plat::invalidate(grid, true);
         DriveWorkbench();
-        EXPECT_TRUE(shown == picture()) << menu << " showed the old classes until repainted";
+        EXPECT_TRUE(shown == view_test::Pixels(grid)) << menu << " showed the old classes until repainted";
     }
 }
 
