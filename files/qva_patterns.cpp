@@ -265,6 +265,10 @@ std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts, 
         shortened = shortened || !whole[k];
     }
     KeepNamesApart(cut, texts, whole, kShortNameLength);
+    // Only the cut is numbered: texts the set itself holds twice go out as
+    // they are, as a file read in may have them.
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (whole[k]) cut[k] = texts[k];
     return cut;
 }
 

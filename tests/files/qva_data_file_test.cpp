@@ -311,6 +311,7 @@ TEST(QvaRoundTrip, ValueTextsTheCutMakesEqualAreNumberedApart)
         {"a whole text keeps its own", {"tempera1", "temperat", "temperature"}, {"tempera1", "temperat", "tempera2"}, {4189}},
         {"letters of two bytes", {e + e + e + e + e + "a", e + e + e + e + e + "b"}, {e + e + e + "1", e + e + e + "2"}, {4189}},
         {"nothing cut", {"red", "green"}, {"red", "green"}, {}},
+        {"a text the set holds twice stays as it is", {"Verify", "Verify", "temperature"}, {"Verify", "Verify", "temperat"}, {4189}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
