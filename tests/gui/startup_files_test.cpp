@@ -285,6 +285,9 @@ TEST(StartupFiles, TheRealProgramSaysOnStandardErrorWhichOwnFileEndedItsStart)
 // message 20 when it cannot, and SIGTERM always ends it.
 TEST(StartupFiles, TheRealProgramStartsUnderA256MegabyteLimitAndEndsOnSigterm)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves its shadow memory at start, far beyond a 256 MB address space";
+#endif
     const fs::path folder = ProgramCopy("sorvex-memory-limit", true);
     const int status = RunProgramCopy(folder, "prlimit --as=268435456 ");
     const std::string said = SaidBy(folder);
