@@ -52,6 +52,17 @@ protected:
         plat::close_screen();
     }
     static void Choose(const std::string& path) { ASSERT_TRUE(ChooseMenuItem(path)) << path; }
+    // The response graph of a one-input pass-through network whose weight
+    // is `weight`, over two cases, opened from its menu item.
+    static GraphView* OpenResponseGraphOf(double weight)
+    {
+        gCurrentNetwork = passthrough::MakeNet({0});
+        gCurrentNetwork->layers[1].connections[0].Row(0)[0] = weight;
+        gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, {{0, 0}, {4, 0}}, {0, 0});
+        RefreshRunMatrices();
+        Choose("&Run/Response &Graph...");
+        return GraphViewOf(KagFindParameter("response_graph"));
+    }
     static void Keep(plat::Window w, const char* name)
     {
         const fs::path artifacts = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts";
@@ -294,13 +305,7 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
 
 TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
 {
-    gCurrentNetwork = passthrough::MakeNet({0});
-    gCurrentNetwork->layers[1].connections[0].Row(0)[0] = -1.0;
-    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, {{0, 0}, {4, 0}}, {0, 0});
-    RefreshRunMatrices();
-    Choose("&Run/Response &Graph...");
-    KagParameter* graph = KagFindParameter("response_graph");
-    GraphView* view = GraphViewOf(graph);
+    GraphView* view = OpenResponseGraphOf(-1.0);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Count(view->plot, LineColour(0)), 0);
     gResponseXmin = 0, gResponseXmax = 4, gResponseXsteps = 10;
@@ -327,13 +332,7 @@ TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)
 // from before; and the data window's column titles read whole.
 TEST_F(AnalysisWindows, AConstantResponseIsDrawnInASmallRangeAroundItAndItsTitlesReadWhole)
 {
-    gCurrentNetwork = passthrough::MakeNet({0});
-    gCurrentNetwork->layers[1].connections[0].Row(0)[0] = 0.0;
-    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0}, {{0, 0}, {4, 0}}, {0, 0});
-    RefreshRunMatrices();
-    Choose("&Run/Response &Graph...");
-    KagParameter* graph = KagFindParameter("response_graph");
-    GraphView* view = GraphViewOf(graph);
+    GraphView* view = OpenResponseGraphOf(0.0);
     ASSERT_NE(view, nullptr);
     gResponseXmin = 0, gResponseXmax = 4, gResponseXsteps = 10;
     pt::click(KagFindParameter("response_gplot")->control, {5, 5});
