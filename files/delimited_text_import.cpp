@@ -185,7 +185,7 @@ void DecideNominals(PatternSet& set, const std::vector<std::vector<int>>& textCa
     }
     if (offers.empty()) return;
     const int v0 = offers.front().variable;
-    const std::string first = set.names[v0].empty() ? UnnamedVariable(static_cast<std::size_t>(v0)) : set.names[v0];
+    const std::string& first = set.names[v0];  // the import names every variable
     const std::string text = offers.size() == 1
                                  ? MsgFormat(331, {first})
                                  : MsgFormat(kMsgMakeThemNominal, {static_cast<int>(offers.size()), first});
