@@ -9,15 +9,10 @@
 #include "views/matrix_input.h"
 #include "views/view_frame.h"
 
-std::string gMatrixEditText;
-int gMatrixEditCaret = -1;
-int gMatrixEditUntouched = 0;
 int gMatrixShiftDown = 0;
 int gMatrixCtrlDown = 0;
 
 namespace {
-
-KagParameter* gEditOwner = nullptr;
 
 bool Accepted(unsigned ch)
 {
@@ -78,43 +73,14 @@ bool EditReady(KagParameter* control, MatrixModel*& m, MatrixView*& v)
 {
     m = MatrixModelOf(control);
     v = MatrixViewOf(control);
-    return m && v && m->columns > 0 && m->rows > 0 && gMatrixEditCell >= 0 && gEditOwner == control;
+    return m && v && m->columns > 0 && m->rows > 0 && MatrixEditOwner() == control;
 }
 
 }  // namespace
 
-KagParameter* MatrixEditOwner() { return gMatrixEditCell >= 0 ? gEditOwner : nullptr; }
-
-void MatrixCellText(MatrixModel* m, int index, std::string& text)
-{
-    text.clear();
-    if (!m) return;
-    if (m->formatCell) m->formatCell(m, index, text);
-    else MatrixFormatCell(m, index, text);
-    if (text.size() > kMatrixCellTextLimit) text.resize(kMatrixCellTextLimit);
-}
-
-void MatrixShownText(KagParameter* control, int index, std::string& text)
-{
-    if (control && control == gEditOwner && index == gMatrixEditCell && index >= 0) text = gMatrixEditText;
-    else MatrixCellText(MatrixModelOf(control), index, text);
-}
-
-void MatrixBeginEdit(KagParameter* control, int index)
-{
-    // A current cell left by another, larger matrix is no cell of this one.
-    const MatrixModel* m = MatrixModelOf(control);
-    if (!m || index < 0 || index >= m->rows * m->columns) index = -1;
-    gMatrixEditCell = index;
-    gEditOwner = control;
-    if (index == -1) return;
-    MatrixCellText(MatrixModelOf(control), index, gMatrixEditText);
-    gMatrixEditUntouched = 1;
-}
-
 void MatrixStorePendingEdit(KagParameter* control)
 {
-    if (gMatrixEditCell < 0 || !control || control != gEditOwner) return;
+    if (!control || MatrixEditOwner() != control) return;
     MatrixModel* m = MatrixModelOf(control);
     const int index = gMatrixEditCell;
     // A cell that was only looked at keeps its value: its text may show
@@ -138,7 +104,7 @@ void MatrixCommitEdit(KagParameter* control)
     }
     // The buffer is that of the matrix that made the cell current; another
     // matrix's commit must not write it into cells of its own.
-    if (gMatrixEditCell < 0 || control != gEditOwner) return;
+    if (MatrixEditOwner() != control) return;
     MatrixStorePendingEdit(control);
     gMatrixEditCell = -1;
     if (gMatrixEditCaret >= 0) {
@@ -150,7 +116,7 @@ void MatrixCommitEdit(KagParameter* control)
 void MatrixResumeEdit()
 {
     KagParameter* control = gMatrixFocusControl;
-    if (!control || gMatrixEditCell < 0 || gEditOwner != control) return;
+    if (!control || MatrixEditOwner() != control) return;
     MatrixBeginEdit(control, gMatrixEditCell);
     RedrawCurrent(control);
 }

@@ -7,12 +7,12 @@
 
 #include "platform/message.h"
 #include "views/control_records.h"
+#include "views/matrix_edit_buffer.h"
+#include "views/matrix_layout.h"
 #include "views/matrix_model.h"
-#include "views/matrix_view.h"
+#include "views/matrix_paint.h"
 
 // ---- selection (besides the globals of matrix_model.h) ----
-// Index of the current cell, whose text is in the edit buffer; -1 none.
-extern int gMatrixEditCell;
 // Set by a double click in the grid or the frame, cleared by the next press there.
 extern int gMatrixGridDoubleClick;
 extern int gMatrixHeaderDoubleClick;
@@ -49,26 +49,10 @@ void MatrixForgetControl(KagParameter* control);
 void MatrixSetEditItems(int cut, int copy, int paste, int clear);
 
 // ---- cell editing ----
-// The current cell's text: at most 31 characters; typing stops at 30.
-extern std::string gMatrixEditText;
-inline constexpr std::size_t kMatrixEditTextLimit = 30;
-inline constexpr std::size_t kMatrixCellTextLimit = 31;
-// -1 typing mode (text right-aligned); else the caret position of a caret edit.
-extern int gMatrixEditCaret;
-// 1 while the buffer holds the cell's text as loaded.
-extern int gMatrixEditUntouched;
+// The edit buffer of the current cell is in matrix_edit_buffer.h.
 extern int gMatrixShiftDown;
 extern int gMatrixCtrlDown;
 
-// The cell's display text through the model's text field (or the default).
-void MatrixCellText(MatrixModel* model, int index, std::string& text);
-// What the cell shows now: the edit buffer for the current cell of the
-// matrix that edits it, else its display text.
-void MatrixShownText(KagParameter* control, int index, std::string& text);
-// The matrix whose cell is current (the edit buffer is its), or null.
-KagParameter* MatrixEditOwner();
-// The cell becomes current; unless index is -1 its text is loaded, untouched.
-void MatrixBeginEdit(KagParameter* control, int index);
 // Stores what was typed into the current cell of the matrix that edits it and
 // loads the text of the value stored; the cell stays current. A buffer that
 // holds the cell's text untouched stores nothing.

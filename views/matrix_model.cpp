@@ -46,6 +46,21 @@ void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& te
     if (text == "?") text.clear();
 }
 
+MatrixModel* MatrixModelOf(const KagParameter* control)
+{
+    if (!control || !control->binding || control->binding->type != kKaMatrix) return nullptr;
+    return static_cast<MatrixModel*>(control->binding->storage);
+}
+
+void MatrixCellText(MatrixModel* m, int index, std::string& text)
+{
+    text.clear();
+    if (!m) return;
+    if (m->formatCell) m->formatCell(m, index, text);
+    else MatrixFormatCell(m, index, text);
+    if (text.size() > kMatrixCellTextLimit) text.resize(kMatrixCellTextLimit);
+}
+
 int MatrixIsSeparatorRow(MatrixModel* model, int row) { return model && row == model->separatorRow ? 1 : 0; }
 int MatrixIsSeparatorColumn(MatrixModel* model, int column)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The static data model behind one matrix view. The subsystem that owns the
 // data shown writes the callbacks; the matrix control reads them.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ void MatrixCommitEdit(KagParameter* record);
 void MatrixResumeEdit();
 // Sets the cell selection (commits any edit first, then edits the anchor cell).
 void MatrixSetSelection(KagParameter* record, int anchorColumn, int anchorRow, int endColumn, int endRow);
+// The model of a matrix record, or null.
+MatrixModel* MatrixModelOf(const KagParameter* control);
+// The cell's display text through the model's text field (or the default),
+// at most 31 characters.
+inline constexpr std::size_t kMatrixCellTextLimit = 31;
+void MatrixCellText(MatrixModel* model, int index, std::string& text);
 // The default cell text: "?" for the missing value, otherwise the short number form.
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
 // The same with the missing value shown as empty text.

@@ -4,7 +4,6 @@
 #include "views/view_frame.h"
 #include "views/view_host.h"
 
-int gMatrixEditCell = -1;
 int gMatrixGridDoubleClick = 0;
 int gMatrixHeaderDoubleClick = 0;
 MatrixUndoHooks gMatrixUndoHooks;
