@@ -59,7 +59,7 @@ extern std::vector<std::string> gResponseWords;         // series, x column, y c
 extern std::vector<std::string> gRunOutputRowNames;     // output, target, error
 extern std::vector<std::string> gClassFactorsRowNames;  // four row names
 extern std::vector<std::string> gRunallColumnPrefixes;  // targets, errors
-extern std::vector<std::string> gRegSubsetNames;        // training, verification, test
+extern std::vector<std::string> gRegSubsetNames;        // subset words of the statistics columns
 extern std::string gThresholdRowText;                   // row 0 of the weights view
 extern std::string gWinnerColumnText;                   // winning-unit column of the output views
 extern std::string gCaseErrorColumnText;                // last column of the run-all results

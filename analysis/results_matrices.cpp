@@ -53,6 +53,13 @@ int SubsetAt(int p)
     return p >= 0 && p < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(p)] : -1;
 }
 
+// The title of a column that shows one subset's figures of something:
+// the subset's word, then what the column is about ("Training. species").
+const char* SubsetColumnTitle(int subset, const std::string& what)
+{
+    return TitleText(std::string(Word(gRegSubsetNames, static_cast<std::size_t>(subset))) + ". " + what);
+}
+
 }  // namespace
 
 std::vector<int> NonEmptySubsetList()
@@ -217,8 +224,7 @@ const char* RegFactorsMatrixColumnName(MatrixModel*, int column)
     const Network* net = gCurrentNetwork.get();
     const int subset = SubsetAt(column);
     if (!net || subset < 0 || gRegOutput < 1 || gRegOutput > net->io.outputs) return nullptr;
-    return TitleText(std::string(Word(gRegSubsetNames, static_cast<std::size_t>(subset))) + ". " +
-                     VariableName(*net, net->io.inputs + gRegOutput - 1, "O"));
+    return SubsetColumnTitle(subset, VariableName(*net, net->io.inputs + gRegOutput - 1, "O"));
 }
 
 int RegFactorsMatrixColour(int row, int column, int)
@@ -261,6 +267,16 @@ const char* ClassLabelName(MatrixModel*, int number)
     const std::vector<std::string>* names = NetOutputValueNames(gClassOutput - 1);
     if (!names || number < 0) return nullptr;
     return (*names)[static_cast<std::size_t>(number) % names->size()].c_str();
+}
+
+// The blocks of classes tell their subsets apart by more than their colour:
+// every column names its subset besides its target class.
+const char* ClassFactorsMatrixColumnName(MatrixModel* model, int column)
+{
+    if (gClassCount <= 0 || column < 0) return nullptr;
+    const int subset = SubsetAt(column / gClassCount);
+    const char* label = ClassLabelName(model, column % gClassCount);
+    return subset < 0 || !label ? nullptr : SubsetColumnTitle(subset, label);
 }
 
 const char* ClassFactorsMatrixRowName(MatrixModel* model, int row)
@@ -338,7 +354,7 @@ MatrixModel ClassFactorsModel()
 {
     MatrixModel m;
     m.cell = ClassFactorsMatrixCell;
-    m.columnName = ClassLabelName;
+    m.columnName = ClassFactorsMatrixColumnName;
     m.rowName = ClassFactorsMatrixRowName;
     m.separatorRow = 4;
     m.rowSeparator = MatrixIsSeparatorRow;

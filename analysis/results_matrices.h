@@ -30,6 +30,8 @@ double* ConfusionCellValue(int row, int j, const std::vector<std::vector<double>
 double* ClassFactorsMatrixCell(MatrixModel* model, int index);
 // Value name `number` (modulo their count) of the selected class output.
 const char* ClassLabelName(MatrixModel* model, int number);
+// "Verification. setosa": the subset of the column's block and its target class.
+const char* ClassFactorsMatrixColumnName(MatrixModel* model, int column);
 const char* ClassFactorsMatrixRowName(MatrixModel* model, int row);
 int ClassFactorsMatrixSeparatorTest(MatrixModel* model, int column);
 int ClassFactorsMatrixColour(int row, int column, int unused);

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace pt = plat::testing;
 using namespace view_test;
 const double M = kMissingValue;
 
@@ -175,7 +176,7 @@ TEST_F(ResultsWindows, ConfusionCellsAgreeWithScikitLearn)
     EXPECT_STREQ(m->rowName(m, 0), "Total");
     EXPECT_STREQ(m->rowName(m, 3), "Unknown");
     EXPECT_STREQ(m->rowName(m, 5), "B");
-    EXPECT_STREQ(m->columnName(m, 7), "B");
+    EXPECT_STREQ(m->columnName(m, 7), "Test. B");
     EXPECT_EQ(m->rowSeparator(m, 4), 1);
     EXPECT_EQ(m->columnSeparator(m, 3), 1);
     EXPECT_EQ(m->columnSeparator(m, 4), 0);
@@ -207,6 +208,47 @@ TEST_F(ResultsWindows, ConfusionCellsAgreeWithScikitLearn)
         ++checked;
     }
     EXPECT_EQ(checked, 9);
+}
+
+// Each block of the confusion view says whose cases it counts in the title
+// of every column, subset and class, as the regression view titles its
+// columns; without verification cases the second block is the test cases'.
+TEST_F(ResultsWindows, EveryConfusionColumnNamesItsSubsetAndClass)
+{
+    struct Case {
+        const char* set;
+        bool verification;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"all three subsets",
+         true,
+         {"Training. A", "Training. B", "Training. C", "Verification. A", "Verification. B", "Verification. C",
+          "Test. A", "Test. B", "Test. C"}},
+        {"no verification cases",
+         false,
+         {"Training. A", "Training. B", "Training. C", "Test. A", "Test. B", "Test. C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::vector<int> shown = subsets;
+        if (!c.verification)
+            for (int& s : shown)
+                if (s == kSubsetVerification) s = kSubsetTest;
+        gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0, 3}, rows, shown);
+        Choose("&Statistics/&Classification...");
+        KagParameter* run = FindRecordIn("class_run", "&Statistics/&Classification...");
+        ASSERT_TRUE(run && plat::is_window(run->control));
+        pt::click(run->control, {5, 5});
+        DriveWorkbench();
+        MatrixModel* m = Shown("class_factors_matrix");
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->columns, int(c.titles.size()));
+        for (int k = 0; k < m->columns; ++k) {
+            const char* title = m->columnName(m, k);
+            EXPECT_EQ(title ? std::string(title) : "", c.titles[std::size_t(k)]) << "column " << k + 1;
+        }
+    }
 }
 
 TEST_F(ResultsWindows, TheRunOneAndOneOffWindowsShowTheirMatrices)

@@ -31,8 +31,8 @@
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
-#include "platform/input.h"
 #include "platform/gdi.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
@@ -215,8 +215,7 @@ private:
             if (units > v->visibleColumns) break;
             const char* name = m->columnName ? m->columnName(m, c) : nullptr;
             const std::string header = name ? std::string(name).substr(0, 30) : std::string();
-            if (header.empty())
-                Fault(matrix + " shows column " + std::to_string(c + 1) + " without a title");
+            if (header.empty()) Fault(matrix + " shows column " + std::to_string(c + 1) + " without a title");
             if (!header.empty() && TextWidth(header) >= w - 6)
                 Fault(matrix + " cuts the header \"" + header + "\" of " + std::to_string(TextWidth(header)) +
                       " pixels to its column of " + std::to_string(w));
@@ -581,6 +580,74 @@ TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
     }
     EXPECT_GT(walked, 40) << "windows with controls that take the focus";
     EXPECT_GT(views, 20) << "views among them";
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// A window whose matrix shows figures only after a button of its own ran.
+struct FilledWindow {
+    const char* window;  // the menu path that opens it
+    const char* button;  // what the user presses to fill the matrix
+    const char* matrix;
+};
+
+const FilledWindow kFilledWindows[] = {
+    {"&Statistics/&Sensitivity...", "sensitivity_update", "sensitivity_matrix"},
+    {"&Statistics/&Classification...", "class_run", "class_factors_matrix"},
+};
+
+// Trains the network a few epochs through the back-propagation window, so
+// that the figures the analysis windows show are a trained network's.
+void TrainThroughItsWindow()
+{
+    const char* window = "&Train/&Back Propagation...";
+    ASSERT_TRUE(Open(window));
+    TypeIntoField("epochs", "30");
+    KagParameter* train = FindRecordIn("backprop_train", window);
+    ASSERT_TRUE(train && plat::is_window(train->control));
+    pt::click(train->control, {5, 5});
+    DriveWorkbench();
+    KagCloseWindow(KagWindowHandleByName(window));
+    DriveWorkbench();
+}
+
+// Opens the window, presses its button and gives what the window shows wrong
+// with its figures in place; its picture is kept beside the others.
+std::vector<std::string> CheckFilled(const FilledWindow& f)
+{
+    const plat::Window w = Open(f.window);
+    if (!w) return {std::string(f.window) + ": does not open"};
+    KagParameter* button = FindRecordIn(f.button, f.window);
+    if (!button || !plat::is_window(button->control)) return {std::string(f.window) + ": has no " + f.button};
+    pt::click(button->control, {5, 5});
+    DriveWorkbench();
+    std::vector<std::string> found;
+    const MatrixModel* m = MatrixModelOf(FindRecordIn(f.matrix, f.window));
+    if (!m || m->rows <= 0 || m->columns <= 0)
+        found.push_back(std::string(f.window) + ": " + f.button + " leaves " + f.matrix + " empty");
+    const std::vector<std::string> seen =
+        WindowCheck(f.window, w, KagFindWindowEntry(f.window)->background).Run(plat::get_client_rect(gMdiClient));
+    found.insert(found.end(), seen.begin(), seen.end());
+    const fs::path pictures = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts" / "layout";
+    fs::create_directories(pictures);
+    EXPECT_EQ(pt::save_window_png(w, (pictures / FileNameOf(std::string(f.window) + " filled")).string()), 1);
+    KagCloseWindow(w);
+    DriveWorkbench();
+    return found;
+}
+
+// The windows whose matrices a button fills read whole once it has run, on
+// a trained network: row names, column titles and figures.
+TEST_F(LayoutCheck, TheAnalysisWindowsReadWholeWithTheirFiguresShown)
+{
+    TrainThroughItsWindow();
+    if (HasFatalFailure()) return;
+    std::vector<std::string> faults;
+    for (const FilledWindow& f : kFilledWindows) {
+        const std::vector<std::string> found = CheckFilled(f);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
