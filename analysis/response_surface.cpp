@@ -23,6 +23,7 @@
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 #include "views/qva_send_views.h"
 #include "views/view_export.h"
 

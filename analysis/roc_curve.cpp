@@ -22,6 +22,7 @@
 #include "gui/kag_parameter.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 
 int gRocTrain = 1;
 int gRocVerify = 1;

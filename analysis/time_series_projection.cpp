@@ -20,6 +20,7 @@
 #include "engine/training/training_stop.h"
 #include "gui/kag_parameter.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 
 int gTimeSeriesVariable = 1;
 int gTimeSeriesLength = 10;

@@ -9,6 +9,7 @@
 #include "engine/core/tick_clock.h"
 #include "gui/control_factory.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 #include "views/training_graph.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/graph_model.h"
+#include "views/view_export.h"
 #include "views/view_frame.h"
 
 int gBarShiftDown = 0;
@@ -128,12 +129,6 @@ std::string Number(double v)
 }
 
 }  // namespace
-
-double BarModelValue(BarChartModel* m, int i)
-{
-    if (!m || i < 0 || std::size_t(i) >= m->values.size()) return 0.0;
-    return m->values[std::size_t(i)];
-}
 
 BarChartModel* BarChartModelOf(const KagParameter* control)
 {

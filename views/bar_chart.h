@@ -29,8 +29,6 @@ extern int gBarCtrlDown;
 
 BarChartModel* BarChartModelOf(const KagParameter* control);
 BarChartView* BarChartViewOf(const KagParameter* control);
-// The value of bar i read from the model's value table.
-double BarModelValue(BarChartModel* model, int index);
 
 int BarChartRegisterClasses();
 // Builds the view with its frame at (x, y) of the size; 1, or 0 when the

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
+#include "views/view_export.h"
 #include "views/view_host.h"
 
 int gCanvasShiftDown = 0;

@@ -1,6 +1,5 @@
 #include "views/chart_models.h"
 
-#include "views/bar_chart.h"
 #include "views/control_records.h"
 
 ScatterModel gPatternScatter;
@@ -10,3 +9,9 @@ BarChartModel gWeightBar{40, -1, 1.0,    std::vector<double>(40, 0.0), 0.0, -5.0
                          {}, {}, nullptr};
 ScatterModel* gExportScatterModel = nullptr;
 BarChartModel* gExportBarModel = nullptr;
+
+double BarModelValue(BarChartModel* m, int i)
+{
+    if (!m || i < 0 || std::size_t(i) >= m->values.size()) return 0.0;
+    return m->values[std::size_t(i)];
+}

@@ -49,6 +49,9 @@ struct BarChartModel {
     void (*title)(BarChartModel* model, std::string& text) = nullptr;
 };
 
+// The value of bar i read from the model's value table.
+double BarModelValue(BarChartModel* model, int index);
+
 extern ScatterModel gPatternScatter;
 extern BarChartModel gNetActivationsBar;
 extern BarChartModel gPatternBar;

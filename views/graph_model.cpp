@@ -6,7 +6,6 @@
 
 #include "engine/core/report.h"
 #include "views/control_records.h"
-#include "views/graph_view.h"
 #include "views/view_frame.h"
 
 GraphModel gTrainingGraph{{}, {}, {}, 0.5, 0.01, 1, 1, 1, {}, nullptr};
@@ -15,33 +14,12 @@ GraphModel gRocGraph{{}, {}, {}, 0.1, 0.005, 1, 1, 1, {}, nullptr};
 GraphModel gResponseGraph{{}, {}, {}, 0.1, 0.1, 1, 0, 0, {}, nullptr};
 GraphModel* gExportGraphModel = nullptr;
 std::string gGraphTextCornerTitle;
+GraphSeriesNotices gGraphSeriesNotices;
 
-namespace {
-
-GraphModel* ModelOf(KagParameter* control) { return GraphModelOf(control); }
-
-// Fits one axis: the data fill the plot with 5 pixels to spare at each end
-// (fitted) or at the far end (anchored at zero). Flat data, data that are
-// not finite and a span too wide for a double keep the old scale.
-void FitAxis(int fromZero, double min, double max, int pixels, double& scale, double& origin)
+GraphModel* GraphModelOf(const KagParameter* control)
 {
-    if (!std::isfinite(min) || !std::isfinite(max)) return;
-    if (!fromZero) {
-        if (max == min) return;
-        const double fitted = pixels <= 10 ? 0.0 : (max - min) / (pixels - 10);
-        if (!std::isfinite(fitted)) return;
-        scale = fitted;
-        origin = min - 5 * scale;
-    } else {
-        if (max == 0) return;
-        scale = pixels <= 5 ? 0.0 : max / (pixels - 5);
-        origin = 0.0;
-    }
+    return static_cast<GraphModel*>(BoundStorage(control, kKaGraph));
 }
-
-bool ScalingOn(const GraphModel* m, const GraphView* v) { return m && v && m->autoscale == 1 && !v->hold; }
-
-}  // namespace
 
 GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int capacity)
 {
@@ -92,16 +70,7 @@ void GraphAddPoint(KagParameter* control, GraphSeries* series, double x, double 
             return;
         }
     }
-    const GraphModel* m = ModelOf(control);
-    const GraphView* v = GraphViewOf(control);
-    if (m && v && series->count > 0 && m->xScale > 0 && m->yScale > 0) {
-        // Only the new segment is drawn; the window clips what lies outside.
-        const std::size_t last = static_cast<std::size_t>(series->count - 1);
-        const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
-        const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
-        if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
-            GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
-    }
+    if (gGraphSeriesNotices.pointAdding && series->count > 0) gGraphSeriesNotices.pointAdding(control, series, x, y);
     series->x[static_cast<std::size_t>(series->count)] = x;
     series->y[static_cast<std::size_t>(series->count)] = y;
     ++series->count;
@@ -114,8 +83,8 @@ void GraphClearModelSeries(GraphModel* model)
 
 void GraphClearSeries(KagParameter* control)
 {
-    GraphClearModelSeries(ModelOf(control));
-    GraphRefresh(control);
+    GraphClearModelSeries(GraphModelOf(control));
+    if (gGraphSeriesNotices.cleared) gGraphSeriesNotices.cleared(control);
 }
 
 void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, double* yMin, double* yMax)
@@ -165,69 +134,3 @@ double GraphNiceStep(double r)
 double GraphXTickStep(const GraphModel* model) { return GraphNiceStep(45 * model->xScale); }
 double GraphYTickStep(const GraphModel* model) { return GraphNiceStep(24 * model->yScale); }
 
-void GraphSetHold(KagParameter* control)
-{
-    if (GraphView* v = GraphViewOf(control)) v->hold = 1;
-}
-
-void GraphClearHold(KagParameter* control)
-{
-    if (GraphView* v = GraphViewOf(control)) v->hold = 0;
-}
-
-void GraphAutoscaleX(KagParameter* control)
-{
-    GraphModel* m = ModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!ScalingOn(m, v)) return;
-    double x0, x1, y0, y1;
-    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
-    FitAxis(m->xFromZero, x0, x1, v->plotWidth, m->xScale, v->xOrigin);
-}
-
-void GraphAutoscaleY(KagParameter* control)
-{
-    GraphModel* m = ModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!ScalingOn(m, v)) return;
-    double x0, x1, y0, y1;
-    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
-    FitAxis(m->yFromZero, y0, y1, v->plotHeight, m->yScale, v->yOrigin);
-}
-
-void GraphSpanFlatY(KagParameter* control)
-{
-    GraphModel* m = ModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!ScalingOn(m, v) || m->yFromZero) return;
-    bool points = false;
-    for (const auto& s : m->series) points = points || s->count > 0;
-    double x0, x1, y0, y1;
-    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
-    if (!points || y0 != y1 || !std::isfinite(y0)) return;
-    const double half = std::max(std::fabs(y0) * 0.1, 0.1);
-    FitAxis(0, y0 - half, y1 + half, v->plotHeight, m->yScale, v->yOrigin);
-}
-
-void GraphAutoRescale(KagParameter* control)
-{
-    GraphModel* m = ModelOf(control);
-    if (!m || !GraphViewOf(control) || m->autoscale != 1) return;
-    const double oldX = m->xScale, oldY = m->yScale;
-    GraphAutoscaleX(control);
-    GraphAutoscaleY(control);
-    if (!(m->xScale > 0) || !(m->yScale > 0)) return;
-    const double rx = m->xScale / oldX, ry = m->yScale / oldY;
-    if (!(rx >= 0.999 && rx <= 1.001) || !(ry >= 0.999 && ry <= 1.001)) GraphRefresh(control);
-}
-
-void GraphDrawAll(KagParameter* control, int n)
-{
-    GraphModel* m = ModelOf(control);
-    GraphView* v = GraphViewOf(control);
-    if (!m || !v) return;
-    GraphDrawAxes(control);
-    const int margin = m->xFromZero ? 5 : 10;
-    // A plot too narrow for its margins keeps its scale.
-    if (v->plotWidth * m->xScale < n && v->plotWidth > margin) m->xScale = double(n) / (v->plotWidth - margin);
-}

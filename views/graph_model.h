@@ -43,6 +43,21 @@ extern GraphModel* gExportGraphModel;
 // First-column title of a graph copied as text.
 extern std::string gGraphTextCornerTitle;
 
+// The model of a graph record, or null.
+GraphModel* GraphModelOf(const KagParameter* control);
+
+// What an open graph does when its series change; the graph view fills it
+// when it makes a graph's windows, so the model needs no view. Null entries
+// (no graph was ever opened): nothing to show.
+struct GraphSeriesNotices {
+    // The series is about to take the point (x, y): an open graph draws the
+    // segment from the series' last point to it.
+    void (*pointAdding)(KagParameter* control, const GraphSeries* series, double x, double y) = nullptr;
+    // The control's series were cleared: an open graph is laid out and repainted.
+    void (*cleared)(KagParameter* control) = nullptr;
+};
+extern GraphSeriesNotices gGraphSeriesNotices;
+
 // A new series with room for max(count, capacity, 20) points, appended to
 // the model (a series of the same name shares its colour, any other gets the
 // next one). Null for a null model, and after message 20 (status line) when
@@ -62,27 +77,3 @@ void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, doub
 double GraphNiceStep(double range);
 double GraphXTickStep(const GraphModel* model);
 double GraphYTickStep(const GraphModel* model);
-// Recomputes and repaints the whole graph; nothing while it is not open.
-void GraphRefresh(KagParameter* control);
-// Suspend and resume the automatic scaling of an open graph.
-void GraphSetHold(KagParameter* control);
-void GraphClearHold(KagParameter* control);
-// Relayouts an open graph, then widens the x scale so that xExtent data
-// units fit the plot.
-void GraphDrawAll(KagParameter* control, int xExtent);
-// Computes the layout of an open graph (plot edges, key and label widths)
-// and runs the automatic scaling of both axes; draws nothing.
-void GraphDrawAxes(KagParameter* control);
-// Repaints the key of an open graph.
-void GraphDrawGrid(KagParameter* control);
-// Fit one axis's scale and origin to the data (autoscaling, open, not held);
-// an axis whose data are flat or not finite keeps its scale.
-void GraphAutoscaleX(KagParameter* control);
-void GraphAutoscaleY(KagParameter* control);
-// Rescales an autoscaling open graph and repaints it when a scale changed by
-// more than 0.1%; nothing while it is not open.
-void GraphAutoRescale(KagParameter* control);
-// A fitted y axis over points that all have one y value spans a tenth of it
-// (at least 0.1) either side, so that the line lies in the middle of the
-// plot; automatic scaling then keeps that scale. Nothing otherwise.
-void GraphSpanFlatY(KagParameter* control);

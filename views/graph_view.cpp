@@ -7,6 +7,7 @@
 #include "platform/scrollbar.h"
 #include "views/draw_helpers.h"
 #include "views/shell_window.h"
+#include "views/view_export.h"
 
 int gGraphShiftDown = 0;
 int gGraphCtrlDown = 0;
@@ -83,6 +84,41 @@ void ZoomScales(KagParameter* control, PlotZoom zoom)
 // Export commands work on the graph's model.
 void ExportFrom(KagParameter* control) { gExportGraphModel = GraphModelOf(control); }
 
+// Fits one axis: the data fill the plot with 5 pixels to spare at each end
+// (fitted) or at the far end (anchored at zero). Flat data, data that are
+// not finite and a span too wide for a double keep the old scale.
+void FitAxis(int fromZero, double min, double max, int pixels, double& scale, double& origin)
+{
+    if (!std::isfinite(min) || !std::isfinite(max)) return;
+    if (!fromZero) {
+        if (max == min) return;
+        const double fitted = pixels <= 10 ? 0.0 : (max - min) / (pixels - 10);
+        if (!std::isfinite(fitted)) return;
+        scale = fitted;
+        origin = min - 5 * scale;
+    } else {
+        if (max == 0) return;
+        scale = pixels <= 5 ? 0.0 : max / (pixels - 5);
+        origin = 0.0;
+    }
+}
+
+bool ScalingOn(const GraphModel* m, const GraphView* v) { return m && v && m->autoscale == 1 && !v->hold; }
+
+// Only the new segment is drawn; the window clips what lies outside.
+void DrawAddedPoint(KagParameter* control, const GraphSeries* series, double x, double y)
+{
+    const GraphModel* m = GraphModelOf(control);
+    const GraphView* v = GraphViewOf(control);
+    if (m && v && series->count > 0 && m->xScale > 0 && m->yScale > 0) {
+        const std::size_t last = static_cast<std::size_t>(series->count - 1);
+        const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
+        const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
+        if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
+            GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
+    }
+}
+
 }  // namespace
 
 PlotKind gGraphPlot{kGraphFrameClass,
@@ -105,17 +141,14 @@ PlotKind gGraphPlot{kGraphFrameClass,
                     PaintGraphKey,
                     {}};
 
-GraphModel* GraphModelOf(const KagParameter* control)
-{
-    return static_cast<GraphModel*>(BoundStorage(control, kKaGraph));
-}
-
 GraphView* GraphViewOf(const KagParameter* control) { return PlotViewOf(gGraphPlot, control); }
 
 int GraphRegisterClasses() { return PlotRegisterClasses<gGraphPlot>(); }
 
 int GraphCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height)
 {
+    // From now on a graph may be open: its series' changes show in it.
+    gGraphSeriesNotices = {DrawAddedPoint, GraphRefresh};
     if (!PlotCreateAt<gGraphPlot>(control, parent, x, y, width, height)) return 0;
     GraphSetScrollRanges(control);
     return 1;
@@ -256,3 +289,70 @@ void GraphDrawFrame(KagParameter* control) { PlotDrawTitle(gGraphPlot, control);
 void PaintGraphFrame(KagParameter* control) { PlotPaintFrame(gGraphPlot, control); }
 
 plat::Window GraphFrameWindow(const KagParameter* control) { return PlotFrameOf(gGraphPlot, control); }
+
+void GraphSetHold(KagParameter* control)
+{
+    if (GraphView* v = GraphViewOf(control)) v->hold = 1;
+}
+
+void GraphClearHold(KagParameter* control)
+{
+    if (GraphView* v = GraphViewOf(control)) v->hold = 0;
+}
+
+void GraphAutoscaleX(KagParameter* control)
+{
+    GraphModel* m = GraphModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v)) return;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    FitAxis(m->xFromZero, x0, x1, v->plotWidth, m->xScale, v->xOrigin);
+}
+
+void GraphAutoscaleY(KagParameter* control)
+{
+    GraphModel* m = GraphModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v)) return;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    FitAxis(m->yFromZero, y0, y1, v->plotHeight, m->yScale, v->yOrigin);
+}
+
+void GraphSpanFlatY(KagParameter* control)
+{
+    GraphModel* m = GraphModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!ScalingOn(m, v) || m->yFromZero) return;
+    bool points = false;
+    for (const auto& s : m->series) points = points || s->count > 0;
+    double x0, x1, y0, y1;
+    GraphGetDataRange(m, &x0, &x1, &y0, &y1);
+    if (!points || y0 != y1 || !std::isfinite(y0)) return;
+    const double half = std::max(std::fabs(y0) * 0.1, 0.1);
+    FitAxis(0, y0 - half, y1 + half, v->plotHeight, m->yScale, v->yOrigin);
+}
+
+void GraphAutoRescale(KagParameter* control)
+{
+    GraphModel* m = GraphModelOf(control);
+    if (!m || !GraphViewOf(control) || m->autoscale != 1) return;
+    const double oldX = m->xScale, oldY = m->yScale;
+    GraphAutoscaleX(control);
+    GraphAutoscaleY(control);
+    if (!(m->xScale > 0) || !(m->yScale > 0)) return;
+    const double rx = m->xScale / oldX, ry = m->yScale / oldY;
+    if (!(rx >= 0.999 && rx <= 1.001) || !(ry >= 0.999 && ry <= 1.001)) GraphRefresh(control);
+}
+
+void GraphDrawAll(KagParameter* control, int n)
+{
+    GraphModel* m = GraphModelOf(control);
+    GraphView* v = GraphViewOf(control);
+    if (!m || !v) return;
+    GraphDrawAxes(control);
+    const int margin = m->xFromZero ? 5 : 10;
+    // A plot too narrow for its margins keeps its scale.
+    if (v->plotWidth * m->xScale < n && v->plotWidth > margin) m->xScale = double(n) / (v->plotWidth - margin);
+}

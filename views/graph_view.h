@@ -19,7 +19,6 @@ inline constexpr const char* kGraphAxisClass = "SORVEXGRAPHAXIS";
 extern int gGraphShiftDown;
 extern int gGraphCtrlDown;
 
-GraphModel* GraphModelOf(const KagParameter* control);
 GraphView* GraphViewOf(const KagParameter* control);
 
 int GraphRegisterClasses();
@@ -27,6 +26,30 @@ int GraphRegisterClasses();
 // the size; 1, or 0 when the view or any window cannot be made.
 int GraphCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int y, int width, int height);
 void GraphLayout(GraphView* view);
+// Recomputes and repaints the whole graph; nothing while it is not open.
+void GraphRefresh(KagParameter* control);
+// Suspend and resume the automatic scaling of an open graph.
+void GraphSetHold(KagParameter* control);
+void GraphClearHold(KagParameter* control);
+// Relayouts an open graph, then widens the x scale so that xExtent data
+// units fit the plot.
+void GraphDrawAll(KagParameter* control, int xExtent);
+// Computes the layout of an open graph (plot edges, key and label widths)
+// and runs the automatic scaling of both axes; draws nothing.
+void GraphDrawAxes(KagParameter* control);
+// Repaints the key of an open graph.
+void GraphDrawGrid(KagParameter* control);
+// Fit one axis's scale and origin to the data (autoscaling, open, not held);
+// an axis whose data are flat or not finite keeps its scale.
+void GraphAutoscaleX(KagParameter* control);
+void GraphAutoscaleY(KagParameter* control);
+// Rescales an autoscaling open graph and repaints it when a scale changed by
+// more than 0.1%; nothing while it is not open.
+void GraphAutoRescale(KagParameter* control);
+// A fitted y axis over points that all have one y value spans a tenth of it
+// (at least 0.1) either side, so that the line lies in the middle of the
+// plot; automatic scaling then keeps that scale. Nothing otherwise.
+void GraphSpanFlatY(KagParameter* control);
 void GraphSetScrollRanges(KagParameter* control);
 void GraphRedrawPlot(KagParameter* control);
 void GraphRedrawXAxis(KagParameter* control);

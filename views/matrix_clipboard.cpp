@@ -10,6 +10,7 @@
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
+#include "views/view_export.h"
 #include "views/view_frame.h"
 #include "views/view_host.h"
 #include "views/view_settings.h"

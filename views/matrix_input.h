@@ -11,6 +11,7 @@
 #include "views/matrix_layout.h"
 #include "views/matrix_model.h"
 #include "views/matrix_paint.h"
+#include "views/view_export.h"
 
 // ---- selection (besides the globals of matrix_model.h) ----
 // Set by a double click in the grid or the frame, cleared by the next press there.

@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "views/matrix_input.h"
+#include "views/view_export.h"
 #include "views/view_frame.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/matrix_input.h"
+#include "views/view_export.h"
 #include "views/view_frame.h"
 
 bool (*gMatrixClipboardMessages)(KagParameter* control, bool frame, unsigned message) = nullptr;

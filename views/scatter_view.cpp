@@ -8,6 +8,7 @@
 #include "views/draw_helpers.h"
 #include "views/graph_model.h"
 #include "views/shell_window.h"
+#include "views/view_export.h"
 
 KagParameter* gFocusedScatter = nullptr;
 int gScatterShiftDown = 0;

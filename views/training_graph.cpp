@@ -9,6 +9,7 @@
 #include "engine/training/training_params.h"
 #include "views/control_records.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 
 GraphSeries* gTrainSeries = nullptr;
 GraphSeries* gVerifySeries = nullptr;

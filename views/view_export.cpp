@@ -22,6 +22,11 @@ std::string gGraphTextFileName;
 std::string gScatterTextFileName;
 std::string gBarChartTextFileName;
 std::string gMatrixTextFileName;
+ViewExportActions gMatrixExports = kMatrixExportActions;
+ViewExportActions gGraphExports = kGraphExportActions;
+ViewExportActions gBarChartExports = kBarChartExportActions;
+ViewExportActions gScatterExports = kScatterExportActions;
+ViewExportActions gCanvasExports = kCanvasExportActions;
 
 namespace {
 

@@ -172,3 +172,9 @@ inline constexpr ViewExportActions kGraphExportActions{GraphCopyAction, GraphSav
 inline constexpr ViewExportActions kBarChartExportActions{BarChartCopyAction, BarChartSaveAction, BarChartSendAction};
 inline constexpr ViewExportActions kScatterExportActions{ScatterCopyAction, ScatterSaveAction, ScatterSendAction};
 inline constexpr ViewExportActions kCanvasExportActions{CanvasCopyAction, nullptr, nullptr};
+// The exports of each view kind, set to the defaults above.
+extern ViewExportActions gMatrixExports;
+extern ViewExportActions gGraphExports;
+extern ViewExportActions gBarChartExports;
+extern ViewExportActions gScatterExports;
+extern ViewExportActions gCanvasExports;

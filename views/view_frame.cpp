@@ -13,7 +13,6 @@
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/shell_window.h"
-#include "views/view_export.h"
 #include "views/view_settings.h"
 
 int gMatrixCellWidth = 0;
@@ -25,11 +24,6 @@ int gPictureOffsetY = 0;
 KagParameter* gFocusedGraph = nullptr;
 KagParameter* gFocusedBarChart = nullptr;
 KagParameter* gFocusedView = nullptr;
-ViewExportActions gMatrixExports = kMatrixExportActions;
-ViewExportActions gGraphExports = kGraphExportActions;
-ViewExportActions gBarChartExports = kBarChartExportActions;
-ViewExportActions gScatterExports = kScatterExportActions;
-ViewExportActions gCanvasExports = kCanvasExportActions;
 
 namespace {
 

@@ -53,19 +53,15 @@ int ViewToolNotify(const ViewToolButtons& buttons, plat::LParam lparam);
 // Relays a mouse message of the frame to the tooltip control.
 void RelayViewMouse(plat::Window frame, unsigned message, plat::WParam wparam, plat::LParam lparam);
 
-// The exports behind the tool buttons and the Ctrl keys, by view kind. The
-// export code fills them in; a button whose action is missing is disabled.
+// The exports behind the tool buttons and the Ctrl keys of a view kind (each
+// kind's table is the export code's, view_export.h); a button whose action
+// is missing is disabled.
 using ViewExportFn = void (*)(KagParameter* record);
 struct ViewExportActions {
     ViewExportFn copy = nullptr;
     ViewExportFn save = nullptr;
     ViewExportFn send = nullptr;
 };
-extern ViewExportActions gMatrixExports;
-extern ViewExportActions gGraphExports;
-extern ViewExportActions gBarChartExports;
-extern ViewExportActions gScatterExports;
-extern ViewExportActions gCanvasExports;
 // Enables each made button whose action exists.
 void EnableViewToolButtons(const ViewToolButtons& buttons, const ViewExportActions& actions);
 // Runs the action of the tool id; 1 when there was one.

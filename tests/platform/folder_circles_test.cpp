@@ -44,7 +44,6 @@ const std::vector<Circle> kOldCircles = {
     {"platform/caret", "platform/cursor", "platform/detail/state", "platform/screen"},
     {"platform/dc", "platform/detail/metafile_record", "platform/detail/objects"},
     {"platform/services/registry", "platform/services/registry_format"},
-    {"views/bar_chart", "views/chart_models", "views/graph_model", "views/graph_view", "views/plot_frame", "views/qva_send_views", "views/qva_view_files", "views/view_export", "views/view_frame"},
 };
 
 Piece PieceOf(const std::string& rel) { return rel.substr(0, rel.rfind('.')); }
