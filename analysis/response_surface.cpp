@@ -381,24 +381,3 @@ int OnResponseMean(KaParameter* row)
     if (!OneoffInputMeans()) return 0;
     return OnResponseXY(row);
 }
-
-namespace {
-
-// Axis names are cut to the 40 characters the package's plots take.
-std::string CutName(const std::string& text) { return text.substr(0, 40); }
-
-}  // namespace
-
-std::string ResponseSurfaceAxisName(int axis)
-{
-    const Network* net = gCurrentNetwork.get();
-    if (!net) return {};
-    // The positions the held grid was sampled along, whatever the fields say now.
-    if (axis == 0) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
-    if (axis == 1) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
-    if (gResponseType.value != 0) return CutName(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
-    const int v = net->io.inputs + gResponseOutput - 1;
-    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
-    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
-    return name.empty() ? "a" + std::to_string(v) : CutName(name);
-}

@@ -52,6 +52,3 @@ struct ResponseProjection {
     void Point(double x, double y, double z, int& X, int& Y) const;
 };
 ResponseProjection ResponseProject(int w, int h, double azimuth, double elevation);
-
-// The response surface's axis names for its exports (views/qva_send_views.h).
-std::string ResponseSurfaceAxisName(int axis);

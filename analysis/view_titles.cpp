@@ -1,9 +1,9 @@
-// Chart titles, each one message filled from the current documents.
+// Chart titles, each one message filled from the current documents, and the
+// response surface's axis names.
 #include "analysis/view_titles.h"
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
-#include "analysis/response_surface.h"
 #include "analysis/time_series_projection.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
@@ -11,10 +11,12 @@
 #include "engine/core/messages.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network.h"
+#include "engine/network/unit_names.h"
 #include "files/document_texts.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/qva_send_views.h"
+#include "views/surface_grid.h"
 
 namespace {
 
@@ -97,6 +99,27 @@ void FormatResponseSurfaceTitle(std::string& text)
     } else {
         text = MsgFormat(457, {gResponseLayer, gResponseOutput, gNetbankCurrent, NetType()});
     }
+}
+
+namespace {
+
+// Axis names are cut to the 40 characters the package's plots take.
+std::string CutName(const std::string& text) { return text.substr(0, 40); }
+
+}  // namespace
+
+std::string ResponseSurfaceAxisName(int axis)
+{
+    const Network* net = gCurrentNetwork.get();
+    if (!net) return {};
+    // The positions the held grid was sampled along, whatever the fields say now.
+    if (axis == 0) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceX : gResponseX) - 1));
+    if (axis == 1) return CutName(NetUnitName(net, 0, (ResponseSurfaceHeld() ? gResponseSurfaceY : gResponseY) - 1));
+    if (gResponseType.value != 0) return CutName(NetUnitName(net, gResponseLayer - 1, gResponseOutput - 1));
+    const int v = net->io.inputs + gResponseOutput - 1;
+    if (v < 0 || v >= static_cast<int>(net->io.names.size())) return {};
+    const std::string& name = net->io.names[static_cast<std::size_t>(v)];
+    return name.empty() ? "a" + std::to_string(v) : CutName(name);
 }
 
 void InstallChartTitles()
