@@ -481,6 +481,10 @@ void KagFocusFirstControl(plat::Window window)
 
 int KagCreateWindowControls(const std::string& name, const std::string&, plat::Window window)
 {
+    // The entry knows its window from here on, so that the size the window
+    // is told once it is made lays out its views as their anchors say (the
+    // text window keeps its margin on the right as on the left).
+    if (KagWindowEntry* entry = KagFindWindowEntry(name)) entry->window = window;
     for (auto& r : gKagParameters) {
         if (r->control || r->location != name) continue;
         if (!KagCreateControl(r.get(), window)) {

@@ -2,7 +2,7 @@
 // the headless screen, with the program's own fonts, a pattern set and a
 // network loaded, and looked over as a user would look at it: no two sibling
 // controls on one another or touching, every prompt whole, every control
-// inside its window, every window inside the frame's MDI client, no label that
+// inside its window and clear of its right edge, every window inside the frame's MDI client, no label that
 // shows a parameter's internal name, every matrix header and visible cell
 // text whole in its column, and every chart's tick marks beside its plot on
 // the sides its axes are labelled. A picture of each window is kept.
@@ -128,6 +128,9 @@ bool IsValueBox(plat::Window w)
 
 // Pixels a push button's text keeps clear of its frame on either side.
 constexpr int kButtonTextMargin = 2;
+// Pixels every control keeps clear of its window's right edge; a window's
+// extent leaves 10 beside the controls it counts.
+constexpr int kRightMargin = 4;
 
 // What a user sees wrong in one window, one line each.
 class WindowCheck {
@@ -159,6 +162,7 @@ private:
         for (std::size_t i = 0; i < kids.size(); ++i) {
             const plat::Rect a = InParent(kids[i]);
             if (top && !Contains(client, a)) Fault(Describe(kids[i]) + " lies outside the window's client area");
+            if (top && Contains(client, a)) RightMargin(kids[i], a, client);
             for (std::size_t j = i + 1; j < kids.size(); ++j) {
                 const plat::Rect b = InParent(kids[j]);
                 if (top && Touch(a, b) && DrawsToItsEdges(kids[i]) && DrawsToItsEdges(kids[j]) &&
@@ -175,6 +179,29 @@ private:
             if (cls == kBarChartFrameClass) BarChartTicks(kids[i]);
             Children(kids[i], false);
         }
+    }
+
+    // What a control draws keeps clear of its window's right edge, as the
+    // window's extent leaves room for: a label its text's lines, every other
+    // control its whole window.
+    void RightMargin(plat::Window w, const plat::Rect& r, const plat::Rect& client)
+    {
+        int right = r.right;
+        if (plat::get_class_name(w) == kStaticClass) {
+            const std::string text = Shown(plat::get_window_text(w));
+            if (text.empty()) return;
+            plat::Dc dc = plat::create_memory_dc();
+            plat::Font old = plat::select_font(dc, gDialogFont);
+            int widest = 0;
+            for (const KagLabelLine& line : KagLabelLines(dc, text, r.width()))
+                widest = std::max(widest, plat::text_extent(dc, text.substr(line.start, line.length)).width);
+            plat::select_font(dc, old);
+            plat::delete_dc(dc);
+            right = std::min(r.right, r.left + widest);
+        }
+        if (client.right - right < kRightMargin)
+            Fault(Describe(w) + " comes within " + std::to_string(client.right - right) +
+                  " pixels of the window's right edge");
     }
 
     // A view's tool buttons stand in a row with one pixel of frame in common.
