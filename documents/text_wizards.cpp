@@ -44,7 +44,9 @@ double PreviewParse(MatrixModel*, int, const char*) { return 0.0; }
 
 constexpr char kSeparators[] = {'\t', ',', ' ', ';'};
 
-void RedrawPreview() { MatrixRefresh(KagFindParameter("import_wiz_matrix")); }
+// Other choices put other texts under the same column names: the columns
+// are fitted to them anew.
+void RedrawPreview() { MatrixRefreshRefitted(KagFindParameter("import_wiz_matrix")); }
 
 // A file removed while the wizard was open leaves the wizard up with its
 // message.

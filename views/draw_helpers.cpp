@@ -186,8 +186,10 @@ void AlignedText(plat::Dc dc, int x, int y, const char* text, unsigned align, pl
     plat::select_font(dc, oldFont);
 }
 
+enum class CellAlign { left, right, rightWhileItFits };
+
 void CellText(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width, int height,
-              int useCurrentFont, bool right)
+              int useCurrentFont, CellAlign align)
 {
     if (!text) return;
     EnsureFonts();
@@ -197,6 +199,7 @@ void CellText(plat::Window w, int x, int y, const char* text, int textColour, in
     const plat::Colour back = CellColour(backColour);
     const plat::Font oldFont = plat::select_font(dc, useCurrentFont ? gCurrentFont : gFixedFont);
     const plat::Size size = plat::text_extent(dc, text);
+    const bool right = align == CellAlign::right || (align == CellAlign::rightWhileItFits && size.width <= width);
     plat::set_clip_rect(dc, {x, y, x + width, y + height});
     const unsigned oldAlign =
         plat::set_text_align(dc, (right ? plat::align_right : plat::align_left) | plat::align_bottom);
@@ -334,13 +337,19 @@ void DrawSmallText(plat::Window w, int x, int y, const char* text, unsigned hori
 void DrawCellTextRight(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
                        int height, int useCurrentFont)
 {
-    CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, true);
+    CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, CellAlign::right);
+}
+
+void DrawCellTextFitted(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
+                        int height, int useCurrentFont)
+{
+    CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, CellAlign::rightWhileItFits);
 }
 
 void DrawCellTextLeft(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
                       int height, int useCurrentFont)
 {
-    CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, false);
+    CellText(w, x, y, text, textColour, backColour, width, height, useCurrentFont, CellAlign::left);
 }
 
 plat::Icon DrawLoadIcon(const char* name)

@@ -48,6 +48,10 @@ void DrawTextAligned(plat::Window w, int x, int y, const char* text, unsigned ho
 void DrawSmallText(plat::Window w, int x, int y, const char* text, unsigned horizontal, unsigned vertical);
 void DrawCellTextRight(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
                        int height, int useCurrentFont);
+// Right-aligned while the text fits its box; a longer text is drawn from its
+// start and cut at the box's end, so that a number keeps its leading digits.
+void DrawCellTextFitted(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
+                        int height, int useCurrentFont);
 void DrawCellTextLeft(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
                       int height, int useCurrentFont);
 

@@ -150,6 +150,12 @@ void MatrixRefresh(KagParameter* control)
     MatrixSyncScrollBars(control);
 }
 
+void MatrixRefreshRefitted(KagParameter* control)
+{
+    if (MatrixView* v = MatrixViewOf(control)) v->fittedColumns = -1;
+    MatrixRefresh(control);
+}
+
 void MatrixSyncScrollBars(KagParameter* control)
 {
     MatrixModel* m = MatrixModelOf(control);

@@ -96,6 +96,9 @@ extern std::vector<std::string> gMatrixMenuTexts;
 // Lays out and repaints a matrix control after its model changed; nothing for
 // a null control or one whose view is not created.
 void MatrixRefresh(KagParameter* control);
+// As MatrixRefresh, with the columns fitted anew to the texts now shown: for
+// a model whose texts were replaced under the same names and sizes.
+void MatrixRefreshRefitted(KagParameter* control);
 // Stores the text being edited in the current cell and ends editing; nothing
 // while no cell is edited.
 void MatrixCommitEdit(KagParameter* record);

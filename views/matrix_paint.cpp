@@ -143,7 +143,7 @@ void MatrixDrawCell(KagParameter* control, int index, const char* text)
     }
     if (fore == back) fore = ComplementColour(fore);
     if (leftAligned) DrawCellTextLeft(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
-    else DrawCellTextRight(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
+    else DrawCellTextFitted(win, x + 2, y + 2, text, fore, back, w - 3, h - 3, 0);
 
     bool blackRight = false;
     if (s.active && InRange(row, s.top, s.bottom) && InRange(col, s.left - 1, s.right)) {

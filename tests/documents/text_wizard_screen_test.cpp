@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include "platform/input.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
+#include "views/draw_helpers.h"
 #include "views/matrix_view.h"
+#include "views/view_frame.h"
 
 namespace {
 
@@ -158,6 +161,86 @@ TEST_F(TextWizardScreen, ThePreviewShowsTheNamesTheImportGives)
     MatrixModel* matrix = MatrixModelOf(KagFindParameter("pattern_matrix"));
     ASSERT_TRUE(matrix && matrix->columnName);
     EXPECT_STREQ(matrix->columnName(matrix, 5), "VAR6") << "the pattern window's header";
+}
+
+// Where the whole text lies in the window's picture: the left edge at which
+// the pixels of a row band show exactly what the text alone draws, or -1.
+int WholeTextAt(plat::Window w, int from, int to, int top, const std::string& text, int height)
+{
+    const std::vector<plat::Colour> shown = Pixels(w);
+    const int width = plat::get_client_rect(w).width();
+    // The text alone, drawn as the matrix draws a cell's: black on white in
+    // the fixed font, on its baseline at the band's foot.
+    plat::WindowSpec spec;
+    spec.class_name = "ViewHolder";
+    spec.style = plat::style_popup | plat::style_visible;
+    spec.width = 400;
+    spec.height = height + 4;
+    const plat::Window scratch = plat::create_window(spec);
+    plat::Dc dc = plat::create_memory_dc();
+    const plat::Font old = plat::select_font(dc, gFixedFont);
+    const int tw = plat::text_extent(dc, text).width;
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    pt::run_until_idle();  // its first paint is over before the text is drawn
+    DrawCellTextLeft(scratch, 2, 0, text.c_str(), 0, 1, tw, height, 0);
+    const std::vector<plat::Colour> alone = Pixels(scratch);
+    const int aloneWidth = plat::get_client_rect(scratch).width();
+    plat::destroy_window(scratch);
+    pt::run_until_idle();
+    if (std::count(alone.begin(), alone.end(), kWhite) == std::ptrdiff_t(alone.size())) return -1;
+    // The text's outer pixel columns may be smoothed against what lies beside
+    // it, or drawn a pixel outside its extent: the columns inside it decide.
+    for (int x = from; x + tw <= to; ++x) {
+        bool same = true;
+        for (int y = 0; y < height && same; ++y)
+            for (int i = 2; i < tw - 2 && same; ++i)
+                same = shown[std::size_t((top + y) * width + x + i)] == alone[std::size_t(y * aloneWidth + 2 + i)];
+        if (same) return x;
+    }
+    return -1;
+}
+
+// A number longer than a cell unit shows from its first digit, whole, in a
+// column fitted to it, and so do the short ones beside it: as the file is
+// opened and after each change of the choices, also one that leaves the
+// columns' names as they were but moves other texts into them.
+TEST_F(TextWizardScreen, ThePreviewShowsEveryTextWholeInAColumnFittedToIt)
+{
+    plat::register_class(
+        {"ViewHolder", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
+    const fs::path file = folder / "long.csv";
+    std::ofstream(file) << "c1,5,3.700991113\nc2,-0.25,17.5\n";
+    gPatternFilePath = file.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    KagParameter* matrix = Shown("import_wiz_matrix");
+    ASSERT_TRUE(matrix && Shown("import_wiz_cols") && Shown("import_wiz_rows"));
+    MatrixView* view = MatrixViewOf(matrix);
+    ASSERT_TRUE(view);
+    struct Choice {
+        int variableNames, caseNames;
+        const char* firstCells;  // the texts of the first row
+    };
+    const Choice choices[] = {{0, 1, "5 3.700991113"}, {0, 0, "c1 5"}, {0, 1, "5 3.700991113"}};
+    MatrixModel* m = &gImportWizMatrixModel;
+    for (const Choice& c : choices) {
+        if (gTextImportChoices.variableNames != c.variableNames) pt::click(Shown("import_wiz_cols")->control, {5, 5});
+        if (gTextImportChoices.caseNames != c.caseNames) pt::click(Shown("import_wiz_rows")->control, {5, 5});
+        DriveWorkbench();
+        SCOPED_TRACE(c.firstCells);
+        ASSERT_EQ(CellText(0) + " " + CellText(1), c.firstCells);
+        for (int i = 0; i < 4; ++i) {
+            const std::string text = CellText(i);
+            int x = 0, y = 0;
+            MatrixCellPosition(m, view, i, &x, &y);
+            const int w = MatrixColumnUnits(m, i % 2) * gMatrixCellWidth;
+            // The cell's text box: from 2 pixels in, 3 pixels narrower and lower than the cell.
+            const int at = WholeTextAt(view->grid, x + 2, x + w - 1, y + 2, text, gMatrixCellHeight - 3);
+            EXPECT_GE(at, x + 2) << "the cell at " << x << " of " << w << " pixels does not show \"" << text
+                                 << "\" whole";
+        }
+    }
 }
 
 TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
