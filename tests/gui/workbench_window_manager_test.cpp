@@ -469,8 +469,40 @@ std::string MainLine(const fs::path& file)
 
 const char* const kPlacesFolder = "SORVEX_PLACES_FOLDER";
 
+// The frame's outer place and size as the first start is given them: the
+// whole window, the window manager's decorations included.
+const plat::Rect kKeptFrame{100, 80, 100 + 860, 80 + 640};
+
+// The whole window the window manager shows around the frame's window (its
+// decorations included), on the screen: the root's child that holds it.
+bool ManagedFrameRect(const std::string& id, plat::Rect& outer)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    ::Window w = std::stoul(id), root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    while (XQueryTree(display, w, &root, &parent, &children, &count)) {
+        if (children) XFree(children);
+        if (parent == root) {
+            found = true;
+            break;
+        }
+        w = parent;
+    }
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    ::Window child = 0;
+    found = found && XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth) &&
+            XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child);
+    XCloseDisplay(display);
+    if (found) outer = {x, y, x + int(width + 2 * border), y + int(height + 2 * border)};
+    return found;
+}
+
 // One run of the workbench from the folder prepared by the test: it starts,
-// is shown and placed by the window manager, and ends as the user ends it.
+// is shown and placed by the window manager, is found where and as large as
+// it was left, and ends as the user ends it.
 void OneStartFromTheFolder()
 {
     // The test program gives each run a registry of its own: this one is the folder's.
@@ -479,28 +511,38 @@ void OneStartFromTheFolder()
     ASSERT_EQ(std::string(plat::screen_name()), "sdl");
     ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
     PumpFor(1500);
+    std::string id = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    plat::Rect shown;
+    EXPECT_TRUE(!id.empty() && ManagedFrameRect(id, shown)) << "the frame's window was not found";
+    EXPECT_EQ(shown, kKeptFrame) << "the window manager shows the frame at " << shown.left << "," << shown.top << " "
+                                 << shown.width() << "x" << shown.height();
     ShutdownApplication();
     DriveWorkbench();
     if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
     plat::close_screen();
 }
 
-// With "keep window places" on, ten starts, each a program of its own, leave
-// the frame's outer place and size as the first start was given them.
-void KeepsTheFramesPlaceOverTenStarts()
+// With "keep window places" on, ten starts under the window manager, each a
+// program of its own, find the frame where and as large as the first start
+// was given it, and leave it stored so.
+void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filter)
 {
-    const pid_t wm = StartWindowManager("openbox");
-    ASSERT_GT(wm, 0) << "openbox did not start";
+    SCOPED_TRACE(name);
+    const pid_t wm = StartWindowManager(name);
+    ASSERT_GT(wm, 0) << name << " did not start";
     fs::path folder;
     PrepareTestProgramFolder("sorvex-wm-places-", folder);
-    const std::string kept = "\"main\"\t0\t100\t80\t860\t640";
+    const plat::Rect& f = kKeptFrame;
+    const std::string kept = "\"main\"\t0\t" + std::to_string(f.left) + "\t" + std::to_string(f.top) + "\t" +
+                             std::to_string(f.width()) + "\t" + std::to_string(f.height());
     std::ofstream(folder / "QNN.POS") << "autostore on\n" << kept << "\n";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string log = (fs::path(SORVEX_PROGRAM_DIR) / ".." / "workbench_places_runs.log").string();
+    const std::string log = (fs::path(SORVEX_PROGRAM_DIR) / ".." / ("workbench_places_runs_" + name + ".log")).string();
+    fs::remove(log);
     for (int run = 1; run <= 10; ++run) {
         const std::string command = std::string(kPlacesFolder) + "='" + folder.string() + "' '" + self +
-                                    "' --gtest_filter='WorkbenchUnderAWindowManager.KeepsTheFrames*' >> '" + log +
-                                    "' 2>&1";
+                                    "' --gtest_filter='" + filter + "' >> '" + log + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << "start " << run << ", see " << log;
         EXPECT_EQ(MainLine(folder / "QNN.POS"), kept) << "after start " << run;
     }
@@ -511,12 +553,13 @@ void KeepsTheFramesPlaceOverTenStarts()
 
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
 {
+    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStarts";
     if (xvfb_child::inside(kMarker)) {
         if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
-        else KeepsTheFramesPlaceOverTenStarts();
+        else KeepsTheFramesPlaceOverTenStarts("openbox", filter);
         return;
     }
-    RunUnderXvfb("WorkbenchUnderAWindowManager.KeepsTheFrames*", "workbench_places.log", {"openbox", "wmctrl"});
+    RunUnderXvfb(filter, "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
 }
 
 TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)
