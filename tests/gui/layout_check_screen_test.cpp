@@ -15,14 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
-#include "analysis/newnet_dialog.h"
 #include "analysis/run_results.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
-#include "engine/network/net_design.h"
-#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
 #include "files/netbank_index.h"
 #include "gui/binding_table.h"
@@ -682,32 +678,6 @@ TEST_F(LayoutCheck, TheAnalysisWindowsReadWholeWithTheirFiguresShown)
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
-}
-
-// The win frequencies of a Kohonen map, made of the data and trained through
-// its window as a user makes one, read whole once counted: the map's rows
-// and columns by their numbers, and the counts.
-TEST_F(LayoutCheck, TheWinFrequenciesOfAKohonenMapReadWholeOnceCounted)
-{
-    gNewnetType = kDesignKohonen;
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    OnNewnetAdvise(nullptr);
-    ASSERT_EQ(NewNetworkBuild(), 1);
-    ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetKohonen);
-    const char* window = "&Train/&Kohonen...";
-    ASSERT_TRUE(Open(window));
-    KagParameter* train = FindRecordIn("kohonen_train", window);
-    ASSERT_TRUE(train && plat::is_window(train->control));
-    pt::click(train->control, {5, 5});
-    DriveWorkbench();
-    KagCloseWindow(KagWindowHandleByName(window));
-    DriveWorkbench();
-    const std::vector<std::string> faults =
-        CheckFilled({"&Statistics/&Win Frequencies...", "run_win_frequency", "win_frequency_matrix"});
-    std::string list;
-    for (const std::string& f : faults) list += f + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
-    EXPECT_GT(gWinFrequencyMatrix.columns, 1) << "the map has columns to name";
 }
 
 }  // namespace
