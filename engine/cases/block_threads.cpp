@@ -1,7 +1,9 @@
 #include "engine/cases/block_threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -65,6 +67,14 @@ void KeepFirstFailure(std::mutex& mutex, std::exception_ptr& failure)
     if (!failure) failure = std::current_exception();
 }
 
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The calling thread's own tasks in a pass on threads: how many and their time.
+struct OwnShare {
+    int tasks = 0;
+    double seconds = 0.0;
+};
+
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -76,7 +86,9 @@ public:
     // thread is through: no task is left to take then, and a worker that
     // has not started yet (its wake-up delayed on a busy machine) is not
     // waited for.
-    void Run(int tasks, BlockTaskFn task, void* context, int threads, int helpers, void (*own)(void*) = nullptr)
+    // With `share` the calling thread's tasks are timed into it.
+    void Run(int tasks, BlockTaskFn task, void* context, int threads, int helpers, void (*own)(void*) = nullptr,
+             OwnShare* share = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         Resize(threads, lock);
@@ -93,7 +105,7 @@ public:
         lock.unlock();
         for (int k = 0; k < wake; ++k) wake_.notify_one();
         if (own) OwnWork(own, context);
-        else Work(0);
+        else Work(0, share);
         lock.lock();
         open_ = 0;
         done_.wait(lock, [&] { return running_ == 0; });
@@ -103,15 +115,20 @@ public:
 
 private:
     // Takes tasks until none is left.
-    void Work(int worker)
+    void Work(int worker, OwnShare* share = nullptr)
     {
         const InsideTask inside;
         tWorker = worker;
         for (int t = next_.fetch_add(1); t < tasks_; t = next_.fetch_add(1)) {
+            const double start = share ? Now() : 0.0;
             try {
                 task_(context_, t, worker);
             } catch (...) {
                 KeepFirstFailure(mutex_, failure_);
+            }
+            if (share) {
+                ++share->tasks;
+                share->seconds += Now() - start;
             }
         }
         tWorker = 0;
@@ -190,6 +207,91 @@ Pool& ThePool()
     return pool;
 }
 
+// What the passes of one kind (one task function, so one place in the
+// code) cost as they run, to tell whether waking threads pays for them on
+// the machine as it is now. On a quiet machine a woken thread answers
+// within microseconds. On one whose cores all run other programs a woken
+// thread waits for a core, and a thread that took a block can lose its
+// core before the block ends: the pass then waits a time slice of the
+// scheduler (milliseconds) for it. A pass of some hundred microseconds on
+// one thread, such as each K-means iteration, loses more so than the
+// other threads gain it; such a pass runs on the calling thread alone
+// while it does.
+struct PassCosts {
+    BlockTaskFn kind = nullptr;
+    double stepSeconds = 0.0;  // the calling thread's time per step of work
+    double lateSeconds = 0.0;  // a pass on threads beyond its one-thread time shared among them
+    double heldSeconds = 0.0;  // time alone since threads last ran a pass of this kind
+};
+
+// A kind held on the calling thread tries its threads again once it has
+// run alone this many times what the try may lose: the machine may have
+// become quiet, and the tries cost at most a thirty-second part of it.
+constexpr double kHeldPerTry = 32.0;
+
+class PassCostTable {
+public:
+    // Whether the next pass of `kind` should run on `threads` threads.
+    bool ThreadsPay(BlockTaskFn kind, double steps, int threads)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        const PassCosts& c = Of(kind);
+        if (!(c.stepSeconds > 0.0)) return true;
+        const double alone = c.stepSeconds * steps;
+        return alone - alone / threads > c.lateSeconds || c.heldSeconds >= kHeldPerTry * c.lateSeconds;
+    }
+
+    void RanAlone(BlockTaskFn kind, double steps, double seconds)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        PassCosts& c = Of(kind);
+        c.stepSeconds = seconds / steps;
+        c.heldSeconds += seconds;
+    }
+
+    void RanOnThreads(BlockTaskFn kind, double steps, int tasks, int threads, const OwnShare& own, double seconds)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        PassCosts& c = Of(kind);
+        // The caller's tasks tell the time per step; without any (the
+        // workers took them all) the last figure serves.
+        if (own.tasks > 0) c.stepSeconds = own.seconds / (steps * own.tasks / tasks);
+        if (!(c.stepSeconds > 0.0)) return;
+        const double late = std::max(0.0, seconds - c.stepSeconds * steps / threads);
+        // Half the last pass, half those before: one pass that met a busy
+        // spell does not hold a kind alone, nor one quiet pass free it.
+        c.lateSeconds = c.heldSeconds > 0.0 || c.lateSeconds > 0.0 ? 0.5 * (c.lateSeconds + late) : late;
+        c.heldSeconds = 0.0;
+    }
+
+private:
+    PassCosts& Of(BlockTaskFn kind)
+    {
+        for (PassCosts& c : costs_)
+            if (c.kind == kind) return c;
+        PassCosts& fresh = costs_[next_++ % costs_.size()];
+        fresh = PassCosts{};
+        fresh.kind = kind;
+        return fresh;
+    }
+
+    std::mutex mutex_;
+    std::array<PassCosts, 16> costs_{};
+    std::size_t next_ = 0;
+};
+
+PassCostTable& TheCosts()
+{
+    static PassCostTable costs;
+    return costs;
+}
+
+void RunInOrder(int tasks, BlockTaskFn task, void* context)
+{
+    const InsideTask inside;
+    for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
+}
+
 }  // namespace
 
 int BlockThreadDefault()
@@ -218,11 +320,25 @@ void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context
     if (tasks <= 0) return;
     const int threads = tInsideTask ? 1 : BlockThreadsFor(tasks, work);
     if (threads <= 1) {
-        const InsideTask inside;
-        for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
+        RunInOrder(tasks, task, context);
         return;
     }
-    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1);
+    // A wake-up work set by hand (the tests' and the benches' threads for
+    // every task) is kept as set; the measured one gives way to the costs.
+    if (gWakeWork >= 0.0) {
+        ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1);
+        return;
+    }
+    PassCostTable& costs = TheCosts();
+    const double start = Now();
+    if (!costs.ThreadsPay(task, work.steps, threads)) {
+        RunInOrder(tasks, task, context);
+        costs.RanAlone(task, work.steps, Now() - start);
+        return;
+    }
+    OwnShare own;
+    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1, nullptr, &own);
+    costs.RanOnThreads(task, work.steps, tasks, threads, own, Now() - start);
 }
 
 namespace {
