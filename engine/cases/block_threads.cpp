@@ -207,76 +207,44 @@ Pool& ThePool()
     return pool;
 }
 
-// What the passes of one kind (one task function, so one place in the
-// code) cost as they run, to tell whether waking threads pays for them on
-// the machine as it is now. On a quiet machine a woken thread answers
-// within microseconds. On one whose cores all run other programs a woken
-// thread waits for a core, and a thread that took a block can lose its
-// core before the block ends: the pass then waits a time slice of the
-// scheduler (milliseconds) for it. A pass of some hundred microseconds on
-// one thread, such as each K-means iteration, loses more so than the
-// other threads gain it; such a pass runs on the calling thread alone
-// while it does.
-struct PassCosts {
-    BlockTaskFn kind = nullptr;
-    double stepSeconds = 0.0;  // the calling thread's time per step of work
-    double lateSeconds = 0.0;  // a pass on threads beyond its one-thread time shared among them
-    double heldSeconds = 0.0;  // time alone since threads last ran a pass of this kind
-};
-
-// A kind held on the calling thread tries its threads again once it has
-// run alone this many times what the try may lose: the machine may have
-// become quiet, and the tries cost at most a thirty-second part of it.
-constexpr double kHeldPerTry = 32.0;
-
+// The costs of each kind of pass, for as many kinds as a program runs in
+// turn; a kind not seen for that long starts afresh.
 class PassCostTable {
 public:
-    // Whether the next pass of `kind` should run on `threads` threads.
-    bool ThreadsPay(BlockTaskFn kind, double steps, int threads)
+    bool ThreadsPay(BlockTaskFn task, int threads, double steps)
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        const PassCosts& c = Of(kind);
-        if (!(c.stepSeconds > 0.0)) return true;
-        const double alone = c.stepSeconds * steps;
-        return alone - alone / threads > c.lateSeconds || c.heldSeconds >= kHeldPerTry * c.lateSeconds;
+        return PassThreadsPay(Of(task, threads), steps);
     }
-
-    void RanAlone(BlockTaskFn kind, double steps, double seconds)
+    void RanAlone(BlockTaskFn task, int threads, double steps, double seconds)
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        PassCosts& c = Of(kind);
-        c.stepSeconds = seconds / steps;
-        c.heldSeconds += seconds;
+        PassRanAlone(Of(task, threads), steps, seconds);
     }
-
-    void RanOnThreads(BlockTaskFn kind, double steps, int tasks, int threads, const OwnShare& own, double seconds)
+    void RanOnThreads(BlockTaskFn task, int threads, const PassOnThreads& pass)
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        PassCosts& c = Of(kind);
-        // The caller's tasks tell the time per step; without any (the
-        // workers took them all) the last figure serves.
-        if (own.tasks > 0) c.stepSeconds = own.seconds / (steps * own.tasks / tasks);
-        if (!(c.stepSeconds > 0.0)) return;
-        const double late = std::max(0.0, seconds - c.stepSeconds * steps / threads);
-        // Half the last pass, half those before: one pass that met a busy
-        // spell does not hold a kind alone, nor one quiet pass free it.
-        c.lateSeconds = c.heldSeconds > 0.0 || c.lateSeconds > 0.0 ? 0.5 * (c.lateSeconds + late) : late;
-        c.heldSeconds = 0.0;
+        PassRanOnThreads(Of(task, threads), pass);
     }
 
 private:
-    PassCosts& Of(BlockTaskFn kind)
+    struct Kind {
+        BlockTaskFn task = nullptr;
+        int threads = 0;
+        PassCosts costs;
+    };
+
+    PassCosts& Of(BlockTaskFn task, int threads)
     {
-        for (PassCosts& c : costs_)
-            if (c.kind == kind) return c;
-        PassCosts& fresh = costs_[next_++ % costs_.size()];
-        fresh = PassCosts{};
-        fresh.kind = kind;
-        return fresh;
+        for (Kind& k : kinds_)
+            if (k.task == task && k.threads == threads) return k.costs;
+        Kind& fresh = kinds_[next_++ % kinds_.size()];
+        fresh = Kind{task, threads, PassCosts{}};
+        return fresh.costs;
     }
 
     std::mutex mutex_;
-    std::array<PassCosts, 16> costs_{};
+    std::array<Kind, 16> kinds_{};
     std::size_t next_ = 0;
 };
 
@@ -315,6 +283,37 @@ int BlockThreadsFor(int tasks, PassWork work)
 
 void SetBlockWakeWork(double steps) { gWakeWork = steps; }
 
+namespace {
+
+// Half the last figure and half those before.
+void Blend(double& average, double last) { average = average > 0.0 ? 0.5 * (average + last) : last; }
+
+}  // namespace
+
+bool PassThreadsPay(const PassCosts& costs, double steps)
+{
+    const double alone = costs.aloneStep > 0.0 ? costs.aloneStep : costs.ownStep;
+    if (!(costs.threadedStep > 0.0) || !(alone > 0.0) || costs.threadedStep < alone) return true;
+    return costs.heldSeconds >= kHeldPerTry * (costs.threadedStep - alone) * steps;
+}
+
+void PassRanAlone(PassCosts& costs, double steps, double seconds)
+{
+    if (!(steps > 0.0)) return;
+    Blend(costs.aloneStep, seconds / steps);
+    costs.heldSeconds += seconds;
+}
+
+void PassRanOnThreads(PassCosts& costs, const PassOnThreads& pass)
+{
+    if (!(pass.steps > 0.0) || pass.tasks < 1) return;
+    // The caller's tasks tell a step's time alone until a pass runs alone;
+    // without any (the workers took them all) the last figure serves.
+    if (pass.ownTasks > 0) Blend(costs.ownStep, pass.ownSeconds / (pass.steps * pass.ownTasks / pass.tasks));
+    Blend(costs.threadedStep, pass.seconds / pass.steps);
+    costs.heldSeconds = 0.0;
+}
+
 void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context)
 {
     if (tasks <= 0) return;
@@ -331,14 +330,14 @@ void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context
     }
     PassCostTable& costs = TheCosts();
     const double start = Now();
-    if (!costs.ThreadsPay(task, work.steps, threads)) {
+    if (!costs.ThreadsPay(task, threads, work.steps)) {
         RunInOrder(tasks, task, context);
-        costs.RanAlone(task, work.steps, Now() - start);
+        costs.RanAlone(task, threads, work.steps, Now() - start);
         return;
     }
     OwnShare own;
     ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1, nullptr, &own);
-    costs.RanOnThreads(task, work.steps, tasks, threads, own, Now() - start);
+    costs.RanOnThreads(task, threads, PassOnThreads{work.steps, tasks, own.tasks, own.seconds, Now() - start});
 }
 
 namespace {
