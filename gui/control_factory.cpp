@@ -6,12 +6,12 @@
 #include "engine/core/choice_storage.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "gui/custom_controls.h"
+#include "gui/layout_units.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
 #include "gui/view_factory.h"
-#include "gui/window_list.h"
+#include "gui/window_classes.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -153,9 +153,6 @@ int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& l
 }
 
 }  // namespace
-
-int KagUnitsX(int value) { return value * gCharWidth / 10; }
-int KagUnitsY(int value) { return value * gLineHeight / 10; }
 
 KagParameter* KagRecordById(int id) { return KagParameterById(id); }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
-#include "gui/event_road.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
 #include "views/shell_window.h"

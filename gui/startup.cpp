@@ -39,6 +39,7 @@
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
 #include "gui/view_host_install.h"
+#include "gui/window_classes.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/help_window.h"
@@ -254,8 +255,20 @@ void KagInstallFaultHandlers()
     std::signal(SIGSEGV, OnFaultSignal);
 }
 
+namespace {
+
+int EndWithLogoff()
+{
+    if (!KagAskSaveChanges()) return 0;
+    ShutdownApplication(kExitNormal);
+    return 1;
+}
+
+}  // namespace
+
 int KagRegisterClasses()
 {
+    gFrameEnding = {ExitCommand, EndWithLogoff, KagOnFrameDestroy};
     int all = RegisterOne(kFrameClass, SorvexWndProc);
     all &= RegisterOne(kMdiChildClass, KagChildWndProc);
     all &= KagRegisterCustomControls();
@@ -373,8 +386,8 @@ int StartUpSteps(const std::string& commandLine)
     SetMainWindowTitle(GetAppTitle());
     gAccelerators = KagLoadAccelerators("TestAcc");
     const plat::Rect client = plat::get_client_rect(gMainWindow);
-    gMdiClient =
-        MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight, kMdiClientId);
+    gMdiClient = MdiCreateClient(gMainWindow, gWindowMenu, 2, 25, client.width() - 2,
+                                 client.height() - 27 - gStatusBarHeight, kMdiClientId);
     plat::show_window(gMdiClient, plat::Show::normal);
     plat::show_window(gMainWindow, plat::Show::normal);
     // Without the statistics package its button is gone before the strip is

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <list>
 
-#include "gui/custom_controls.h"
-#include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_texts.h"
+#include "gui/window_classes.h"
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
@@ -341,12 +340,6 @@ void KagOpenWindowByName(const char* location)
 void KagCloseRecordWindow(KagParameter* record)
 {
     if (record && record->control) KagCloseWindow(plat::get_parent(record->control));
-}
-
-int KagCloseCommand()
-{
-    if (gLastClickedControl) KagCloseWindow(plat::get_parent(gLastClickedControl));
-    return 0;
 }
 
 int SetNamedWindowTitle(KagParameter* record, const char* text)
