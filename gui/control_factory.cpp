@@ -9,7 +9,6 @@
 #include "gui/layout_units.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
-#include "gui/pumps.h"
 #include "gui/view_factory.h"
 #include "gui/window_classes.h"
 #include "platform/controls/controls.h"
@@ -290,23 +289,4 @@ std::string KagOnScreenValue(KagParameter* r)
     }
     if (type == kKaSwitch) return plat::get_property(r->control, "state") ? "on" : "off";
     return {};
-}
-
-plat::Result SorRadioGroupWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
-{
-    if (m == plat::msg::command && plat::high_half(wp) == 0) {
-        if (KagCheckBusy()) return 0;
-        KagParameter* r = KagRecordById(int(plat::low_half(wp)));
-        if (!r || !r->binding) return 0;
-        const plat::Window clicked = plat::param_window(std::uintptr_t(lp));
-        const auto it = std::find(r->radioButtons.begin(), r->radioButtons.end(), clicked);
-        if (it == r->radioButtons.end()) return 0;
-        const int i = int(it - r->radioButtons.begin());
-        if (i != KagCurrentOptionIndex(r->binding)) {
-            KaSetParameterFromText(r->binding, KagOptionText(r->binding, i));
-            KagRefreshAllControls();
-        }
-        return 0;
-    }
-    return plat::default_window_proc(w, m, wp, lp);
 }

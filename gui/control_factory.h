@@ -19,4 +19,3 @@ std::string KagOnScreenValue(KagParameter* record);
 KagParameter* KagRecordById(int id);
 // Sets the stored option index of a list or choice without calling its handler.
 void KagSetOptionIndex(KaParameter* row, int index);
-plat::Result SorRadioGroupWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);

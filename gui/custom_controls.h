@@ -14,6 +14,8 @@ void KagNotifyParent(plat::Window control);
 plat::Result SorStaticWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorCheckBoxWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorRadioButtonWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
+// The group around a choice's radio buttons: a click on one sets the choice.
+plat::Result SorRadioGroupWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorMicroScrollWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 plat::Result SorToolButtonWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);
 // The context-help button: pressed and released, it turns the next click

@@ -33,6 +33,7 @@
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/refresh_notice.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
 #include "gui/shell_globals.h"
@@ -301,6 +302,7 @@ int StartUpSteps(const std::string& commandLine)
     QvaForgetPackageAnswer();
     plat::registry_forget_pending();
     KagInstallViewHost();
+    gRefreshControls = KagRefreshAllControls;
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 

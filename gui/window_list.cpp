@@ -4,6 +4,7 @@
 #include <list>
 
 #include "gui/mdi_calls.h"
+#include "gui/refresh_notice.h"
 #include "gui/shell_texts.h"
 #include "gui/window_classes.h"
 #include "gui/window_open_actions.h"
@@ -212,7 +213,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     plat::send_message(w, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     plat::set_focus(w);
     // The new controls take their stored values and enabled states.
-    KagRefreshAllControls();
+    KagNoticeControlsChanged();
     return w;
 }
 
@@ -328,12 +329,12 @@ void KagShowRecordWindow(KagParameter* record)
     const std::string caption = record->windowCaption.empty() ? record->location : record->windowCaption;
     if (!KagCreateWindow(record->location, caption, record->windowType)) return;
     // What the action changed must show in the controls just made.
-    if (KagRunWindowOpenAction(record->location)) KagRefreshAllControls();
+    if (KagRunWindowOpenAction(record->location)) KagNoticeControlsChanged();
 }
 
 void KagOpenWindowByName(const char* location)
 {
-    KagRefreshAllControls();
+    KagNoticeControlsChanged();
     if (location) KagShowRecordWindow(KagFirstRecordOfWindow(location));
 }
 
