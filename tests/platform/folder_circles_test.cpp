@@ -39,9 +39,6 @@ const std::vector<Circle> kOldCircles = {
     {"engine/core/hooks", "engine/core/message_sink", "engine/core/messages", "engine/core/option_lists", "engine/core/report"},
     {"engine/network/function_tables", "engine/network/network"},
     {"engine/training/gradient_groups", "engine/training/gradient_pass"},
-    {"platform/caret", "platform/cursor", "platform/detail/state", "platform/screen"},
-    {"platform/dc", "platform/detail/metafile_record", "platform/detail/objects"},
-    {"platform/services/registry", "platform/services/registry_format"},
 };
 
 Piece PieceOf(const std::string& rel) { return rel.substr(0, rel.rfind('.')); }
