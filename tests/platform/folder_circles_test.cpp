@@ -36,7 +36,6 @@ using Circle = std::vector<Piece>;  // sorted
 
 const std::vector<Circle> kOldCircles = {
     {"design/ga_generation", "design/ga_genome", "design/ga_population", "design/ga_slots"},
-    {"engine/core/hooks", "engine/core/message_sink", "engine/core/messages", "engine/core/option_lists", "engine/core/report"},
     {"gui/anchored_layout", "gui/control_factory", "gui/custom_controls", "gui/engine_hooks", "gui/event_road", "gui/help_calls", "gui/help_commands", "gui/live_training", "gui/long_var_panel", "gui/mdi_calls", "gui/menu_tree", "gui/registry_settings", "gui/startup", "gui/view_factory", "gui/view_host_install", "gui/window_list"},
     {"platform/caret", "platform/cursor", "platform/detail/state", "platform/screen"},
     {"platform/dc", "platform/detail/metafile_record", "platform/detail/objects"},
