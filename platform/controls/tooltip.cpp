@@ -46,6 +46,7 @@ std::map<std::uint32_t, Watched>& watched()
 }
 
 void relay(Window tip, TipState& s, const Message& m);
+void forget(Window tip, TipState& s, Window tool);
 
 Result watching_proc(Window w, unsigned m, WParam wp, LParam lp)
 {
@@ -57,7 +58,12 @@ Result watching_proc(Window w, unsigned m, WParam wp, LParam lp)
             Message relayed{w, m, wp, lp, message_time(), message_pointer()};
             relay(entry.tip, *s, relayed);
         }
-    if (m == msg::destroy) watched().erase(w.id);
+    if (m == msg::destroy) {
+        watched().erase(w.id);
+        // A tool that is gone is no tool any more: the tooltip would otherwise
+        // keep every window a long session ever made.
+        if (TipState* s = tips().get(entry.tip)) forget(entry.tip, *s, w);
+    }
     return entry.original ? entry.original(w, m, wp, lp) : default_window_proc(w, m, wp, lp);
 }
 
@@ -90,6 +96,21 @@ const ToolInfo* tool_at(TipState& s, Point screen)
     for (auto& t : s.tools)
         if (is_window(t.tool) && is_visible(t.tool) && get_window_rect(t.tool).contains(screen)) return &t;
     return nullptr;
+}
+
+// The tool is the tooltip's no more: neither hovered, shown nor waited on.
+void forget(Window tip, TipState& s, Window tool)
+{
+    std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == tool; });
+    if (s.hover == tool) {
+        s.hover = {};
+        kill_timer(tip, delay_timer);
+    }
+    if (s.shown == tool) hide(tip, s);
+    if (s.told == tool) {
+        s.told = {};
+        kill_timer(tip, leave_timer);
+    }
 }
 
 Window parent_of(const ToolInfo& t) { return t.parent ? t.parent : get_parent(t.tool); }
@@ -233,17 +254,8 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
     }
     case tooltip::messages::remove_tool: {
         Window tool = param_window(wp);
-        std::erase_if(s.tools, [&](const ToolInfo& t) { return t.tool == tool; });
+        forget(tip, s, tool);
         unwatch(tool);
-        if (s.hover == tool) {
-            s.hover = {};
-            kill_timer(tip, delay_timer);
-        }
-        if (s.shown == tool) hide(tip, s);
-        if (s.told == tool) {
-            s.told = {};
-            kill_timer(tip, leave_timer);
-        }
         return 1;
     }
     case tooltip::messages::relay_event:

@@ -250,15 +250,27 @@ std::size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// The memory the system keeps for the program, in bytes (what the user sees
+// it take); 0 where the system does not say.
+std::size_t ResidentBytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
 // A long session opens, trains and closes again and again: what a closed
-// document needed is given back, so the heap does not grow with the cycles
-// (the first few fill the caches that every later one reuses).
+// document needed is given back, so neither the heap nor the memory the
+// system keeps for the program grows with the cycles (the first few fill the
+// caches that every later one reuses).
 TEST_F(SessionScreen, OpenTrainAndCloseAllCyclesDoNotGrowTheHeap)
 {
     const fs::path patterns = folder / "iris.pat";
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
     constexpr int kCycles = 20, kWarmUp = 5;
-    std::vector<std::size_t> held;
+    std::vector<std::size_t> held, resident;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle + 1));
         OpenPatternThroughDialog(patterns);
@@ -274,12 +286,24 @@ TEST_F(SessionScreen, OpenTrainAndCloseAllCyclesDoNotGrowTheHeap)
         EXPECT_TRUE(gTrainingGraph.series.empty()) << "the closed networks' curves are kept";
         ASSERT_TRUE(ChooseMenuItem("&Window/C&lose All"));
         held.push_back(HeapInUse());
+        resident.push_back(ResidentBytes());
     }
-    std::string figures;
-    for (const std::size_t bytes : held) figures += std::to_string(bytes / 1024) + " ";
-    RecordProperty("heap_after_each_cycle_kB", figures);
-    const long long grown = static_cast<long long>(held.back()) - static_cast<long long>(held[kWarmUp - 1]);
-    EXPECT_LT(grown, 1 << 20) << "heap after each cycle, kB: " << figures;
+    const auto kilobytes = [](const std::vector<std::size_t>& each) {
+        std::string figures;
+        for (const std::size_t bytes : each) figures += std::to_string(bytes / 1024) + " ";
+        return figures;
+    };
+    const auto grown = [](const std::vector<std::size_t>& each) {
+        return static_cast<long long>(each.back()) - static_cast<long long>(each[kWarmUp - 1]);
+    };
+    RecordProperty("heap_after_each_cycle_kB", kilobytes(held));
+    EXPECT_LT(grown(held), 1 << 20) << "heap after each cycle, kB: " << kilobytes(held);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory makes the resident size no measure of what the program keeps";
+#endif
+    if (resident.back() == 0) GTEST_SKIP() << "the system does not say the resident size here (/proc/self/status)";
+    RecordProperty("resident_after_each_cycle_kB", kilobytes(resident));
+    EXPECT_LT(grown(resident), 1 << 20) << "resident size after each cycle, kB: " << kilobytes(resident);
 }
 
 }  // namespace

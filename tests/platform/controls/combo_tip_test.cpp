@@ -243,4 +243,29 @@ TEST_F(Tooltips, ItWatchesTheToolsOwnMouseMessages)
     EXPECT_FALSE(is_visible(tip));
 }
 
+// Windows come and go for as long as the program runs (each closed document
+// takes its buttons and fields with it): the tooltip keeps only the tools that
+// are still there, even one whose tip was showing when it went.
+TEST_F(Tooltips, ADestroyedToolLeavesTheTooltip)
+{
+    Window tip = tips();
+    Window kept = make(button_class, 51, {300, 300, 324, 324});
+    ToolInfo info{kept, frame};
+    send_message(tip, tooltip::messages::add_tool, 0, LParam(&info));
+    for (int round = 0; round < 3; ++round) {
+        Window tool = watched_tool(tip);
+        pt::move_pointer(tool, {5, 5});
+        pt::advance(tooltip::initial_delay_ms + 50);
+        ASSERT_EQ(send_message(tip, tooltip::messages::shown_tool), Result(tool.id));
+        destroy_window(tool);
+        pt::run_until_idle();
+        EXPECT_EQ(send_message(tip, tooltip::messages::tool_count), 1) << "round " << round;
+        EXPECT_EQ(send_message(tip, tooltip::messages::shown_tool), 0);
+        EXPECT_FALSE(is_visible(tip));
+    }
+    pt::move_pointer(kept, {5, 5});
+    pt::advance(tooltip::initial_delay_ms + 50);
+    EXPECT_EQ(send_message(tip, tooltip::messages::shown_tool), Result(kept.id)) << "the tool still there shows";
+}
+
 }  // namespace
