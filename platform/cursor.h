@@ -6,10 +6,9 @@
 
 #include "platform/geometry.h"
 #include "platform/handles.h"
+#include "platform/stock_cursor.h"
 
 namespace plat {
-
-enum class StockCursor { arrow, wait, ibeam, cross, size_we, size_ns, size_nwse, size_nesw, size_all };
 
 Cursor stock_cursor(StockCursor which);
 // A picture of width x height pixels, 0xAARRGGBB each, row by row, with the hot spot.

@@ -21,6 +21,7 @@
 #include "platform/gdi.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
+#include "platform/text_settings.h"
 
 namespace plat {
 
@@ -51,18 +52,10 @@ int realize_palette(Dc dc);  // true colour: nothing to map, answers 0
 
 Colour set_text_colour(Dc dc, Colour c);
 Colour set_background_colour(Dc dc, Colour c);
-enum class BackgroundMode { opaque, transparent };
+// Opaque text fills its box with the background colour (text_settings.h).
 BackgroundMode set_background_mode(Dc dc, BackgroundMode m);
 
-// Text alignment: one horizontal and one vertical flag.
-enum : unsigned {
-    align_left = 0,
-    align_centre = 1,
-    align_right = 2,
-    align_top = 0,
-    align_bottom = 4,
-    align_baseline = 8
-};
+// Text alignment: one horizontal and one vertical flag (text_settings.h).
 unsigned set_text_align(Dc dc, unsigned flags);
 
 // Clipping, in the context's coordinates, on top of what the window allows.

@@ -15,6 +15,7 @@
 #include "platform/metrics.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/text_utf8.h"
+#include "platform/text_settings.h"
 
 namespace plat {
 namespace detail {

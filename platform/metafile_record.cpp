@@ -7,6 +7,7 @@
 
 #include "platform/detail/metafile_record.h"
 #include "platform/detail/objects.h"
+#include "platform/text_settings.h"
 
 namespace plat {
 namespace detail {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/clock.h"
+#include "platform/cursor.h"
 
 #include "platform/dc.h"
 #include "platform/detail/objects.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor.h"
 #include "platform/geometry.h"
+#include "platform/stock_cursor.h"
 
 namespace plat {
 

@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/registry.h"
+#include "platform/cursor.h"
 #include "platform/detail/extensions.h"
 #include "platform/detail/state.h"
 #include "platform/dialogs/file_dialog.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/dc.h"
 #include "platform/gdi.h"
 
 namespace plat::detail {
@@ -44,7 +43,7 @@ struct MetaOp {
     MetaFont font;              // text
     Colour text_colour = 0, background = 0xffffff;
     bool opaque = true;
-    unsigned align = 0;         // dc.h's align_* flags
+    unsigned align = 0;         // the align_* flags (text_settings.h)
     std::string text;           // the context's bytes
     std::vector<int> advances;  // pixels per character of text
     int ascent = 0, em = 0;     // text: the font's ascent and character height in pixels

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/dc.h"
 #include "platform/detail/region.h"
 #include "platform/detail/state.h"
 #include "platform/gdi.h"
+#include "platform/text_settings.h"
 
 namespace plat::detail {
 

@@ -12,8 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/caret.h"
-#include "platform/cursor.h"
 #include "platform/detail/region.h"
 #include "platform/message.h"
 #include "platform/metrics.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plat {
+#include "platform/services/registry_root.h"
 
-enum class RegistryRoot { ClassesRoot, CurrentUser };
+namespace plat {
 
 // The store file: $SORVEX_REGISTRY when set and not empty (a relative name
 // taken from the folder current when it is first seen), else "registry" in

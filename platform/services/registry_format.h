@@ -12,11 +12,11 @@
 // digits, so no name or value can break a line or a field. Lines beginning
 // with "#", blank lines and lines this reader does not understand are kept as
 // they stand when the store is rewritten, and otherwise ignored.
-#include "platform/services/registry.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/services/registry_root.h"
 
 namespace plat {
 

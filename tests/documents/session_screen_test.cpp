@@ -270,6 +270,9 @@ TEST_F(SessionScreen, OpenTrainAndCloseAllCyclesDoNotGrowTheHeap)
     const fs::path patterns = folder / "iris.pat";
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
     constexpr int kCycles = 20, kWarmUp = 5;
+    // Runs of a few thousand epochs, as a user trains: each leaves curves of
+    // some 100 kB, which a session that kept them would show within the cycles.
+    TypeIntoField("epochs", "4000");
     std::vector<std::size_t> held, resident;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle + 1));

@@ -37,9 +37,6 @@ using Circle = std::vector<Piece>;  // sorted
 const std::vector<Circle> kOldCircles = {
     {"design/ga_generation", "design/ga_genome", "design/ga_population", "design/ga_slots"},
     {"gui/anchored_layout", "gui/control_factory", "gui/custom_controls", "gui/engine_hooks", "gui/event_road", "gui/help_calls", "gui/help_commands", "gui/live_training", "gui/long_var_panel", "gui/mdi_calls", "gui/menu_tree", "gui/registry_settings", "gui/startup", "gui/view_factory", "gui/view_host_install", "gui/window_list"},
-    {"platform/caret", "platform/cursor", "platform/detail/state", "platform/screen"},
-    {"platform/dc", "platform/detail/metafile_record", "platform/detail/objects"},
-    {"platform/services/registry", "platform/services/registry_format"},
 };
 
 Piece PieceOf(const std::string& rel) { return rel.substr(0, rel.rfind('.')); }
