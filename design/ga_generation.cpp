@@ -533,3 +533,61 @@ int GaStopByNormalisedTarget()
     return p->best->rawFitness >= gGaBestFitnessTarget ? 1 : 0;
 }
 int GaStopByConvergence() { return gGaDiversity < gGaConvergenceLimit ? 1 : 0; }
+
+// ---- The slots' defaults -------------------------------------------------
+
+namespace {
+int PopulationSizeDefault() { return GaGetPopulationSize(); }
+int GenomeLengthDefault() { return GaGenomeBits(); }
+int BitsPerAlleleDefault() { return GaBitsPerAllele(); }
+}  // namespace
+
+void GaResetSlots()
+{
+    gGaCrossoverFn = GaCrossoverOnePoint;
+    gGaRandomiseGeneFn = GaRandomiseGene;
+    gGaMutateGeneFn = GaFlipGene;
+    gGaMutationRateFn = GaMutationRateSchedule;
+    gGaNormaliseFn = GaNormaliseRaw;
+    gGaAcceptOffspringFn = GaCopyMember;
+    gGaReplaceFn = GaReplaceWorst;
+    gGaReplaceCountFn = GaReplaceCountProportion;
+    gGaPickParentFn = GaRemainderSelect;
+    gGaReportFn = GaNoReport;
+    gGaGenomeLengthFn = GenomeLengthDefault;
+    gGaCrossWithRateFn = GaCrossoverWithRate;
+    gGaCrossoverRateFn = GaGetCrossoverRate;
+    gGaDistanceFn = GaGenomeDistanceBits;
+    gGaEvaluateOffspringFn = GaEvaluateOffspring;
+    gGaFitnessFn = GaZeroFitness;
+    gGaMateFn = GaMate;
+    gGaCrossoverPointFn = GaCrossoverPoint;
+    gGaGeneWidthFn = GaGeneWidth;
+    gGaGetGeneValueFn = GaGeneGetScaledDouble;
+    gGaSetGeneValueFn = GaGeneSetScaledDouble;
+    gGaGetGeneIntFn = GaGeneGetIntRaw;
+    gGaSetGeneIntFn = GaGeneSetIntRaw;
+    gGaMutateGenomeFn = GaMutateGenome;
+    gGaMutationStepFn = GaMutationStep;
+    gGaOffspringCountFn = GaOffspringCount;
+    gGaCreatePopulationFn = GaCreatePopulation;
+    gGaEvaluatePopulationFn = GaEvaluatePopulation;
+    gGaPopulationSizeFn = PopulationSizeDefault;
+    gGaUserHookA = gGaUserHookB = gGaUserHookC = gGaUserHookD = GaNothing;
+    gGaRankFn = GaRankPopulation;
+    gGaShouldStopFn = GaStopOrAbort;
+    gGaBitsPerAlleleFn = BitsPerAlleleDefault;
+    gGaElemGetDoubleFn = GaDoubleFromBit;
+    gGaElemGetIntFn = GaIntFromBit;
+    gGaElemSetDoubleFn = GaDoubleToBit;
+    gGaElemSetIntFn = GaIntToBit;
+    gGaRandomGeneFn = GaRandomBit;
+    gGaBiasedGeneFn = GaBiasedBit;
+    gGaMutateBitGeneFn = gGaMutateIntGeneFn = gGaMutateRealGeneFn = GaFlipGene;
+    gGaReplaceTailFn = GaReplaceTail;
+}
+
+namespace {
+// The slots hold their defaults from the start.
+[[maybe_unused]] const int gSlotsReady = (GaResetSlots(), 1);
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "design/ga_population.h"
+#include "design/ga_progress.h"  // the tick the steps call between genomes
 
 // A whole run with its generation loop, defined with the loop above the
 // engine and its client (ga_run_loop.cpp).
@@ -76,9 +77,5 @@ int GaStopByTarget();
 int GaStopByNormalisedTarget();
 int GaStopByConvergence();
 
-// The progress tick of a run, which the engine's steps and the input
-// selection's evaluations call between genomes (ga_progress.cpp). Stage -2
-// resets the stage without pumping, -1 keeps the last one; 1 = stop.
-int RunProgressTick(int stage);
 // The generation loop of a run (with the run, ga_run_loop.cpp).
 void RunStepLoop();

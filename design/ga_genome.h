@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/ga_signatures.h"
+
 struct GaGenome {
     std::int32_t bitCount = 0;
     std::vector<std::uint8_t> bits;  // GaBitBytes(bitCount) bytes
@@ -72,10 +74,6 @@ int GaPutModuloGene(std::uint8_t* bits, std::int64_t j, std::int64_t value);
 
 // Element types: each answers its bits per allele and converts element i of
 // a string to and from integers and doubles.
-using GaElemGetIntFn = std::int64_t (*)(const std::uint8_t* bits, std::int64_t i);
-using GaElemGetDoubleFn = double (*)(const std::uint8_t* bits, std::int64_t i);
-using GaElemSetDoubleFn = int (*)(std::uint8_t* bits, std::int64_t i, double value);
-using GaElemSetIntFn = int (*)(std::uint8_t* bits, std::int64_t i, std::int64_t value);
 struct GaElementType {
     const char* name;
     int bitsPerAllele;  // 0: the gene width

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "design/design_settings.h"
+#include "design/ga_progress.h"
 #include "design/ga_slots.h"
 #include "engine/core/messages.h"
 #include "engine/core/random.h"
@@ -99,8 +100,6 @@ int GaBuildRanking()
 int GaGetPopulationSize() { return gGaEngPopulationSize; }
 
 // ---- Evaluation and ranking ------------------------------------------------
-
-#include "design/ga_generation.h"
 
 int GaEvaluatePopulation(int all)
 {

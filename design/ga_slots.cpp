@@ -1,7 +1,6 @@
 #include "design/ga_slots.h"
 
 #include "design/design_settings.h"
-#include "design/ga_generation.h"
 
 std::int32_t gGaEngMaxGenerations = 100;
 std::int32_t gGaEngGeneration = 0;
@@ -43,12 +42,6 @@ int GaZeroFitness(GaGenome*, double* out)
     *out = 0.0;
     return 0;
 }
-
-namespace {
-int PopulationSizeDefault() { return GaGetPopulationSize(); }
-int GenomeLengthDefault() { return GaGenomeBits(); }
-int BitsPerAlleleDefault() { return GaBitsPerAllele(); }
-}  // namespace
 
 GaPairFn gGaCrossoverFn;
 GaGeneFn gGaRandomiseGeneFn;
@@ -96,53 +89,3 @@ GaGeneFn gGaMutateBitGeneFn;
 GaGeneFn gGaMutateIntGeneFn;
 GaGeneFn gGaMutateRealGeneFn;
 GaVoidFn gGaReplaceTailFn;
-
-void GaResetSlots()
-{
-    gGaCrossoverFn = GaCrossoverOnePoint;
-    gGaRandomiseGeneFn = GaRandomiseGene;
-    gGaMutateGeneFn = GaFlipGene;
-    gGaMutationRateFn = GaMutationRateSchedule;
-    gGaNormaliseFn = GaNormaliseRaw;
-    gGaAcceptOffspringFn = GaCopyMember;
-    gGaReplaceFn = GaReplaceWorst;
-    gGaReplaceCountFn = GaReplaceCountProportion;
-    gGaPickParentFn = GaRemainderSelect;
-    gGaReportFn = GaNoReport;
-    gGaGenomeLengthFn = GenomeLengthDefault;
-    gGaCrossWithRateFn = GaCrossoverWithRate;
-    gGaCrossoverRateFn = GaGetCrossoverRate;
-    gGaDistanceFn = GaGenomeDistanceBits;
-    gGaEvaluateOffspringFn = GaEvaluateOffspring;
-    gGaFitnessFn = GaZeroFitness;
-    gGaMateFn = GaMate;
-    gGaCrossoverPointFn = GaCrossoverPoint;
-    gGaGeneWidthFn = GaGeneWidth;
-    gGaGetGeneValueFn = GaGeneGetScaledDouble;
-    gGaSetGeneValueFn = GaGeneSetScaledDouble;
-    gGaGetGeneIntFn = GaGeneGetIntRaw;
-    gGaSetGeneIntFn = GaGeneSetIntRaw;
-    gGaMutateGenomeFn = GaMutateGenome;
-    gGaMutationStepFn = GaMutationStep;
-    gGaOffspringCountFn = GaOffspringCount;
-    gGaCreatePopulationFn = GaCreatePopulation;
-    gGaEvaluatePopulationFn = GaEvaluatePopulation;
-    gGaPopulationSizeFn = PopulationSizeDefault;
-    gGaUserHookA = gGaUserHookB = gGaUserHookC = gGaUserHookD = GaNothing;
-    gGaRankFn = GaRankPopulation;
-    gGaShouldStopFn = GaStopOrAbort;
-    gGaBitsPerAlleleFn = BitsPerAlleleDefault;
-    gGaElemGetDoubleFn = GaDoubleFromBit;
-    gGaElemGetIntFn = GaIntFromBit;
-    gGaElemSetDoubleFn = GaDoubleToBit;
-    gGaElemSetIntFn = GaIntToBit;
-    gGaRandomGeneFn = GaRandomBit;
-    gGaBiasedGeneFn = GaBiasedBit;
-    gGaMutateBitGeneFn = gGaMutateIntGeneFn = gGaMutateRealGeneFn = GaFlipGene;
-    gGaReplaceTailFn = GaReplaceTail;
-}
-
-namespace {
-// The slots hold their defaults from the start.
-[[maybe_unused]] const int gSlotsReady = (GaResetSlots(), 1);
-}  // namespace

@@ -4,9 +4,7 @@
 // other slot it wants changed (GaResetSlots puts the defaults back).
 #include <cstdint>
 
-#include "design/ga_genome.h"
-
-struct GaMember;
+#include "design/ga_signatures.h"
 
 // Settings of the generation step.
 extern std::int32_t gGaEngMaxGenerations;  // [100]
@@ -32,11 +30,6 @@ extern double gGaTargetFitness;
 extern double gGaBestFitnessTarget;
 extern double gGaConvergenceLimit;
 extern std::int32_t gGaStopRequest;
-
-using GaGeneFn = int (*)(GaGenome* g, std::int64_t gene);
-using GaPairFn = int (*)(GaGenome* a, GaGenome* b);
-using GaOutFn = int (*)(double* out);
-using GaVoidFn = int (*)();
 
 extern GaPairFn gGaCrossoverFn;
 extern GaGeneFn gGaRandomiseGeneFn;
@@ -89,7 +82,9 @@ extern GaGeneFn gGaMutateIntGeneFn;
 extern GaGeneFn gGaMutateRealGeneFn;
 extern GaVoidFn gGaReplaceTailFn;
 
-// Puts every slot of the library back to its default (settings keep their values).
+// Puts every slot of the library back to its default (settings keep their
+// values). The defaults are the engine's own steps and operators, so they are
+// set with the engine (ga_generation.cpp), beside the slots filled from the start.
 void GaResetSlots();
 int GaNothing();
 int GaNoReport();

@@ -1,9 +1,10 @@
+#include "views/matrix_block_copy.h"
+
 #include <algorithm>
 #include <map>
 #include <new>
 
 #include "engine/core/report.h"
-#include "views/matrix_clipboard.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"

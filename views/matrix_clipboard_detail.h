@@ -1,6 +1,7 @@
 #pragma once
-// What the matrix clipboard's files share: the selection rectangle clipped
-// to the model, and the name and cell texts as a copy writes them.
+// What the matrix clipboard's files (the copy, the paste and the undo copy)
+// share: the selection rectangle clipped to the model, a cell's value, the
+// name and cell texts as a copy writes them, and the owner's change call.
 #include <string>
 
 #include "engine/core/text_lines.h"  // kMissingValue

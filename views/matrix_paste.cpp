@@ -1,3 +1,5 @@
+#include "views/matrix_paste.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +11,7 @@
 #include "engine/core/text_helpers.h"
 #include "files/delimited_text.h"
 #include "platform/services/clipboard.h"
-#include "views/matrix_clipboard.h"
+#include "views/matrix_block_copy.h"
 #include "views/matrix_clipboard_detail.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"

@@ -35,7 +35,6 @@ using Piece = std::string;          // a path relative to the root without its e
 using Circle = std::vector<Piece>;  // sorted
 
 const std::vector<Circle> kOldCircles = {
-    {"design/ga_generation", "design/ga_genome", "design/ga_population", "design/ga_slots"},
     {"gui/anchored_layout", "gui/control_factory", "gui/custom_controls", "gui/engine_hooks", "gui/event_road", "gui/help_calls", "gui/help_commands", "gui/live_training", "gui/long_var_panel", "gui/mdi_calls", "gui/menu_tree", "gui/registry_settings", "gui/startup", "gui/view_factory", "gui/view_host_install", "gui/window_list"},
 };
 
