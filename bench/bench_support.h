@@ -91,7 +91,11 @@ inline int MachineCores() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN
 
 // One busy process per core while it lives: each spins and does nothing
 // else, and is ended (by its own id) and collected when this ends. A busy
-// process whose bench dies ends with it.
+// process whose bench dies ends with it. Each is a program of its own, as
+// a desktop's other programs are: a forked child that spun on kept every
+// page of the bench shared with it, so that each page the bench wrote was
+// first copied, with its processors' address caches flushed; that cost a
+// pass more than the load did, and more on every core than on one.
 class BusyMachine {
 public:
     BusyMachine()
@@ -102,6 +106,7 @@ public:
             if (pid == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (getppid() != parent) _exit(0);
+                execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char*>(nullptr));
                 volatile unsigned long spins = 0;
                 for (;;) spins = spins + 1;
             }

@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -177,20 +178,32 @@ void BM_KMeansCentresOneCoreBusy(benchmark::State& state) { OnBusyThreads(state,
 void BM_KMeansCentresAllCoresBusy(benchmark::State& state) { OnBusyThreads(state, 0, &BM_KMeansCentres); }
 void BM_PseudoInverseSolveOneCoreBusy(benchmark::State& state) { OnBusyThreads(state, 1, &BM_PseudoInverseSolve); }
 void BM_PseudoInverseSolveAllCoresBusy(benchmark::State& state) { OnBusyThreads(state, 0, &BM_PseudoInverseSolve); }
-BENCHMARK(BM_KMeansCentresOneCore)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_KMeansCentresAllCores)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_PseudoInverseSolveOneCore)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_PseudoInverseSolveAllCores)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_KMeansCentresOneCoreBusy)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_KMeansCentresAllCoresBusy)->Unit(benchmark::kMillisecond)->Repetitions(bench::Runs(5))->UseRealTime();
-BENCHMARK(BM_PseudoInverseSolveOneCoreBusy)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Runs(5))
-    ->UseRealTime();
-BENCHMARK(BM_PseudoInverseSolveAllCoresBusy)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(bench::Runs(5))
-    ->UseRealTime();
+
+// Each on one core and on every core in turn, a run of each at a time: on
+// a shared machine the load the others put on it changes within seconds,
+// and the best of each set of runs, taken over the same stretch, compares
+// like with like.
+void RegisterThreadComparisons()
+{
+    struct Pair {
+        const char *one, *all;
+        void (*oneCore)(benchmark::State&);
+        void (*allCores)(benchmark::State&);
+    };
+    const Pair pairs[] = {
+        {"BM_KMeansCentresOneCore", "BM_KMeansCentresAllCores", &BM_KMeansCentresOneCore, &BM_KMeansCentresAllCores},
+        {"BM_PseudoInverseSolveOneCore", "BM_PseudoInverseSolveAllCores", &BM_PseudoInverseSolveOneCore,
+         &BM_PseudoInverseSolveAllCores},
+        {"BM_KMeansCentresOneCoreBusy", "BM_KMeansCentresAllCoresBusy", &BM_KMeansCentresOneCoreBusy,
+         &BM_KMeansCentresAllCoresBusy},
+        {"BM_PseudoInverseSolveOneCoreBusy", "BM_PseudoInverseSolveAllCoresBusy", &BM_PseudoInverseSolveOneCoreBusy,
+         &BM_PseudoInverseSolveAllCoresBusy},
+    };
+    for (const Pair& pair : pairs)
+        for (int run = 0; run < bench::Runs(5); ++run)
+            for (const auto& [name, fn] : {std::pair{pair.one, pair.oneCore}, std::pair{pair.all, pair.allCores}})
+                benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 // Runs the peers' script on the problem's data files, on one thread or on
 // every core; their figures by name.
@@ -217,6 +230,7 @@ int main(int argc, char** argv)
 {
     gInteractive = 0;
     benchmark::Initialize(&argc, argv);
+    RegisterThreadComparisons();
     // The comparisons on one core run there; the all-cores benchmarks say so.
     SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;

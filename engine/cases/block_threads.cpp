@@ -1,7 +1,9 @@
 #include "engine/cases/block_threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -65,6 +67,14 @@ void KeepFirstFailure(std::mutex& mutex, std::exception_ptr& failure)
     if (!failure) failure = std::current_exception();
 }
 
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The calling thread's own tasks in a pass on threads: how many and their time.
+struct OwnShare {
+    int tasks = 0;
+    double seconds = 0.0;
+};
+
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -76,7 +86,9 @@ public:
     // thread is through: no task is left to take then, and a worker that
     // has not started yet (its wake-up delayed on a busy machine) is not
     // waited for.
-    void Run(int tasks, BlockTaskFn task, void* context, int threads, int helpers, void (*own)(void*) = nullptr)
+    // With `share` the calling thread's tasks are timed into it.
+    void Run(int tasks, BlockTaskFn task, void* context, int threads, int helpers, void (*own)(void*) = nullptr,
+             OwnShare* share = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         Resize(threads, lock);
@@ -93,7 +105,7 @@ public:
         lock.unlock();
         for (int k = 0; k < wake; ++k) wake_.notify_one();
         if (own) OwnWork(own, context);
-        else Work(0);
+        else Work(0, share);
         lock.lock();
         open_ = 0;
         done_.wait(lock, [&] { return running_ == 0; });
@@ -103,15 +115,20 @@ public:
 
 private:
     // Takes tasks until none is left.
-    void Work(int worker)
+    void Work(int worker, OwnShare* share = nullptr)
     {
         const InsideTask inside;
         tWorker = worker;
         for (int t = next_.fetch_add(1); t < tasks_; t = next_.fetch_add(1)) {
+            const double start = share ? Now() : 0.0;
             try {
                 task_(context_, t, worker);
             } catch (...) {
                 KeepFirstFailure(mutex_, failure_);
+            }
+            if (share) {
+                ++share->tasks;
+                share->seconds += Now() - start;
             }
         }
         tWorker = 0;
@@ -190,6 +207,59 @@ Pool& ThePool()
     return pool;
 }
 
+// The costs of each kind of pass, for as many kinds as a program runs in
+// turn; a kind not seen for that long starts afresh.
+class PassCostTable {
+public:
+    bool ThreadsPay(BlockTaskFn task, int threads, double steps)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return PassThreadsPay(Of(task, threads), steps);
+    }
+    void RanAlone(BlockTaskFn task, int threads, double steps, double seconds)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        PassRanAlone(Of(task, threads), steps, seconds);
+    }
+    void RanOnThreads(BlockTaskFn task, int threads, const PassOnThreads& pass)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        PassRanOnThreads(Of(task, threads), pass);
+    }
+
+private:
+    struct Kind {
+        BlockTaskFn task = nullptr;
+        int threads = 0;
+        PassCosts costs;
+    };
+
+    PassCosts& Of(BlockTaskFn task, int threads)
+    {
+        for (Kind& k : kinds_)
+            if (k.task == task && k.threads == threads) return k.costs;
+        Kind& fresh = kinds_[next_++ % kinds_.size()];
+        fresh = Kind{task, threads, PassCosts{}};
+        return fresh.costs;
+    }
+
+    std::mutex mutex_;
+    std::array<Kind, 16> kinds_{};
+    std::size_t next_ = 0;
+};
+
+PassCostTable& TheCosts()
+{
+    static PassCostTable costs;
+    return costs;
+}
+
+void RunInOrder(int tasks, BlockTaskFn task, void* context)
+{
+    const InsideTask inside;
+    for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
+}
+
 }  // namespace
 
 int BlockThreadDefault()
@@ -213,16 +283,61 @@ int BlockThreadsFor(int tasks, PassWork work)
 
 void SetBlockWakeWork(double steps) { gWakeWork = steps; }
 
+namespace {
+
+// Half the last figure and half those before.
+void Blend(double& average, double last) { average = average > 0.0 ? 0.5 * (average + last) : last; }
+
+}  // namespace
+
+bool PassThreadsPay(const PassCosts& costs, double steps)
+{
+    const double alone = costs.aloneStep > 0.0 ? costs.aloneStep : costs.ownStep;
+    if (!(costs.threadedStep > 0.0) || !(alone > 0.0) || costs.threadedStep < alone) return true;
+    return costs.heldSeconds >= kHeldPerTry * (costs.threadedStep - alone) * steps;
+}
+
+void PassRanAlone(PassCosts& costs, double steps, double seconds)
+{
+    if (!(steps > 0.0)) return;
+    Blend(costs.aloneStep, seconds / steps);
+    costs.heldSeconds += seconds;
+}
+
+void PassRanOnThreads(PassCosts& costs, const PassOnThreads& pass)
+{
+    if (!(pass.steps > 0.0) || pass.tasks < 1) return;
+    // The caller's tasks tell a step's time alone until a pass runs alone;
+    // without any (the workers took them all) the last figure serves.
+    if (pass.ownTasks > 0) Blend(costs.ownStep, pass.ownSeconds / (pass.steps * pass.ownTasks / pass.tasks));
+    Blend(costs.threadedStep, pass.seconds / pass.steps);
+    costs.heldSeconds = 0.0;
+}
+
 void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context)
 {
     if (tasks <= 0) return;
     const int threads = tInsideTask ? 1 : BlockThreadsFor(tasks, work);
     if (threads <= 1) {
-        const InsideTask inside;
-        for (int t = 0; t < tasks; ++t) task(context, t, tWorker);
+        RunInOrder(tasks, task, context);
         return;
     }
-    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1);
+    // A wake-up work set by hand (the tests' and the benches' threads for
+    // every task) is kept as set; the measured one gives way to the costs.
+    if (gWakeWork >= 0.0) {
+        ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1);
+        return;
+    }
+    PassCostTable& costs = TheCosts();
+    const double start = Now();
+    if (!costs.ThreadsPay(task, threads, work.steps)) {
+        RunInOrder(tasks, task, context);
+        costs.RanAlone(task, threads, work.steps, Now() - start);
+        return;
+    }
+    OwnShare own;
+    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1, nullptr, &own);
+    costs.RanOnThreads(task, threads, PassOnThreads{work.steps, tasks, own.tasks, own.seconds, Now() - start});
 }
 
 namespace {

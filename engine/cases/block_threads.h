@@ -48,10 +48,53 @@ int BlockThreadsFor(int tasks, PassWork work);
 // kWorkPerWake.
 void SetBlockWakeWork(double steps);
 
+// What the pool learns of the passes of one kind (one task function on
+// one number of threads, so one place in the code) as they run, to tell
+// whether waking threads pays for them on the machine as it is now. On a
+// quiet machine a woken thread answers within microseconds. On one whose
+// cores all run other programs a woken thread waits for a core, and one
+// that took a block can lose its core before the block ends: the pass
+// then waits a time slice of the scheduler (milliseconds) for it. A pass
+// of some hundred microseconds alone, such as each K-means iteration, can
+// then take longer on threads than alone; it runs alone while it does.
+// The times are wall times per step of the pass's work, each half the
+// last pass's and half those before (one pass that met a busy spell
+// neither holds a kind alone nor frees it).
+struct PassCosts {
+    double ownStep = 0.0;       // the calling thread's own tasks in passes on threads
+    double aloneStep = 0.0;     // passes on the calling thread alone; 0 before one ran
+    double threadedStep = 0.0;  // passes on threads; 0 before one ran
+    double heldSeconds = 0.0;   // time alone since threads last ran a pass of the kind
+};
+
+// A kind held on the calling thread tries its threads again once it has
+// run alone this many times what a try may lose: the machine may be quiet
+// again, and the tries cost a thirty-second part of the time alone.
+inline constexpr double kHeldPerTry = 32.0;
+
+// Whether a pass of `steps` should run on threads: its kind's passes on
+// threads took less time per step than alone (while none ran alone, than
+// the calling thread's own tasks took), or the kind was held alone long
+// enough to try again. A kind not yet run on threads tries them.
+bool PassThreadsPay(const PassCosts& costs, double steps);
+// A pass of `steps` took `seconds` on the calling thread alone.
+void PassRanAlone(PassCosts& costs, double steps, double seconds);
+
+// A pass on threads as the calling thread saw it: its work and tasks, the
+// tasks the caller ran and their time, and the whole pass's time.
+struct PassOnThreads {
+    double steps = 0.0;
+    int tasks = 0, ownTasks = 0;
+    double ownSeconds = 0.0, seconds = 0.0;
+};
+void PassRanOnThreads(PassCosts& costs, const PassOnThreads& pass);
+
 using BlockTaskFn = void (*)(void* context, int task, int worker);
 
 // Runs task(context, t, worker) for every t in [0, tasks) and returns when
-// all are done, on BlockThreadsFor(tasks, work) threads; worker is below
+// all are done, on BlockThreadsFor(tasks, work) threads, or on the calling
+// thread alone while the costs of this kind of pass say the threads do not
+// pay (unless SetBlockWakeWork set the work per wake-up); worker is below
 // that count, 0 the calling thread. On one thread, or when called from
 // inside a task, the tasks run in order on the calling thread (a pass that
 // must run in order gives no work). A thread woken that has not started

@@ -57,6 +57,63 @@ TEST(BlockThreads, EveryThreadWokenGetsAWakeUpsWorthOfWorkAndNoMoreThreadsThanTa
     EXPECT_EQ(BlockThreadsFor(5, PassWork{0.0}), 1);
 }
 
+// Whether a pass of a million steps runs on threads, from the wall times
+// per step its kind took before.
+TEST(BlockThreads, APassRunsOnThreadsWhileTheyTookLessTimeThanAlone)
+{
+    struct Case {
+        const char* name;
+        PassCosts costs;  // own, alone, threaded, held
+        bool pay;
+    };
+    const double ms = 1e-3;
+    const Case cases[] = {
+        {"nothing measured yet: threads try", PassCosts{}, true},
+        {"threads faster, as on a quiet machine", PassCosts{1e-9, 1e-9, 1e-10, 0.0}, true},
+        {"threads slower: alone", PassCosts{1e-9, 1e-9, 2e-9, 0.0}, false},
+        {"none ran alone: the caller's own tasks stand in", PassCosts{1e-9, 0.0, 2e-9, 0.0}, false},
+        {"alone took longer than the own tasks, as on a loaded machine", PassCosts{1e-9, 2e-9, 1.5e-9, 0.0}, true},
+        {"the caller ran no task and none ran alone", PassCosts{0.0, 0.0, 2e-9, 0.0}, true},
+        {"held alone not long enough (32 ms)", PassCosts{1e-9, 1e-9, 2e-9, 31.0 * ms}, false},
+        {"held alone long enough: threads try again", PassCosts{1e-9, 1e-9, 2e-9, 33.0 * ms}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PassThreadsPay(c.costs, 1e6), c.pay) << c.name;
+}
+
+// A kind whose passes on threads came late runs alone, goes back to its
+// threads when alone takes longer still, and after running alone long
+// enough tries them again.
+TEST(BlockThreads, AKindHeldAloneByLatePassesTriesThreadsAgainAndKeepsThemWhenTheyPay)
+{
+    const double ms = 1e-3, steps = 1e6;
+    // Each pass of 10 tasks of 1e5 steps, the caller running 2 in 2 ms.
+    const auto onThreads = [&](PassCosts& costs, double seconds) {
+        PassRanOnThreads(costs, PassOnThreads{steps, 10, 2, 2.0 * ms, seconds});
+    };
+    PassCosts costs;
+    onThreads(costs, 3.0 * ms);
+    EXPECT_DOUBLE_EQ(costs.ownStep, 1e-8);
+    EXPECT_DOUBLE_EQ(costs.threadedStep, 3e-9);
+    EXPECT_TRUE(PassThreadsPay(costs, steps)) << "3 ms on threads, 10 alone";
+    onThreads(costs, 19.0 * ms);
+    EXPECT_DOUBLE_EQ(costs.threadedStep, 1.1e-8);
+    EXPECT_FALSE(PassThreadsPay(costs, steps)) << "on threads 11 ms a pass now";
+    PassRanAlone(costs, steps, 20.0 * ms);
+    EXPECT_TRUE(PassThreadsPay(costs, steps)) << "alone took 20 ms";
+    onThreads(costs, 40.0 * ms);
+    EXPECT_FALSE(PassThreadsPay(costs, steps)) << "on threads 25.5 ms a pass now";
+    // Alone until a try may lose a thirty-second part: 32 x 5.5 ms.
+    int alone = 0;
+    while (!PassThreadsPay(costs, steps) && alone < 1000) {
+        PassRanAlone(costs, steps, 20.0 * ms);
+        ++alone;
+    }
+    EXPECT_EQ(alone, 9);
+    onThreads(costs, 3.0 * ms);
+    EXPECT_DOUBLE_EQ(costs.heldSeconds, 0.0);
+    EXPECT_TRUE(PassThreadsPay(costs, steps)) << "the try took 3 ms";
+}
+
 // Which thread and worker number ran each task of one pass.
 struct Trace {
     std::vector<std::thread::id> thread;
