@@ -35,9 +35,6 @@ using Piece = std::string;          // a path relative to the root without its e
 using Circle = std::vector<Piece>;  // sorted
 
 const std::vector<Circle> kOldCircles = {
-    {"engine/core/hooks", "engine/core/message_sink", "engine/core/messages", "engine/core/option_lists", "engine/core/report"},
-    {"engine/network/function_tables", "engine/network/network"},
-    {"engine/training/gradient_groups", "engine/training/gradient_pass"},
 };
 
 Piece PieceOf(const std::string& rel) { return rel.substr(0, rel.rfind('.')); }
