@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "gui/control_factory.h"
-#include "gui/event_road.h"
+#include "gui/layout_units.h"
 #include "gui/mdi_calls.h"
 #include "gui/status_bar.h"
 #include "gui/tool_strip.h"

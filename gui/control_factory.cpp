@@ -6,12 +6,11 @@
 #include "engine/core/choice_storage.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
-#include "gui/custom_controls.h"
+#include "gui/layout_units.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
-#include "gui/pumps.h"
 #include "gui/view_factory.h"
-#include "gui/window_list.h"
+#include "gui/window_classes.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
 #include "platform/gdi.h"
@@ -154,9 +153,6 @@ int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& l
 
 }  // namespace
 
-int KagUnitsX(int value) { return value * gCharWidth / 10; }
-int KagUnitsY(int value) { return value * gLineHeight / 10; }
-
 KagParameter* KagRecordById(int id) { return KagParameterById(id); }
 
 void KagSetOptionIndex(KaParameter* row, int index)
@@ -293,23 +289,4 @@ std::string KagOnScreenValue(KagParameter* r)
     }
     if (type == kKaSwitch) return plat::get_property(r->control, "state") ? "on" : "off";
     return {};
-}
-
-plat::Result SorRadioGroupWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
-{
-    if (m == plat::msg::command && plat::high_half(wp) == 0) {
-        if (KagCheckBusy()) return 0;
-        KagParameter* r = KagRecordById(int(plat::low_half(wp)));
-        if (!r || !r->binding) return 0;
-        const plat::Window clicked = plat::param_window(std::uintptr_t(lp));
-        const auto it = std::find(r->radioButtons.begin(), r->radioButtons.end(), clicked);
-        if (it == r->radioButtons.end()) return 0;
-        const int i = int(it - r->radioButtons.begin());
-        if (i != KagCurrentOptionIndex(r->binding)) {
-            KaSetParameterFromText(r->binding, KagOptionText(r->binding, i));
-            KagRefreshAllControls();
-        }
-        return 0;
-    }
-    return plat::default_window_proc(w, m, wp, lp);
 }

@@ -8,9 +8,6 @@
 #include "platform/message.h"
 #include "views/shell_window.h"
 
-// Layout units to pixels.
-int KagUnitsX(int value);
-int KagUnitsY(int value);
 // 1 on success or when nothing is made; 0 when a window cannot be made.
 int KagCreateControl(KagParameter* record, plat::Window parent);
 // At the frame's creation: control font, tooltip window and the frame's own
@@ -22,4 +19,3 @@ std::string KagOnScreenValue(KagParameter* record);
 KagParameter* KagRecordById(int id);
 // Sets the stored option index of a list or choice without calling its handler.
 void KagSetOptionIndex(KaParameter* row, int index);
-plat::Result SorRadioGroupWndProc(plat::Window, unsigned, plat::WParam, plat::LParam);

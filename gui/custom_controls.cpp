@@ -440,6 +440,25 @@ plat::Result SorWhatifButtonWndProc(plat::Window w, unsigned m, plat::WParam wp,
     return Default(w, m, wp, lp);
 }
 
+plat::Result SorRadioGroupWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LParam lp)
+{
+    if (m == plat::msg::command && plat::high_half(wp) == 0) {
+        if (KagCheckBusy()) return 0;
+        KagParameter* r = KagRecordById(int(plat::low_half(wp)));
+        if (!r || !r->binding) return 0;
+        const plat::Window clicked = plat::param_window(std::uintptr_t(lp));
+        const auto it = std::find(r->radioButtons.begin(), r->radioButtons.end(), clicked);
+        if (it == r->radioButtons.end()) return 0;
+        const int i = int(it - r->radioButtons.begin());
+        if (i != KagCurrentOptionIndex(r->binding)) {
+            KaSetParameterFromText(r->binding, KagOptionText(r->binding, i));
+            KagRefreshAllControls();
+        }
+        return 0;
+    }
+    return plat::default_window_proc(w, m, wp, lp);
+}
+
 int KagRegisterCustomControls()
 {
     static bool registered = false;

@@ -10,7 +10,6 @@
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"
-#include "gui/custom_controls.h"
 #include "gui/help_calls.h"
 #include "gui/kag_boxes.h"
 #include "gui/list_model.h"
@@ -18,9 +17,9 @@
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
-#include "gui/startup.h"
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
+#include "gui/window_classes.h"
 #include "gui/window_list.h"
 #include "platform/clock.h"
 #include "platform/controls/controls.h"
@@ -36,6 +35,7 @@
 #include "views/scatter_view.h"
 #include "views/shell_window.h"
 
+KagFrameEnding gFrameEnding;
 plat::AcceleratorTable gAccelerators;
 int gCreatingFrame = 0;
 int gLeaveMessageLoop = 0;
@@ -360,6 +360,13 @@ int KagRunUntilIdle()
     return handled;
 }
 
+// The close button's command: the control clicked last is the event road's to know.
+int KagCloseCommand()
+{
+    if (gLastClickedControl) KagCloseWindow(plat::get_parent(gLastClickedControl));
+    return 0;
+}
+
 void KagCtrlKeyCommand(int which)
 {
     if (which == 4) {
@@ -519,7 +526,7 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
             return KagCreateWindowControls(gWindowInCreation.name, gWindowInCreation.caption, w) ? 0 : -1;
         return 0;
     case plat::msg::destroy:
-        if (frame) KagOnFrameDestroy();
+        if (frame && gFrameEnding.frameDestroyed) gFrameEnding.frameDestroyed();
         return 0;
     case plat::msg::size: {
         KagLayoutWindow(w, int(plat::low_half(std::uintptr_t(lp))), int(plat::high_half(std::uintptr_t(lp))));
@@ -531,7 +538,7 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
         return 0;
     case plat::msg::close:
         if (frame) {
-            ExitCommand();
+            if (gFrameEnding.exitCommand) gFrameEnding.exitCommand();
             return 0;
         }
         plat::set_active_window(gMainWindow);
@@ -540,9 +547,7 @@ plat::Result SorvexWndProc(plat::Window w, unsigned m, plat::WParam wp, plat::LP
         return 0;
     case plat::msg::query_end_session:
         // Logoff or shutdown: the same save-changes questions as the exit command; 0 keeps the session.
-        if (!KagAskSaveChanges()) return 0;
-        ShutdownApplication(kExitNormal);
-        return 1;
+        return gFrameEnding.endSession && gFrameEnding.endSession() ? 1 : 0;
     case plat::msg::mouse_move:
         if (gTooltipWindow) {
             plat::Message relay{w, m, wp, lp, plat::message_time(), plat::message_pointer()};

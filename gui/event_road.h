@@ -10,7 +10,14 @@
 #include "platform/message.h"
 #include "views/shell_window.h"
 
-inline constexpr const char* kFrameClass = "QVA NN";
+// What the frame's procedure asks of the workbench's end: start-up fills it
+// when it registers the frame's class (a call left null does nothing).
+struct KagFrameEnding {
+    int (*exitCommand)() = nullptr;      // the frame's close box: the exit command
+    int (*endSession)() = nullptr;       // logoff: the save questions, then the end; 0 keeps the session
+    void (*frameDestroyed)() = nullptr;  // the frame went without the exit command
+};
+extern KagFrameEnding gFrameEnding;
 
 extern plat::AcceleratorTable gAccelerators;
 extern int gCreatingFrame;

@@ -6,7 +6,6 @@
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "gui/control_factory.h"
-#include "gui/event_road.h"
 #include "gui/mdi_calls.h"
 #include "gui/shell_globals.h"
 #include "gui/window_list.h"

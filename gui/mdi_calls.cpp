@@ -1,6 +1,5 @@
 #include "gui/mdi_calls.h"
 
-#include "gui/menu_tree.h"
 #include "platform/mdi/mdi.h"
 #include "platform/window.h"
 
@@ -23,10 +22,10 @@ void MdiActivateAndRestore(plat::Window child)
     plat::mdi::restore(gMdiClient, child);
 }
 
-plat::Window MdiCreateClient(plat::Window frame, int x, int y, int width, int height, int id)
+plat::Window MdiCreateClient(plat::Window frame, plat::Menu windowMenu, int x, int y, int width, int height, int id)
 {
     plat::MdiClientInfo info;
-    info.window_menu = gWindowMenu;
+    info.window_menu = windowMenu;
     info.first_child_id = 1000;
     return plat::mdi::create_client(frame, plat::Rect{x, y, x + width, y + height}, id, info);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/handles.h"
+#include "platform/menus/menu.h"
 
 // The MDI client of the frame; none until start-up makes it.
 extern plat::Window gMdiClient;
@@ -12,4 +13,5 @@ plat::Window MdiCreateChild(const std::string& className, const std::string& tit
                             int height);
 void MdiDestroyChild(plat::Window child);
 void MdiActivateAndRestore(plat::Window child);
-plat::Window MdiCreateClient(plat::Window frame, int x, int y, int width, int height, int id);
+// The client lists its children at the end of windowMenu (the frame's Window menu).
+plat::Window MdiCreateClient(plat::Window frame, plat::Menu windowMenu, int x, int y, int width, int height, int id);

@@ -5,7 +5,7 @@
 
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
-#include "gui/event_road.h"
+#include "gui/refresh_notice.h"
 #include "gui/status_bar.h"
 #include "gui/window_list.h"
 #include "views/shell_window.h"
@@ -225,7 +225,7 @@ void KagRunMenuNode(KagMenuNode* node)
     if (node->handler) {
         node->handler(nullptr);
         ProgressClearAfterCommand();
-        KagRefreshAllControls();
+        KagNoticeControlsChanged();
         return;
     }
     if (node->record) KagShowRecordWindow(node->record);

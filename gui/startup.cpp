@@ -33,12 +33,14 @@
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/refresh_notice.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
 #include "gui/shell_globals.h"
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
 #include "gui/view_host_install.h"
+#include "gui/window_classes.h"
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/help_window.h"
@@ -254,8 +256,20 @@ void KagInstallFaultHandlers()
     std::signal(SIGSEGV, OnFaultSignal);
 }
 
+namespace {
+
+int EndWithLogoff()
+{
+    if (!KagAskSaveChanges()) return 0;
+    ShutdownApplication(kExitNormal);
+    return 1;
+}
+
+}  // namespace
+
 int KagRegisterClasses()
 {
+    gFrameEnding = {ExitCommand, EndWithLogoff, KagOnFrameDestroy};
     int all = RegisterOne(kFrameClass, SorvexWndProc);
     all &= RegisterOne(kMdiChildClass, KagChildWndProc);
     all &= KagRegisterCustomControls();
@@ -288,6 +302,7 @@ int StartUpSteps(const std::string& commandLine)
     QvaForgetPackageAnswer();
     plat::registry_forget_pending();
     KagInstallViewHost();
+    gRefreshControls = KagRefreshAllControls;
     const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
@@ -373,8 +388,8 @@ int StartUpSteps(const std::string& commandLine)
     SetMainWindowTitle(GetAppTitle());
     gAccelerators = KagLoadAccelerators("TestAcc");
     const plat::Rect client = plat::get_client_rect(gMainWindow);
-    gMdiClient =
-        MdiCreateClient(gMainWindow, 2, 25, client.width() - 2, client.height() - 27 - gStatusBarHeight, kMdiClientId);
+    gMdiClient = MdiCreateClient(gMainWindow, gWindowMenu, 2, 25, client.width() - 2,
+                                 client.height() - 27 - gStatusBarHeight, kMdiClientId);
     plat::show_window(gMdiClient, plat::Show::normal);
     plat::show_window(gMainWindow, plat::Show::normal);
     // Without the statistics package its button is gone before the strip is

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui/anchored_layout.h"
-#include "gui/control_factory.h"
+#include "gui/layout_units.h"
 #include "gui/window_list.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"

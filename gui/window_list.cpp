@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <list>
 
-#include "gui/custom_controls.h"
-#include "gui/event_road.h"
 #include "gui/mdi_calls.h"
+#include "gui/refresh_notice.h"
 #include "gui/shell_texts.h"
+#include "gui/window_classes.h"
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
@@ -213,7 +213,7 @@ plat::Window KagCreateWindow(const std::string& name, const std::string& caption
     plat::send_message(w, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     plat::set_focus(w);
     // The new controls take their stored values and enabled states.
-    KagRefreshAllControls();
+    KagNoticeControlsChanged();
     return w;
 }
 
@@ -329,24 +329,18 @@ void KagShowRecordWindow(KagParameter* record)
     const std::string caption = record->windowCaption.empty() ? record->location : record->windowCaption;
     if (!KagCreateWindow(record->location, caption, record->windowType)) return;
     // What the action changed must show in the controls just made.
-    if (KagRunWindowOpenAction(record->location)) KagRefreshAllControls();
+    if (KagRunWindowOpenAction(record->location)) KagNoticeControlsChanged();
 }
 
 void KagOpenWindowByName(const char* location)
 {
-    KagRefreshAllControls();
+    KagNoticeControlsChanged();
     if (location) KagShowRecordWindow(KagFirstRecordOfWindow(location));
 }
 
 void KagCloseRecordWindow(KagParameter* record)
 {
     if (record && record->control) KagCloseWindow(plat::get_parent(record->control));
-}
-
-int KagCloseCommand()
-{
-    if (gLastClickedControl) KagCloseWindow(plat::get_parent(gLastClickedControl));
-    return 0;
 }
 
 int SetNamedWindowTitle(KagParameter* record, const char* text)

@@ -23,8 +23,6 @@ struct KagWindowInCreation {
     std::string caption;
 };
 extern KagWindowInCreation gWindowInCreation;
-// Class of the MDI children.
-inline constexpr const char* kMdiChildClass = "MDICHILD";
 
 KagWindowEntry* KagAddWindowToList(const std::string& name, plat::Window window, int kind, int x, int y, int width,
                                    int height, bool replace);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine_settings.h"
-#include "engine/core/messages.h"
+#include "engine/core/message_table.h"
 #include "engine/core/option_lists.h"
 
 int gSuppressRedraw = 0;

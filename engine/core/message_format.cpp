@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/messages.h"
+#include "engine/core/message_format.h"
 
 namespace {
 

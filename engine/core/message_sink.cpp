@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/report.h"
-
+int gShownMessageNumber = 0;
 std::vector<std::string> gMessageBoxCaptions;
 std::vector<std::string> gStatusPrefixes;
 

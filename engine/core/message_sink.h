@@ -19,6 +19,12 @@ struct ShownMessage {
     int number;  // the message number, 0 when the text was shown without one
 };
 
+// The number of the message being shown through the numbered reporters
+// (engine/core/report.h), 0 for a text shown by the plain ones; the sink
+// hands it on with the text, so the views and tests can tell which message
+// a text is.
+extern int gShownMessageNumber;
+
 // Answers: 3 yes or OK, 2 no, 1 cancel. Ignored for kinds that are not questions.
 using MessageSink = std::function<int(const ShownMessage&)>;
 

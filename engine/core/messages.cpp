@@ -12,10 +12,6 @@
 #include "engine/core/text_lines.h"
 #include "platform/services/regular_file.h"
 
-std::vector<MessageEntry> gMessages;
-int gMessageCount = 0;
-bool gMessagesLoaded = false;
-
 namespace {
 
 const char kNoMemoryText[] =
@@ -28,8 +24,6 @@ const char kTooManyText[] = "Internal error: too many messages in Message file. 
 // refused before a byte is read.
 constexpr int kMessageFileMegabytes = 16;
 constexpr std::uint64_t kMessageFileBytes = std::uint64_t(kMessageFileMegabytes) << 20;
-
-std::string gPlaceholder;
 
 // The message file itself, or null after a box (the messages are not there to give its text).
 std::FILE* OpenMessageFile(const std::string& path)
@@ -105,29 +99,4 @@ int MsgLoadFileFrom(const std::string& path)
         ShowErrorMessage(kNoMemoryText);
         return 0;
     }
-}
-
-const char* MsgText(int number)
-{
-    if (!gMessagesLoaded) {
-        gPlaceholder = "Message " + std::to_string(number) + " (message file not loaded)";
-        return gPlaceholder.c_str();
-    }
-    if (std::string* slot = MsgTextSlot(number)) return slot->c_str();
-    gPlaceholder = "Message " + std::to_string(number) + " (not found in message file)";
-    return gPlaceholder.c_str();
-}
-
-std::string* MsgTextSlot(int number)
-{
-    for (auto& entry : gMessages)
-        if (entry.number == number) return &entry.text;
-    return nullptr;
-}
-
-void MsgFreeFile()
-{
-    gMessages.clear();
-    gMessages.shrink_to_fit();
-    gMessagesLoaded = false;
 }

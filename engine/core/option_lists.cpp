@@ -4,7 +4,7 @@
 
 #include "engine/core/display_names.h"
 #include "engine/core/message_sink.h"
-#include "engine/core/messages.h"
+#include "engine/core/message_table.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 int gInteractive = 1;
 int gSuppressErrorBoxes = 0;
 int gErrorOccurred = 0;
-int gShownMessageNumber = 0;
 
 void ShowInfoMessage(const char* text)
 {

@@ -5,7 +5,8 @@
 // command as failed through gErrorOccurred.
 #include <initializer_list>
 
-#include "engine/core/messages.h"
+#include "engine/core/message_format.h"
+#include "engine/core/message_sink.h"
 
 // 0 while the automatic designers train candidates silently.
 extern int gInteractive;
@@ -13,10 +14,8 @@ extern int gInteractive;
 extern int gSuppressErrorBoxes;
 // Set by every error report, shown or not.
 extern int gErrorOccurred;
-// The number of the message being shown through the numbered reporters
-// below, 0 for a text shown by the plain ones; lets the views and tests tell
-// which message a text is.
-extern int gShownMessageNumber;
+// The number of the message being shown (gShownMessageNumber) is with the
+// message sink that hands it on: the numbered reporters below set it.
 
 void ShowInfoMessage(const char* text);
 void ShowErrorMessage(const char* text);

@@ -1,13 +1,18 @@
 #pragma once
 // The network records: a chain of layers, each unit computing a PSP from the
 // previous layer's outputs, its weight row and its threshold and passing it
-// through the layer's activation; plus the conversion record.
+// through the layer's activation; plus the conversion record, and the table
+// of the case errors a network is scored by (they read its outputs). As in
+// the units' tables (engine/network/function_tables.h), the position of an
+// error entry is what binary network files store and its name the keyword
+// of the text files.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/io_record.h"
+#include "engine/core/table_lookup.h"
 #include "engine/network/function_tables.h"
 
 enum NetworkType {
@@ -51,6 +56,56 @@ struct Layer {
     DerivativeFn ActivationDerivative() const { return activation->derivative; }
     LayerFn LayerFunction() const { return activation->layerFunction; }
 };
+
+// The case errors: a network is scored by one entry of their table, and a
+// pair of output activation and error may have a combined output delta.
+struct Network;
+
+using ErrorFn = double (*)(const Network& net, const double* targets);
+using ErrorDerivFn = double (*)(double y, double t);
+using DeltaFn = double (*)(double y, double t);
+
+struct ErrorEntry {
+    const char* name;
+    ErrorFn function;
+    ErrorDerivFn derivative;
+};
+
+struct OutputDeltaRow {
+    const ActivationEntry* activation;
+    const ErrorEntry* error;
+    DeltaFn delta;
+};
+
+enum ErrorIndex { kErrSumSquared, kErrCityBlock, kErrEntropySingle, kErrEntropyMultiple, kErrKohonen, kErrorCount };
+
+extern const ErrorEntry gErrorTable[kErrorCount];
+inline constexpr int kOutputDeltaCount = 2;
+extern const OutputDeltaRow gOutputDeltaTable[kOutputDeltaCount];
+
+inline const ErrorEntry* ErrorAt(int index) { return TableEntryAt(gErrorTable, index); }
+inline int ErrorIndexOf(const ErrorEntry* e) { return TableIndexOf(gErrorTable, e); }
+
+// The error functions return a squared quantity; the caller takes the root.
+double ErrSumSquared(const Network& net, const double* t);
+double ErrCityBlock(const Network& net, const double* t);
+double ErrEntropySingle(const Network& net, const double* t);
+double ErrEntropyMultiple(const Network& net, const double* t);
+double ErrKohonen(const Network& net, const double* t);
+double ErrDerivSumSquared(double y, double t);
+double ErrDerivCityBlock(double y, double t);
+double ErrDerivEntropySingle(double y, double t);
+double ErrDerivEntropyMultiple(double y, double t);
+double ErrDerivKohonen(double y, double t);
+// -1 for any arguments: the Levenberg-Marquardt step installs it for a moment.
+double ErrConstMinusOne(double y, double t);
+
+double DeltaLogisticEntropy(double y, double t);
+double DeltaSoftmaxEntropy(double y, double t);
+
+// Outputs of Entropy (single) are kept this far from 0 and 1 before the
+// logarithms, so a saturated wrong output scores a large error.
+inline constexpr double kEntropyClamp = 1e-15;
 
 struct Network {
     int type = kNetMlp;

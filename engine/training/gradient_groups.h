@@ -41,6 +41,23 @@ struct GroupTrainer {
     void (*commit)(const GroupSums& sums);
 };
 
+// The lowest layer of the trailing run of Linear-PSP layers, whose weights
+// the batch trainers train (the layer count when the output layer's PSP is
+// not Linear).
+int TrnLowestTrainable(const Network& net);
+
+// The steps every block of the pass takes, on a worker's scratch.
+// TrnBlockDeltas loads the rows into the worker's block (noise as case by
+// case, drawn in case order), runs it forward, takes every case's deltas of
+// the trainable layers and its error: true, or false when a case diverged or
+// its error is not finite. After false nothing was added and the random
+// state is back where it was: the caller runs the cases one by one instead
+// (TrnCasesOneByOne, engine/training/gradient_pass.h), which ends where the
+// per-case step ends. The network is only read.
+bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors);
+// Adds the block's gradient to the group's.
+void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums);
+
 // The blocks of the `count` rows in groups, each case's error into
 // errors[k]. Returns the number of cases, from the first, whose sums were
 // added: count, or the first case of the first block that cannot run as

@@ -1,16 +1,11 @@
 #include "engine/training/gradient_pass.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
-#include "engine/cases/block_workers.h"
 #include "engine/cases/case_batches.h"
 #include "engine/cases/pattern_cache.h"
-#include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/network/forward_pass.h"
-#include "engine/numerics/dense_library.h"
 #include "engine/numerics/gradient_kernels.h"
 #include "engine/numerics/vector_kernels.h"
 #include "engine/training/gradient_groups.h"
@@ -62,88 +57,7 @@ int CaseGradient(Network& net, const double* row)
     return 1;
 }
 
-// to[j x stride] += the sum over the rows of column j of d (rows of
-// `units`), a few columns at a time so that the sums stay in registers and
-// each runs down the rows in case order.
-void AddColumnSums(const double* d, int rows, int units, double* to, int stride)
-{
-    constexpr int kColumns = 16;
-    for (int j0 = 0; j0 < units; j0 += kColumns) {
-        const int width = std::min(kColumns, units - j0);
-        double sum[kColumns] = {};
-        for (int b = 0; b < rows; ++b) {
-            const double* db = d + std::size_t(b) * units + j0;
-            for (int j = 0; j < width; ++j) sum[j] += db[j];
-        }
-        for (int j = 0; j < width; ++j) to[std::size_t(j0 + j) * stride] += sum[j];
-    }
-}
-
 }  // namespace
-
-int TrnLowestTrainable(const Network& net)
-{
-    int l = net.LayerCount() - 1;
-    while (l >= 1 && grad::LinearPsp(net.layers[l])) --l;
-    return l + 1;
-}
-
-bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors)
-{
-    CaseBlock& block = worker.block;
-    const std::uint32_t randomState = gRandom.state;
-    const int inputs = RowInputCount(net);
-    const int last = net.LayerCount() - 1;
-    block.count = count;
-    for (int b = 0; b < count; ++b) {
-        double* x = block.Row(0, b);
-        std::copy(rows[b], rows[b] + inputs, x);
-        if (gTrainingNoise != 0.0)
-            for (int i = 0; i < inputs; ++i) x[i] += (2.0 * RandomUniform() - 1.0) * gTrainingNoise;
-    }
-    // The cases are judged by their deltas and errors below, not by the
-    // forward pass's verdicts.
-    NetForwardBlockLayers(net, block);
-    bool sound = true;
-    const int lowest = TrnLowestTrainable(net);
-    if (lowest <= last) {
-        const Layer& out = net.layers[last];
-        double* delta = block.Deltas(last);
-        for (int b = 0; b < count; ++b)
-            grad::OutputDeltas(net, out, block.Row(last, b), rows[b] + inputs, delta + std::size_t(b) * out.units);
-        sound = !grad::AnyDiverged(delta, count * out.units);
-        // Each layer's deltas from those above through the weights between.
-        for (int l = last - 1; sound && l >= lowest; --l) {
-            const Layer& layer = net.layers[l];
-            const Layer& above = net.layers[l + 1];
-            double* d = block.Deltas(l);
-            DenseMultiply(false, false, count, layer.units, above.units, 1.0, block.Deltas(l + 1), above.units,
-                          above.connections[l].weights.data(), layer.units, 0.0, d, layer.units);
-            grad::ScaleBySlope(layer.activation, block.outputs[l].data(), std::size_t(count) * layer.units, d);
-            sound = !grad::AnyDiverged(d, count * layer.units);
-        }
-    }
-    for (int b = 0; sound && b < count; ++b) {
-        errors[b] = BlockCaseError(net, worker, b, rows[b] + inputs);
-        sound = std::isfinite(errors[b]);
-    }
-    if (!sound && gTrainingNoise != 0.0) gRandom.state = randomState;
-    return sound;
-}
-
-void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums)
-{
-    const int count = block.count;
-    for (int l = net.LayerCount() - 1; l >= TrnLowestTrainable(net); --l) {
-        const int n = net.layers[l].connections[l - 1].sourceUnits, units = net.layers[l].units;
-        double* g = sums.gradient[static_cast<std::size_t>(l)].data();
-        const double* d = block.deltas[static_cast<std::size_t>(l)].data();
-        // -delta_j x_i for the weights, +delta_j for the threshold (the PSP
-        // subtracts it), summed over the cases.
-        DenseMultiply(true, false, units, n, count, -1.0, d, units, block.outputs[l - 1].data(), n, 1.0, g, n + 1);
-        AddColumnSums(d, count, units, g + n, n + 1);
-    }
-}
 
 const GroupTrainer gGradientTrainer = {nullptr, nullptr, true, 0, nullptr, nullptr};
 

@@ -28,21 +28,6 @@ double TrnGradientCaseStep(Network* net, double* row);
 // group by group (engine/training/gradient_groups.h).
 extern const GroupTrainer gGradientTrainer;
 
-// The lowest layer of the trailing run of Linear-PSP layers (the layer
-// count when the output layer's PSP is not Linear).
-int TrnLowestTrainable(const Network& net);
-
-// The steps the block forms share, on a worker's scratch. TrnBlockDeltas
-// loads the rows into the worker's block (noise as case by case, drawn in
-// case order), runs it forward, takes every case's deltas of the trainable
-// layers and its error: true, or false when a case diverged or its error is
-// not finite. After false nothing was added and the random state is back
-// where it was: the caller runs the cases one by one instead
-// (TrnCasesOneByOne), which ends where the per-case step ends. The network
-// is only read.
-bool TrnBlockDeltas(const Network& net, BlockWorker& worker, double* const* rows, int count, double* errors);
-// Adds the block's gradient to the group's.
-void TrnBlockAddGradient(const Network& net, const CaseBlock& block, GroupSums& sums);
 // The cases through the per-case step, in order, until one ends the run;
 // the number done: count, or fewer when a case ended the run as it would
 // have case by case (the last one done, with gTrainingAborted set or its

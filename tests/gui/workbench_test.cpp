@@ -21,6 +21,7 @@
 #include "gui/event_road.h"
 #include "gui/frame_commands.h"
 #include "gui/kag_parameter.h"
+#include "gui/layout_units.h"
 #include "gui/long_var_panel.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"

@@ -35,10 +35,6 @@ using Piece = std::string;          // a path relative to the root without its e
 using Circle = std::vector<Piece>;  // sorted
 
 const std::vector<Circle> kOldCircles = {
-    {"engine/core/hooks", "engine/core/message_sink", "engine/core/messages", "engine/core/option_lists", "engine/core/report"},
-    {"engine/network/function_tables", "engine/network/network"},
-    {"engine/training/gradient_groups", "engine/training/gradient_pass"},
-    {"gui/anchored_layout", "gui/control_factory", "gui/custom_controls", "gui/engine_hooks", "gui/event_road", "gui/help_calls", "gui/help_commands", "gui/live_training", "gui/long_var_panel", "gui/mdi_calls", "gui/menu_tree", "gui/registry_settings", "gui/startup", "gui/view_factory", "gui/view_host_install", "gui/window_list"},
 };
 
 Piece PieceOf(const std::string& rel) { return rel.substr(0, rel.rfind('.')); }

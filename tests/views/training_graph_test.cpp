@@ -9,6 +9,7 @@
 
 #include "gui/control_factory.h"
 #include "gui/event_road.h"
+#include "gui/layout_units.h"
 #include "gui/menu_tree.h"
 #include "gui/registry_settings.h"
 #include "gui/startup.h"

@@ -1,0 +1,8 @@
+#include "gui/refresh_notice.h"
+
+void (*gRefreshControls)() = nullptr;
+
+void KagNoticeControlsChanged()
+{
+    if (gRefreshControls) gRefreshControls();
+}
