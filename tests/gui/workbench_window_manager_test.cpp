@@ -490,11 +490,10 @@ bool ManagedFrameRect(const std::string& id, plat::Rect& outer)
         }
         w = parent;
     }
+    // the place of the root's child is its border's outer corner, on the root
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    ::Window child = 0;
-    found = found && XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth) &&
-            XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child);
+    found = found && XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth);
     XCloseDisplay(display);
     if (found) outer = {x, y, x + int(width + 2 * border), y + int(height + 2 * border)};
     return found;
@@ -523,14 +522,14 @@ void OneStartFromTheFolder()
     plat::close_screen();
 }
 
-// With "keep window places" on, ten starts under the window manager, each a
+// With "keep window places" on, ten starts under the window manager (or none), each a
 // program of its own, find the frame where and as large as the first start
 // was given it, and leave it stored so.
 void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filter)
 {
     SCOPED_TRACE(name);
-    const pid_t wm = StartWindowManager(name);
-    ASSERT_GT(wm, 0) << name << " did not start";
+    const pid_t wm = name == "none" ? 0 : StartWindowManager(name);
+    ASSERT_TRUE(name == "none" || wm > 0) << name << " did not start";
     fs::path folder;
     PrepareTestProgramFolder("sorvex-wm-places-", folder);
     const plat::Rect& f = kKeptFrame;
@@ -548,7 +547,7 @@ void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filte
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    StopWindowManager(wm);
+    if (wm) StopWindowManager(wm);
 }
 
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
@@ -560,6 +559,31 @@ TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
         return;
     }
     RunUnderXvfb(filter, "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
+}
+
+// twm tells SDL no border sizes: its decorations are read from the windows
+// it puts around the frame's window.
+TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm)
+{
+    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm";
+    if (xvfb_child::inside(kMarker)) {
+        if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
+        else KeepsTheFramesPlaceOverTenStarts("twm", filter);
+        return;
+    }
+    RunUnderXvfb(filter, "workbench_places_twm.log", {"twm", "xdotool"});
+}
+
+// With no window manager the frame's window is all there is of it.
+TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager)
+{
+    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager";
+    if (xvfb_child::inside(kMarker)) {
+        if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
+        else KeepsTheFramesPlaceOverTenStarts("none", filter);
+        return;
+    }
+    RunUnderXvfb(filter, "workbench_places_no_wm.log", {"xdotool"});
 }
 
 TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)
