@@ -13,9 +13,54 @@
 #include "platform/services/clipboard_sdl.h"
 #include "platform/window.h"
 
+// after the layer's own headers: X11's macros would reach into them
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace plat {
 
 namespace {
+
+// Where the X server shows the desktop window SDL made, on the root: the
+// window itself, and the root's child that holds it, which a reparenting
+// window manager draws its decorations on (the window itself where none
+// does). Read from the X tree, as a window manager that tells no border
+// sizes (twm) gives SDL nothing else to go by.
+struct X11Frame {
+    Rect client, outer;
+    bool reparented = false;
+    bool managed = false;  // a window manager has the screen
+};
+
+bool read_x11_frame(SDL_Window* window, X11Frame& out)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* d = info.info.x11.display;
+    const ::Window w = info.info.x11.window;
+    ::Window frame = w, root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    for (;;) {
+        if (!XQueryTree(d, frame, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    XWindowAttributes fa, ca, ra;
+    int cx = 0, cy = 0;
+    ::Window child = 0;
+    if (!XGetWindowAttributes(d, frame, &fa) || !XGetWindowAttributes(d, w, &ca) ||
+        !XGetWindowAttributes(d, root, &ra) || !XTranslateCoordinates(d, w, root, 0, 0, &cx, &cy, &child))
+        return false;
+    out.client = {cx, cy, cx + ca.width, cy + ca.height};
+    // the frame's place is its border's outer corner, its size within the border
+    out.outer = {fa.x, fa.y, fa.x + fa.width + 2 * fa.border_width, fa.y + fa.height + 2 * fa.border_width};
+    out.reparented = frame != w;
+    // only a window manager takes the root's redirection of its children's requests
+    out.managed = (ra.all_event_masks & SubstructureRedirectMask) != 0;
+    return true;
+}
 
 unsigned key_code(SDL_Keycode k)
 {
@@ -221,15 +266,20 @@ public:
     }
     bool frame_outer_rect(Rect& outer) const override
     {
-        // a window manager that tells no decorations draws none as far as is known
-        int top = 0, left = 0, bottom = 0, right = 0;
         if (!mapped_once_) return false;
-        if (!borders(top, left, bottom, right)) top = left = bottom = right = 0;
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_GetWindowSize(window_, &w, &h);
         const Rect u = usable_area();
-        outer = {x - left - u.left, y - top - u.top, x + w + right - u.left, y + h + bottom - u.top};
+        int top = 0, left = 0, bottom = 0, right = 0;
+        X11Frame x;
+        // where the window manager told SDL nothing, the X server shows the whole window
+        if (!told_borders(top, left, bottom, right) && read_x11_frame(window_, x)) {
+            outer = x.outer.offset(-u.left, -u.top);
+            return true;
+        }
+        // a window manager that tells no decorations draws none as far as is known
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x0, &y0);
+        SDL_GetWindowSize(window_, &w, &h);
+        outer = {x0 - left - u.left, y0 - top - u.top, x0 + w + right - u.left, y0 + h + bottom - u.top};
         return true;
     }
     void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
@@ -262,17 +312,38 @@ public:
     }
 
 private:
-    // The decorations the window manager has told: none before it framed the
-    // window, nor from one that does not tell them.
+    // The decorations the window manager has told SDL: none before it framed
+    // the window, nor from one that does not tell them.
+    bool told_borders(int& top, int& left, int& bottom, int& right) const
+    {
+        if (!mapped_once_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+            return false;
+        }
+        if (top > 0 || left > 0 || bottom > 0 || right > 0) return true;
+        top = left = bottom = right = 0;
+        return false;
+    }
+
+    // The decorations around the window once they are known: as told, or else
+    // as the X tree shows them, the window manager's frame around the window,
+    // or none where no window manager has the screen.
     bool borders(int& top, int& left, int& bottom, int& right) const
     {
-        if (!mapped_once_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return false;
+        if (told_borders(top, left, bottom, right)) return true;
+        X11Frame x;
+        if (!mapped_once_ || !read_x11_frame(window_, x)) return false;
+        if (!x.reparented) return !x.managed;
+        top = x.client.top - x.outer.top;
+        left = x.client.left - x.outer.left;
+        bottom = x.outer.bottom - x.client.bottom;
+        right = x.outer.right - x.client.right;
         return top > 0 || left > 0 || bottom > 0 || right > 0;
     }
 
     // Once the decorations are known, the client area is moved and sized so
-    // that the whole window takes the outer place and size asked for; a
-    // window manager that tells none keeps the place as it was given.
+    // that the whole window takes the outer place and size asked for; where
+    // they stay unknown, the place is kept as it was given.
     void place_frame()
     {
         if (!placing_ || !mapped_once_) return;
@@ -283,8 +354,22 @@ private:
         }
         placing_ = false;
         const Size client{std::max(1, wanted_.width() - left - right), std::max(1, wanted_.height() - top - bottom)};
-        SDL_SetWindowPosition(window_, wanted_.left + left, wanted_.top + top);
-        if (client.width != size_.width || client.height != size_.height) SDL_SetWindowSize(window_, client.width, client.height);
+        if (client.width != size_.width || client.height != size_.height)
+            SDL_SetWindowSize(window_, client.width, client.height);
+        // SDL takes the decorations it was told off the place before asking the
+        // window manager; one that told SDL none reads the place its own way
+        // (twm puts its frame's corner there when it maps the window, but its
+        // frame's inside corner there when the window is moved): where the
+        // frame then is tells how far to ask again.
+        int told_top = 0, told_left = 0, told_bottom = 0, told_right = 0;
+        told_borders(told_top, told_left, told_bottom, told_right);
+        X11Frame x;
+        const bool on_x11 = read_x11_frame(window_, x);
+        if (on_x11 && x.outer.left == wanted_.left && x.outer.top == wanted_.top) return;
+        const Point asked{wanted_.left + told_left, wanted_.top + told_top};
+        SDL_SetWindowPosition(window_, asked.x, asked.y);
+        if (on_x11 && read_x11_frame(window_, x) && (x.outer.left != wanted_.left || x.outer.top != wanted_.top))
+            SDL_SetWindowPosition(window_, asked.x + wanted_.left - x.outer.left, asked.y + wanted_.top - x.outer.top);
     }
 
     bool translate(const SDL_Event& e, InputEvent& out)

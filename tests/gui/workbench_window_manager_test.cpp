@@ -73,11 +73,23 @@ std::string Output(const std::string& command)
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
+// Whether a window manager has the screen: it alone takes the root's
+// redirection of its children's requests.
+bool ScreenIsManaged()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XWindowAttributes root;
+    const bool managed = XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
+                         (root.all_event_masks & SubstructureRedirectMask);
+    XCloseDisplay(display);
+    return managed;
+}
+
 // Starts the window manager by name (openbox or twm) and answers its process,
-// or 0. Openbox answers the desktop's protocol once it manages the screen;
-// twm knows none of it, and takes the windows already mapped when it starts
-// (the tests wait for the window's WM_STATE). twm places new windows at once,
-// as a desktop does, instead of asking for a click.
+// or 0, once it manages the screen. Openbox then answers the desktop's
+// protocol; twm knows none of it. twm places new windows at once, as a
+// desktop does, instead of asking for a click.
 pid_t StartWindowManager(const std::string& name)
 {
     const std::string twmrc = (fs::temp_directory_path() / ("sorvex-twmrc-" + std::to_string(getpid()))).string();
@@ -94,8 +106,9 @@ pid_t StartWindowManager(const std::string& name)
         else execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    bool managed = name == "twm" && pid > 0;
-    for (int i = 0; i < 100 && !managed && pid > 0; ++i, usleep(50000)) managed = Run("wmctrl -m");
+    bool managed = false;
+    for (int i = 0; i < 100 && !managed && pid > 0; ++i, usleep(50000))
+        managed = name == "twm" ? ScreenIsManaged() : Run("wmctrl -m");
     if (!managed && pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -522,9 +535,9 @@ void OneStartFromTheFolder()
     plat::close_screen();
 }
 
-// With "keep window places" on, ten starts under the window manager (or none), each a
-// program of its own, find the frame where and as large as the first start
-// was given it, and leave it stored so.
+// With "keep window places" on, ten starts under the window manager (or
+// none), each a program of its own, find the frame where and as large as the
+// first start was given it, and leave it stored so.
 void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filter)
 {
     SCOPED_TRACE(name);
