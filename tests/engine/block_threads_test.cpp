@@ -57,6 +57,33 @@ TEST(BlockThreads, EveryThreadWokenGetsAWakeUpsWorthOfWorkAndNoMoreThreadsThanTa
     EXPECT_EQ(BlockThreadsFor(5, PassWork{0.0}), 1);
 }
 
+// How many helpers a pass wakes on a machine whose other programs want
+// some or all of its 8 cores.
+TEST(BlockThreads, APassWakesAHelperForEachFreeCoreAndOnBusyCoresOnlyForLargeWork)
+{
+    const double busy = kWorkPerBusyWake;
+    struct Case {
+        const char* name;
+        int wanted;
+        double steps;
+        int others, helpers;
+    };
+    const Case cases[] = {
+        {"quiet machine: all it wants", 7, 1e6, 0, 7},
+        {"a count below zero reads as none", 7, 1e6, -3, 7},
+        {"one program busy: the other six cores", 7, 1e6, 1, 6},
+        {"half the cores busy", 7, 1e6, 4, 3},
+        {"every core busy, small work: the caller alone", 7, 1e6, 8, 0},
+        {"every core busy, twice the busy wake-up's work: one helper", 7, 2.0 * busy, 8, 1},
+        {"every core busy, plenty of work: all it wants", 7, 100.0 * busy, 16, 7},
+        {"more busy cores than free ones pay for", 7, 4.5 * busy, 6, 3},
+        {"never more than it wants", 2, 1e6, 0, 2},
+        {"none wanted", 0, 100.0 * busy, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpersWithRoom(c.wanted, PassWork{c.steps}, 8, c.others), c.helpers) << c.name;
+}
+
 // Whether a pass of a million steps runs on threads, from the wall times
 // per step its kind took before.
 TEST(BlockThreads, APassRunsOnThreadsWhileTheyTookLessTimeThanAlone)
@@ -160,6 +187,36 @@ TEST(BlockThreads, APassRunsOnNoMoreThreadsThanItWokeAndSmallWorkStaysOnTheCalli
                 }
             }
         }
+}
+
+// With a thread of its own spinning on every core, a pass of small work
+// (a K-means iteration's) runs on the calling thread alone: a woken helper
+// would wait for a core.
+TEST(BlockThreads, APassOfSmallWorkRunsAloneWhileEveryCoreIsBusy)
+{
+    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    std::atomic<bool> stop{false};
+    std::atomic<int> spinning{0};
+    std::vector<std::thread> spinners;
+    for (int k = 0; k < cores; ++k)
+        spinners.emplace_back([&] {
+            spinning.fetch_add(1);
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    while (spinning.load() < cores) std::this_thread::yield();
+    // Past the time the pool reads the machine's load again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::thread::id caller = std::this_thread::get_id();
+    const MeasuredWakeUps on(0);
+    int away = 0;
+    for (int round = 0; round < 20; ++round) {
+        Trace trace(40, PassWork{0.5 * kWorkPerBusyWake});
+        for (const std::thread::id id : trace.thread) away += id != caller;
+    }
+    stop.store(true);
+    for (std::thread& t : spinners) t.join();
+    EXPECT_EQ(away, 0) << "tasks run on woken threads while every core was busy";
 }
 
 // Passes one after another, each with its own record: a worker that woke
