@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cases/block_threads.h"
+#include "tests/support/spinning_threads.h"
 #include "tests/support/thread_count.h"
 
 namespace {
@@ -195,27 +196,18 @@ TEST(BlockThreads, APassRunsOnNoMoreThreadsThanItWokeAndSmallWorkStaysOnTheCalli
 TEST(BlockThreads, APassOfSmallWorkRunsAloneWhileEveryCoreIsBusy)
 {
     const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    std::atomic<bool> stop{false};
-    std::atomic<int> spinning{0};
-    std::vector<std::thread> spinners;
-    for (int k = 0; k < cores; ++k)
-        spinners.emplace_back([&] {
-            spinning.fetch_add(1);
-            while (!stop.load(std::memory_order_relaxed)) {
-            }
-        });
-    while (spinning.load() < cores) std::this_thread::yield();
-    // Past the time the pool reads the machine's load again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::thread::id caller = std::this_thread::get_id();
     const MeasuredWakeUps on(0);
     int away = 0;
-    for (int round = 0; round < 20; ++round) {
-        Trace trace(40, PassWork{0.5 * kWorkPerBusyWake});
-        for (const std::thread::id id : trace.thread) away += id != caller;
+    {
+        const SpinningThreads busy(cores);
+        // Past the time the pool reads the machine's load again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int round = 0; round < 20; ++round) {
+            Trace trace(40, PassWork{0.5 * kWorkPerBusyWake});
+            for (const std::thread::id id : trace.thread) away += id != caller;
+        }
     }
-    stop.store(true);
-    for (std::thread& t : spinners) t.join();
     EXPECT_EQ(away, 0) << "tasks run on woken threads while every core was busy";
 }
 

@@ -2,11 +2,8 @@
 // many threads of its own to wake.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "platform/services/machine_load.h"
+#include "tests/support/spinning_threads.h"
 
 namespace {
 
@@ -14,20 +11,8 @@ TEST(MachineLoad, CountsTheCallerAndThreadsThatSpin)
 {
     EXPECT_GE(plat::runnable_threads(), 1) << "the caller itself runs";
     constexpr int kSpinners = 3;
-    std::atomic<bool> stop{false};
-    std::atomic<int> spinning{0};
-    std::vector<std::thread> spinners;
-    for (int k = 0; k < kSpinners; ++k)
-        spinners.emplace_back([&] {
-            spinning.fetch_add(1);
-            while (!stop.load(std::memory_order_relaxed)) {
-            }
-        });
-    while (spinning.load() < kSpinners) std::this_thread::yield();
-    const int running = plat::runnable_threads();
-    stop.store(true);
-    for (std::thread& t : spinners) t.join();
-    EXPECT_GE(running, 1 + kSpinners);
+    const SpinningThreads busy(kSpinners);
+    EXPECT_GE(plat::runnable_threads(), 1 + kSpinners);
 }
 
 }  // namespace
