@@ -4,10 +4,10 @@
 // tasks, each task a product of the blocked passes' kind (64 x 64 times
 // 64 x k, 4096 k multiply-adds), runs on as many threads as tasks (every
 // task waking a thread) and on the calling thread alone, in wall time, for
-// k from 1 to 512. It prints, per work of a task, the two passes' times on
-// all their threads against one; the smallest work from which both gain
-// at least a quarter, quiet and busy, is what kWorkPerWake
-// (engine/cases/block_threads.h) is set from. Then a pass of that much
+// k from 1 to 512 quiet and to 16384 busy. It prints, per work of a task,
+// the two passes' times on all their threads against one; where the pass
+// of 8 gains, quiet and busy, is what kWorkPerWake and kWorkPerBusyWake
+// (engine/cases/block_threads.h) are set from. Then a pass of that much
 // work for every core, on the threads the pool chooses for it, against one
 // core, quiet and busy: ratio wake_work_all_cores_vs_one_core and
 // wake_work_busy_all_cores_vs_one_core.
@@ -27,7 +27,10 @@
 namespace {
 
 constexpr int kSide = 64;
-constexpr int kLongest = 512;  // the largest k
+constexpr int kLongestQuiet = 512;  // the largest k on the quiet machine
+// On the busy one a woken thread waits for a core up to a time slice of the
+// scheduler (milliseconds), so its work must be far larger to pay.
+constexpr int kLongest = 16384;
 constexpr int kMostTasks = 64;
 
 struct Operands {
@@ -86,38 +89,45 @@ int main(int argc, char** argv)
     std::vector<int> ks;
     for (int k = 1; k <= kLongest; k *= 2) ks.push_back(k);
     if (bench::Smoke()) ks = {1};
+    const auto measured = [&](bool busy, int k) { return busy || k <= kLongestQuiet || bench::Smoke(); };
     const int taskCounts[] = {2, std::min(8, kMostTasks)};
     for (const bool busy : {false, true})
         for (const int tasks : taskCounts)
             for (const int k : ks)
-                for (const int threads : {1, tasks})
+                for (const int threads : {1, tasks}) {
+                    if (!measured(busy, k)) continue;
                     benchmark::RegisterBenchmark(Name(busy ? "busy" : "quiet", tasks, threads, k).c_str(),
                                                  [=](benchmark::State& s) { TimePass(s, tasks, k, threads, false, busy); })
                         ->UseRealTime()
                         ->Repetitions(bench::Runs(3))
                         ->Unit(benchmark::kMicrosecond);
-    // A pass of the measured wake-up work for every core.
-    const int wakeK = std::max(1, static_cast<int>(kWorkPerWake / (kSide * kSide)));
+                }
+    // A pass of the measured wake-up work for every core, quiet and busy.
     const int wakeTasks = std::min(cores, kMostTasks);
     for (const bool busy : {false, true})
         for (const int threads : {1, 0})
             benchmark::RegisterBenchmark(
                 (std::string("BM_WakeWork/") + (busy ? "busy" : "quiet") + (threads == 1 ? "/one_core" : "/all_cores"))
                     .c_str(),
-                [=](benchmark::State& s) { TimePass(s, wakeTasks, wakeK, threads, threads == 0, busy); })
+                [=](benchmark::State& s) {
+                    const double perWake = busy ? kWorkPerBusyWake : kWorkPerWake;
+                    const int k = std::clamp(static_cast<int>(perWake / (kSide * kSide)), 1, kLongest);
+                    TimePass(s, wakeTasks, k, threads, threads == 0, busy);
+                })
                 ->UseRealTime()
                 ->Repetitions(bench::Runs(3))
                 ->Unit(benchmark::kMicrosecond);
     bench::BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto wall = [&](const std::string& name) { return reporter.WallSeconds(name.c_str()); };
-    std::printf("all cores: %d threads on %d cores; kWorkPerWake %.0f multiply-adds\n", cores, bench::MachineCores(),
-                kWorkPerWake);
+    std::printf("all cores: %d threads on %d cores; kWorkPerWake %.0f, kWorkPerBusyWake %.0f multiply-adds\n", cores,
+                bench::MachineCores(), kWorkPerWake, kWorkPerBusyWake);
     for (const char* load : {"quiet", "busy"}) {
         std::printf("%s: multiply-adds per task, then per pass of 2 and of 8 tasks their time on as many threads "
                     "against one\n",
                     load);
         for (const int k : ks) {
+            if (!measured(std::string(load) == "busy", k)) continue;
             std::printf("  %9d", kSide * kSide * k);
             for (const int tasks : taskCounts) {
                 const double one = wall(Name(load, tasks, 1, k)), all = wall(Name(load, tasks, tasks, k));

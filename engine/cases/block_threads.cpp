@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "platform/services/machine_load.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ public:
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     }
 
+    // Workers not asleep: the machine's count of runnable threads holds them
+    // too while they go back to sleep after a pass.
+    int Awake() const { return std::max(awake_.load(), 0); }
+
 private:
     // Takes tasks until none is left.
     void Work(int worker, OwnShare* share = nullptr)
@@ -150,7 +155,9 @@ private:
         unsigned long seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
+            awake_.fetch_sub(1);
             wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && open_ > 0); });
+            awake_.fetch_add(1);
             if (stopping_) return;
             seen = generation_;
             --open_;
@@ -172,6 +179,7 @@ private:
         Stop();
         lock.lock();
         stopping_ = false;
+        awake_.fetch_add(static_cast<int>(wanted));
         for (std::size_t w = 0; w < wanted; ++w) workers_.emplace_back([this] { Loop(); });
     }
 
@@ -183,6 +191,7 @@ private:
         }
         wake_.notify_all();
         for (std::thread& t : workers_) t.join();
+        awake_.fetch_sub(static_cast<int>(workers_.size()));
         workers_.clear();
     }
 
@@ -199,6 +208,7 @@ private:
     unsigned long generation_ = 0;
     bool stopping_ = false;
     std::exception_ptr failure_;
+    std::atomic<int> awake_{0};
 };
 
 Pool& ThePool()
@@ -254,6 +264,30 @@ PassCostTable& TheCosts()
     return costs;
 }
 
+// How often a pass reads the machine's load again: it changes over
+// milliseconds at the fastest (a scheduler's time slice), and a read costs
+// a few microseconds, a hundredth of a pass that pays for a wake-up.
+constexpr double kLoadRereadSeconds = 0.001;
+
+// The helpers a pass of `work` may wake beside the calling thread, at most
+// `wanted`, on the machine as it is now.
+int FreeHelpers(int wanted, PassWork work)
+{
+    static std::atomic<double> readAt{-1.0};
+    static std::atomic<int> runnable{0};
+    const double now = Now();
+    if (now - readAt.load(std::memory_order_relaxed) >= kLoadRereadSeconds) {
+        runnable.store(plat::runnable_threads(), std::memory_order_relaxed);
+        readAt.store(now, std::memory_order_relaxed);
+    }
+    const int running = runnable.load(std::memory_order_relaxed);
+    if (running <= 0) return wanted;  // the system does not say
+    static const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+    // The caller runs, and the pool's workers going back to sleep after the
+    // last pass are not other programs.
+    return HelpersWithRoom(wanted, work, cores, running - 1 - ThePool().Awake());
+}
+
 void RunInOrder(int tasks, BlockTaskFn task, void* context)
 {
     const InsideTask inside;
@@ -282,6 +316,15 @@ int BlockThreadsFor(int tasks, PassWork work)
 }
 
 void SetBlockWakeWork(double steps) { gWakeWork = steps; }
+
+int HelpersWithRoom(int wanted, PassWork work, int cores, int others)
+{
+    const int freeCores = std::max(cores - 1 - std::max(others, 0), 0);
+    // The caller's own share is one of the busy wake-ups' worth.
+    const double sharing = work.steps / kWorkPerBusyWake - 1.0;
+    const int onBusyCores = sharing >= 1.0 ? static_cast<int>(std::min(sharing, static_cast<double>(wanted))) : 0;
+    return std::clamp(std::max(freeCores, onBusyCores), 0, std::max(wanted, 0));
+}
 
 namespace {
 
@@ -330,13 +373,14 @@ void RunBlockTasksWith(int tasks, PassWork work, BlockTaskFn task, void* context
     }
     PassCostTable& costs = TheCosts();
     const double start = Now();
-    if (!costs.ThreadsPay(task, threads, work.steps)) {
+    const int helpers = costs.ThreadsPay(task, threads, work.steps) ? FreeHelpers(threads - 1, work) : 0;
+    if (helpers == 0) {
         RunInOrder(tasks, task, context);
         costs.RanAlone(task, threads, work.steps, Now() - start);
         return;
     }
     OwnShare own;
-    ThePool().Run(tasks, task, context, BlockThreadCount(), threads - 1, nullptr, &own);
+    ThePool().Run(tasks, task, context, BlockThreadCount(), helpers, nullptr, &own);
     costs.RanOnThreads(task, threads, PassOnThreads{work.steps, tasks, own.tasks, own.seconds, Now() - start});
 }
 
@@ -469,7 +513,8 @@ struct Stream {
 bool RunBlockStreamWith(int tasks, int window, PassWork work, BlockTaskFn task, BlockFinishFn finish, void* context)
 {
     if (tasks <= 0) return true;
-    const int threads = tInsideTask || window <= 1 ? 1 : BlockThreadsFor(tasks, work);
+    int threads = tInsideTask || window <= 1 ? 1 : BlockThreadsFor(tasks, work);
+    if (threads > 1 && gWakeWork < 0.0) threads = 1 + FreeHelpers(threads - 1, work);
     if (threads <= 1) {
         const InsideTask inside;
         bool more = true;

@@ -29,13 +29,24 @@ struct PassWork {
 
 // The work a woken thread must get for its wake-up to pay, in the
 // multiply-adds of the passes' products (about 35 G a second on one core
-// here). Measured by bench_block_threads: a pass of 8 products of 2^18
-// multiply-adds each still ran slower on 8 threads than on the calling one
-// (1.3 times), one of 8 of 2^19 gained (0.82), on a machine whose other
-// programs kept it loaded (load average 35 on 8 cores); on that machine a
-// woken thread waits for a core, which is where a desktop's wake-ups are
-// slow. Below it a thread's share ends before the thread would start.
+// here). Measured by bench_block_threads on 8 cores: on the quiet machine a
+// pass of 8 products of 2^19 multiply-adds each ran as fast on 8 threads as
+// on the calling one (0.99), one of 8 of 2^20 gained (0.58); with the
+// machine kept loaded by other programs (load average 35) 2^18 ran slower
+// (1.3), 2^19 gained (0.82). Below it a thread's share ends before the
+// thread would start.
 inline constexpr double kWorkPerWake = 524288.0;
+
+// The same for a thread woken where every core runs other programs: it
+// waits for a core, shares it with a program that has as much right to it,
+// and may lose it before its block ends, so a pass that waits for it waits
+// a time slice of the scheduler (milliseconds). Measured by
+// bench_block_threads with one busy process per core on 8 cores: a pass of
+// 8 products of 2^23 multiply-adds each took as long on 8 threads as on the
+// calling one (1.00), 2^24 gained a tenth (0.91), 2^25 a third (0.63); a
+// K-means iteration of 10,000 cases and 50 centres (2^22.4 in all) lost 2
+// times on 8 threads.
+inline constexpr double kWorkPerBusyWake = 33554432.0;
 
 // The threads a pass of `tasks` tasks and `work` wakes, the calling one
 // included: one (the calling thread alone) below kWorkPerWake, and never
@@ -43,6 +54,13 @@ inline constexpr double kWorkPerWake = 524288.0;
 // kWorkPerWake of the work, so that every thread woken gets at least a
 // share that pays for its wake-up.
 int BlockThreadsFor(int tasks, PassWork work);
+
+// Of the `wanted` helpers (threads beside the calling one) a pass of `work`
+// may wake, those the machine has room for now, `others` threads of other
+// programs wanting a core on `cores` cores: one for each core left free,
+// and beyond them one for each kWorkPerBusyWake of the work, as those
+// share a core with another program.
+int HelpersWithRoom(int wanted, PassWork work, int cores, int others);
 // Sets the work a woken thread must get (tests make every task wake a
 // thread with 0, to run small passes on several); below 0 goes back to
 // kWorkPerWake.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cases/block_threads.h"
+#include "tests/support/spinning_threads.h"
 #include "tests/support/thread_count.h"
 
 namespace {
@@ -55,6 +56,33 @@ TEST(BlockThreads, EveryThreadWokenGetsAWakeUpsWorthOfWorkAndNoMoreThreadsThanTa
     EXPECT_EQ(BlockThreadsFor(5, PassWork{1.0}), 5);
     EXPECT_EQ(BlockThreadsFor(20, PassWork{1.0}), 8);
     EXPECT_EQ(BlockThreadsFor(5, PassWork{0.0}), 1);
+}
+
+// How many helpers a pass wakes on a machine whose other programs want
+// some or all of its 8 cores.
+TEST(BlockThreads, APassWakesAHelperForEachFreeCoreAndOnBusyCoresOnlyForLargeWork)
+{
+    const double busy = kWorkPerBusyWake;
+    struct Case {
+        const char* name;
+        int wanted;
+        double steps;
+        int others, helpers;
+    };
+    const Case cases[] = {
+        {"quiet machine: all it wants", 7, 1e6, 0, 7},
+        {"a count below zero reads as none", 7, 1e6, -3, 7},
+        {"one program busy: the other six cores", 7, 1e6, 1, 6},
+        {"half the cores busy", 7, 1e6, 4, 3},
+        {"every core busy, small work: the caller alone", 7, 1e6, 8, 0},
+        {"every core busy, twice the busy wake-up's work: one helper", 7, 2.0 * busy, 8, 1},
+        {"every core busy, plenty of work: all it wants", 7, 100.0 * busy, 16, 7},
+        {"more busy cores than free ones pay for", 7, 4.5 * busy, 6, 3},
+        {"never more than it wants", 2, 1e6, 0, 2},
+        {"none wanted", 0, 100.0 * busy, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HelpersWithRoom(c.wanted, PassWork{c.steps}, 8, c.others), c.helpers) << c.name;
 }
 
 // Whether a pass of a million steps runs on threads, from the wall times
@@ -160,6 +188,27 @@ TEST(BlockThreads, APassRunsOnNoMoreThreadsThanItWokeAndSmallWorkStaysOnTheCalli
                 }
             }
         }
+}
+
+// With a thread of its own spinning on every core, a pass of small work
+// (a K-means iteration's) runs on the calling thread alone: a woken helper
+// would wait for a core.
+TEST(BlockThreads, APassOfSmallWorkRunsAloneWhileEveryCoreIsBusy)
+{
+    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    const std::thread::id caller = std::this_thread::get_id();
+    const MeasuredWakeUps on(0);
+    int away = 0;
+    {
+        const SpinningThreads busy(cores);
+        // Past the time the pool reads the machine's load again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int round = 0; round < 20; ++round) {
+            Trace trace(40, PassWork{0.5 * kWorkPerBusyWake});
+            for (const std::thread::id id : trace.thread) away += id != caller;
+        }
+    }
+    EXPECT_EQ(away, 0) << "tasks run on woken threads while every core was busy";
 }
 
 // Passes one after another, each with its own record: a worker that woke

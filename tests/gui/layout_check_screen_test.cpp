@@ -15,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
+#include "engine/network/net_design.h"
+#include "engine/network/network.h"
 #include "engine/training/training_driver.h"
+#include "engine/training/training_state.h"
 #include "files/netbank_index.h"
 #include "gui/binding_table.h"
 #include "gui/custom_controls.h"
@@ -617,6 +621,8 @@ struct FilledWindow {
     const char* window;  // the menu path that opens it
     const char* button;  // what the user presses to fill the matrix
     const char* matrix;
+    const char* list = nullptr;  // a drop-down list chosen from first, if any
+    int item = 0;                // the item chosen in it
 };
 
 const FilledWindow kFilledWindows[] = {
@@ -639,12 +645,33 @@ void TrainThroughItsWindow()
     DriveWorkbench();
 }
 
-// Opens the window, presses its button and gives what the window shows wrong
-// with its figures in place; its picture is kept beside the others.
+// The item of a closed drop-down list chosen with the mouse: a click opens
+// its list, a click on the item chooses it.
+void ClickListItem(plat::Window combo, int item)
+{
+    pt::click(combo, {5, 5});
+    DriveWorkbench();
+    const plat::Window list = plat::combo::list_window(combo);
+    ASSERT_TRUE(plat::is_window(list)) << "the list opens";
+    const int count = plat::combo::count(combo);
+    ASSERT_GT(count, item);
+    const int rowHeight = plat::get_client_rect(list).height() / count;
+    pt::click(list, {10, item * rowHeight + rowHeight / 2});
+    DriveWorkbench();
+}
+
+// Opens the window, chooses from its list if it has one, presses its
+// button and gives what the window shows wrong with its figures in place;
+// its picture is kept beside the others.
 std::vector<std::string> CheckFilled(const FilledWindow& f)
 {
     const plat::Window w = Open(f.window);
     if (!w) return {std::string(f.window) + ": does not open"};
+    if (f.list) {
+        KagParameter* list = FindRecordIn(f.list, f.window);
+        if (!list || !plat::is_window(list->control)) return {std::string(f.window) + ": has no " + f.list};
+        ClickListItem(list->control, f.item);
+    }
     KagParameter* button = FindRecordIn(f.button, f.window);
     if (!button || !plat::is_window(button->control)) return {std::string(f.window) + ": has no " + f.button};
     pt::click(button->control, {5, 5});
@@ -658,7 +685,8 @@ std::vector<std::string> CheckFilled(const FilledWindow& f)
     found.insert(found.end(), seen.begin(), seen.end());
     const fs::path pictures = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts" / "layout";
     fs::create_directories(pictures);
-    EXPECT_EQ(pt::save_window_png(w, (pictures / FileNameOf(std::string(f.window) + " filled")).string()), 1);
+    const std::string picture = std::string(f.window) + " filled" + (f.list ? " " + std::to_string(f.item) : "");
+    EXPECT_EQ(pt::save_window_png(w, (pictures / FileNameOf(picture)).string()), 1);
     KagCloseWindow(w);
     DriveWorkbench();
     return found;
@@ -678,6 +706,63 @@ TEST_F(LayoutCheck, TheAnalysisWindowsReadWholeWithTheirFiguresShown)
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// Presses the button of a name in the open window of a name.
+void Press(const char* button, const char* window)
+{
+    KagParameter* record = FindRecordIn(button, window);
+    ASSERT_TRUE(record && plat::is_window(record->control)) << button;
+    pt::click(record->control, {5, 5});
+    DriveWorkbench();
+}
+
+// The win frequencies of a Kohonen map read whole once counted, as win
+// counts and as fractions of correct wins: the map is made of the open data
+// set in File > New Network, trained through its window and its units named
+// in the topological map, as a user makes, trains and names one.
+TEST_F(LayoutCheck, TheWinFrequenciesOfAKohonenMapReadWholeOnceCounted)
+{
+    const char* design = "&File/New Ne&twork...";
+    ASSERT_TRUE(ChooseMenuItem(design));
+    KagParameter* type = FindRecordIn("newnet_type", design);
+    ASSERT_TRUE(type && plat::is_window(type->control));
+    ClickListItem(type->control, kDesignKohonen);
+    if (HasFatalFailure()) return;
+    Press("newnet_commit", design);
+    ASSERT_TRUE(gCurrentNetwork && gCurrentNetwork->type == kNetKohonen) << "Create builds the map";
+    const char* train = "&Train/&Kohonen...";
+    ASSERT_TRUE(Open(train));
+    Press("kohonen_train", train);
+    EXPECT_GT(gEpochCount, 0) << "the map is trained";
+    KagCloseWindow(KagWindowHandleByName(train));
+    DriveWorkbench();
+    // Each unit named after a class in turn, so that some win cases of
+    // other classes too: their fractions are neither 0 nor 1.
+    const char* map = "&Run/To&pological Map...";
+    ASSERT_TRUE(Open(map));
+    const std::vector<std::string>& classes = gCurrentPatternSet->nominalLists[4];
+    ASSERT_EQ(classes.size(), 3u);
+    const int units = gCurrentNetwork->layers[1].units;
+    for (int k = 1; k <= units; ++k) {
+        TypeIntoControl("topo_unit_no", std::to_string(k).c_str());
+        TypeIntoControl("topo_unit_name", classes[std::size_t(k) % 3].c_str());
+    }
+    EXPECT_EQ(gCurrentNetwork->layers[1].classLabels[0], 2.0) << "unit 1 is named after the second class";
+    KagCloseWindow(KagWindowHandleByName(map));
+    DriveWorkbench();
+    std::vector<std::string> faults;
+    for (int contents : {0, 1}) {
+        const std::vector<std::string> found = CheckFilled(
+            {"&Statistics/&Win Frequencies...", "run_win_frequency", "win_frequency_matrix", "win_frequency_contents",
+             contents});
+        faults.insert(faults.end(), found.begin(), found.end());
+        EXPECT_EQ(gWinFrequencyContents.value, contents);
+    }
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+    EXPECT_GT(gWinFrequencyMatrix.columns, 1) << "the map has columns to name";
 }
 
 }  // namespace
