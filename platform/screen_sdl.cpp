@@ -29,7 +29,7 @@ namespace {
 struct X11Frame {
     Rect client, outer;
     bool reparented = false;
-    bool managed = false;  // a window manager has the screen
+    bool managed = false;  // a window manager has the screen, framing the window or not
 };
 
 bool read_x11_frame(SDL_Window* window, X11Frame& out)
@@ -250,6 +250,7 @@ public:
     {
         SDL_SetWindowTitle(window_, title.c_str());
         resize(client);
+        own_decorations_ = {outer.width - client.width, outer.height - client.height};
         Rect u = usable_area();
         if (where.x == use_default || where.y == use_default) {
             SDL_SetWindowPosition(window_, u.left + std::max(0, (u.width() - client.width) / 2),
@@ -273,6 +274,13 @@ public:
         // where the window manager told SDL nothing, the X server shows the whole window
         if (!told_borders(top, left, bottom, right) && read_x11_frame(window_, x)) {
             outer = x.outer.offset(-u.left, -u.top);
+            // With no window manager the window is the client area alone: the
+            // layer's decorations, which it took off the size asked for, are
+            // counted back, so that the next start asks for the same.
+            if (!x.reparented && !x.managed) {
+                outer.right += own_decorations_.width;
+                outer.bottom += own_decorations_.height;
+            }
             return true;
         }
         // a window manager that tells no decorations draws none as far as is known
@@ -326,14 +334,16 @@ private:
     }
 
     // The decorations around the window once they are known: as told, or else
-    // as the X tree shows them, the window manager's frame around the window,
-    // or none where no window manager has the screen.
-    bool borders(int& top, int& left, int& bottom, int& right) const
+    // as the X tree shows them, the window manager's frame around the window.
+    // `unmanaged` says when no window manager has the screen to frame it.
+    bool borders(int& top, int& left, int& bottom, int& right, bool& unmanaged) const
     {
+        unmanaged = false;
         if (told_borders(top, left, bottom, right)) return true;
         X11Frame x;
         if (!mapped_once_ || !read_x11_frame(window_, x)) return false;
-        if (!x.reparented) return !x.managed;
+        unmanaged = !x.managed;
+        if (!x.reparented) return false;
         top = x.client.top - x.outer.top;
         left = x.client.left - x.outer.left;
         bottom = x.outer.bottom - x.client.bottom;
@@ -343,13 +353,15 @@ private:
 
     // Once the decorations are known, the client area is moved and sized so
     // that the whole window takes the outer place and size asked for; where
-    // they stay unknown, the place is kept as it was given.
+    // they stay unknown, or no window manager will draw any, the place and
+    // the client area are kept as they were given.
     void place_frame()
     {
         if (!placing_ || !mapped_once_) return;
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (!borders(top, left, bottom, right)) {
-            if (SDL_GetTicks() - shown_at_ > place_wait_ms) placing_ = false;
+        bool unmanaged = false;
+        if (!borders(top, left, bottom, right, unmanaged)) {
+            if (unmanaged || SDL_GetTicks() - shown_at_ > place_wait_ms) placing_ = false;
             return;
         }
         placing_ = false;
@@ -456,6 +468,8 @@ private:
     // The outer rectangle the frame was asked to take, while placing_ waits
     // for the window manager's decorations to take it (at most place_wait_ms).
     Rect wanted_;
+    // how much smaller than the frame asked for the layer made the client area
+    Size own_decorations_;
     bool placing_ = false;
     static constexpr Uint32 place_wait_ms = 2000;
     static constexpr Uint32 pump_interval_ms = 5;

@@ -527,8 +527,16 @@ void OneStartFromTheFolder()
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     plat::Rect shown;
     EXPECT_TRUE(!id.empty() && ManagedFrameRect(id, shown)) << "the frame's window was not found";
-    EXPECT_EQ(shown, kKeptFrame) << "the window manager shows the frame at " << shown.left << "," << shown.top << " "
-                                 << shown.width() << "x" << shown.height();
+    // with no window manager nothing draws decorations: the window is the
+    // frame less the layer's own decorations, at the kept place
+    const plat::Rect client = plat::get_window_rect(gMainWindow);
+    const plat::Rect expected = ScreenIsManaged()
+                                    ? kKeptFrame
+                                    : plat::Rect{kKeptFrame.left, kKeptFrame.top, kKeptFrame.left + client.width(),
+                                                 kKeptFrame.top + client.height()};
+    EXPECT_LT(client.width(), kKeptFrame.width());
+    EXPECT_EQ(shown, expected) << "the window manager shows the frame at " << shown.left << "," << shown.top << " "
+                               << shown.width() << "x" << shown.height();
     ShutdownApplication();
     DriveWorkbench();
     if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
@@ -587,7 +595,7 @@ TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsUnderT
     RunUnderXvfb(filter, "workbench_places_twm.log", {"twm", "xdotool"});
 }
 
-// With no window manager the frame's window is all there is of it.
+// With no window manager the frame's window is its client area alone.
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager)
 {
     const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager";
