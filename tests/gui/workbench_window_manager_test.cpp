@@ -75,14 +75,18 @@ bool Run(const std::string& command) { return std::system((command + " >/dev/nul
 
 // Whether a window manager has the screen: it alone takes the root's
 // redirection of its children's requests.
+bool ScreenIsManaged(Display* display)
+{
+    XWindowAttributes root;
+    return display && XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
+           (root.all_event_masks & SubstructureRedirectMask);
+}
+
 bool ScreenIsManaged()
 {
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XWindowAttributes root;
-    const bool managed = XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
-                         (root.all_event_masks & SubstructureRedirectMask);
-    XCloseDisplay(display);
+    const bool managed = ScreenIsManaged(display);
+    if (display) XCloseDisplay(display);
     return managed;
 }
 
@@ -98,6 +102,9 @@ pid_t StartWindowManager(const std::string& name)
         std::ofstream(twmrc) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
                              << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
                              << "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+    // Held while it starts: the X server starts afresh when its last client
+    // leaves, and would turn the starting window manager away meanwhile.
+    Display* held = XOpenDisplay(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         freopen("/dev/null", "w", stdout);
@@ -106,9 +113,14 @@ pid_t StartWindowManager(const std::string& name)
         else execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    bool managed = false;
-    for (int i = 0; i < 100 && !managed && pid > 0; ++i, usleep(50000))
-        managed = name == "twm" ? ScreenIsManaged() : Run("wmctrl -m");
+    // a loaded machine can take seconds to start it; one that ended is not waited for
+    bool managed = false, ended = false;
+    for (int i = 0; i < 200 && !managed && !ended && pid > 0; ++i, usleep(50000)) {
+        managed = name == "twm" ? ScreenIsManaged(held) : Run("wmctrl -m");
+        ended = !managed && waitpid(pid, nullptr, WNOHANG) == pid;
+    }
+    if (held) XCloseDisplay(held);
+    if (ended) return 0;
     if (!managed && pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
