@@ -583,40 +583,38 @@ void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filte
     if (wm) StopWindowManager(wm);
 }
 
-TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
+// A test of the ten starts: outside the X server it runs itself under Xvfb;
+// there it runs the starts, each of which runs it again from the folder.
+void TenStartsUnder(const std::string& name, const char* filter, const char* log_name,
+                    std::initializer_list<const char*> tools)
 {
-    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStarts";
     if (xvfb_child::inside(kMarker)) {
         if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
-        else KeepsTheFramesPlaceOverTenStarts("openbox", filter);
+        else KeepsTheFramesPlaceOverTenStarts(name, filter);
         return;
     }
-    RunUnderXvfb(filter, "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
+    RunUnderXvfb(filter, log_name, tools);
+}
+
+TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
+{
+    TenStartsUnder("openbox", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStarts",
+                   "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
 }
 
 // twm tells SDL no border sizes: its decorations are read from the windows
 // it puts around the frame's window.
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm)
 {
-    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm";
-    if (xvfb_child::inside(kMarker)) {
-        if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
-        else KeepsTheFramesPlaceOverTenStarts("twm", filter);
-        return;
-    }
-    RunUnderXvfb(filter, "workbench_places_twm.log", {"twm", "xdotool"});
+    TenStartsUnder("twm", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm",
+                   "workbench_places_twm.log", {"twm", "xdotool"});
 }
 
 // With no window manager the frame's window is its client area alone.
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager)
 {
-    const char* filter = "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager";
-    if (xvfb_child::inside(kMarker)) {
-        if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
-        else KeepsTheFramesPlaceOverTenStarts("none", filter);
-        return;
-    }
-    RunUnderXvfb(filter, "workbench_places_no_wm.log", {"xdotool"});
+    TenStartsUnder("none", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager",
+                   "workbench_places_no_wm.log", {"xdotool"});
 }
 
 TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)
