@@ -17,6 +17,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/detail/x11_error_trap.h"
+
 namespace plat {
 
 namespace {
@@ -38,6 +40,7 @@ bool read_x11_frame(SDL_Window* window, X11Frame& out)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* d = info.info.x11.display;
+    const detail::XErrorTrap trap(d);
     const ::Window w = info.info.x11.window;
     ::Window frame = w, root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -51,7 +54,8 @@ bool read_x11_frame(SDL_Window* window, X11Frame& out)
     int cx = 0, cy = 0;
     ::Window child = 0;
     if (!XGetWindowAttributes(d, frame, &fa) || !XGetWindowAttributes(d, w, &ca) ||
-        !XGetWindowAttributes(d, root, &ra) || !XTranslateCoordinates(d, w, root, 0, 0, &cx, &cy, &child))
+        !XGetWindowAttributes(d, root, &ra) || !XTranslateCoordinates(d, w, root, 0, 0, &cx, &cy, &child) ||
+        trap.failed())
         return false;
     out.client = {cx, cy, cx + ca.width, cy + ca.height};
     // the frame's place is its border's outer corner, its size within the border
