@@ -17,6 +17,12 @@
 
 namespace {
 
+int MachineCores()
+{
+    static const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+    return cores;
+}
+
 int DefaultThreads()
 {
     if (const char* text = std::getenv("SORVEX_THREADS")) {
@@ -24,8 +30,7 @@ int DefaultThreads()
         const long asked = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && asked >= 1) return static_cast<int>(std::min(asked, 1024L));
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 1 ? static_cast<int>(cores) : 1;
+    return MachineCores();
 }
 
 int gAskedThreads = 0;
@@ -270,9 +275,11 @@ PassCostTable& TheCosts()
 constexpr double kLoadRereadSeconds = 0.001;
 
 // The helpers a pass of `work` may wake beside the calling thread, at most
-// `wanted`, on the machine as it is now.
+// `wanted`, on the machine as it is now; a wake-up work set by hand (the
+// tests' and the benches' threads for every task) keeps them all.
 int FreeHelpers(int wanted, PassWork work)
 {
+    if (gWakeWork >= 0.0) return wanted;
     static std::atomic<double> readAt{-1.0};
     static std::atomic<int> runnable{0};
     const double now = Now();
@@ -282,10 +289,9 @@ int FreeHelpers(int wanted, PassWork work)
     }
     const int running = runnable.load(std::memory_order_relaxed);
     if (running <= 0) return wanted;  // the system does not say
-    static const int cores = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
     // The caller runs, and the pool's workers going back to sleep after the
     // last pass are not other programs.
-    return HelpersWithRoom(wanted, work, cores, running - 1 - ThePool().Awake());
+    return HelpersWithRoom(wanted, work, MachineCores(), running - 1 - ThePool().Awake());
 }
 
 void RunInOrder(int tasks, BlockTaskFn task, void* context)
@@ -514,7 +520,7 @@ bool RunBlockStreamWith(int tasks, int window, PassWork work, BlockTaskFn task, 
 {
     if (tasks <= 0) return true;
     int threads = tInsideTask || window <= 1 ? 1 : BlockThreadsFor(tasks, work);
-    if (threads > 1 && gWakeWork < 0.0) threads = 1 + FreeHelpers(threads - 1, work);
+    if (threads > 1) threads = 1 + FreeHelpers(threads - 1, work);
     if (threads <= 1) {
         const InsideTask inside;
         bool more = true;

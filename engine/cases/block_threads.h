@@ -54,6 +54,10 @@ inline constexpr double kWorkPerBusyWake = 33554432.0;
 // kWorkPerWake of the work, so that every thread woken gets at least a
 // share that pays for its wake-up.
 int BlockThreadsFor(int tasks, PassWork work);
+// Sets the work a woken thread must get (tests make every task wake a
+// thread with 0, to run small passes on several); below 0 goes back to
+// kWorkPerWake.
+void SetBlockWakeWork(double steps);
 
 // Of the `wanted` helpers (threads beside the calling one) a pass of `work`
 // may wake, those the machine has room for now, `others` threads of other
@@ -61,10 +65,6 @@ int BlockThreadsFor(int tasks, PassWork work);
 // and beyond them one for each kWorkPerBusyWake of the work, as those
 // share a core with another program.
 int HelpersWithRoom(int wanted, PassWork work, int cores, int others);
-// Sets the work a woken thread must get (tests make every task wake a
-// thread with 0, to run small passes on several); below 0 goes back to
-// kWorkPerWake.
-void SetBlockWakeWork(double steps);
 
 // What the pool learns of the passes of one kind (one task function on
 // one number of threads, so one place in the code) as they run, to tell

@@ -148,16 +148,11 @@ protected:
     // its list, a click on the item chooses it.
     static void ClickItem(plat::Window combo, int item)
     {
-        pt::click(combo, {5, 5});
-        DriveWorkbench();
-        const plat::Window list = plat::combo::list_window(combo);
-        ASSERT_TRUE(plat::is_window(list)) << "the list opens";
+        const plat::Window list = ClickComboOpen(combo);
+        ASSERT_TRUE(list) << "the list opens";
         ASSERT_FALSE(plat::scroll_bar_shown(list, plat::Bar::vertical)) << "every type is in view";
-        const int count = plat::combo::count(combo);
-        ASSERT_GT(count, item);
-        const int rowHeight = plat::get_client_rect(list).height() / count;
-        pt::click(list, {10, item * rowHeight + rowHeight / 2});
-        DriveWorkbench();
+        ClickOpenListItem(combo, list, item);
+        if (HasFatalFailure()) return;
         EXPECT_FALSE(plat::is_window(list)) << "the list closes";
     }
     // A click on the middle of the control lands on the control itself

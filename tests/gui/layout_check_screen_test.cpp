@@ -649,15 +649,9 @@ void TrainThroughItsWindow()
 // its list, a click on the item chooses it.
 void ClickListItem(plat::Window combo, int item)
 {
-    pt::click(combo, {5, 5});
-    DriveWorkbench();
-    const plat::Window list = plat::combo::list_window(combo);
-    ASSERT_TRUE(plat::is_window(list)) << "the list opens";
-    const int count = plat::combo::count(combo);
-    ASSERT_GT(count, item);
-    const int rowHeight = plat::get_client_rect(list).height() / count;
-    pt::click(list, {10, item * rowHeight + rowHeight / 2});
-    DriveWorkbench();
+    const plat::Window list = ClickComboOpen(combo);
+    ASSERT_TRUE(list) << "the list opens";
+    ClickOpenListItem(combo, list, item);
 }
 
 // Opens the window, chooses from its list if it has one, presses its

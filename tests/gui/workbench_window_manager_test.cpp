@@ -585,9 +585,11 @@ void KeepsTheFramesPlaceOverTenStarts(const std::string& name, const char* filte
 
 // A test of the ten starts: outside the X server it runs itself under Xvfb;
 // there it runs the starts, each of which runs it again from the folder.
-void TenStartsUnder(const std::string& name, const char* filter, const char* log_name,
-                    std::initializer_list<const char*> tools)
+void TenStartsUnder(const std::string& name, const char* log_name, std::initializer_list<const char*> tools)
 {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string named = std::string(test->test_suite_name()) + "." + test->name();
+    const char* filter = named.c_str();
     if (xvfb_child::inside(kMarker)) {
         if (std::getenv(kPlacesFolder)) OneStartFromTheFolder();
         else KeepsTheFramesPlaceOverTenStarts(name, filter);
@@ -598,23 +600,20 @@ void TenStartsUnder(const std::string& name, const char* filter, const char* log
 
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStarts)
 {
-    TenStartsUnder("openbox", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStarts",
-                   "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
+    TenStartsUnder("openbox", "workbench_places.log", {"openbox", "wmctrl", "xdotool"});
 }
 
 // twm tells SDL no border sizes: its decorations are read from the windows
 // it puts around the frame's window.
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm)
 {
-    TenStartsUnder("twm", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsUnderTwm",
-                   "workbench_places_twm.log", {"twm", "xdotool"});
+    TenStartsUnder("twm", "workbench_places_twm.log", {"twm", "xdotool"});
 }
 
 // With no window manager the frame's window is its client area alone.
 TEST(WorkbenchUnderAWindowManager, KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager)
 {
-    TenStartsUnder("none", "WorkbenchUnderAWindowManager.KeepsTheFramesPlaceAndSizeOverTenStartsWithNoWindowManager",
-                   "workbench_places_no_wm.log", {"xdotool"});
+    TenStartsUnder("none", "workbench_places_no_wm.log", {"xdotool"});
 }
 
 TEST(WorkbenchUnderAWindowManager, TheTitleBarSaysWhatIsOpen)

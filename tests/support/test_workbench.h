@@ -87,6 +87,26 @@ inline void TypeIntoControl(const char* field, const char* text)
     DriveWorkbench();
 }
 
+// A closed drop-down list opened with a click, as a user opens it: its list
+// window (null when none opened).
+inline plat::Window ClickComboOpen(plat::Window combo)
+{
+    plat::testing::click(combo, {5, 5});
+    DriveWorkbench();
+    const plat::Window list = plat::combo::list_window(combo);
+    return plat::is_window(list) ? list : plat::Window{};
+}
+
+// A click on the row of an item in a drop-down list's open list.
+inline void ClickOpenListItem(plat::Window combo, plat::Window list, int item)
+{
+    const int count = plat::combo::count(combo);
+    ASSERT_GT(count, item);
+    const int rowHeight = plat::get_client_rect(list).height() / count;
+    plat::testing::click(list, {10, item * rowHeight + rowHeight / 2});
+    DriveWorkbench();
+}
+
 // What a matrix stores when a cell's edit is committed: the parsed text
 // through the model's own cell, the model's notice, then a repaint.
 inline void TypeIntoMatrixCell(KagParameter* matrix, int index, const char* text)
