@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "platform/message.h"
 #include "platform/screen.h"
 #include "platform/services/clipboard.h"
@@ -116,6 +118,17 @@ void set_x11_icon(SDL_Window* window, const std::vector<IconPicture>& pictures)
     XSync(d, False);
 }
 
+// The X server's resource database as text (where Xft.dpi is set), empty
+// where there is none.
+std::string x11_resources(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    const char* text = XResourceManagerString(info.info.x11.display);
+    return text ? text : "";
+}
+
 unsigned key_code(SDL_Keycode k)
 {
     if (k >= SDLK_a && k <= SDLK_z) return unsigned('A' + (k - SDLK_a));
@@ -204,6 +217,7 @@ public:
             return false;
         }
         set_x11_class(window_);
+        scale_ = scale_from_settings(std::getenv("SORVEX_SCALE"), std::getenv("GDK_SCALE"), x11_resources(window_).c_str());
         size_ = size;
         SDL_StartTextInput();
         // the clipboard's text is the desktop's while this screen is open
