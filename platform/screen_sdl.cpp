@@ -178,6 +178,25 @@ unsigned key_character(unsigned code, Uint16 mod)
     return 0;
 }
 
+// A cursor drawn for 96 dots per inch at the desktop's scale: each pixel
+// repeated (no blur), and its hot spot on the same pixel of the picture.
+CursorImage at_desktop_scale(const CursorImage& c)
+{
+    const int w = scaled(c.width), h = scaled(c.height);
+    if ((w == c.width && h == c.height) || c.argb.size() != std::size_t(c.width) * std::size_t(c.height)) return c;
+    CursorImage out = c;
+    out.width = w, out.height = h;
+    out.argb.assign(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                c.argb[std::size_t(y * c.height / h) * std::size_t(c.width) + std::size_t(x * c.width / w)];
+    // the hot spot on the middle of its pixel's block
+    out.hot_spot = {std::min(w - 1, (c.hot_spot.x * w + (w - c.width) / 2) / c.width),
+                    std::min(h - 1, (c.hot_spot.y * h + (h - c.height) / 2) / c.height)};
+    return out;
+}
+
 class SdlScreen : public Screen {
 public:
     ~SdlScreen() override
@@ -287,10 +306,11 @@ public:
                 cur = it->second;
             }
         } else {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(c.argb.data()), c.width,
-                                                                c.height, 32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            const CursorImage big = at_desktop_scale(c);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(big.argb.data()), big.width,
+                                                                big.height, 32, big.width * 4, SDL_PIXELFORMAT_ARGB8888);
             if (s) {
-                cur = SDL_CreateColorCursor(s, c.hot_spot.x, c.hot_spot.y);
+                cur = SDL_CreateColorCursor(s, big.hot_spot.x, big.hot_spot.y);
                 SDL_FreeSurface(s);
                 if (custom_) SDL_FreeCursor(custom_);
                 custom_ = cur;
