@@ -9,9 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "gui/window_positions.h"
 #include "platform/display_scale.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -108,6 +110,41 @@ TEST(DesktopScale, TheMainWindowsTextsAreTwiceAsTallAt192DotsPerInch)
     ASSERT_GT(heights[0], 5) << "no text found in the menu bar";
     // twice as tall, within the pixel that hinting gives or takes at each size
     EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " pixels at 96, " << heights[1] << " at 192";
+}
+
+// The position file keeps places in the pixels of 96 dots per inch: at 192
+// the defaults open twice as large, and a frame left where the user put it
+// is read back there, whatever the scale.
+TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
+{
+    const ScaleSetting scale("2");
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-scale-places-", folder, true, {2560, 2048}), 0);
+    {
+        std::ofstream(folder / "QNN.POS") << "autostore on\n\"main\"\t0\t40\t30\t1000\t700\n"
+                                          << "\"&Run/&Single Case...\"\t0\t15\t25\t300\t200\n";
+    }
+    ASSERT_EQ(ReadWindowPositions((folder / "QNN.POS").string()), 1);
+    EXPECT_EQ(gMainWindowRect.x, 80);
+    EXPECT_EQ(gMainWindowRect.y, 60);
+    EXPECT_EQ(gMainWindowRect.width, 2000);
+    EXPECT_EQ(gMainWindowRect.height, 1400);
+    const KagWindowPlace* single = KagFindWindowPlace("&Run/&Single Case...");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ((std::vector<int>{single->x, single->y, single->width, single->height}),
+              (std::vector<int>{30, 50, 600, 400}));
+    // stored and read again: the same places, the file in the design's pixels
+    gMainWindowRect = {81, 61, 2001, 1401};
+    ASSERT_EQ(SaveWindowPositions(0), 1);
+    std::ifstream in(gPositionFile);
+    std::string first, main;
+    std::getline(in, first);
+    std::getline(in, main);
+    EXPECT_EQ(main, "\"main\"\t0\t41\t31\t1001\t701");
+    ASSERT_EQ(ReadWindowPositions(gPositionFile), 1);
+    EXPECT_EQ(gMainWindowRect.x, 82);
+    EXPECT_EQ(gMainWindowRect.width, 2002);
+    StopTestWorkbench(folder);
 }
 
 // The layout check as it runs at 96 dots per inch, run again by this
