@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/given_files.h"
 #include "gui/startup.h"
 
 namespace {
@@ -29,12 +30,11 @@ void RunTheLibraryOnOneThread(char** argv)
 int main(int argc, char** argv)
 {
     RunTheLibraryOnOneThread(argv);
-    // The workbench takes its command line as one text, words split at blanks.
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
-    }
+    // ONNX export command line: if (const int code = RunOnnxExportCli(argc, argv); code >= 0) return code;
+    const SorvexCommandLine line = SorvexParseCommandLine(argc, argv);
+    // The usage and the version need no screen: they are answered before one opens.
+    if (line.kind != SorvexCommandLine::kRun) return SorvexAnswerWithoutScreen(line);
+    gGivenFiles = line.files;
     SorvexInstallApplication();
-    return KagRun(commandLine);
+    return KagRun(SorvexStartupLine(line));
 }

@@ -14,6 +14,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
+#include "engine/core/program_folder.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
@@ -49,6 +50,8 @@
 #include "platform/input.h"
 #include "platform/memory_report.h"
 #include "platform/screen.h"
+#include "platform/services/environment.h"
+#include "platform/services/program_location.h"
 #include "platform/services/registry.h"
 #include "platform/services/session_end.h"
 #include "platform/services/temp_files.h"
@@ -110,13 +113,6 @@ void RemoveTempFiles()
     }
 }
 
-// The folder of the running program, where its data files lie.
-std::string ExecutableFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
 
 int RegisterOne(const char* name, plat::WindowProc proc)
 {
@@ -316,8 +312,10 @@ int StartUpSteps(const std::string& commandLine)
     // that cannot be had there ends that step with message 20, as in a command.
     plat::set_out_of_memory_report([] { KagReportOutOfMemory(); });
     // Step order matters: texts before option lists, records before menus.
+    const plat::ProgramLocation location = plat::program_location();
+    gProgramDirInstalled = location.installed;
     gProgramDir = RegistryProgramDir();
-    if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
+    if (gProgramDir.empty()) gProgramDir = location.folder;
 
     // What killed sessions left in the temporary folder goes before this one adds its own.
     plat::remove_stale_temp_files(kWorkFilePrefix);
@@ -367,7 +365,8 @@ int StartUpSteps(const std::string& commandLine)
     gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
     CreateSignedPalette();
     RestoreStartupDirectory();
-    SetDocumentHomeFolder(gProgramDir);
+    // Installed, the dialogs start in the user's home, never in the read-only program folder.
+    SetDocumentHomeFolder(gProgramDirInstalled ? plat::env_value("HOME") : gProgramDir);
 
     KagRegisterClasses();
     DrawCreateFonts();
