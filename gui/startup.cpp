@@ -28,6 +28,7 @@
 #include "gui/custom_controls.h"
 #include "gui/engine_hooks.h"
 #include "gui/event_road.h"
+#include "gui/frame_icon.h"
 #include "gui/gui_settings.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
@@ -386,6 +387,7 @@ int StartUpSteps(const std::string& commandLine)
         return kExitNoFrame;
     }
     plat::help_window_connect(gMainWindow);
+    KagSetFrameIcon(gProgramDir);
     if (!KagCreateMenuBar()) {
         plat::destroy_window(gMainWindow);
         FreeEverything();
