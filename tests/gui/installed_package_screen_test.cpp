@@ -74,19 +74,7 @@ const Package& ThePackage()
     return package;
 }
 
-class DebianPackage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "lintian", "desktop-file-validate",
-                                 "appstreamcli", "man"})
-            if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";
-        ASSERT_TRUE(fs::exists(ThePackage().deb)) << ThePackage().made;
-    }
-    const Package& package = ThePackage();
-};
-
-TEST_F(DebianPackage, LintianReportsNoError)
+void LintianReportsNoError(const Package& package)
 {
     const Said said = Shell("lintian " + Quoted(package.deb));
     std::istringstream lines(said.text);
@@ -100,7 +88,7 @@ TEST_F(DebianPackage, LintianReportsNoError)
     EXPECT_TRUE(errors.empty()) << said.text;
 }
 
-TEST_F(DebianPackage, HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr)
+void HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr(const Package& package)
 {
     const fs::path usr = package.root / "usr";
     for (const char* file :
@@ -122,7 +110,7 @@ TEST_F(DebianPackage, HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr)
               std::string("sorvex ") + kProgramVersion + "\n");
 }
 
-TEST_F(DebianPackage, DesktopFilesAndManualPassTheirValidators)
+void DesktopFilesAndManualPassTheirValidators(const Package& package)
 {
     const fs::path share = package.root / "usr/share";
     const Said entry = Shell("desktop-file-validate " + Quoted(share / "applications/sorvex.desktop"));
@@ -135,6 +123,28 @@ TEST_F(DebianPackage, DesktopFilesAndManualPassTheirValidators)
                             " 2>&1 >/dev/null");
     EXPECT_EQ(manual.code, 0);
     EXPECT_EQ(manual.text, "");
+}
+
+// The package is built once (it takes seconds), and then looked over.
+TEST(DebianPackage, IsCleanUnderLintianAndHoldsTheProgramAndTheDesktopsFiles)
+{
+    for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "lintian", "desktop-file-validate", "appstreamcli",
+                             "man"})
+        if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";
+    const Package& package = ThePackage();
+    ASSERT_TRUE(fs::exists(package.deb)) << package.made;
+    {
+        SCOPED_TRACE("lintian");
+        LintianReportsNoError(package);
+    }
+    {
+        SCOPED_TRACE("contents");
+        HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr(package);
+    }
+    {
+        SCOPED_TRACE("validators");
+        DesktopFilesAndManualPassTheirValidators(package);
+    }
 }
 
 // ---- the installed program on a desktop --------------------------------------
@@ -234,9 +244,21 @@ struct Openbox {
     }
 };
 
+// The test's folder, writable again and removed however the test ends.
+struct ScratchFolder {
+    fs::path path;
+    ~ScratchFolder()
+    {
+        Quiet("chmod -R u+w " + Quoted(path));
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 void InstalledProgramOnTheDesktop()
 {
-    const fs::path scratch = fs::temp_directory_path() / ("sorvex-installed-" + std::to_string(getpid()));
+    const ScratchFolder folder{fs::temp_directory_path() / ("sorvex-installed-" + std::to_string(getpid()))};
+    const fs::path& scratch = folder.path;
     fs::remove_all(scratch);
     const fs::path root = scratch / "root", home = scratch / "home", elsewhere = scratch / "elsewhere";
     fs::create_directories(home);
@@ -291,8 +313,6 @@ void InstalledProgramOnTheDesktop()
         EXPECT_EQ(place, left) << "the frame comes back where it was left; the user's folder holds "
                                << Shell("cat " + Quoted(home / ".config/sorvex/QNN.POS")).text;
     }
-    Quiet("chmod -R u+w " + Quoted(scratch));
-    fs::remove_all(scratch);
 }
 
 TEST(InstalledProgram, OpensTheGivenFileAndKeepsItsPlaceInTheUsersFolder)
