@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/onnx_export_cli.h"
 #include "gui/startup.h"
 
 namespace {
@@ -29,6 +30,8 @@ void RunTheLibraryOnOneThread(char** argv)
 int main(int argc, char** argv)
 {
     RunTheLibraryOnOneThread(argv);
+    // The ONNX export without a display (-1: not an export call); the command-line parser joins it here.
+    if (const int code = RunOnnxExportCli(argc, argv); code >= 0) return code;
     // The workbench takes its command line as one text, words split at blanks.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
