@@ -11,6 +11,7 @@
 #include <onnx/onnx_pb.h>
 
 #include "files/netbank_file.h"
+#include "files/onnx_export.h"
 #include "files/text_network_file.h"
 #include "tests/support/codegen_test_support.h"
 #include "tests/support/netbank_fixture.h"
@@ -89,6 +90,10 @@ TEST_F(OnnxExportCli, ExitCodeMessageAndFileForEachCall)
         const auto& dims = model.graph().input(0).type().tensor_type().shape().dim();
         ASSERT_EQ(dims.size(), 3);
         EXPECT_EQ(dims[2].dim_value(), row.inputVariables);
+        std::string type;
+        for (const auto& e : model.metadata_props())
+            if (e.key() == kOnnxKeyNetworkType) type = e.value();
+        EXPECT_EQ(type, "Multilayer perceptron") << "the type as the title shows it, from the message file";
     }
 }
 
