@@ -105,14 +105,24 @@ private:
         return Bin("Add", Bin("Mul", value, S(io_.scale[v])), S(io_.shift[v]));
     }
 
-    std::string InputNormalisation(const std::string& x) { return VectorNormalisation(x, VecNormIndexOf(io_.inputNormalisation)); }
+    std::string InputNormalisation(const std::string& x)
+    {
+        return VectorNormalisation(x, VecNormIndexOf(io_.inputNormalisation), RowInputCount(net_));
+    }
+    // The normalisation covers the output units of the record; a Kohonen
+    // map may have more units, which it leaves as they are.
     std::string OutputNormalisation(const std::string& x)
     {
-        return VectorNormalisation(x, VecNormIndexOf(io_.outputNormalisation));
+        const int kind = VecNormIndexOf(io_.outputNormalisation);
+        const int all = net_.layers.back().units;
+        const int n = std::min(io_.outputUnits, all);
+        if (kind == kVecNormNone || n == all) return VectorNormalisation(x, kind, n);
+        if (n <= 0) return x;
+        return g_.Op("Concat", {VectorNormalisation(Columns(x, 0, n), kind, n), Columns(x, n, all)}, {{"axis", 1}});
     }
 
-    // A row as the table's normalisation leaves it.
-    std::string VectorNormalisation(const std::string& x, int kind)
+    // A row of n values as the table's normalisation leaves it.
+    std::string VectorNormalisation(const std::string& x, int kind, int n)
     {
         switch (kind) {
         case kVecNormUnitLength: {
@@ -127,7 +137,6 @@ private:
         }
         case kVecNormMaximum:
         case kVecNormMinimum: {
-            const int n = net_.layers.back().units;
             const std::string w = g_.Op(kind == kVecNormMaximum ? "ArgMax" : "ArgMin", {x}, {{"axis", 1}, {"keepdims", 1}});
             return ToDouble(Bin("Equal", w, UnitIndices(n)));
         }

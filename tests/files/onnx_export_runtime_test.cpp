@@ -279,6 +279,16 @@ std::vector<Row> Rows()
                     [] { return Kohonen(18, 0.0, 4.0, 2.0); }});
     rows.push_back({"Kohonen network: vote of seven of the nine units, two votes needed",
                     [] { return Kohonen(20, 0.0, 7.0, 2.0); }});
+    rows.push_back({"Kohonen network: output unit length over the record's output units of the map", [] {
+                        Network* n = Kohonen(21, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        return n;
+                    }});
+    rows.push_back({"Kohonen network: output maximum over the record's output units of the map", [] {
+                        Network* n = Kohonen(22, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
+                        return n;
+                    }});
     // Every unit votes: two classes always tie, no case has a class.
     rows.push_back({"Kohonen network: vote of more units than the map has", [] { return Kohonen(19, 0.0, 12.0, 5.0); }});
     rows.push_back({"Linear network of two layers", [] {
