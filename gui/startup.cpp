@@ -28,12 +28,14 @@
 #include "gui/custom_controls.h"
 #include "gui/engine_hooks.h"
 #include "gui/event_road.h"
+#include "gui/frame_icon.h"
 #include "gui/gui_settings.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/out_of_memory_report.h"
 #include "gui/refresh_notice.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
@@ -68,7 +70,6 @@ KagStartupSteps gStartupSteps;
 namespace {
 
 constexpr int kMdiClientId = 3244;
-constexpr int kMsgOutOfMemory = 20;
 constexpr int kMsgSettingsStoreRefused = 4203;
 constexpr int kMsgSettingsNotStored = 4212;
 // How long the end waits for a settings store another program holds.
@@ -217,6 +218,7 @@ std::vector<std::string> KagSplitCommandLine(const std::string& commandLine)
 
 void KagPrepareFaultTexts()
 {
+    KagPrepareOutOfMemoryText();
     for (int i = 0; i < 2; ++i) {
         const char* message = MsgText(128 + i);
         const std::string text = message ? message : "";
@@ -309,7 +311,7 @@ int StartUpSteps(const std::string& commandLine)
     KagInstallEngineHooks();
     // Taking messages draws frames and menu bars and routes input: memory
     // that cannot be had there ends that step with message 20, as in a command.
-    plat::set_out_of_memory_report([] { ShowErrorMsg(kMsgOutOfMemory); });
+    plat::set_out_of_memory_report([] { KagReportOutOfMemory(); });
     // Step order matters: texts before option lists, records before menus.
     const plat::ProgramLocation location = plat::program_location();
     gProgramDirInstalled = location.installed;
@@ -322,7 +324,13 @@ int StartUpSteps(const std::string& commandLine)
     gNetbankWorkFile = MakeWorkFile();
     if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile();
     if (gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
-        StartupError("Cannot create the temporary files, program aborting.");
+        // The message file is not read yet: the text is the program's own,
+        // and it goes to standard error too, as the program files' refusals do.
+        const std::string text =
+            "Cannot create the temporary files in " + plat::temp_file_fault() + "; program aborting.";
+        std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+        std::fflush(stderr);
+        StartupError(text.c_str());
         RemoveTempFiles();
         return kExitNoTempFiles;
     }
@@ -379,6 +387,7 @@ int StartUpSteps(const std::string& commandLine)
         return kExitNoFrame;
     }
     plat::help_window_connect(gMainWindow);
+    KagSetFrameIcon(gProgramDir);
     if (!KagCreateMenuBar()) {
         plat::destroy_window(gMainWindow);
         FreeEverything();
@@ -418,7 +427,7 @@ int KagStartUp(const std::string& commandLine)
     try {
         return StartUpSteps(commandLine);
     } catch (const std::bad_alloc&) {
-        ShowErrorMsg(kMsgOutOfMemory);
+        KagReportOutOfMemory();
         if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
         gMainWindow = gMdiClient = {};
         FreeEverything();

@@ -96,7 +96,9 @@ void HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr(const Package& package)
           "lib/sorvex/ctemplate.bin", "lib/sorvex/icons/loadpat.png", "lib/sorvex/statpkg/qva_fil",
           "lib/sorvex/statpkg/qva_win", "share/sorvex/examples/iris.pat", "share/applications/sorvex.desktop",
           "share/metainfo/invalid.sorvex.workbench.metainfo.xml", "share/mime/packages/sorvex.xml",
-          "share/man/man1/sorvex.1.gz", "share/doc/sorvex/copyright", "share/doc/sorvex/changelog.gz"})
+          "share/man/man1/sorvex.1.gz", "share/doc/sorvex/copyright", "share/doc/sorvex/changelog.gz",
+          "share/icons/hicolor/16x16/apps/sorvex.png", "share/icons/hicolor/48x48/apps/sorvex.png",
+          "share/icons/hicolor/256x256/apps/sorvex.png", "share/icons/hicolor/scalable/apps/sorvex.svg"})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     // Nothing the program would write lies in its folder.
     EXPECT_FALSE(fs::exists(usr / "lib/sorvex/QNN.POS"));
@@ -284,6 +286,12 @@ void InstalledProgramOnTheDesktop()
             title = Property(id, "WM_NAME");
         EXPECT_NE(title.find("iris"), std::string::npos) << title;
         EXPECT_NE(Property(id, "WM_CLASS").find("\"sorvex\""), std::string::npos) << Property(id, "WM_CLASS");
+        // The task bar's icon: the program's own, at its sizes, read from its
+        // program folder (Openbox puts a 48-pixel icon of its own on a window
+        // that has none).
+        const std::string icon = Property(id, "_NET_WM_ICON");
+        for (const char* size : {"Icon (16 x 16)", "Icon (128 x 128)"})
+            EXPECT_NE(icon.find(size), std::string::npos) << size << " in " << icon.substr(0, 200);
         // The user moves the frame (smaller, so that it fits the screen where it is
         // put), keeps the places (Options > Settings...,
         // Save places now), then ends with File > Exit.
