@@ -297,6 +297,15 @@ void InstalledProgramOnTheDesktop()
         const std::string icon = Property(id, "_NET_WM_ICON");
         for (const char* size : {"Icon (16 x 16)", "Icon (128 x 128)"})
             EXPECT_NE(icon.find(size), std::string::npos) << size << " in " << icon.substr(0, 200);
+        // File > Open Pattern Set starts in the user's home (never in the
+        // read-only program folder): a name typed there alone is found there.
+        std::ofstream(home / "start.pat") << std::ifstream(scratch / "data/iris.pat").rdbuf();
+        ASSERT_TRUE(Quiet("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+f p"));
+        for (int i = 0; i < 100 && title.find("start") == std::string::npos; ++i, usleep(100000)) {
+            if (i % 20 == 0) Quiet("xdotool type --delay 20 start.pat && xdotool key Return");
+            title = Property(id, "WM_NAME");
+        }
+        ASSERT_NE(title.find("start"), std::string::npos) << title;
         // The user moves the frame (smaller, so that it fits the screen where it is
         // put), keeps the places (Options > Settings...,
         // Save places now), then ends with File > Exit.
