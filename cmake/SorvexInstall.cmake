@@ -29,9 +29,9 @@ install(FILES
   ${SORVEX_PROGRAM_DIR}/qnn.hlp
   ${SORVEX_PROGRAM_DIR}/ctemplate.bin
   DESTINATION ${SORVEX_INSTALL_FOLDER})
-# The program's own pictures; the desktop's icon theme goes to its own place below.
-install(DIRECTORY ${SORVEX_PROGRAM_DIR}/icons DESTINATION ${SORVEX_INSTALL_FOLDER}
-  PATTERN hicolor EXCLUDE)
+# The program's own pictures, its icon theme among them (the frame's icon is
+# read from there); the theme goes to the desktop's place too, below.
+install(DIRECTORY ${SORVEX_PROGRAM_DIR}/icons DESTINATION ${SORVEX_INSTALL_FOLDER})
 
 file(GLOB _sorvex_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.pat)
 install(FILES ${_sorvex_examples} DESTINATION share/sorvex/examples)
@@ -40,7 +40,9 @@ install(FILES ${_sorvex_examples} DESTINATION share/sorvex/examples)
 # file types, the icon theme's pictures (drawn by the build) and the manual.
 set(_desktop ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${_desktop}/sorvex.desktop DESTINATION share/applications)
-install(FILES ${_desktop}/invalid.sorvex.workbench.metainfo.xml DESTINATION share/metainfo)
+configure_file(${_desktop}/invalid.sorvex.workbench.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/desktop/invalid.sorvex.workbench.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/invalid.sorvex.workbench.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${_desktop}/sorvex.xml DESTINATION share/mime/packages)
 install(DIRECTORY ${SORVEX_PROGRAM_DIR}/icons/hicolor DESTINATION share/icons OPTIONAL)
 install(FILES ${CMAKE_BINARY_DIR}/man/sorvex.1.gz DESTINATION share/man/man1)

@@ -3,7 +3,8 @@
 // the program under /usr with the desktop's files, each clean under its own
 // validator; and the program installed into a scratch root, made read-only,
 // started from another folder with a fresh home under Openbox on Xvfb, opens
-// the file it is given and keeps the frame's place in the user's own folder.
+// the file it is given, keeps the frame's place in the user's own folder, and
+// is what the desktop (xdg-open) opens a pattern file with.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -96,7 +97,9 @@ void HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr(const Package& package)
           "lib/sorvex/ctemplate.bin", "lib/sorvex/icons/loadpat.png", "lib/sorvex/statpkg/qva_fil",
           "lib/sorvex/statpkg/qva_win", "share/sorvex/examples/iris.pat", "share/applications/sorvex.desktop",
           "share/metainfo/invalid.sorvex.workbench.metainfo.xml", "share/mime/packages/sorvex.xml",
-          "share/man/man1/sorvex.1.gz", "share/doc/sorvex/copyright", "share/doc/sorvex/changelog.gz"})
+          "share/man/man1/sorvex.1.gz", "share/doc/sorvex/copyright", "share/doc/sorvex/changelog.gz",
+          "share/icons/hicolor/16x16/apps/sorvex.png", "share/icons/hicolor/48x48/apps/sorvex.png",
+          "share/icons/hicolor/256x256/apps/sorvex.png", "share/icons/hicolor/scalable/apps/sorvex.svg"})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     // Nothing the program would write lies in its folder.
     EXPECT_FALSE(fs::exists(usr / "lib/sorvex/QNN.POS"));
@@ -267,6 +270,10 @@ void InstalledProgramOnTheDesktop()
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", scratch / "data/iris.pat");
     ASSERT_TRUE(Quiet("DESTDIR=" + Quoted(root) + " cmake --install " + Quoted(kBuild) + " --prefix /usr"));
     // Installed, the program's files belong to nobody who runs it: read-only.
+    // What the package's triggers do on installing: the desktop's caches of
+    // file types and entries.
+    ASSERT_TRUE(Quiet("update-mime-database " + Quoted(root / "usr/share/mime")));
+    ASSERT_TRUE(Quiet("update-desktop-database " + Quoted(root / "usr/share/applications")));
     ASSERT_TRUE(Quiet("chmod -R a-w " + Quoted(root)));
     const fs::path program = root / "usr/bin/sorvex";
     const std::vector<std::string> unset = {"XDG_CONFIG_HOME", "SORVEX_REGISTRY", "SORVEX_PEER_DIR"};
@@ -284,6 +291,21 @@ void InstalledProgramOnTheDesktop()
             title = Property(id, "WM_NAME");
         EXPECT_NE(title.find("iris"), std::string::npos) << title;
         EXPECT_NE(Property(id, "WM_CLASS").find("\"sorvex\""), std::string::npos) << Property(id, "WM_CLASS");
+        // The task bar's icon: the program's own, at its sizes, read from its
+        // program folder (Openbox puts a 48-pixel icon of its own on a window
+        // that has none).
+        const std::string icon = Property(id, "_NET_WM_ICON");
+        for (const char* size : {"Icon (16 x 16)", "Icon (128 x 128)"})
+            EXPECT_NE(icon.find(size), std::string::npos) << size << " in " << icon.substr(0, 200);
+        // File > Open Pattern Set starts in the user's home (never in the
+        // read-only program folder): a name typed there alone is found there.
+        std::ofstream(home / "start.pat") << std::ifstream(scratch / "data/iris.pat").rdbuf();
+        ASSERT_TRUE(Quiet("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+f p"));
+        for (int i = 0; i < 100 && title.find("start") == std::string::npos; ++i, usleep(100000)) {
+            if (i % 20 == 0) Quiet("xdotool type --delay 20 start.pat && xdotool key Return");
+            title = Property(id, "WM_NAME");
+        }
+        ASSERT_NE(title.find("start"), std::string::npos) << title;
         // The user moves the frame (smaller, so that it fits the screen where it is
         // put), keeps the places (Options > Settings...,
         // Save places now), then ends with File > Exit.
@@ -305,9 +327,22 @@ void InstalledProgramOnTheDesktop()
     EXPECT_TRUE(fs::is_regular_file(home / ".config/sorvex/QNN.POS"));
     EXPECT_FALSE(fs::exists(root / "usr/lib/sorvex/QNN.POS"));
     {
-        Child workbench(elsewhere, {program.string()}, unset, set);
+        // Started again as the desktop opens a file: xdg-open finds our type
+        // and our entry, whose command takes the file.
+        std::vector<std::string> desktop = set;
+        desktop.push_back("PATH=" + (root / "usr/bin").string() + ":" + std::getenv("PATH"));
+        desktop.push_back("XDG_DATA_DIRS=" + (root / "usr/share").string() + ":/usr/share");
+        desktop.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+        std::vector<std::string> unsetAll = unset;
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "BROWSER"}) unsetAll.push_back(v);
+        fs::copy_file(scratch / "data/iris.pat", scratch / "data/flowers.pat");
+        Child workbench(elsewhere, {"/usr/bin/xdg-open", (scratch / "data/flowers.pat").string()}, unsetAll, desktop);
         const std::string id = FrameWindow();
         ASSERT_FALSE(id.empty());
+        std::string title;
+        for (int i = 0; i < 100 && title.find("flowers") == std::string::npos; ++i, usleep(100000))
+            title = Property(id, "WM_NAME");
+        EXPECT_NE(title.find("flowers"), std::string::npos) << title;
         std::string place;
         for (int i = 0; i < 50 && (place = Place(id)) != left; ++i) usleep(100000);
         EXPECT_EQ(place, left) << "the frame comes back where it was left; the user's folder holds "
@@ -322,7 +357,8 @@ TEST(InstalledProgram, OpensTheGivenFileAndKeepsItsPlaceInTheUsersFolder)
         return;
     }
     if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
-    for (const char* tool : {"openbox", "xdotool", "wmctrl", "xprop"})
+    for (const char* tool : {"openbox", "xdotool", "wmctrl", "xprop", "xdg-open", "update-mime-database",
+                             "update-desktop-database"})
         if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed: no desktop to drive";
     std::string log;
     ASSERT_EQ(xvfb_child::run(kMarker, "InstalledProgram.*", "installed_program.log", log), 0) << "see " << log;
