@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_settings.h"
+#include "analysis/change_marks.h"
 #include "analysis/analysis_views.h"
 #include "analysis/matrix_sizing.h"
 #include "documents/network_commands.h"
@@ -82,6 +83,13 @@ double Ratio(double error, double base) { return base >= 1e-10 ? error / base : 
 int Descending(const std::vector<double>& errors, int a, int b)
 {
     return errors[a] > errors[b] ? -1 : errors[a] < errors[b] ? 1 : 0;
+}
+
+int UnitCount(const Network& net)
+{
+    int units = 0;
+    for (const Layer& layer : net.layers) units += layer.units;
+    return units;
 }
 
 void ShowSensitivityMatrix()
@@ -220,6 +228,7 @@ int OnSensitivityPrune(KaParameter* row)
     BindPatternsToNet();
     RefreshNetworkControls();
     ResetAfterNetworkLoad();
+    MarkNetworkChanged();
     return 0;
 }
 
@@ -238,7 +247,11 @@ int OnWeigendFanout(KaParameter*)
 int OnWeigendPruneHidden(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    const int before = UnitCount(*gCurrentNetwork);
     NetPruneHiddenUnits(gWeigendFanout);
+    // Fewer units: the results of the network as it was no longer hold, and
+    // the pruned network must not be given up without a question.
+    if (gCurrentNetwork && UnitCount(*gCurrentNetwork) != before) MarkNetworkChanged();
     RefreshNetworkControls();
     CanvasRedraw(KagFindParameter("net_display"));
     return 0;
@@ -247,9 +260,11 @@ int OnWeigendPruneHidden(KaParameter*)
 int OnWeigendPruneInput(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    const int before = gCurrentNetwork->io.inputs;
     NetPruneInputs(gWeigendFanout);
     BindPatternsToNet();
     RefreshNetworkControls();
     ResetAfterNetworkLoad();
+    if (gCurrentNetwork && gCurrentNetwork->io.inputs != before) MarkNetworkChanged();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "design/design_model_setup.h"
 #include "design/design_services.h"
 #include "documents/network_commands.h"
+#include "documents/pattern_commands.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
@@ -151,6 +152,8 @@ void IgnoreLeadCases()
     for (int c = 0; c < lead; ++c) {
         const int subset = set.subsetCodes[c];
         if (subset >= kSubsetTraining && subset <= kSubsetTest) --*counts[subset];
+        // The pattern file stores the subsets: the set now differs from it.
+        if (subset != kSubsetIgnored) gPatternsModified = 1;
         set.subsetCodes[c] = kSubsetIgnored;
     }
     gPatternNoTraining = set.training;

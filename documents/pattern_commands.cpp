@@ -52,6 +52,8 @@ bool FileExists(const std::string& name)
     return !name.empty() && std::filesystem::exists(name, ec);
 }
 
+constexpr int kMsgReadOnlyPatternFile = 4301;
+
 bool ReadOnlyFile(const std::string& name)
 {
     std::error_code ec;
@@ -269,7 +271,7 @@ int PatSaveByExtension(const std::string& name)
         return 0;
     }
     if (ReadOnlyFile(name)) {
-        ShowErrorMsg(144);
+        ShowErrorMsg(kMsgReadOnlyPatternFile, {name});
         return 0;
     }
     gPatternFilePath = name;
@@ -440,11 +442,14 @@ int OnFileSavePattern(KaParameter* row)
     if (gPatternFileName.empty()) return FileSaveAsPattern(row);
     if (!ConfirmSaveNetwork(Text(439).c_str())) return 0;
     // The set goes to its own file first; a set that has none is not written.
+    // A set file that cannot be written keeps the set's changed mark and is
+    // named, and the pattern set is saved all the same: its changes are not
+    // to wait on the other file.
     if (!gCurrentNetbank) {
         ShowErrorMsg(1);
     } else if (!gNetbankFileName.empty()) {
         gNetworkFileType = 0;
-        if (!NetworkSaveFile(gNetbankFileName)) return 0;
+        NetworkSaveFileNamed(gNetbankFileName);
     }
     PatSaveByExtension(gPatternFileName);
     return 0;

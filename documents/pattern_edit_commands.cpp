@@ -334,6 +334,8 @@ int PatMenuSortAscending(const MatrixMenu&)
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(1, gMatrixColSelAnchor);
     MatrixLayoutChanged(&gPatternMatrixModel);
+    // The current cell now holds another case's value: its text follows.
+    MatrixResumeEdit();
     DataChanged();
     return 0;
 }
@@ -342,6 +344,8 @@ int PatMenuSortDescending(const MatrixMenu&)
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(0, gMatrixColSelAnchor);
     MatrixLayoutChanged(&gPatternMatrixModel);
+    // The current cell now holds another case's value: its text follows.
+    MatrixResumeEdit();
     DataChanged();
     return 0;
 }
