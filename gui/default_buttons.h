@@ -9,6 +9,7 @@ struct KagDefaultButton {
 };
 inline constexpr KagDefaultButton kKagDefaultButtons[] = {
     {":Import Wizard", "import_wiz_run"},
+    {":Window List", "window_choice_ok"},
 };
 
 // For Enter pressed in such a window: presses its button; true when it did.

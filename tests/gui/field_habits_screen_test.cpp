@@ -28,6 +28,7 @@
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "views/matrix_view.h"
+#include "views/shell_window.h"
 
 namespace {
 
@@ -153,8 +154,8 @@ TEST_F(FieldHabits, EnterInTheTextImportPressesItsOkWhereverTheFocusIs)
 }
 
 // The designer, opened from the menu over an open pattern set or started by
-// the opening of one, closed with Esc gives the keys back to the pattern
-// set's grid.
+// the opening of one, closed with Esc while a tool's tip shows gives the keys
+// back to the pattern set's grid.
 TEST_F(FieldHabits, AfterTheDesignerClosesWithEscThePatternGridHasTheKeys)
 {
     const fs::path iris = folder / "iris.pat";
@@ -194,6 +195,13 @@ TEST_F(FieldHabits, AfterTheDesignerClosesWithEscThePatternGridHasTheKeys)
         ASSERT_TRUE(plat::is_window(page));
         const plat::Window focus = plat::get_focus();
         ASSERT_TRUE(plat::is_child(page, focus) || focus == page);
+        // the pointer rests on a tool button until its tip shows
+        const KagParameter* tipped = KagFindParameter("tool_newpat");
+        ASSERT_TRUE(tipped && plat::is_window(tipped->control));
+        pt::move_pointer(tipped->control, {5, 5});
+        DriveWorkbench();
+        pt::advance(plat::tooltip::initial_delay_ms + 10);
+        ASSERT_TRUE(plat::is_visible(gTooltipWindow));
         pt::key(focus, plat::key::escape);
         DriveWorkbench();
         EXPECT_FALSE(plat::is_window(page));
