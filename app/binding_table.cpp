@@ -60,6 +60,7 @@
 #include "gui/about_panel.h"
 #include "gui/enable_predicates.h"
 #include "gui/frame_commands.h"
+#include "gui/window_choice.h"
 #include "gui/help_commands.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
@@ -510,6 +511,9 @@ KaParameter gKaParameterTable[] = {
     {"closeall_mdi_window",          nullptr,                       CloseAllWindows,         kKaMenuCommand,    nullptr},
     {"minimizeall_mdi_window",       nullptr,                       MinimizeAllWindows,      kKaMenuCommand,    nullptr},
     {"restoreall_mdi_window",        nullptr,                       RestoreAllWindows,       kKaMenuCommand,    nullptr},
+    {"window_choice",                &gWindowChoiceList,            nullptr,                 kKaSingleSelectList, nullptr},
+    {"window_choice_ok",             nullptr,                       WindowChoiceOk,          kKaButton,         nullptr},
+    {"window_choice_cancel",         nullptr,                       WindowChoiceCancel,      kKaButton,         nullptr},
 
     // Edit menu: forwarded to the window with the keyboard focus.
     {"edit_undo",                    nullptr,                       EditUndo,                kKaMenuCommand,    nullptr},

@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     RestartWithTheLibraryOnOneThread(argv);
-    // The ONNX export without a display comes before the parser (-1: not an export call).
+    // The ONNX export needs no display either (-1: the words ask for no export).
     if (const int code = RunOnnxExportCli(argc, argv); code >= 0) return code;
     const SorvexCommandLine line = SorvexParseCommandLine(argc, argv);
     // The usage and the version need no screen: they are answered before one opens.

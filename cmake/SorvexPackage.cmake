@@ -23,5 +23,4 @@ regression, simple recurrent), train it while the error graphs update, run
 and analyse it, select inputs with a genetic algorithm, let the automatic
 designer search for good networks, and save networks, pattern sets and
 network sets or write a network out as C source.")
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)

@@ -116,6 +116,9 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "tool_W tool_X tool_Y tool_Z tool_ga tool_pca tool_weig tool_lm"},
     {kKaMultiSelectList, "kry_input_selection kry_multiple_output_selection"},
     {kKaSingleSelectList, "kry_output_selection"},
+    // the list of every window, from the Window menu
+    {kKaSingleSelectList, "window_choice"},
+    {kKaButton, "window_choice_ok window_choice_cancel"},
 };
 
 struct RowsOfPredicate {
