@@ -151,8 +151,9 @@ std::string ScatterToText(const ScatterModel* model)
     std::string t;
     if (!model) return t;
     if (HeaderLine()) {
-        for (const auto& s : model->series)
-            if (!s->name.empty()) t += s->name + " (x)\t" + s->name + " (y)\t";
+        // A series without a name still has its two columns below: its
+        // header keeps them, so that every title stands over its values.
+        for (const auto& s : model->series) t += s->name + " (x)\t" + s->name + " (y)\t";
         EndLine(t, "\r\n");
     }
     const int n = MostPoints(model);

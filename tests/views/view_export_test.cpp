@@ -80,6 +80,8 @@ protected:
         AddLine(graph, "b", {{1, 0.5}, {2, 0.25}});
         AddScatter(scatter, "g1", {{1, 2}, {3, 4}});
         AddScatter(scatter, "g2", {{5, 6}});
+        AddScatter(unnamed, "", {{1, 2}});
+        AddScatter(unnamed, "g2", {{5, 6}});
         bars.count = 3;
         bars.values = {0.5, 1, 2};
         bars.firstX = 1;
@@ -92,6 +94,7 @@ protected:
     }
     GraphModel graph;
     ScatterModel scatter;
+    ScatterModel unnamed;  // its first series has no name
     BarChartModel bars;
 };
 
@@ -116,6 +119,8 @@ TEST_F(ExportTexts, EachWriterLaysOutItsText)
          "1\t10\t1\t0.5\n2\t20\t2\t0.25\n3\t30\t\t\n"},
         {"scatter clipboard", 0, 0, [&] { return ScatterToText(&scatter); },
          "g1 (x)\tg1 (y)\tg2 (x)\tg2 (y)\r\n1\t2\t5\t6\r\n3\t4\t\t\r\n"},
+        {"scatter clipboard, a series without a name keeps its columns", 0, 0, [&] { return ScatterToText(&unnamed); },
+         " (x)\t (y)\tg2 (x)\tg2 (y)\r\n1\t2\t5\t6\r\n"},
         {"scatter file keeps its last tabs", 0, 0, [&] { return ScatterWriteText(&scatter); },
          "g1:x\tg1:y\tg2:x\tg2:y\t\n1\t2\t5\t6\t\n3\t4\t\t\t\n"},
         {"scatter file, no header", 0, 2, [&] { return ScatterWriteText(&scatter); }, "1\t2\t5\t6\t\n3\t4\t\t\t\n"},
