@@ -14,6 +14,7 @@
 #include "design/kry_wizard.h"
 #include "documents/change_subscriptions.h"
 #include "documents/documents_settings.h"
+#include "documents/netbank_recovery.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
@@ -66,11 +67,13 @@ void InstallUpperMenus()
 }
 
 // The session's first documents: an empty network set (the working file is
-// there by now), the new-network design, then the files the command line
-// names or, when it names none, the data set the settings ask to open at start.
+// there by now), or one a crashed session left when the user recovers it,
+// the new-network design, then the files the command line names or, when it
+// names none, the data set the settings ask to open at start.
 void StartSession()
 {
     NetbankReset();
+    OfferNetworkSetRecovery();
     NewnetSpecInit();
     if (!OpenGivenFiles() && gStartupOpenDataset) FileOpenPattern(nullptr);
 }

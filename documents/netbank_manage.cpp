@@ -187,6 +187,7 @@ int ReplaceCurrentEntry()
     NetbankFillEntry(*set, *gCurrentNetwork, n - 1);
     set->startOffset[n - 1] = start;
     set->endOffset[n - 1] = set->appendOffset;
+    NetbankStoreIndex(*set, gNetbankWorkFile);
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;
     gNetbankModified = 1;
@@ -302,6 +303,7 @@ int NetbankAppendCurrent(NetbankIndex& set, const std::string& workFile)
     set.endOffset[i] = set.appendOffset;
     set.count = i + 1;
     set.current = set.count;
+    NetbankStoreIndex(set, workFile);
     return set.count;
 }
 
@@ -458,6 +460,7 @@ int NetbankAppendFile(NetbankIndex& set, const std::string& fileName, const std:
         }
         grown.count = static_cast<int>(total);
         set = std::move(grown);
+        NetbankStoreIndex(set, workFile);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;
@@ -486,6 +489,8 @@ void NetbankRefreshDisplay()
     gNetbankMaxNetworks = set ? set->capacity : 0;
     gNetbankCurrent = gNetbankReplaceNo = set ? set->current : 0;
     gNetbankNoNetworks = set ? set->count : 0;
+    // What the entries show now is what a crash must leave in the working file.
+    if (set) NetbankStoreIndex(*set, gNetbankWorkFile);
     NotifyChanged(EngineChange::NetworkSet);
 }
 

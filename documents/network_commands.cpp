@@ -201,6 +201,39 @@ int NetbankLoadFile()
     return 1;
 }
 
+int NetbankTakeRecovered(std::unique_ptr<NetbankIndex> set, const std::string& fileName)
+{
+    if (!set) return 0;
+    // The records go into this session's working file first: a copy that
+    // fails leaves the current set as it was.
+    if (!BinCopyFile(fileName, gNetbankWorkFile)) return 0;
+    EndTraining();
+    NotifyChanged(EngineChange::ResultsStale);
+    NetFree(gCurrentNetwork);
+    TrnBestDiscard();
+    TrnHistoryClear();
+    NetbankIndexFree(gCurrentNetbank);
+    gCurrentNetbank = std::move(set);
+    const NetbankIndex& s = *gCurrentNetbank;
+    gNetbankFileName.clear();
+    gNetworkName.clear();
+    if (s.current > 0 && s.current <= s.count) {
+        gCurrentNetwork = NetbankReadEntry(s, s.current - 1);
+        if (gCurrentNetwork) gTrainingHistory = s.description[s.current - 1];
+    }
+    if (gCurrentNetwork) gCurrentNetworkType = gCurrentNetwork->type;
+    gNetbankWhenFull.value = s.whenFull;
+    gNetbankInformWhenFull = s.informWhenFull;
+    // Nothing of it is saved: the user keeps it by saving, or drops it.
+    gNetbankModified = 1;
+    gNetworkModified = 0;
+    gNetworkFromNetbank = gCurrentNetwork ? 1 : 0;
+    NotifyChanged(EngineChange::NetworkReplaced);
+    ShowLoadedSet();
+    gNetbankReplaceNo = gCurrentNetbank->current;
+    return 1;
+}
+
 int OnOpenNetworkSet()
 {
     const std::string caption = Text(gNetworkFileType == 0 ? 425 : 426);

@@ -124,12 +124,20 @@ void ShowSetCounts()
     NotifyChanged(EngineChange::PatternSetReplaced);
 }
 
+// The data-file export asks about what the last import met only for the
+// set read from that file: a current set with another file, or none, forgets it.
+void ForgetImportUnlessFrom(const std::string& fileName)
+{
+    if (gQvaImportedPath != fileName) gQvaImportedPath.clear();
+}
+
 // Frees the set and what depends on it; the caller says what follows.
 void DropPatternSet()
 {
     PatFree(gCurrentPatternSet);
     TrnBestDiscard();
     gPatternFileName.clear();
+    ForgetImportUnlessFrom(gPatternFileName);
     gEpochCount = 0;
     ShowSetCounts();
 }
@@ -249,6 +257,7 @@ int PatLoadByExtension()
     gPatternFilePath = path;
     SetPatternBaseName(path);
     gPatternFileName = path;
+    ForgetImportUnlessFrom(gPatternFileName);
     OpenSetBeside(path);
     if (gCurrentNetbank) gNetbankMaxNetworks = gCurrentNetbank->capacity;
     ShowSetCounts();
@@ -281,6 +290,7 @@ int PatSaveByExtension(const std::string& name)
         return 0;
     }
     gPatternFileName = name;
+    ForgetImportUnlessFrom(gPatternFileName);
     SetPatternBaseName(name);
     SetPatternWindowCaption(gPatternBaseName);
     gPatternsModified = 0;

@@ -30,7 +30,6 @@ constexpr int kMsgNotFinite = 4383;
 constexpr int kMsgCannotWrite = 4384;
 constexpr int kMsgCheckerRefused = 4385;
 constexpr int kMsgLayersDamaged = 4386;
-constexpr int kMsgKohonenVote = 4387;
 
 // The highest operator set the ONNX 1.12 checker knows, and its format version.
 constexpr int kOpset = 17;
@@ -83,16 +82,6 @@ bool KnownFunctions(const Network& net)
     return true;
 }
 
-// A Kohonen output whose scale and shift ask for a vote of the nearest units.
-bool KohonenVote(const IoRecord& io)
-{
-    for (int o = 0; o < io.outputs; ++o) {
-        const int v = io.inputs + o;
-        if (io.ConversionOf(v) == kConvKohonen && !(io.scale[v] == 1.0 && io.shift[v] == 0.0)) return true;
-    }
-    return false;
-}
-
 // 1 when the network can be written; 0 after the message that says why not.
 int Refusal(const Network* net)
 {
@@ -105,7 +94,6 @@ int Refusal(const Network* net)
     if (connections.fault != NetFault::kNone || conversion.fault != NetFault::kNone || !KnownFunctions(*net))
         return ShowErrorMsg(kMsgLayersDamaged), 0;
     if (const int layer = NonFiniteLayer(*net)) return ShowErrorMsg(kMsgNotFinite, {layer}), 0;
-    if (KohonenVote(net->io)) return ShowErrorMsg(kMsgKohonenVote), 0;
     return 1;
 }
 

@@ -75,6 +75,17 @@ std::string OnnxGraph::Op(const char* type, const std::vector<std::string>& inpu
     return out;
 }
 
+std::string OnnxGraph::OutputOf(const std::string& first, int index)
+{
+    for (int n = graph_.node_size() - 1; n >= 0; --n) {
+        onnx::NodeProto& node = *graph_.mutable_node(n);
+        if (node.output_size() == 0 || node.output(0) != first) continue;
+        while (node.output_size() <= index) node.add_output(first + "_" + std::to_string(node.output_size()));
+        return node.output(index);
+    }
+    return {};
+}
+
 void OnnxGraph::Named(const std::string& output, const char* type, const std::vector<std::string>& inputs)
 {
     onnx::NodeProto& node = *graph_.add_node();

@@ -37,6 +37,9 @@ public:
                    std::initializer_list<OnnxAttribute> attributes = {});
     std::string Op(const char* type, const std::vector<std::string>& inputs,
                    std::initializer_list<OnnxAttribute> attributes = {});
+    // Output `index` of the node whose first output is `first` (adding the
+    // outputs up to it), for the nodes with more than one.
+    std::string OutputOf(const std::string& first, int index);
     // The same with the output named: for the graph's own outputs.
     void Named(const std::string& output, const char* type, const std::vector<std::string>& inputs);
 

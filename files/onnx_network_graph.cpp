@@ -1,5 +1,6 @@
 #include "files/onnx_network_graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -104,14 +105,24 @@ private:
         return Bin("Add", Bin("Mul", value, S(io_.scale[v])), S(io_.shift[v]));
     }
 
-    std::string InputNormalisation(const std::string& x) { return VectorNormalisation(x, VecNormIndexOf(io_.inputNormalisation)); }
+    std::string InputNormalisation(const std::string& x)
+    {
+        return VectorNormalisation(x, VecNormIndexOf(io_.inputNormalisation), RowInputCount(net_));
+    }
+    // The normalisation covers the output units of the record; a Kohonen
+    // map may have more units, which it leaves as they are.
     std::string OutputNormalisation(const std::string& x)
     {
-        return VectorNormalisation(x, VecNormIndexOf(io_.outputNormalisation));
+        const int kind = VecNormIndexOf(io_.outputNormalisation);
+        const int all = net_.layers.back().units;
+        const int n = std::min(io_.outputUnits, all);
+        if (kind == kVecNormNone || n == all) return VectorNormalisation(x, kind, n);
+        if (n <= 0) return x;
+        return g_.Op("Concat", {VectorNormalisation(Columns(x, 0, n), kind, n), Columns(x, n, all)}, {{"axis", 1}});
     }
 
-    // A row as the table's normalisation leaves it.
-    std::string VectorNormalisation(const std::string& x, int kind)
+    // A row of n values as the table's normalisation leaves it.
+    std::string VectorNormalisation(const std::string& x, int kind, int n)
     {
         switch (kind) {
         case kVecNormUnitLength: {
@@ -126,7 +137,6 @@ private:
         }
         case kVecNormMaximum:
         case kVecNormMinimum: {
-            const int n = net_.layers.back().units;
             const std::string w = g_.Op(kind == kVecNormMaximum ? "ArgMax" : "ArgMin", {x}, {{"axis", 1}, {"keepdims", 1}});
             return ToDouble(Bin("Equal", w, UnitIndices(n)));
         }
@@ -280,20 +290,79 @@ private:
                      Where(Bin(beyond, y, S(io_.reject)), S(kNaN), S(1.0)));
     }
 
-    // The class of the nearest map unit; none beyond a positive accept distance.
+    // A unit's class as a whole number; 0 for none (0, the missing value, junk).
+    static int ClassOfLabel(double label) { return label >= 1.0 && label < 1e9 ? static_cast<int>(label) : 0; }
+    static int WholeSetting(double x)
+    {
+        if (!(x > 0.0)) return 0;
+        return x >= 1e9 ? 1000000000 : static_cast<int>(x);
+    }
+
+    // The class of the nearest map unit (none beyond a positive accept
+    // distance); or, when the output's scale and shift ask for it, the vote
+    // of the k nearest units.
     std::string DecodeKohonen(const std::string& map)
     {
+        const int v = io_.inputs;  // the Kohonen output is the first
+        if (!(io_.scale[v] == 1.0 && io_.shift[v] == 0.0))
+            return DecodeKohonenVote(map, WholeSetting(io_.scale[v]), WholeSetting(io_.shift[v]));
         const ::Layer& layer = net_.layers[1];
         std::vector<double> classes(layer.units);
         for (int j = 0; j < layer.units; ++j) {
-            const double label = layer.classLabels[j];
-            classes[j] = label >= 1.0 && label < 1e9 ? std::floor(label) : kNaN;
+            const int cls = ClassOfLabel(layer.classLabels[j]);
+            classes[j] = cls ? cls : kNaN;
         }
         const std::string w = g_.Op("ArgMin", {map}, {{"axis", 1}, {"keepdims", 1}});
         const std::string cls = g_.Op("Gather", {g_.Doubles(classes, {layer.units}), w}, {{"axis", 0}});
         if (!(io_.accept > kNoRejectionDistance)) return cls;
         const std::string nearest = g_.Op("GatherElements", {map, w}, {{"axis", 1}});
         return Where(Bin("Greater", nearest, S(io_.accept)), S(kNaN), cls);
+    }
+
+    // The class most of the k nearest units have, when it has at least l of
+    // their votes and no other class as many; units without a class count
+    // among the k but vote for none.
+    std::string DecodeKohonenVote(const std::string& map, int k, int l)
+    {
+        const ::Layer& layer = net_.layers[1];
+        k = std::min(k, layer.units);
+        l = std::min(l, k);
+        // The classes the map holds, in their order: a tie of votes goes to none,
+        // and the first class with the most votes is the lowest.
+        std::vector<int> classes;
+        for (int j = 0; j < layer.units; ++j)
+            if (const int cls = ClassOfLabel(layer.classLabels[j])) classes.push_back(cls);
+        std::sort(classes.begin(), classes.end());
+        classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+        if (k <= 0 || classes.empty())
+            return g_.Op("Expand", {g_.Doubles({kNaN}, {1, 1}), g_.Op("Shape", {Columns(map, 0, 1)})});
+        const int c = static_cast<int>(classes.size());
+        std::vector<std::int64_t> unitClass(layer.units), classIndices(c);
+        std::vector<double> classValues(c);
+        for (int j = 0; j < layer.units; ++j) {
+            const int cls = ClassOfLabel(layer.classLabels[j]);
+            unitClass[j] = cls ? std::lower_bound(classes.begin(), classes.end(), cls) - classes.begin() : -1;
+        }
+        for (int i = 0; i < c; ++i) {
+            classIndices[i] = i;
+            classValues[i] = classes[i];
+        }
+        const std::string nearest =
+            g_.Op("TopK", {map, g_.Ints({k}, {1})}, {{"axis", 1}, {"largest", 0}, {"sorted", 1}});
+        // TopK's second output, the units' indices.
+        const std::string units = g_.OutputOf(nearest, 1);
+        const std::string labels = g_.Op("Gather", {g_.Ints(unitClass, {layer.units}), units}, {{"axis", 0}});
+        const std::string hot =
+            Bin("Equal", g_.Op("Unsqueeze", {labels, g_.Ints({2}, {1})}), g_.Ints(classIndices, {c}));  // [N, k, c]
+        const std::string votes = g_.Op("ReduceSum", {ToDouble(hot), g_.Ints({1}, {1})}, {{"keepdims", 0}});
+        const std::string most = g_.Op("ReduceMax", {votes}, {OnnxInts("axes", {1}), {"keepdims", 1}});
+        const std::string winner = g_.Op("ArgMax", {votes}, {{"axis", 1}, {"keepdims", 1}});
+        const std::string alike = SumOfRow(ToDouble(Bin("Equal", votes, most)));
+        const std::string taken = g_.Op("And", {Bin("Equal", alike, S(1.0)),
+                                                g_.Op("And", {Bin("GreaterOrEqual", most, S(static_cast<double>(l))),
+                                                              Bin("Greater", most, S(0.0))})});
+        const std::string cls = g_.Op("Gather", {g_.Doubles(classValues, {c}), winner}, {{"axis", 0}});
+        return Where(taken, cls, S(kNaN));
     }
 
     std::string DecodeNumeric(const std::string& y, int v)

@@ -20,6 +20,7 @@
 #include "gui/pumps.h"
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
+#include "gui/window_choice.h"
 #include "gui/window_classes.h"
 #include "gui/window_list.h"
 #include "platform/clock.h"
@@ -158,6 +159,10 @@ plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::
             if (gOperationBusy && KagCheckBusy()) return 0;
             if (!child && w == gMainWindow) return plat::default_frame_proc(w, gMdiClient, message, wp, lp);
             KagAcceleratorCommand(w, id);
+            return 0;
+        }
+        if (id == kMoreWindowsCommand) {
+            if (!(gOperationBusy && KagCheckBusy())) OpenWindowChoice();
             return 0;
         }
         if (id >= 1000) {

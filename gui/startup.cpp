@@ -22,6 +22,7 @@
 #include "engine/training/training_driver.h"
 #include "files/document_folders.h"
 #include "files/files_settings.h"
+#include "files/netbank_file.h"
 #include "files/netbank_index.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -97,13 +98,14 @@ extern "C" void OnFaultSignal(int signal)
     _exit(memory ? 129 : 128);
 }
 
-constexpr const char* kWorkFilePrefix = "BNT";
+// The designers' set has a prefix of its own: a crash leaves nothing of it to recover.
+constexpr const char* kDesignerFilePrefix = "BND";
 
 // A unique empty work file of the session in the temporary folder; empty when it cannot be made.
-std::string MakeWorkFile()
+std::string MakeWorkFile(const char* prefix)
 {
     std::string path;
-    return plat::make_temp_file(kWorkFilePrefix, path) ? path : std::string();
+    return plat::make_temp_file(prefix, path) ? path : std::string();
 }
 
 void RemoveTempFiles()
@@ -319,10 +321,14 @@ int StartUpSteps(const std::string& commandLine)
     if (gProgramDir.empty()) gProgramDir = location.folder;
 
     // What killed sessions left in the temporary folder goes before this one adds its own.
-    plat::remove_stale_temp_files(kWorkFilePrefix);
+    // A network set a crashed session kept stays to be offered for recovery.
+    plat::remove_stale_temp_files(kNetbankWorkFilePrefix, [](const std::string& path) {
+        return NetbankWorkFileHoldsNetworks(path) != 0;
+    });
+    plat::remove_stale_temp_files(kDesignerFilePrefix);
     RemoveStaleTempFiles();
-    gNetbankWorkFile = MakeWorkFile();
-    if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile();
+    gNetbankWorkFile = MakeWorkFile(kNetbankWorkFilePrefix);
+    if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile(kDesignerFilePrefix);
     if (gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
         // The message file is not read yet: the text is the program's own,
         // and it goes to standard error too, as the program files' refusals do.

@@ -16,7 +16,7 @@ enum KagExitCode : int {
     kExitNoLayoutFile = 6,  // a GUI-definition file that cannot be read
 };
 
-// The two work files made at start-up ("BNT" in the temporary folder).
+// The two work files made at start-up ("BNT" and "BND" in the temporary folder).
 extern std::string gNetbankWorkFile;
 extern std::string gKryTempNetbankFile;
 

@@ -178,7 +178,8 @@ void Paint(plat::Window w, const KagTextViewer* viewer)
             const bool end = selFrom <= line.start + line.length && selTo > line.start + line.length;
             if (from >= to && !end) continue;
             const int left = x + TextWidth(gDrawDc, v, line.start, from - line.start);
-            const int right = left + (from < to ? TextWidth(gDrawDc, v, from, to - from) : 0) + (end ? m.average_width / 2 : 0);
+            const int right =
+                left + (from < to ? TextWidth(gDrawDc, v, from, to - from) : 0) + (end ? m.average_width / 2 : 0);
             const plat::Brush navy = plat::create_solid_brush(plat::rgb(0, 0, 128));
             plat::fill_rect(gDrawDc, {left, y, right, y + m.height}, navy);
             plat::delete_object(navy);
@@ -222,7 +223,8 @@ std::size_t OffsetAt(const KagTextViewer& v, plat::Point p)
 // Scrolls so that the line holding the offset is in view.
 void ShowOffset(KagTextViewer& v, std::size_t offset)
 {
-    const int line = int(std::count(v.text.begin(), v.text.begin() + std::ptrdiff_t(std::min(offset, v.charCount)), '\n'));
+    const int line =
+        int(std::count(v.text.begin(), v.text.begin() + std::ptrdiff_t(std::min(offset, v.charCount)), '\n'));
     if (line < v.topLine) v.topLine = line;
     else if (v.visibleLines > 0 && line >= v.topLine + v.visibleLines) v.topLine = line - v.visibleLines + 1;
     ClampPositions(v);
@@ -318,6 +320,8 @@ void KagTextViewerClearText(KagParameter* record)
     v->charCount = 0;
     v->topLine = v->leftColumn = v->lineCount = v->longestLine = 0;
     v->selectionAnchor = v->selectionEnd = 0;
+    v->proseMeasured = 0;
+    v->proseWidest = 0;
     plat::set_scroll_range(v->window, plat::Bar::horizontal, 0, 0, false);
     plat::set_scroll_range(v->window, plat::Bar::vertical, 0, 0, false);
     TextViewerRedraw(record);
@@ -347,6 +351,8 @@ int KagTextViewerReplaceText(KagParameter* record, const char* text)
     v->text[length] = '\0';
     v->charCount = length;
     v->selectionAnchor = v->selectionEnd = 0;
+    v->proseMeasured = 0;
+    v->proseWidest = 0;
     TextViewerSetScrollRanges(v);
     return 1;
 }
@@ -385,15 +391,29 @@ void TextViewerSetScrollRanges(KagTextViewer* v)
     if (v->charCount && v->text[v->charCount - 1] != '\n') ++lines;
     longest = std::max(longest, current);
     // In the proportional font a line's characters are not its columns:
-    // the longest line is the widest, in average character widths.
+    // the longest line is the widest, in average character widths. Only the
+    // lines not measured before are: appending never changes a whole line.
     if (v->prose && plat::is_window(v->window)) {
-        const plat::TextMetrics m = MetricsOf(v);
+        const int cw = std::max(1, MetricsOf(v).average_width);
         const plat::Dc dc = plat::get_dc(v->window);
         const plat::Font old = plat::select_font(dc, FontOf(v));
-        longest = 0;
-        for (const LineSpan& line : LinesFrom(*v, 0, lines))
-            longest = std::max(longest, (TextWidth(dc, *v, line.start, line.length) + m.average_width - 1) /
-                                            std::max(1, m.average_width));
+        if (v->proseMeasured > v->charCount) {
+            v->proseMeasured = 0;
+            v->proseWidest = 0;
+        }
+        int widest = v->proseWidest;
+        std::size_t start = v->proseMeasured;
+        while (start < v->charCount) {
+            std::size_t end = start;
+            while (end < v->charCount && v->text[end] != '\n') ++end;
+            std::size_t shown = end - start;
+            if (shown && v->text[end - 1] == '\r') --shown;
+            widest = std::max(widest, (TextWidth(dc, *v, start, shown) + cw - 1) / cw);
+            if (end == v->charCount) break;  // the last line may grow yet
+            v->proseMeasured = start = end + 1;
+            v->proseWidest = widest;
+        }
+        longest = widest;
         plat::select_font(dc, old);
         plat::release_dc(v->window, dc);
     }
@@ -415,6 +435,8 @@ void KagTextViewerUseProseFont(KagParameter* record)
     KagTextViewer* v = KagTextViewerOf(record);
     if (!v || v->prose) return;
     v->prose = true;
+    v->proseMeasured = 0;
+    v->proseWidest = 0;
     Resized(*v);
     Repaint(v->window);
 }

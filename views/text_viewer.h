@@ -26,6 +26,10 @@ struct KagTextViewer {
     std::vector<char> text;         // empty while the viewer holds no text
     plat::Window window;
     bool prose = false;  // drawn in the proportional font
+    // Of prose: the whole lines before this offset are measured, the widest
+    // of them this many average character widths.
+    std::size_t proseMeasured = 0;
+    int proseWidest = 0;
     // The selection: the characters from the smaller to the larger offset;
     // none while they are equal.
     std::size_t selectionAnchor = 0;

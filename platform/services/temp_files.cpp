@@ -4,13 +4,17 @@
 #include "platform/services/paths.h"
 #include "platform/services/stale_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -121,14 +125,74 @@ void hold_replaced_temp_file(const std::string& path, int fd)
     held->fd = fd;
 }
 
-void remove_stale_temp_files(std::string_view prefix)
+void remove_stale_temp_files(std::string_view prefix, bool (*keep)(const std::string& path))
 {
     std::string folder;
     if (!temp_folder(folder)) return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    remove_stale_files(fd, prefix);
+    std::function<bool(const std::string&)> spare;
+    if (keep) spare = [&folder, keep](const std::string& name) { return keep(folder + "/" + name); };
+    remove_stale_files(fd, prefix, spare);
     ::close(fd);
+}
+
+LeftoverFile::LeftoverFile(LeftoverFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), changed_(other.changed_)
+{
+}
+
+LeftoverFile& LeftoverFile::operator=(LeftoverFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        changed_ = other.changed_;
+    }
+    return *this;
+}
+
+LeftoverFile::~LeftoverFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void LeftoverFile::remove()
+{
+    if (fd_ < 0) return;
+    if (same_file(path_, fd_)) ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::vector<LeftoverFile> take_leftover_temp_files(std::string_view prefix)
+{
+    std::vector<LeftoverFile> found;
+    std::string folder;
+    if (!temp_folder(folder)) return found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (is_made_name(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        // A lock that cannot be had now is that of a live session.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        found.emplace_back(path, fd, static_cast<long long>(info.st_mtime));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const LeftoverFile& a, const LeftoverFile& b) { return a.changed() > b.changed(); });
+    return found;
 }
 
 }  // namespace plat

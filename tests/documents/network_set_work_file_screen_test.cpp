@@ -154,7 +154,8 @@ TEST_F(NetworkSetWorkFile, EveryEmptySetTakesNetworksAgainOnceTheFolderHasRoom)
             return 0;
         });
         EXPECT_EQ(pt::modal_answers_left(), 0) << "no box said the working file could not be written";
-        EXPECT_NE(Joined(boxes).find(temp.string()), std::string::npos) << "the box names no folder:\n" << Joined(boxes);
+        EXPECT_NE(Joined(boxes).find(temp.string()), std::string::npos) << "the box names no folder:\n"
+                                                                        << Joined(boxes);
         ASSERT_TRUE(gCurrentNetbank);
         EXPECT_EQ(gCurrentNetbank->count, 0);
 

@@ -2,7 +2,7 @@
 // (every type but simple recurrent, every activation and PSP, every input
 // conversion with missing and nominal values, one and three steps with a
 // lookahead, the vector normalisations, classes the thresholds leave
-// unknown, Kohonen maps with named units), ONNX Runtime gives every case the
+// unknown, Kohonen maps with named units and their votes), ONNX Runtime gives every case the
 // outputs and unit values of the engine's run, and the ONNX checker in C++
 // and in Python accepts the model.
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ DesignVar Nominal(const char* name, int values, int conversion)
 DesignVar Var(const char* name, int conversion) { return {name, {}, static_cast<double>(conversion)}; }
 
 // A Kohonen map of nine units, some named and labelled with a class, some not.
-Network* Kohonen(std::uint64_t seed, double rejection)
+Network* Kohonen(std::uint64_t seed, double rejection, double scale = 1.0, double shift = 0.0)
 {
     Network* n = Build(kDesignKohonen, Numeric(2), {Nominal("k", 3, kConvKohonen)}, {2, 9}, seed);
     if (!n) return n;
@@ -105,7 +105,9 @@ Network* Kohonen(std::uint64_t seed, double rejection)
         n->layers[1].unitNames[j] = names[j];
     }
     n->layers[1].classLabels[7] = kMissingValue;
-    Factors(*n, 2, 1.0, 0.0);
+    // A scale and shift other than 1 and 0 ask for the vote of the k = scale
+    // nearest units, l = shift votes needed.
+    Factors(*n, 2, scale, shift);
     Classify(*n, 0, rejection, 0.0);
     return n;
 }
@@ -272,6 +274,23 @@ std::vector<Row> Rows()
     rows.push_back({"Kohonen network: class of the winning unit, named units", [] { return Kohonen(15, 0.0); }});
     rows.push_back({"Kohonen network: winners beyond the accept distance have no class",
                     [] { return Kohonen(16, 0.75); }});
+    rows.push_back({"Kohonen network: vote of the three nearest units", [] { return Kohonen(17, 0.0, 3.0, 0.0); }});
+    rows.push_back({"Kohonen network: vote of the four nearest units, two votes needed",
+                    [] { return Kohonen(18, 0.0, 4.0, 2.0); }});
+    rows.push_back({"Kohonen network: vote of seven of the nine units, two votes needed",
+                    [] { return Kohonen(20, 0.0, 7.0, 2.0); }});
+    rows.push_back({"Kohonen network: output unit length over the record's output units of the map", [] {
+                        Network* n = Kohonen(21, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        return n;
+                    }});
+    rows.push_back({"Kohonen network: output maximum over the record's output units of the map", [] {
+                        Network* n = Kohonen(22, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
+                        return n;
+                    }});
+    // Every unit votes: two classes always tie, no case has a class.
+    rows.push_back({"Kohonen network: vote of more units than the map has", [] { return Kohonen(19, 0.0, 12.0, 5.0); }});
     rows.push_back({"Linear network of two layers", [] {
                         return Build(kDesignLinear, Numeric(3), Numeric(2, "Y"), {3, 2}, 18);
                     }});

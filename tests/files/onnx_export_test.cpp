@@ -162,14 +162,6 @@ std::vector<Refusal> Refusals()
              return n;
          },
          "model.onnx", 4386},
-        {"a Kohonen output decided by a vote",
-         [] {
-             Network* n = codegentest::Create(kDesignKohonen, Numeric(2),
-                                              {Nominal("k", {"a", "b"}, kConvKohonen)}, {2, 4});
-             if (n) n->io.scale[2] = 3.0;
-             return n;
-         },
-         "model.onnx", 4387},
         {"a folder that does not exist", Mlp, "missing/model.onnx", 4384, false},
         {"a folder where the file should be", Mlp, "folder", 4384, false},
     };

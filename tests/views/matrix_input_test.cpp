@@ -994,8 +994,8 @@ TEST_F(MatrixInput, ACopyCarriesEveryDigit)
         shown += (c ? "\t" : "") + text;
         copied += std::string(c ? "\t" : "") + values[c].copied;
     }
-    EXPECT_EQ(shown.substr(0, shown.find("\tthree")),
-              "2.024e+07\t-0.1235\t0.0001234\t1e-300\t?") << "the cells show the short form";
+    EXPECT_EQ(shown.substr(0, shown.find("\tthree")), "2.024e+07\t-0.1235\t0.0001234\t1e-300\t?")
+        << "the cells show the short form";
     Click(v->grid, CellPoint(0, 0));
     for (int c = 1; c < n; ++c) Key(v->grid, plat::key::right, plat::key::shift);
     Key(v->grid, 'C', plat::key::control);

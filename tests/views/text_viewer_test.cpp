@@ -12,8 +12,8 @@
 #include "platform/message.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
-#include "platform/services/clipboard.h"
 #include "platform/scrollbar.h"
+#include "platform/services/clipboard.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/sink_recorder.h"
@@ -236,7 +236,8 @@ TEST_F(TextViewer, VisibleLinesAndRangesFollowEverySizeChange)
         bool scrolledUp;    // the user scrolled to the top first
         int top, rangeEnd;  // then
     };
-    const Case cases[] = {{20, false, 10, 10}, {5, false, 25, 25}, {12, true, 0, 18}, {5, true, 0, 25}, {40, false, 0, 0}};
+    const Case cases[] = {
+        {20, false, 10, 10}, {5, false, 25, 25}, {12, true, 0, 18}, {5, true, 0, 25}, {40, false, 0, 0}};
     for (const Case& c : cases) {
         if (c.scrolledUp) Scroll(plat::scroll::top);
         plat::move_window(viewer->window, 10, 5, 390, c.lines * lineHeight + bar, true);
@@ -349,12 +350,23 @@ TEST_F(TextViewer, ProseIsMeasuredInItsOwnFont)
 {
     KagTextViewerUseProseFont(record);
     const plat::TextMetrics prose = plat::font_metrics(plat::stock_font(plat::StockFont::system));
-    EXPECT_EQ(viewer->visibleLines, (record->height - plat::system_metric(plat::Metric::scroll_bar_thickness)) / prose.height);
+    EXPECT_EQ(viewer->visibleLines,
+              (record->height - plat::system_metric(plat::Metric::scroll_bar_thickness)) / prose.height);
     KagTextViewerReplaceText(record, (std::string(60, 'i') + "\r\n").c_str());
     EXPECT_LT(viewer->longestLine, 60);
     KagTextViewerReplaceText(record, (std::string(60, 'W') + "\r\n").c_str());
     EXPECT_GT(viewer->longestLine, 60);
     EXPECT_EQ(viewer->lineCount, 1) << "CR LF ends one line";
+    const int wide = viewer->longestLine;
+    // Appended line by line, the widest line counts, and a line that grows
+    // is measured again.
+    KagTextViewerClearText(record);
+    KagTextViewerAppendText(record, "iii\r\n");
+    KagTextViewerAppendText(record, std::string(60, 'W').c_str());
+    KagTextViewerAppendText(record, "\r\niii");
+    EXPECT_EQ(viewer->longestLine, wide);
+    KagTextViewerAppendText(record, std::string(120, 'W').c_str());
+    EXPECT_GT(viewer->longestLine, wide);
 }
 
 }  // namespace
