@@ -14,6 +14,7 @@
 #include "documents/network_commands.h"
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/network/net_editing.h"
@@ -131,6 +132,8 @@ void RefreshSensitivityMatrix()
 {
     SetMatrixSize(gSensitivityMatrix, "sensitivity_matrix", 0, 0, true);
     FreeSensitivity();
+    ForgetFigure(gSensitivityTbase);
+    ForgetFigure(gSensitivityVbase);
 }
 
 int ComputeSensitivity()
@@ -161,6 +164,8 @@ int ComputeSensitivity()
     }
     gSensitivityTbase = shown(sums[0], nt);
     gSensitivityVbase = shown(sums[1], nv);
+    FigureMeasured(gSensitivityTbase);
+    FigureMeasured(gSensitivityVbase);
     int k = 0;
     for (int v = 0; v < set.variables && k < m; ++v) {
         if (!set.inputFlags[v]) continue;

@@ -292,6 +292,9 @@ void KryShowResults()
     gProgressSubStageCount = gKrySensitivity ? 2 : 1;
     gProgressSubStage = 0;
     RunAllStatistics();
+    // Putting the network in place forgot the curve its thresholds came
+    // from: it is measured again, for the window and the final report.
+    if (gKryProblemKind == 0 && gCurrentNetwork->type != kNetProbabilistic) RocUpdate(nullptr);
     if (gKryRoc) OpenWindowOf("roc_graph");
     if (gKryRunall) OpenResultWindow("runall_results_matrix", "runall_run");
     if (gKryStats) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "documents/case_var_editors.h"
 #include "documents/document_views.h"
 #include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
@@ -117,9 +116,8 @@ int RunSetOperation(int code)
     PatSetOperation(gCurrentPatternSet.get(), code);
     DataChanged();
     CopyAllCounts();
-    // The case editor names the cases now at its numbers, so that what it
-    // does next acts on the case it names.
-    CaseEditClampFields();
+    // The case editor follows through the change notice: it names the cases
+    // now at its numbers, so that what it does next acts on the case it names.
     NotifyChanged(EngineChange::Cases);
     ShowInfoMessage(MsgText(43));
     return 0;

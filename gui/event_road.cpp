@@ -10,6 +10,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"
+#include "gui/default_buttons.h"
 #include "gui/help_calls.h"
 #include "gui/kag_boxes.h"
 #include "gui/list_model.h"
@@ -296,6 +297,7 @@ int ProcessMessage(const plat::Message& m)
         }
     }
     if (EscClosesPopup(m, focus)) return 1;
+    if (KagEnterPressesDefaultButton(m)) return 1;
     plat::translate_message(m);
     if (m.message == plat::msg::character && m.wparam == plat::key::enter && HandleEnter(m)) return 1;
     // The modifiers as the screen last saw them: a key let go while a menu

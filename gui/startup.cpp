@@ -174,9 +174,9 @@ private:
 // The settings whose writes did not get through (another program held the
 // store) are tried once more, for a few seconds at most; those still not
 // stored are named on standard error, as no box can be answered at the end.
-void SaveKeptSettings()
+void SaveKeptSettings(int waitMs = kEndSettingsWaitMs)
 {
-    const std::vector<std::string> left = plat::registry_write_pending(kEndSettingsWaitMs);
+    const std::vector<std::string> left = plat::registry_write_pending(waitMs);
     if (left.empty()) return;
     std::string keys;
     for (const std::string& key : left) keys += (keys.empty() ? "" : ", ") + key;
@@ -250,6 +250,28 @@ void EndWithTheSession()
 
 void KagWatchSessionEnd() { plat::on_session_end(EndWithTheSession); }
 
+namespace {
+
+constexpr int kMsgDisplayLost = 4404;
+// The end without a display waits this long at most for a settings store another program holds.
+constexpr int kDisplayLostSettingsWaitMs = 300;
+
+// The display is gone: no window can be drawn, asked or closed any more.
+// What needs no screen is kept (the settings, the removal of the working
+// files), and the process ends at once.
+void EndWithoutTheDisplay()
+{
+    const char* text = MsgText(kMsgDisplayLost);
+    std::fprintf(stderr, "sorvex: %s\n", text ? text : "the connection to the display was lost");
+    SaveStartupDirectory();
+    SaveKeptSettings(kDisplayLostSettingsWaitMs);
+    RemoveTempFiles();
+    std::fflush(nullptr);
+    _exit(kExitDisplayLost);
+}
+
+}  // namespace
+
 void KagInstallFaultHandlers()
 {
     std::signal(SIGFPE, OnFaultSignal);
@@ -307,6 +329,7 @@ int StartUpSteps(const std::string& commandLine)
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    plat::on_display_lost(EndWithoutTheDisplay);
     // The frame's parts of an earlier start are gone (a screen opened afresh
     // reuses window ids): laying out the new frame must not move them.
     gStatusBar = gStatusText = gMdiClient = {};

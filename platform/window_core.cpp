@@ -225,9 +225,11 @@ int destroy_window(Window window)
         if (st.active == id) st.active = 0;
     }
     for (auto id : subtree) st.windows.erase(id);
+    // the next window up that can be active takes over (not a tip or a menu
+    // that happens to be shown, which would leave nobody the keys)
     if (!st.active && !st.top_levels.empty())
         for (auto t : st.top_levels)
-            if (auto* r = find(t); r && r->visible && !r->minimised) {
+            if (auto* r = find(t); r && r->visible && !r->minimised && !(r->ex_style & ex_no_activate)) {
                 set_active_window(Window{t});
                 break;
             }

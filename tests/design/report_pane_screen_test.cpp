@@ -152,6 +152,10 @@ TEST_F(ReportPaneScreen, ItsTextIsSelectedAndCopied)
 TEST_F(ReportPaneScreen, EveryTrialLineStandsOnItsOwnLine)
 {
     OpenIrisWithPerceptron(folder, 3);
+    // Opening a set may rebuild the windows: the pane is looked up again.
+    ASSERT_TRUE(ChooseMenuItem("&Patterns/&Input Selection..."));
+    viewer = KagTextViewerOf(pane);
+    ASSERT_NE(viewer, nullptr);
     gKryDetailShown = 1;
     KryAddMessage("Searching...\r\n");
     KryLogTrial(1, 0, 0.471368);

@@ -164,6 +164,19 @@ TEST_F(WindowMenu, MoreWindowsListsEveryWindowAndBringsTheChosenOneUp)
     EXPECT_EQ(plat::mdi::active(gMdiClient), all[24]);
     EXPECT_EQ(plat::child_windows(gMdiClient).front(), all[24]);
     EXPECT_TRUE(plat::is_child(all[24], plat::get_focus()) || plat::get_focus() == all[24]);
+
+    // again, the third chosen and Enter pressed in the list
+    PressWindowTitle([](plat::Window) { pt::key(plat::Window{}, 'W'); });
+    const KagParameter* again = KagFindParameter("window_choice");
+    ASSERT_TRUE(again && plat::is_window(again->control));
+    EXPECT_EQ(plat::list::current(again->control), 24);
+    pt::key(again->control, plat::key::home);
+    pt::key(again->control, plat::key::down);
+    pt::key(again->control, plat::key::down);
+    pt::key(again->control, plat::key::enter);
+    DriveWorkbench();
+    EXPECT_FALSE(plat::is_window(KagWindowHandleByName(kWindowChoiceWindow)));
+    EXPECT_EQ(plat::mdi::active(gMdiClient), all[2]);
 }
 
 }  // namespace

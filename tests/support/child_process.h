@@ -33,12 +33,13 @@ public:
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+    ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)), endSignal_(other.endSignal_) {}
     ChildProcess& operator=(ChildProcess&& other) noexcept
     {
         if (this != &other) {
             End();
             pid_ = std::exchange(other.pid_, -1);
+            endSignal_ = other.endSignal_;
         }
         return *this;
     }
@@ -47,6 +48,9 @@ public:
     ~ChildProcess() { End(); }
 
     pid_t pid() const { return pid_; }
+    // The signal the owner ends the process with (SIGKILL unless set): a
+    // program that cleans up on SIGTERM is asked to end that way.
+    void EndWith(int signal) { endSignal_ = signal; }
     bool started() const { return pid_ > 0; }
     // Whether it has ended; its wait status then in status.
     bool Ended(int* status = nullptr)
@@ -78,9 +82,10 @@ public:
 private:
     void End()
     {
-        if (pid_ > 0) KillAndWait(SIGKILL);
+        if (pid_ > 0) KillAndWait(endSignal_);
     }
     pid_t pid_ = -1;
+    int endSignal_ = SIGKILL;
 };
 
 // This test program, started again with only the tests of the filter.
