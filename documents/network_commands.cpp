@@ -286,7 +286,11 @@ void NetworkCloseAll()
     gNetLayer = 1;
 }
 
-int NetworkSaveFile(const std::string& name)
+namespace {
+
+constexpr int kMsgSetFileNotWritten = 4300;
+
+int SaveNetworkFile(const std::string& name, bool nameOnFailure)
 {
     if (!gCurrentNetbank) {
         ShowErrorMsg(1);
@@ -300,7 +304,8 @@ int NetworkSaveFile(const std::string& name)
             return 0;
         }
         if (NetbankWriteFile(*gCurrentNetbank, name, gNetbankWorkFile) == 0) {
-            ShowErrorMsg(144);
+            if (nameOnFailure) ShowErrorMsg(kMsgSetFileNotWritten, {name});
+            else ShowErrorMsg(144);
             return 0;
         }
         if (name != gNetbankFileName) {
@@ -321,6 +326,12 @@ int NetworkSaveFile(const std::string& name)
     ShowInfoMsg(211);
     return 1;
 }
+
+}  // namespace
+
+int NetworkSaveFile(const std::string& name) { return SaveNetworkFile(name, false); }
+
+int NetworkSaveFileNamed(const std::string& name) { return SaveNetworkFile(name, true); }
 
 int SaveNetworkAsCommand()
 {

@@ -45,6 +45,9 @@ int NetbankTakeRecovered(std::unique_ptr<NetbankIndex> set, const std::string& f
 // Writes the set (type 0) or the current network as text (type 1) under the
 // name. 1, or 0 after message 1 or 144 with names and changed marks unchanged.
 int NetworkSaveFile(const std::string& name);
+// As NetworkSaveFile, but a set file that cannot be written is named in its
+// box (for a command that saves it beside another file).
+int NetworkSaveFileNamed(const std::string& name);
 // Closes the network, the set and their windows.
 void NetworkCloseAll();
 // Opens (or brings forward) the window that holds the parameter's control.

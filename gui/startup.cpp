@@ -14,6 +14,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
+#include "engine/core/program_folder.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
@@ -28,12 +29,14 @@
 #include "gui/custom_controls.h"
 #include "gui/engine_hooks.h"
 #include "gui/event_road.h"
+#include "gui/frame_icon.h"
 #include "gui/gui_settings.h"
 #include "gui/help_calls.h"
 #include "gui/help_commands.h"
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/out_of_memory_report.h"
 #include "gui/refresh_notice.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
@@ -49,6 +52,8 @@
 #include "platform/input.h"
 #include "platform/memory_report.h"
 #include "platform/screen.h"
+#include "platform/services/environment.h"
+#include "platform/services/program_location.h"
 #include "platform/services/registry.h"
 #include "platform/services/session_end.h"
 #include "platform/services/temp_files.h"
@@ -66,7 +71,6 @@ KagStartupSteps gStartupSteps;
 namespace {
 
 constexpr int kMdiClientId = 3244;
-constexpr int kMsgOutOfMemory = 20;
 constexpr int kMsgSettingsStoreRefused = 4203;
 constexpr int kMsgSettingsNotStored = 4212;
 // How long the end waits for a settings store another program holds.
@@ -112,13 +116,6 @@ void RemoveTempFiles()
     }
 }
 
-// The folder of the running program, where its data files lie.
-std::string ExecutableFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
 
 int RegisterOne(const char* name, plat::WindowProc proc)
 {
@@ -223,6 +220,7 @@ std::vector<std::string> KagSplitCommandLine(const std::string& commandLine)
 
 void KagPrepareFaultTexts()
 {
+    KagPrepareOutOfMemoryText();
     for (int i = 0; i < 2; ++i) {
         const char* message = MsgText(128 + i);
         const std::string text = message ? message : "";
@@ -338,10 +336,12 @@ int StartUpSteps(const std::string& commandLine)
     KagInstallEngineHooks();
     // Taking messages draws frames and menu bars and routes input: memory
     // that cannot be had there ends that step with message 20, as in a command.
-    plat::set_out_of_memory_report([] { ShowErrorMsg(kMsgOutOfMemory); });
+    plat::set_out_of_memory_report([] { KagReportOutOfMemory(); });
     // Step order matters: texts before option lists, records before menus.
+    const plat::ProgramLocation location = plat::program_location();
+    gProgramDirInstalled = location.installed;
     gProgramDir = RegistryProgramDir();
-    if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
+    if (gProgramDir.empty()) gProgramDir = location.folder;
 
     // What killed sessions left in the temporary folder goes before this one adds its own.
     // A network set a crashed session kept stays to be offered for recovery.
@@ -353,7 +353,13 @@ int StartUpSteps(const std::string& commandLine)
     gNetbankWorkFile = MakeWorkFile(kNetbankWorkFilePrefix);
     if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile(kDesignerFilePrefix);
     if (gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
-        StartupError("Cannot create the temporary files, program aborting.");
+        // The message file is not read yet: the text is the program's own,
+        // and it goes to standard error too, as the program files' refusals do.
+        const std::string text =
+            "Cannot create the temporary files in " + plat::temp_file_fault() + "; program aborting.";
+        std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+        std::fflush(stderr);
+        StartupError(text.c_str());
         RemoveTempFiles();
         return kExitNoTempFiles;
     }
@@ -389,7 +395,8 @@ int StartUpSteps(const std::string& commandLine)
     gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
     CreateSignedPalette();
     RestoreStartupDirectory();
-    SetDocumentHomeFolder(gProgramDir);
+    // Installed, the dialogs start in the user's home, never in the read-only program folder.
+    SetDocumentHomeFolder(gProgramDirInstalled ? plat::env_value("HOME") : gProgramDir);
 
     KagRegisterClasses();
     DrawCreateFonts();
@@ -409,6 +416,7 @@ int StartUpSteps(const std::string& commandLine)
         return kExitNoFrame;
     }
     plat::help_window_connect(gMainWindow);
+    KagSetFrameIcon(gProgramDir);
     if (!KagCreateMenuBar()) {
         plat::destroy_window(gMainWindow);
         FreeEverything();
@@ -448,7 +456,7 @@ int KagStartUp(const std::string& commandLine)
     try {
         return StartUpSteps(commandLine);
     } catch (const std::bad_alloc&) {
-        ShowErrorMsg(kMsgOutOfMemory);
+        KagReportOutOfMemory();
         if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
         gMainWindow = gMdiClient = {};
         FreeEverything();

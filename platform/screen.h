@@ -49,9 +49,17 @@ struct CursorImage {
     Point hot_spot;
 };
 
+// One size of the program's icon as the desktop takes it: 0xAARRGGBB, not
+// premultiplied, row by row.
+struct IconPicture {
+    Size size;
+    std::vector<std::uint32_t> argb;
+};
+
 // The desktop window as the desktop sees it (tests read it).
 struct DesktopWindow {
     std::string title;
+    std::vector<Size> icon_sizes;  // the sizes of the icon it was given
     Size size;  // its client area: the picture the screen shows
     bool shown = false;
     bool minimised = false, maximised = false;
@@ -96,6 +104,9 @@ public:
         return false;
     }
     virtual void set_title(const std::string& title) { (void)title; }
+    // The icon the desktop shows for the desktop window (its task bar,
+    // Alt+Tab), one picture for each size the desktop may choose from.
+    virtual void set_icon(const std::vector<IconPicture>& pictures) { (void)pictures; }
     virtual void show() {}
     virtual void minimise() {}
     virtual void maximise() {}

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -45,6 +47,13 @@ void release_removed_files()
         }
 }
 
+std::string gFault;
+
+void note_fault(const std::string& folder, int error)
+{
+    gFault = (folder.empty() ? std::string("(the current folder)") : folder) + ": " + std::strerror(error);
+}
+
 HeldFile* held_entry(const std::string& path)
 {
     for (HeldFile& held : gHeld)
@@ -58,14 +67,18 @@ bool temp_folder(std::string& folder)
 {
     folder = env_value("TMPDIR");
     if (folder.empty()) folder = "/tmp";
+    const std::string named = folder;
     // Names made now must stay valid when the program later changes its folder.
     if (!make_absolute(folder)) {
+        note_fault(named, errno);
         folder.clear();
         return false;
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const bool found = ::stat(folder.c_str(), &st) == 0;
+    if (!found || !S_ISDIR(st.st_mode)) {
+        note_fault(folder, found ? ENOTDIR : errno);
         folder.clear();
         return false;
     }
@@ -86,12 +99,18 @@ bool make_temp_file(std::string_view prefix, std::string& path)
     buffer.push_back('\0');
     release_removed_files();
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        note_fault(folder, errno);
+        return false;
+    }
+    gFault.clear();
     path.assign(buffer.data());
     ::flock(fd, LOCK_SH | LOCK_NB);
     gHeld.push_back({path, fd});
     return true;
 }
+
+const std::string& temp_file_fault() { return gFault; }
 
 bool is_temp_file_name(const std::string& path) { return held_entry(path) != nullptr; }
 

@@ -19,6 +19,10 @@ bool temp_folder(std::string& folder);
 // when the folder or the file cannot be had or the prefix holds a "/".
 bool make_temp_file(std::string_view prefix, std::string& path);
 
+// Why the last make_temp_file failed: the folder it tried to use and the
+// system's reason, as "FOLDER: REASON"; empty after a success.
+const std::string& temp_file_fault();
+
 // Whether path is a name make_temp_file gave this session.
 bool is_temp_file_name(const std::string& path);
 
