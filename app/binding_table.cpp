@@ -26,6 +26,7 @@
 #include "design/kry_wizard.h"
 #include "documents/case_var_editors.h"
 #include "documents/codegen_command.h"
+#include "documents/onnx_export_command.h"
 #include "documents/document_views.h"
 #include "documents/netbank_manage.h"
 #include "documents/netbank_window.h"
@@ -310,6 +311,7 @@ KaParameter gKaParameterTable[] = {
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
     {"codegen_harness",              &gCodegenHarness,              nullptr,                 kKaSwitch,         nullptr},
     {"codegen_file",                 nullptr,                       CodegenFile,             kKaButton,         nullptr},
+    {"file_export_onnx",             nullptr,                       OnnxExportFile,          kKaMenuCommand,    NetworkLoaded},
 
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},

@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/bin_file.h"
 #include "engine/core/hooks.h"
+#include "engine/core/message_format.h"
+#include "engine/core/message_table.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/pattern_file_path.h"
-#include "files/variable_names.h"
 #include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
@@ -29,7 +31,12 @@ constexpr int kMaxInputLabels = 30;
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kLongNameLength = 128;
 constexpr const char* kSubsetName = "NNSET";
-constexpr int kMsgValueTextsShortened = 4189;
+// Saving would change value texts: the question, its caption, one text as
+// it will read, and the word between two of them.
+constexpr int kMsgTextsChange = 4302;
+constexpr int kMsgTextsChangeCaption = 4303;
+constexpr int kMsgTextReads = 4304;
+constexpr int kMsgTextsJoin = 4305;
 constexpr const char* kSubsetLabels[] = {"Train", "Verify", "Test", "Ignore"};
 
 // Closes the library's file and removes a temporary copy on every way out.
@@ -250,29 +257,81 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     return 1;
 }
 
+// A value text that the cut to 8 bytes made equal to another: its end gives
+// way to "~" and a counter ("2024-02-01" becomes "2024-0~1"), so that it
+// never reads as another value, as a digit put inside it would ("2024-001").
+std::string TextApart(const std::string& cut, const std::unordered_map<std::string, int>& uses, int& next)
+{
+    for (;; ++next) {
+        const std::string mark = "~" + std::to_string(next);
+        const std::size_t room = kShortNameLength > mark.size() ? kShortNameLength - mark.size() : 0;
+        std::string candidate = std::string(plat::utf8_prefix(cut, room)) + mark;
+        if (uses.count(candidate) == 0) {
+            ++next;
+            return candidate;
+        }
+    }
+}
+
 // The value texts of a variable as the file holds them: their first 8
 // bytes, and texts the cut makes equal ("temperature_in" and
 // "temperature_out" both "temperat") numbered apart within those 8, so each
-// case keeps its own value when the file is read back; `shortened` is set
-// when any text was longer.
-std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts, bool& shortened)
+// case keeps its own value when the file is read back. Texts that fit go out as they are, also ones the
+// set itself holds twice, as a file read in may have them.
+std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts)
 {
     std::vector<std::string> cut(texts.size());
     std::vector<bool> whole(texts.size());
+    std::unordered_map<std::string, int> uses;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         cut[k] = ShortName(texts[k]);
         whole[k] = cut[k].size() == texts[k].size();
-        shortened = shortened || !whole[k];
+        ++uses[cut[k]];
     }
-    KeepNamesApart(cut, texts, whole, kShortNameLength);
-    // Only the cut is numbered: texts the set itself holds twice go out as
-    // they are, as a file read in may have them.
-    for (std::size_t k = 0; k < texts.size(); ++k)
-        if (whole[k]) cut[k] = texts[k];
+    std::unordered_map<std::string, int> next;  // the next counter to try per cut
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (whole[k] || uses[cut[k]] < 2) continue;
+        int& n = next.emplace(cut[k], 1).first->second;
+        cut[k] = TextApart(cut[k], uses, n);
+        uses.emplace(cut[k], 1);
+    }
     return cut;
 }
 
-int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
+// The value texts the file would hold otherwise than the set: how many, and
+// the first two as "old" -> "new" in the message's words.
+struct ChangedTexts {
+    long count = 0;
+    std::vector<std::string> firstTwo;
+};
+
+ChangedTexts ValueTextsChanged(const PatternSet& set)
+{
+    ChangedTexts changed;
+    for (int v = 0; v < set.variables; ++v) {
+        const std::vector<std::string>& texts = set.nominalLists[v];
+        const std::vector<std::string> written = ValueTextsApart(texts);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (written[k] == texts[k]) continue;
+            ++changed.count;
+            if (changed.firstTwo.size() < 2) changed.firstTwo.push_back(MsgFormat(kMsgTextReads, {texts[k], written[k]}));
+        }
+    }
+    return changed;
+}
+
+// Asks before a save that would change value texts; true to go on.
+bool TextChangesAccepted(const PatternSet& set)
+{
+    const ChangedTexts changed = ValueTextsChanged(set);
+    if (changed.count == 0) return true;
+    std::string examples = changed.firstTwo[0];
+    if (changed.firstTwo.size() > 1) examples += MsgText(kMsgTextsJoin) + changed.firstTwo[1];
+    const std::string question = MsgFormat(kMsgTextsChange, {changed.count, examples});
+    return gEngineHooks.askOkCancel(MsgText(kMsgTextsChangeCaption), question.c_str()) == 3;
+}
+
+int WriteTo(const PatternSet& set, QvaHandle h)
 {
     if (!set.header.empty()) QvaSetFileHeader(h, set.header);
     QvaSetVarName(h, 1, kSubsetName);
@@ -281,7 +340,7 @@ int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
         const auto fv = static_cast<std::int16_t>(v + 2);
         if (!set.names[v].empty()) QvaSetVarName(h, fv, ShortName(set.names[v]));
         QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
-        const std::vector<std::string> texts = ValueTextsApart(set.nominalLists[v], shortened);
+        const std::vector<std::string> texts = ValueTextsApart(set.nominalLists[v]);
         for (std::size_t k = 0; k < texts.size(); ++k) QvaAddLabel(h, fv, static_cast<double>(k + 1), texts[k], "");
         QvaSetVarFormat(h, fv, set.variableInfo[v].format);
         QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
@@ -343,14 +402,21 @@ int QvaExportPatterns()
         ShowErrorMsg(217);
         return 0;
     }
+    // The format holds 8 bytes of a value text: the user decides, before
+    // anything is written, whether the file may hold texts the set does not.
+    try {
+        if (!TextChangesAccepted(*set)) return 0;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return 0;
+    }
     const QvaHandle h = QvaCreateFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
     if (!h) {
         ShowErrorMsg(217);
         return 0;
     }
-    bool shortened = false;
     try {
-        WriteTo(*set, h, shortened);
+        WriteTo(*set, h);
     } catch (const std::bad_alloc&) {
         QvaAbandonFile(h);
         ReportOutOfMemory();
@@ -360,8 +426,5 @@ int QvaExportPatterns()
         ShowErrorMsg(144);
         return 0;
     }
-    // The format holds 8 bytes of a value text: the user is told the file's
-    // texts are not all the set's.
-    if (shortened) ShowInfoMsg(kMsgValueTextsShortened);
     return 1;
 }

@@ -1,11 +1,14 @@
 #include "gui/about_panel.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/messages.h"
 #include "engine/core/string_helpers.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
+#include "platform/window.h"
 #include "views/draw_helpers.h"
 
 namespace {
@@ -16,38 +19,81 @@ void Ruled(plat::Window w, int x1, int x2, int y)
     DrawWhiteLine(w, x1, y + 1, x2, y + 1);
 }
 
-void Escaped(plat::Window w, int x, int y, int message)
+std::string Decoded(int message)
 {
     std::string text;
     SetEscapedString(text, MsgText(message));
-    DrawPlainText(w, x, y, text.c_str(), 0);
+    return text;
 }
+
+// A key row of the message file: the key, a tab, what it does.
+struct KeyRow {
+    std::string key, action;
+};
+
+KeyRow KeyRowOf(int message)
+{
+    const std::string text = Decoded(message);
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) return {text, {}};
+    return {text.substr(0, tab), text.substr(tab + 1)};
+}
+
+constexpr int kMargin = 5;
+constexpr int kTextColumn = 45;  // right of the icons
+constexpr int kIconSize = 32;
 
 }  // namespace
 
+// The panel is laid out from its fonts' sizes, so that its rows neither
+// overlap nor leave gaps at any screen scale: the icons beside the title
+// block, one rule, the features beside the file kinds, then the keys as a
+// table whose second column starts at one tab stop past the widest key.
 int OnZzzAbout(KaParameter*)
 {
     KagParameter* record = KagFindParameter("zzz_about");
     if (!record || !record->control) return 0;
     const plat::Window w = record->control;
-    DrawIconResource(w, "dravicor", 5, 10);
-    DrawIconResource(w, "AAsorvex", 5, 42);
-    DrawPlainText(w, 45, 10, MsgText(1031), 1);
-    DrawPlainText(w, 45, 26, MsgText(1032), 0);
-    Escaped(w, 45, 42, 1033);
-    Escaped(w, 45, 58, 1034);
-    // The panel is as tall as the default frame's MDI client allows: the two
-    // rules stand close together, and the keys are listed 12 pixels apart.
-    Ruled(w, 45, 315, 80);
-    Ruled(w, 45, 315, 96);
-    static const int kCreditRows[] = {100, 112, 126, 138, 152, 168, 182, 196};
-    for (int k = 0; k < 8; ++k) DrawPlainText(w, 45, kCreditRows[k], MsgText(1000 + k), 0);
+    const int plain = DrawPlainTextSize("Ag", 0).height, small = DrawSmallTextSize("Ag").height;
+    const int right = std::max(kTextColumn, plat::get_client_rect(w).width() - kMargin);
+
+    DrawIconResource(w, "dravicor", kMargin, 10);
+    DrawIconResource(w, "AAsorvex", kMargin, 10 + kIconSize);
+    int y = 10;
+    DrawPlainText(w, kTextColumn, y, MsgText(1031), 1);
+    y += plain + 2;
+    DrawPlainText(w, kTextColumn, y, MsgText(1032), 0);
+    for (int message : {1033, 1034}) {
+        y += plain + 2;
+        DrawPlainText(w, kTextColumn, y, Decoded(message).c_str(), 0);
+    }
+    y = std::max(y + plain, 10 + 2 * kIconSize) + 6;
+    Ruled(w, kTextColumn, right, y);
+
+    y += 8;
+    int widestFeature = 0;
+    for (int k = 0; k < 8; ++k) widestFeature = std::max(widestFeature, DrawPlainTextSize(MsgText(1000 + k), 0).width);
+    const int kinds = std::max(215, kTextColumn + widestFeature + 24);
     for (int k = 0; k < 4; ++k)
-        DrawSmallText(w, 215, 100 + 12 * k, MsgText(1039 + k), plat::align_left, plat::align_top);
-    Ruled(w, 10, 315, 220);
-    DrawPlainText(w, 5, 235, MsgText(1008), 0);
-    for (int k = 0; k < 18; ++k)
-        DrawSmallText(w, 5, 251 + 12 * k, MsgText(1009 + k), plat::align_left, plat::align_top);
+        DrawSmallText(w, kinds, y + k * (small + 1), MsgText(1039 + k), plat::align_left, plat::align_top);
+    for (int k = 0; k < 8; ++k) DrawPlainText(w, kTextColumn, y + k * (plain + 1), MsgText(1000 + k), 0);
+    y += 8 * (plain + 1) + 10;
+
+    DrawPlainText(w, kMargin, y, MsgText(1008), 1);
+    y += plain + 2;
+    std::vector<KeyRow> rows;
+    int widestKey = 0;
+    for (int message = 1009; message <= 1025; ++message) {
+        rows.push_back(KeyRowOf(message));
+        widestKey = std::max(widestKey, DrawSmallTextSize(rows.back().key.c_str()).width);
+    }
+    const int tabStop = kMargin + widestKey + 2 * kMargin;
+    for (const KeyRow& row : rows) {
+        DrawSmallText(w, kMargin, y, row.key.c_str(), plat::align_left, plat::align_top);
+        DrawSmallText(w, tabStop, y, row.action.c_str(), plat::align_left, plat::align_top);
+        y += small + 1;
+    }
+    DrawSmallText(w, kMargin, y + 4, MsgText(1026), plat::align_left, plat::align_top);
     return 0;
 }
 

@@ -211,6 +211,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
         // window that opens again shows it.
         int width = 0, height = 0;
         if (!KagTextViewerCreate(r, parent, &width, &height)) return 0;
+        // The panes of this system hold reports: prose reads best proportional.
+        KagTextViewerUseProseFont(r);
         const auto* kept = static_cast<const std::string*>(r->binding->storage);
         if (kept && !kept->empty()) KagTextViewerAppendText(r, kept->c_str());
         return 1;

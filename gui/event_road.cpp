@@ -15,6 +15,7 @@
 #include "gui/kag_boxes.h"
 #include "gui/list_model.h"
 #include "gui/mdi_calls.h"
+#include "gui/out_of_memory_report.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
@@ -279,8 +280,6 @@ bool EscClosesPopup(const plat::Message& m, plat::Window focus)
 
 namespace {
 
-constexpr int kMsgOutOfMemory = 20;
-
 int ProcessMessage(const plat::Message& m)
 {
     const plat::Window focus = plat::get_focus();
@@ -337,7 +336,7 @@ int KagProcessMessage(const plat::Message& m)
     try {
         return ProcessMessage(m);
     } catch (const std::bad_alloc&) {
-        ShowErrorMsg(kMsgOutOfMemory);
+        KagReportOutOfMemory();
         return 1;
     }
 }

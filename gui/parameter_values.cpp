@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/choice_storage.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/core/output_log.h"
@@ -286,7 +287,10 @@ int KagOptionIndex(const KaParameter* row, const char* text)
 
 const std::string& KagShowValueText(KagParameter* record)
 {
-    record->shownText = record->binding ? KaParameterValueText(record->binding) : "";
+    const KaParameter* row = record->binding;
+    // A figure of a network that is no longer current is not shown.
+    const bool forgotten = row && row->type == kKaDouble && FigureForgotten(row->storage);
+    record->shownText = row && !forgotten ? KaParameterValueText(row) : "";
     return record->shownText;
 }
 

@@ -49,9 +49,17 @@ struct CursorImage {
     Point hot_spot;
 };
 
+// One size of the program's icon as the desktop takes it: 0xAARRGGBB, not
+// premultiplied, row by row.
+struct IconPicture {
+    Size size;
+    std::vector<std::uint32_t> argb;
+};
+
 // The desktop window as the desktop sees it (tests read it).
 struct DesktopWindow {
     std::string title;
+    std::vector<Size> icon_sizes;  // the sizes of the icon it was given
     Size size;  // its client area: the picture the screen shows
     bool shown = false;
     bool minimised = false, maximised = false;
@@ -96,6 +104,9 @@ public:
         return false;
     }
     virtual void set_title(const std::string& title) { (void)title; }
+    // The icon the desktop shows for the desktop window (its task bar,
+    // Alt+Tab), one picture for each size the desktop may choose from.
+    virtual void set_icon(const std::vector<IconPicture>& pictures) { (void)pictures; }
     virtual void show() {}
     virtual void minimise() {}
     virtual void maximise() {}
@@ -111,6 +122,15 @@ int open_headless_screen(Size size);
 void close_screen();
 bool screen_is_open();
 const char* screen_name();
+
+// The desktop's display went away (the X server ended or crashed, the
+// session logged out): its connection is broken, and any further call into
+// the window system would wait for an answer that never comes. The handler
+// runs once, at the moment the break is noticed, inside the window system's
+// call; it must keep what it can without the screen and end the process
+// (with _exit, so that nothing left to run at exit reaches the screen). When
+// none is set, or it returns, the process ends with exit code 1.
+void on_display_lost(void (*handler)());
 
 // Composes every visible window into the screen picture and shows it.
 void present_screen();

@@ -49,6 +49,11 @@ public:
         size_ = client;
     }
     void set_title(const std::string& title) override { window_.title = title; }
+    void set_icon(const std::vector<IconPicture>& pictures) override
+    {
+        window_.icon_sizes.clear();
+        for (const IconPicture& p : pictures) window_.icon_sizes.push_back(p.size);
+    }
     void show() override
     {
         if (window_.shown) return;

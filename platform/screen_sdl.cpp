@@ -4,8 +4,12 @@
 // state changes come back as events.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/message.h"
 #include "platform/screen.h"
@@ -15,13 +19,30 @@
 
 // after the layer's own headers: X11's macros would reach into them
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "platform/detail/x11_error_trap.h"
 
 namespace plat {
 
 namespace {
+
+void (*gDisplayLostHandler)() = nullptr;
+
+// Xlib's answer to a broken connection would be exit(1), whose handlers close
+// the screen through SDL and wait on the dead connection forever: the
+// program's own end runs instead, and the process ends here.
+int OnConnectionBroken(Display*)
+{
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        if (gDisplayLostHandler) gDisplayLostHandler();
+    }
+    ::_exit(1);
+}
 
 // Where the X server shows the desktop window SDL made, on the root: the
 // window itself, and the root's child that holds it, which a reparenting
@@ -64,6 +85,52 @@ bool read_x11_frame(SDL_Window* window, X11Frame& out)
     // only a window manager takes the root's redirection of its children's requests
     out.managed = (ra.all_event_masks & SubstructureRedirectMask) != 0;
     return true;
+}
+
+// The class the desktop knows the program's windows by: its desktop entry
+// names it, so that task bars group the frame under the program's icon.
+constexpr const char* kDesktopClass = "sorvex";
+
+// Sets the class on the X window before it is mapped, when the window
+// manager reads it; SDL's own choice would follow the executable's name.
+void set_x11_class(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XClassHint hint;
+    std::string name = kDesktopClass, klass = kDesktopClass;
+    hint.res_name = name.data();
+    hint.res_class = klass.data();
+    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    XFlush(info.info.x11.display);
+}
+
+// _NET_WM_ICON: for each size its width, height and pixels, one CARDINAL
+// each (a long in Xlib's format-32 data). SDL's own call gives one size only.
+void set_x11_icon(SDL_Window* window, const std::vector<IconPicture>& pictures)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* d = info.info.x11.display;
+    std::vector<unsigned long> data;
+    for (const IconPicture& p : pictures) {
+        if (p.size.width <= 0 || p.size.height <= 0 ||
+            p.argb.size() != std::size_t(p.size.width) * std::size_t(p.size.height))
+            continue;
+        data.push_back(unsigned(p.size.width));
+        data.push_back(unsigned(p.size.height));
+        data.insert(data.end(), p.argb.begin(), p.argb.end());
+    }
+    const Atom icon = XInternAtom(d, "_NET_WM_ICON", False);
+    const detail::XErrorTrap trap(d);
+    if (data.empty())
+        XDeleteProperty(d, info.info.x11.window, icon);
+    else
+        XChangeProperty(d, info.info.x11.window, icon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    XSync(d, False);
 }
 
 unsigned key_code(SDL_Keycode k)
@@ -153,7 +220,11 @@ public:
             error = SDL_GetError();
             return false;
         }
+        set_x11_class(window_);
         size_ = size;
+        // After SDL's own set-up, which may install a handler of its own.
+        if (const char* used = SDL_GetCurrentVideoDriver(); used && SDL_strcmp(used, "x11") == 0)
+            XSetIOErrorHandler(OnConnectionBroken);
         SDL_StartTextInput();
         // the clipboard's text is the desktop's while this screen is open
         clipboard_connect_sdl();
@@ -295,6 +366,12 @@ public:
         return true;
     }
     void set_title(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void set_icon(const std::vector<IconPicture>& pictures) override
+    {
+        set_x11_icon(window_, pictures);
+        icon_sizes_.clear();
+        for (const IconPicture& p : pictures) icon_sizes_.push_back(p.size);
+    }
     // Mapped once, the first time there is something to show. Afterwards the
     // window manager alone hides it (iconified, on another desktop): mapping
     // it again would take it back from the icon, and SDL waits for the map,
@@ -320,6 +397,7 @@ public:
         d.minimised = flags & SDL_WINDOW_MINIMIZED;
         d.maximised = flags & SDL_WINDOW_MAXIMIZED;
         d.presents = presents_;
+        d.icon_sizes = icon_sizes_;
         return d;
     }
 
@@ -479,9 +557,12 @@ private:
     static constexpr Uint32 pump_interval_ms = 5;
     Uint32 last_pump_ = 0;  // when the X server was last asked for events
     int presents_ = 0;
+    std::vector<Size> icon_sizes_;
 };
 
 }  // namespace
+
+void on_display_lost(void (*handler)()) { gDisplayLostHandler = handler; }
 
 std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error)
 {

@@ -1,5 +1,6 @@
 #include "views/draw_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -325,13 +326,44 @@ void DrawTextAligned(plat::Window w, int x, int y, const char* text, unsigned ho
     AlignedText(scope.dc(), x, y, text, horizontal | vertical, bold ? gBoldFont : gDialogFont);
 }
 
+namespace {
+
+plat::Font MakeSmallFont() { return plat::create_font({"Helvetica", -(7 * plat::dots_per_inch / 72), 400}); }
+
+plat::Size TextSizeIn(plat::Font font, const char* text)
+{
+    plat::Dc dc = plat::create_memory_dc();
+    const plat::Font old = plat::select_font(dc, font);
+    plat::Size size = plat::text_extent(dc, text ? text : "");
+    size.height = std::max(size.height, plat::font_metrics(font).height);
+    plat::select_font(dc, old);
+    plat::delete_dc(dc);
+    return size;
+}
+
+}  // namespace
+
 void DrawSmallText(plat::Window w, int x, int y, const char* text, unsigned horizontal, unsigned vertical)
 {
     if (!text) return;
     DcScope scope(w);
-    plat::Font small = plat::create_font({"Helvetica", -(7 * plat::dots_per_inch / 72), 400});
+    plat::Font small = MakeSmallFont();
     AlignedText(scope.dc(), x, y, text, horizontal | vertical, small);
     plat::delete_object(small);
+}
+
+plat::Size DrawPlainTextSize(const char* text, int bold)
+{
+    EnsureFonts();
+    return TextSizeIn(bold ? gBoldFont : gDialogFont, text);
+}
+
+plat::Size DrawSmallTextSize(const char* text)
+{
+    plat::Font small = MakeSmallFont();
+    const plat::Size size = TextSizeIn(small, text);
+    plat::delete_object(small);
+    return size;
 }
 
 void DrawCellTextRight(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,

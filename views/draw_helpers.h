@@ -46,6 +46,10 @@ void DrawReleaseDc(plat::Window w);
 void DrawPlainText(plat::Window w, int x, int y, const char* text, int bold);
 void DrawTextAligned(plat::Window w, int x, int y, const char* text, unsigned horizontal, unsigned vertical, int bold);
 void DrawSmallText(plat::Window w, int x, int y, const char* text, unsigned horizontal, unsigned vertical);
+// The size the text takes drawn as DrawPlainText (bold or not) and
+// DrawSmallText draw it; its height is the font's line height.
+plat::Size DrawPlainTextSize(const char* text, int bold);
+plat::Size DrawSmallTextSize(const char* text);
 void DrawCellTextRight(plat::Window w, int x, int y, const char* text, int textColour, int backColour, int width,
                        int height, int useCurrentFont);
 // Right-aligned while the text fits its box; a longer text is drawn from its

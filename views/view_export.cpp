@@ -244,12 +244,12 @@ std::string SlotName(MatrixModel* m, std::string* (*editable)(MatrixModel*, int)
     return s ? s : "";
 }
 
-// The cell as the matrix and its copy show it: a model without a text
-// function of its own shows "?" for the missing value.
+// The cell as the matrix's copy carries it: a model without a text function
+// of its own shows "?" for the missing value, and numbers keep every digit.
 std::string CellText(MatrixModel* m, int index)
 {
     std::string text;
-    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, index, text);
+    MatrixCarriedCellText(m, index, text);
     return text;
 }
 

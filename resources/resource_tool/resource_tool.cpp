@@ -28,9 +28,14 @@
 //   Alt+A 1               # Alt and/or Ctrl, "+", a letter or digit, the id
 //   end
 //
+// A drawing (drawing.h) is a picture made of shapes instead, drawn at every
+// size of the desktop's icon theme.
+//
 // Lines beginning with "#" are comments. Any mistake ends the tool with a
 // message naming the file and line, so the build stops on it.
 #include <cairo.h>
+
+#include "drawing.h"
 
 #include <cctype>
 #include <cstdint>
@@ -77,7 +82,7 @@ std::vector<std::string> ReadLines(const std::string& file)
 
 bool Skip(const std::string& line) { return line.empty() || line[0] == '#'; }
 
-void ReadPictures(const std::string& file, std::vector<Picture>& out)
+void ReadPictures(const std::string& file, std::vector<Picture>& out, std::vector<Drawing>& drawings)
 {
     const std::vector<std::string> lines = ReadLines(file);
     std::map<char, std::uint32_t> key;
@@ -100,6 +105,18 @@ void ReadPictures(const std::string& file, std::vector<Picture>& out)
                 else Fail(file, int(i) + 1, "a colour is \"none\" or six hexadecimal digits");
             }
             if (i == lines.size()) Fail(file, at, "colours without end");
+            continue;
+        }
+        if (word == "drawing") {
+            Drawing d;
+            if (std::string why = ReadDrawingHead(lines[i], d); !why.empty()) Fail(file, at, why);
+            for (++i; i < lines.size() && lines[i] != "end"; ++i)
+                if (!Skip(lines[i]))
+                    if (std::string why = ReadDrawingShape(lines[i], d); !why.empty()) Fail(file, int(i) + 1, why);
+            if (i == lines.size()) Fail(file, at, "drawing " + d.name + " without end");
+            for (const Drawing& e : drawings)
+                if (e.name == d.name || e.themeName == d.themeName) Fail(file, at, "drawing " + d.name + " is made twice");
+            drawings.push_back(std::move(d));
             continue;
         }
         if (word != "icon" && word != "button" && word != "cursor") Fail(file, at, "unknown line: " + lines[i]);
@@ -233,8 +250,10 @@ void WritePng(const std::string& path, int W, int H, const std::vector<std::uint
     if (status != CAIRO_STATUS_SUCCESS) Fail(path, 0, "cannot be written");
 }
 
-int WriteIcons(const std::string& folder, const std::vector<Picture>& pictures)
+int WriteIcons(const std::string& folder, const std::vector<Picture>& pictures, const std::vector<Drawing>& drawings)
 {
+    for (const Drawing& d : drawings)
+        if (std::string failed = WriteDrawing(folder, d); !failed.empty()) Fail(failed, 0, "cannot be written");
     for (const Picture& p : pictures) {
         if (p.kind == "cursor") continue;
         const std::string base = folder + "/" + p.name;
@@ -309,6 +328,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<Picture> pictures;
-    for (int i = first; i < argc; ++i) ReadPictures(argv[i], pictures);
-    return mode == "--icons" ? WriteIcons(target, pictures) : WriteTables(target, accels, pictures);
+    std::vector<Drawing> drawings;
+    for (int i = first; i < argc; ++i) ReadPictures(argv[i], pictures, drawings);
+    return mode == "--icons" ? WriteIcons(target, pictures, drawings) : WriteTables(target, accels, pictures);
 }

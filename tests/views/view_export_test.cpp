@@ -152,8 +152,8 @@ TEST_F(ExportTexts, TheMatrixTextHasItsNamesAndTheCellsAsShown)
     EXPECT_EQ(MatrixWriteText(&m), "31\t70\n45\t82\n");
 }
 
-// A model without a text function of its own is written as it shows and
-// copies: "?" for a missing cell, the short number form for the others.
+// A model without a text function of its own is written as it copies: "?"
+// for a missing cell, every digit of the others (the cell shows fewer).
 TEST_F(ExportTexts, AMatrixWithoutItsOwnTextIsWrittenAsItIsCopied)
 {
     double cells[4] = {kMissingValue, 0.123456789, 20240101, -2.5};
@@ -163,7 +163,7 @@ TEST_F(ExportTexts, AMatrixWithoutItsOwnTextIsWrittenAsItIsCopied)
     m.columnName = ColumnName;
     gClipboardRowExport.value = 2;
     gClipboardColumnExport.value = 2;
-    EXPECT_EQ(MatrixWriteText(&m), "?\t0.1234568\n2.024e+07\t-2.5\n");
+    EXPECT_EQ(MatrixWriteText(&m), "?\t0.123456789\n20240101\t-2.5\n");
     std::string cell;
     MatrixFormatCell(&m, 0, cell);
     EXPECT_EQ(cell, "?") << "as the matrix shows it";
