@@ -42,6 +42,9 @@ void AddTrainingSeries(bool verify)
     }
     gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
     gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
+    // A run of any length keeps its curves within a few megabytes.
+    GraphBoundSeries(gTrainSeries, kTrainingSeriesPointLimit);
+    GraphBoundSeries(gVerifySeries, kTrainingSeriesPointLimit);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ TEST_F(TrainingGraph, BackPropagationDrawsItsErrorAsItTrains)
         drawn.push_back(Count(view->plot, LineColour(0)));
     }
     EXPECT_EQ(points, (std::vector<int>{11, 21, 31, 41})) << "a point per epoch";
+    EXPECT_EQ(gTrainingGraph.series[0]->pointLimit, kTrainingSeriesPointLimit) << "a run of any length stays bounded";
     for (std::size_t i = 1; i < drawn.size(); ++i) EXPECT_GT(drawn[i], 0);
     // What the epochs drew on the way is what a repaint of the whole run draws.
     const std::vector<plat::Colour> live = Pixels(view->plot);
