@@ -119,4 +119,34 @@ TEST_F(TrainingGraph, AResizedWindowTakesItsGraphAlong)
     EXPECT_EQ(view->x + view->width, client.width() + KagUnitsX(graph->right));
 }
 
+// A fresh run with longer series names needs a wider key: the graph is laid
+// out anew even though its x scale stays as the user set it.
+TEST_F(TrainingGraph, AFreshRunWithLongerNamesLaysTheGraphOutAnew)
+{
+    // The label and the scaling go back for the tests that follow, however this one ends.
+    struct Restore {
+        ~Restore()
+        {
+            gTrainingGraphLabel.clear();
+            gTrainingGraph.autoscale = 1;
+        }
+    } restore;
+    Choose("&Statistics/&Training Graph...");
+    KagParameter* graph = KagFindParameter("training_graph");
+    GraphView* view = GraphViewOf(graph);
+    ASSERT_NE(view, nullptr);
+    pt::click(view->autoBox, {5, 5});  // the user's scales from now on
+    Drive();
+    ASSERT_EQ(gTrainingGraph.autoscale, 0);
+    const int narrowKey = plat::get_window_rect(view->key).width();
+    TypeIntoField("training_graph_label", "a label far longer than the subsets' names");
+    Choose("&Train/&Back Propagation...");
+    pt::click(KagFindParameter("backprop_train")->control, {5, 5});
+    Drive();
+    ASSERT_FALSE(gTrainingGraph.series.empty());
+    EXPECT_GT(view->keyWidth, narrowKey) << "the layout wants a wider key";
+    EXPECT_EQ(plat::get_window_rect(view->key).width(), view->keyWidth) << "and the key is that wide";
+    EXPECT_EQ(plat::get_window_rect(view->plot).width(), view->plotWidth) << "beside a plot that narrowed for it";
+}
+
 }  // namespace
