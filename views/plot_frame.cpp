@@ -263,7 +263,9 @@ int PlotLabelWidth(const PlotView* v, double first, double last, double step, bo
 
 void PlotHorizontalEdges(PlotView* v, int labelWidth, int nameWidth)
 {
-    v->keyWidth = std::max(nameWidth + 16, 60);
+    // The names start 14 pixels in, inside the key's border: room for the
+    // widest one whole, with a margin before the border on the right.
+    v->keyWidth = std::max(nameWidth + 22, 60);
     v->plotLeft = labelWidth + 7;
     v->plotRight = v->width - 10 - v->keyWidth - gScrollBarSize;
     v->plotWidth = std::max(0, v->plotRight - v->plotLeft);

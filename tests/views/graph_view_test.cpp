@@ -186,6 +186,33 @@ TEST_F(Graph, AnAddedPointDrawsWhatAFullRepaintDraws)
     EXPECT_GT(Count(view->plot, LineColour(0)), 100);
 }
 
+// Every name in the key is drawn whole, with room to spare before the
+// key's right edge.
+TEST_F(Graph, TheKeyShowsEveryNameWhole)
+{
+    Open();
+    for (const char* name : {"Verification", "Projected", "Training", "A much longer series name than sixty pixels"}) {
+        SCOPED_TRACE(name);
+        model.series.clear();
+        Line(name, {{0, 0}, {1, 1}});
+        GraphRefresh(record);
+        const std::vector<plat::Colour> pixels = Pixels(view->key);
+        const plat::Rect r = plat::get_client_rect(view->key);
+        ASSERT_EQ(pixels.size(), std::size_t(r.width()) * std::size_t(r.height()));
+        int text = 0, nearEdge = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(r.width()) + std::size_t(x)];
+                // The text's dark pixels (the series' line is coloured).
+                const bool ink = (p & 0xffu) < 0x60 && ((p >> 8) & 0xffu) < 0x60 && ((p >> 16) & 0xffu) < 0x60;
+                text += ink;
+                nearEdge += ink && x >= r.width() - 3;
+            }
+        EXPECT_GT(text, 20) << "the name is drawn";
+        EXPECT_EQ(nearEdge, 0) << "and ends before the edge";
+    }
+}
+
 // The highest and the lowest pixel of the line in each column of the plot
 // (-1 where the column has none).
 std::vector<std::pair<int, int>> ColumnSpans(plat::Window plot, plat::Colour colour)
