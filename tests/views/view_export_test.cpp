@@ -17,6 +17,7 @@
 #include "analysis/view_titles.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
+#include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/network/net_types.h"
 #include "files/document_texts.h"
@@ -134,6 +135,25 @@ TEST_F(ExportTexts, EachWriterLaysOutItsText)
         gClipboardColumnExport.value = c.columns;
         EXPECT_EQ(c.text(), c.expected) << c.what;
     }
+}
+
+// A series whose points were merged says so in the header of its text.
+TEST_F(ExportTexts, AMergedSeriesSaysHowManyPointsEachOfItsPointsIsTheMeanOf)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    GraphModel merged;
+    GraphSeries* s = GraphAddSeries(&merged, 0, "Training", 0);
+    GraphBoundSeries(s, 2);
+    for (int i = 0; i < 5; ++i) GraphAddPoint(nullptr, s, i, 1.0);  // pairs of pairs: each point the mean of 4
+    GraphAddSeries(&merged, 0, "Verification", 0);
+    const std::string note = MsgFormat(4460, {4});
+    ASSERT_NE(note.find('4'), std::string::npos) << note;
+    EXPECT_EQ(GraphToText(&merged).substr(0, GraphToText(&merged).find("\r\n")),
+              "Point\tXTraining" + note + "\tYTraining" + note + "\tXVerification\tYVerification");
+    EXPECT_EQ(GraphWriteText(&merged).substr(0, GraphWriteText(&merged).find('\n')),
+              "Training" + note + ",X\tTraining" + note + ",Y\tVerification,X\tVerification,Y");
+    EXPECT_EQ(GraphToText(&graph).substr(0, GraphToText(&graph).find("\r\n")), "Point\tXa\tYa\tXb\tYb")
+        << "no note where nothing was merged";
 }
 
 std::vector<std::string> gColumnNames = {"Age", "Weight"};
