@@ -12,7 +12,7 @@ FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
 JOBS       ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/sorvex-ccache
 
-.PHONY: run test deps build build-asan test-main test-asan fuzz clean
+.PHONY: run test deps build build-asan test-main test-asan fuzz install deb clean
 
 run: build
 	cd $(BUILD)/bin && ./sorvex
@@ -62,6 +62,18 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
 	    $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done
+
+# Installs the program under PREFIX (into DESTDIR, a staging folder, when given):
+# PREFIX/bin/sorvex, its program folder PREFIX/lib/sorvex, the examples and
+# the desktop's files under PREFIX/share.
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, $(BUILD)/sorvex_<version>_amd64.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

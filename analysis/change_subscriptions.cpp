@@ -2,8 +2,11 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
+#include "analysis/roc_curve.h"
 #include "analysis/sensitivity.h"
 #include "analysis/topo_map.h"
+#include "engine/cases/run_results.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/hooks.h"
 #include "engine/numerics/principal_components.h"
 #include "views/control_records.h"
@@ -31,15 +34,35 @@ void FollowVariables()
     RespUpdateAxisInputs();
 }
 
+// What a pass over the cases measured (the test error, the ROC curve)
+// belongs to the network and the data it ran on.
+void ForgetRunFigures()
+{
+    ForgetFigure(gTestError);
+    RocForgetCurve();
+}
+
+// Another network: nothing the windows show may be of the one that went.
+void ForgetNetworkFigures()
+{
+    ForgetFigure(gTrainingError);
+    ForgetFigure(gVerificationError);
+    ForgetRunFigures();
+    ForgetFigure(gSensitivityTbase);
+    ForgetFigure(gSensitivityVbase);
+}
+
 constexpr ChangeAnswer kRedraw = ChangeAnswer::Redraw;
 
 constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::NetworkReplaced, RefreshNetworkControls},
     {EngineChange::NetworkReplaced, RefreshRunMatrices},
+    {EngineChange::NetworkReplaced, ForgetNetworkFigures},
     {EngineChange::Weights, RedrawWeightHistogram, kRedraw},
     {EngineChange::ResultsDue, RecomputeResults},
     {EngineChange::ResultsStale, DropRunResults},
     {EngineChange::ResultsStale, RefreshSensitivityMatrix},
+    {EngineChange::ResultsStale, ForgetRunFigures},
     {EngineChange::PatternSetReplaced, SelectClusterDefaultGroup},
     {EngineChange::PatternSetReplaced, RefreshRunMatrices},
     {EngineChange::PatternVariables, FollowVariables},

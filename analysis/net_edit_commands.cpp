@@ -8,6 +8,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/view_refresh.h"
+#include "engine/cases/pattern_ops.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/network/net_editing.h"
@@ -99,6 +100,8 @@ int OnJogWeights(KaParameter*)
             if (!conn.fixed)
                 for (double& w : conn.weights) w += (2.0 * RandomUniform() - 1.0) * kJogAmount;
     }
+    // Jogged weights are new starting weights: the next run starts at epoch 0.
+    gEpochCount = 0;
     MarkNetworkChanged();
     RefreshMatrixNamed("net_weights_matrix");
     ShowInfoMsg(43);
@@ -130,6 +133,9 @@ int OnKohonenReinit(KaParameter*) { return Reinitialise(NetRandomiseRadial, fals
 int OnNetRandomise(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    // The old run's work arrays and its remembered best network belong to
+    // the weights being replaced.
+    TrnEndAlgorithm(gCurrentNetwork.get());
     gRandomiseSelector(*gCurrentNetwork, SelectedLayer(*gCurrentNetwork));
     RefreshMatrixNamed("net_weights_matrix");
     gEpochCount = 0;
@@ -150,6 +156,9 @@ int OnNetLayerDelete(KaParameter*)
     RefreshNetworkControls();
     gPatternNewInputs = net.io.inputs;
     gPatternNewOutputs = net.io.outputs;
+    // A deleted input layer takes the time window with it: the cases its
+    // lead ignored are used again.
+    PatIgnoreTimeSeriesLead();
     RefreshRunMatrices();
     gNetworkModified = 1;
     ShowInfoMsg(43);

@@ -17,6 +17,7 @@
 #include "analysis/topo_map.h"
 #include "analysis/view_refresh.h"
 #include "documents/network_commands.h"
+#include "documents/network_follow.h"
 #include "engine/core/report.h"
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
@@ -116,6 +117,11 @@ int SelectNetworkLayer(KaParameter*)
         ShowTablePosition<PspEntry>(gNetLayerPspFn, PspIndexOf(layer.psp));
         gNetLayerUnits = layer.units;
         gNetLayerWidth = layer.width;
+        // The views that name units of the chosen layer follow it.
+        RespUpdateOutputChoice(nullptr);
+        SelectClusterGroupVariable(nullptr);
+        SelectClusterAxes(nullptr);
+        RespUpdateAxisInputs();
     });
     return 0;
 }
@@ -154,6 +160,9 @@ void RefreshNetworkControls()
         const int classColumns = net && net->LayerCount() > 1 ? net->layers[1].units : 0;
         SetMatrixSize(gClassMatrix, "class_matrix", classColumns, 1, true);
         UpdateWindowTitles();
+        // The main title names the network's shape, which an edit in place
+        // changes as much as a build does.
+        FormatMainTitle();
         RedrawNetDisplay();
         SelectClusterGroupVariable(nullptr);
         SelectClusterAxes(nullptr);

@@ -295,6 +295,11 @@ int OnNewnetOutputs(KaParameter*)
 int NewnetDialogOpened()
 {
     RunReportingMemory([&] {
+        // The design may have been set by another command (the wizard, the
+        // designer): the type box and the layer table show it as it stands,
+        // which is what Create builds.
+        gNewnetTypeChoice.value = std::clamp(gNewnetType, 0, static_cast<int>(gNewnetTypeNames.size()) - 1);
+        gNoLayersMatrix.rows = std::clamp(gNewnetNoLayers, 1, kDesignMaxLayers);
         NetDesignSetupVars(gCurrentPatternSet.get());
         AfterVariablesChanged();
     });

@@ -12,6 +12,8 @@
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/figure_marks.h"
+#include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/network/net_pattern_match.h"
@@ -60,13 +62,15 @@ GraphSeries* LiveRocSeries()
     return gRocSeries = nullptr;
 }
 
-// Empties the curve so that no figure of an earlier run stays drawn.
+// Empties the curve so that no figure of an earlier run stays drawn or shown.
 void ClearCurve()
 {
     if (LiveRocSeries()) gRocSeries->count = 0;
     gRocArea = 0.0;
     gRocThreshold = -1.0;
     gRocThresholdFound = 0;
+    ForgetFigure(gRocArea);
+    ForgetFigure(gRocThreshold);
 }
 
 }  // namespace
@@ -212,9 +216,22 @@ int RocUpdate(KaParameter*)
     gRocArea = figures.area;
     gRocThreshold = figures.threshold;
     gRocThresholdFound = figures.thresholdFound;
+    FigureMeasured(gRocArea);
+    FigureMeasured(gRocThreshold);
     GraphRefresh(KagFindParameter("roc_graph"));
     ProgressEnd();
     return 0;
+}
+
+void RocForgetCurve()
+{
+    // The figures keep their values for those who read them; the window
+    // shows neither them nor the curve, and no threshold is there to apply.
+    if (LiveRocSeries()) gRocSeries->count = 0;
+    gRocThresholdFound = 0;
+    ForgetFigure(gRocArea);
+    ForgetFigure(gRocThreshold);
+    if (!gSuppressRedraw) GraphRefresh(KagFindParameter("roc_graph"));
 }
 
 int OnRocApply(KaParameter*)

@@ -40,6 +40,11 @@ void RocCompute(const std::vector<double>& outputs, const std::vector<int>& clas
 // is greater, 1 when smaller, 0 when equal.
 int RocCompareCases(const int* a, const int* b);
 
+// Empties the curve and forgets its figures, so that its window shows
+// neither and Apply finds no threshold (the network or the data it measured
+// changed).
+void RocForgetCurve();
+
 int RocUpdate(KaParameter* row);
 int OnRocApply(KaParameter* row);
 int OnRocLoss(KaParameter* row);

@@ -12,6 +12,7 @@
 #include "engine/cases/case_pipeline.h"
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_cache.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
@@ -225,6 +226,7 @@ int RunAllStatistics()
         *rms[s] = std::sqrt(rmsSums[s] / n);
         *shown[s] = TrnErrorRatio(*rms[s], &net);
     }
+    for (const double* figure : shown) FigureMeasured(*figure);
     gRunallResultsMatrix.columns = kind == kResultOutputs && targets ? 3 * outputs + 1 : width;
     gRunallResultsMatrix.rows = gRunResultRows;
     if (!gSuppressRedraw) MatrixRefresh(KagFindParameter("runall_results_matrix"));

@@ -8,11 +8,13 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_settings.h"
+#include "analysis/change_marks.h"
 #include "analysis/analysis_views.h"
 #include "analysis/matrix_sizing.h"
 #include "documents/network_commands.h"
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/network/net_editing.h"
@@ -84,6 +86,13 @@ int Descending(const std::vector<double>& errors, int a, int b)
     return errors[a] > errors[b] ? -1 : errors[a] < errors[b] ? 1 : 0;
 }
 
+int UnitCount(const Network& net)
+{
+    int units = 0;
+    for (const Layer& layer : net.layers) units += layer.units;
+    return units;
+}
+
 void ShowSensitivityMatrix()
 {
     const PatternSet* set = gCurrentPatternSet.get();
@@ -123,6 +132,8 @@ void RefreshSensitivityMatrix()
 {
     SetMatrixSize(gSensitivityMatrix, "sensitivity_matrix", 0, 0, true);
     FreeSensitivity();
+    ForgetFigure(gSensitivityTbase);
+    ForgetFigure(gSensitivityVbase);
 }
 
 int ComputeSensitivity()
@@ -153,6 +164,8 @@ int ComputeSensitivity()
     }
     gSensitivityTbase = shown(sums[0], nt);
     gSensitivityVbase = shown(sums[1], nv);
+    FigureMeasured(gSensitivityTbase);
+    FigureMeasured(gSensitivityVbase);
     int k = 0;
     for (int v = 0; v < set.variables && k < m; ++v) {
         if (!set.inputFlags[v]) continue;
@@ -220,6 +233,7 @@ int OnSensitivityPrune(KaParameter* row)
     BindPatternsToNet();
     RefreshNetworkControls();
     ResetAfterNetworkLoad();
+    MarkNetworkChanged();
     return 0;
 }
 
@@ -238,7 +252,11 @@ int OnWeigendFanout(KaParameter*)
 int OnWeigendPruneHidden(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    const int before = UnitCount(*gCurrentNetwork);
     NetPruneHiddenUnits(gWeigendFanout);
+    // Fewer units: the results of the network as it was no longer hold, and
+    // the pruned network must not be given up without a question.
+    if (gCurrentNetwork && UnitCount(*gCurrentNetwork) != before) MarkNetworkChanged();
     RefreshNetworkControls();
     CanvasRedraw(KagFindParameter("net_display"));
     return 0;
@@ -247,9 +265,11 @@ int OnWeigendPruneHidden(KaParameter*)
 int OnWeigendPruneInput(KaParameter*)
 {
     if (!gCurrentNetwork) return ShowErrorMsg(1), 0;
+    const int before = gCurrentNetwork->io.inputs;
     NetPruneInputs(gWeigendFanout);
     BindPatternsToNet();
     RefreshNetworkControls();
     ResetAfterNetworkLoad();
+    if (gCurrentNetwork && gCurrentNetwork->io.inputs != before) MarkNetworkChanged();
     return 0;
 }

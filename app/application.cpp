@@ -7,12 +7,14 @@
 #include "analysis/prepost_editor.h"
 #include "analysis/view_titles.h"
 #include "app/binding_table.h"
+#include "app/given_files.h"
 #include "app/option_lists.h"
 #include "design/change_subscriptions.h"
 #include "design/design_settings.h"
 #include "design/kry_wizard.h"
 #include "documents/change_subscriptions.h"
 #include "documents/documents_settings.h"
+#include "documents/netbank_recovery.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
@@ -65,13 +67,15 @@ void InstallUpperMenus()
 }
 
 // The session's first documents: an empty network set (the working file is
-// there by now), the new-network design, then the data set the settings ask
-// to open at start.
+// there by now), or one a crashed session left when the user recovers it,
+// the new-network design, then the files the command line names or, when it
+// names none, the data set the settings ask to open at start.
 void StartSession()
 {
     NetbankReset();
+    OfferNetworkSetRecovery();
     NewnetSpecInit();
-    if (gStartupOpenDataset) FileOpenPattern(nullptr);
+    if (!OpenGivenFiles() && gStartupOpenDataset) FileOpenPattern(nullptr);
 }
 
 void FreeUpperLayers()

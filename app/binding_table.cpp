@@ -26,6 +26,7 @@
 #include "design/kry_wizard.h"
 #include "documents/case_var_editors.h"
 #include "documents/codegen_command.h"
+#include "documents/onnx_export_command.h"
 #include "documents/document_views.h"
 #include "documents/netbank_manage.h"
 #include "documents/netbank_window.h"
@@ -59,6 +60,7 @@
 #include "gui/about_panel.h"
 #include "gui/enable_predicates.h"
 #include "gui/frame_commands.h"
+#include "gui/window_choice.h"
 #include "gui/help_commands.h"
 #include "gui/long_var_panel.h"
 #include "gui/registry_settings.h"
@@ -309,6 +311,7 @@ KaParameter gKaParameterTable[] = {
     {"file_saveas_pattern",          nullptr,                       FileSaveAsPattern,       kKaMenuCommand,    PatternSetLoaded},
     {"codegen_harness",              &gCodegenHarness,              nullptr,                 kKaSwitch,         nullptr},
     {"codegen_file",                 nullptr,                       CodegenFile,             kKaButton,         nullptr},
+    {"file_export_onnx",             nullptr,                       OnnxExportFile,          kKaMenuCommand,    NetworkLoaded},
 
     // New network: the layer table and the command that builds from it.
     {"no_layers_matrix",             &gNoLayersMatrix,              nullptr,                 kKaMatrix,         nullptr},
@@ -508,6 +511,9 @@ KaParameter gKaParameterTable[] = {
     {"closeall_mdi_window",          nullptr,                       CloseAllWindows,         kKaMenuCommand,    nullptr},
     {"minimizeall_mdi_window",       nullptr,                       MinimizeAllWindows,      kKaMenuCommand,    nullptr},
     {"restoreall_mdi_window",        nullptr,                       RestoreAllWindows,       kKaMenuCommand,    nullptr},
+    {"window_choice",                &gWindowChoiceList,            nullptr,                 kKaSingleSelectList, nullptr},
+    {"window_choice_ok",             nullptr,                       WindowChoiceOk,          kKaButton,         nullptr},
+    {"window_choice_cancel",         nullptr,                       WindowChoiceCancel,      kKaButton,         nullptr},
 
     // Edit menu: forwarded to the window with the keyboard focus.
     {"edit_undo",                    nullptr,                       EditUndo,                kKaMenuCommand,    nullptr},

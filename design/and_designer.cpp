@@ -9,6 +9,8 @@
 #include "design/design_model_setup.h"
 #include "design/design_services.h"
 #include "documents/network_commands.h"
+#include "documents/pattern_commands.h"
+#include "documents/window_captions.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/progress.h"
@@ -151,6 +153,8 @@ void IgnoreLeadCases()
     for (int c = 0; c < lead; ++c) {
         const int subset = set.subsetCodes[c];
         if (subset >= kSubsetTraining && subset <= kSubsetTest) --*counts[subset];
+        // The pattern file stores the subsets: the set now differs from it.
+        if (subset != kSubsetIgnored) gPatternsModified = 1;
         set.subsetCodes[c] = kSubsetIgnored;
     }
     gPatternNoTraining = set.training;
@@ -159,12 +163,11 @@ void IgnoreLeadCases()
     if (gRunonePattern <= lead) gRunonePattern = lead + 1;
 }
 
+// Kept on the window's first record, so that a window opened later, or
+// opened again, carries the caption too.
 void SetCaption(const char* name, int message, const char* type)
 {
-    if (KagParameter* record = KagFindParameter(name)) {
-        if (KagParameter* first = KagFirstRecordOfWindow(record->location.c_str()))
-            SetNamedWindowTitle(first, MsgFormat(message, {type}).c_str());
-    }
+    SetCaptionOfWindowHolding(name, MsgFormat(message, {type}));
 }
 
 void ShowResultWindows()

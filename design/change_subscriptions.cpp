@@ -14,9 +14,12 @@ void LaunchDesignerOnOpen()
 }
 
 // The input-selection mask no longer fits once the results it was chosen
-// by are gone (left alone while a search runs with redraws suppressed).
+// by are gone (left alone while a search runs with redraws suppressed). The
+// wizard proposes the kind of problem of the set it is used on: a time
+// series chosen for one set is not carried to the next.
 constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::ResultsStale, GaClearMaskMatrix, ChangeAnswer::Redraw},
+    {EngineChange::PatternSetReplaced, KryTsFollowPatternSet},
     {EngineChange::PatternsOpened, LaunchDesignerOnOpen},
 };
 

@@ -12,6 +12,7 @@
 
 #include "analysis/analysis_services.h"
 #include "design/input_selection_search.h"
+#include "documents/pattern_commands.h"
 #include "documents/pattern_matrix_model.h"
 #include "engine/cases/lead_marks.h"
 #include "engine/cases/pattern_cache.h"
@@ -255,6 +256,8 @@ int InputSelApplyMask(KaParameter*)
         if (GaBitGet(gInputSelMask, input++) == 0) {
             flag = 0;
             --set->inputs;
+            // The pattern file stores the roles: the set now differs from it.
+            gPatternsModified = 1;
         }
     }
     gInputSelMask.clear();

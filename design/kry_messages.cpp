@@ -18,8 +18,11 @@ void KryClearMessages()
 void KryAddMessage(const std::string& text)
 {
     gKryMessagesText += text;
-    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view))
+    if (KagParameter* view = KagFindParameter("kry_messages"); view && KagTextViewerOf(view)) {
         KagTextViewerAppendText(view, text.c_str());
+        // Shown as it is written: a long search paints nothing else meanwhile.
+        TextViewerRedraw(view);
+    }
 }
 
 void KryAddEscapedMessage(const std::string& text)

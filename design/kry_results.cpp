@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
@@ -15,6 +16,7 @@
 #include "design/kry_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
+#include "documents/pattern_commands.h"
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_ops.h"
 #include "engine/cases/pattern_set.h"
@@ -147,6 +149,12 @@ int KryPrepareData()
 {
     if (gKryVerify.value != 1 || !gCurrentPatternSet) return 1;
     PatternSet& set = *gCurrentPatternSet;
+    // The pattern file stores each case's subset: a set whose codes change
+    // here differs from its file.
+    const std::vector<int> codesBefore = set.subsetCodes;
+    const auto markWhenChanged = [&] {
+        if (set.subsetCodes != codesBefore) gPatternsModified = 1;
+    };
     if (gKryIgnoreMissing) IgnoreMissingCases(set);
     int test = 0, verification = 0, assigned = 0;
     for (int c = set.cases - 1; c >= 0; --c) {
@@ -158,9 +166,11 @@ int KryPrepareData()
     }
     if (assigned == 0) {
         // Nothing to divide among the subsets: the search would find no case.
+        markWhenChanged();
         ShowErrorMsg(468);
         return 0;
     }
+    markWhenChanged();
     RecountSubsets(set);
     gPatternNoTraining = set.training;
     gPatternNoVerification = set.verification;
@@ -282,6 +292,9 @@ void KryShowResults()
     gProgressSubStageCount = gKrySensitivity ? 2 : 1;
     gProgressSubStage = 0;
     RunAllStatistics();
+    // Putting the network in place forgot the curve its thresholds came
+    // from: it is measured again, for the window and the final report.
+    if (gKryProblemKind == 0 && gCurrentNetwork->type != kNetProbabilistic) RocUpdate(nullptr);
     if (gKryRoc) OpenWindowOf("roc_graph");
     if (gKryRunall) OpenResultWindow("runall_results_matrix", "runall_run");
     if (gKryStats) {

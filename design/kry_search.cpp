@@ -9,6 +9,7 @@
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/kry_candidates.h"
+#include "design/kry_messages.h"
 #include "design/kry_settings.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
@@ -692,6 +693,8 @@ void KryLogTrial(int first, int kindCode, double error)
     if (first) {
         if (!gKryDetailShown) return;
         line = MsgFormat(3228, {name.c_str()});
+        // Every line of the report stands on its own, also the first of a kind.
+        if (!gKryMessagesText.empty() && gKryMessagesText.back() != '\n') line = "\r\n" + line;
     } else {
         line = "\r\n" + FormatElapsedTime();
         line += gKryDetailShown ? MsgFormat(3229, {name.c_str()}) : std::string(MsgText(3230));

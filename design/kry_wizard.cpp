@@ -350,7 +350,22 @@ int KryFinish(KaParameter*)
     gSuppressErrorBoxes = 1;
     KryRunSearch();
     KryFinishSearch();
+    // The results' passes belong to the search, and their progress starts
+    // the clock again: it stops here, showing the search's whole time, so
+    // that the next operation's time starts from nothing.
+    const int searchSeconds = gTimeReadoutSeconds;
     KryShowResults();
     KryShowFinalReport();
+    if (gTimeReadoutMode == 2) {
+        ProgressEnd();
+        gTimeReadoutSeconds += searchSeconds;
+        UpdateTimeReadout(1);
+    }
     return 0;
+}
+
+void KryTsFollowPatternSet()
+{
+    const PatternSet* set = gCurrentPatternSet.get();
+    gKryTs.value = set && set->variables == 1 ? 1 : 0;
 }

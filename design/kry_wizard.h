@@ -36,6 +36,9 @@ int KryBack(KaParameter* row);
 int KryNext(KaParameter* row);
 int KryMultipleOutput(KaParameter* row);
 int KryFinish(KaParameter* row);
+// The time-series choice ("kry_ts") of the current pattern set: on for a set
+// of one variable, else off; every new pattern set sets it afresh.
+void KryTsFollowPatternSet();
 int KryParseInputSelectionText(KaParameter* row);
 int KryFormatInputSelectionText(KaParameter* row = nullptr);
 int KryParseOutputSelectionText(KaParameter* row);

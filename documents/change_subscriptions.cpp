@@ -51,6 +51,8 @@ constexpr ChangeSubscription kSubscriptions[] = {
     {EngineChange::PatternSetReplaced, RefreshPatterns, kRedraw},
     {EngineChange::PatternVariables, RefreshPatternVariables},
     {EngineChange::Cases, RefreshPatterns, kRedraw},
+    // Cases moved (a regrouping): the case editor names the case now at its number.
+    {EngineChange::Cases, CaseEditClampFields},
     {EngineChange::PatternSetReplaced, ClampEditorFields},
     {EngineChange::NetworkSet, RefreshNetworkSet},
     // An entry added or chosen: the network windows name it by its number.

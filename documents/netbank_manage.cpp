@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "documents/documents_settings.h"
 #include "documents/network_follow.h"
@@ -185,6 +187,7 @@ int ReplaceCurrentEntry()
     NetbankFillEntry(*set, *gCurrentNetwork, n - 1);
     set->startOffset[n - 1] = start;
     set->endOffset[n - 1] = set->appendOffset;
+    NetbankStoreIndex(*set, gNetbankWorkFile);
     gNetworkFromNetbank = 1;
     gNetworkModified = 0;
     gNetbankModified = 1;
@@ -247,8 +250,30 @@ void NetbankFillEntry(NetbankIndex& set, const Network& net, int i)
     set.description[i] = gTrainingHistory;
 }
 
+std::string NetbankWorkFolder(const std::string& workFile)
+{
+    return std::filesystem::path(workFile).parent_path().string();
+}
+
+void ShowWorkFileFault(const std::string& workFile) { ShowErrorMsg(364, {NetbankWorkFolder(workFile)}); }
+
+int NetbankEnsureWorkFile(NetbankIndex& set, const std::string& workFile)
+{
+    std::error_code ec;
+    const bool there = !workFile.empty() && std::filesystem::is_regular_file(workFile, ec);
+    if (set.appendOffset >= kNetbankFirstRecord && there) return 1;
+    // Only an empty set's file can be made again: the records of any other are gone.
+    if (set.count > 0 || workFile.empty()) return 0;
+    set.appendOffset = NetbankWriteFile(set, workFile, "");
+    return set.appendOffset > 0 ? 1 : 0;
+}
+
 int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string& workFile)
 {
+    if (!NetbankEnsureWorkFile(set, workFile)) {
+        ShowWorkFileFault(workFile);
+        return 0;
+    }
     int ok = BinOpenUpdate(workFile);
     std::int64_t end = -1;
     if (ok) {
@@ -258,7 +283,7 @@ int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string
     }
     // Offsets are 32-bit words in the set file.
     if (!ok || end < 0 || end > INT32_MAX) {
-        ShowErrorMsg(364);
+        ShowWorkFileFault(workFile);
         return 0;
     }
     set.appendOffset = end;
@@ -278,6 +303,7 @@ int NetbankAppendCurrent(NetbankIndex& set, const std::string& workFile)
     set.endOffset[i] = set.appendOffset;
     set.count = i + 1;
     set.current = set.count;
+    NetbankStoreIndex(set, workFile);
     return set.count;
 }
 
@@ -428,12 +454,13 @@ int NetbankAppendFile(NetbankIndex& set, const std::string& fileName, const std:
             grown.description[i] = std::move(other->description[k]);
             grown.serial[i] = grown.nextSerial++;
         }
-        if (!CopyRecords(grown, *other, fileName, workFile)) {
-            ShowErrorMsg(364);
+        if (!NetbankEnsureWorkFile(grown, workFile) || !CopyRecords(grown, *other, fileName, workFile)) {
+            ShowWorkFileFault(workFile);
             return 0;
         }
         grown.count = static_cast<int>(total);
         set = std::move(grown);
+        NetbankStoreIndex(set, workFile);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;
@@ -462,6 +489,8 @@ void NetbankRefreshDisplay()
     gNetbankMaxNetworks = set ? set->capacity : 0;
     gNetbankCurrent = gNetbankReplaceNo = set ? set->current : 0;
     gNetbankNoNetworks = set ? set->count : 0;
+    // What the entries show now is what a crash must leave in the working file.
+    if (set) NetbankStoreIndex(*set, gNetbankWorkFile);
     NotifyChanged(EngineChange::NetworkSet);
 }
 

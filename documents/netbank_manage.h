@@ -44,6 +44,15 @@ int CommitCurrentNetwork(const char* caption);
 // Describes the network in entry i from the last run's errors; entries below
 // the capacity also get the performance figures and the training history.
 void NetbankFillEntry(NetbankIndex& set, const Network& net, int i);
+// The folder of a working file, which the messages about it name.
+std::string NetbankWorkFolder(const std::string& workFile);
+// Message 364 about the working file, naming its folder.
+void ShowWorkFileFault(const std::string& workFile);
+// Whether the set's working file is there to take records (1), making an
+// empty set's file anew when it is missing or could not be written before
+// (a reset in a full temporary folder); 0, with no message, when it cannot be
+// had. Sets the append offset of a file made anew.
+int NetbankEnsureWorkFile(NetbankIndex& set, const std::string& workFile);
 // Writes the network's record at the append offset of the working file and
 // moves the append offset behind it. 1, or 0 after message 364 (the offset
 // stays).

@@ -42,6 +42,8 @@ int gNetworkDialogAppend = 0;
 
 namespace {
 
+constexpr int kMsgSetNotHeld = 4400;
+
 // A missing message is formatted in the shared buffer, so texts are copied
 // before the next one is looked up.
 std::string Text(int number) { return MsgText(number); }
@@ -152,8 +154,8 @@ void NetbankReset()
     NetbankIndexFree(gCurrentNetbank);
     EndTraining();
     NetFree(gCurrentNetwork);
-    std::error_code ec;
-    if (!gNetbankWorkFile.empty()) std::filesystem::remove(gNetbankWorkFile, ec);
+    // The old working file stays until the new one takes its place whole: a
+    // folder that is full keeps it, and the next add makes the file anew.
     gCurrentNetbank = NetbankIndexAlloc(kNetbankNewCapacity);
     if (gCurrentNetbank) {
         gCurrentNetbank->whenFull = gNetbankWhenFull.value;
@@ -165,7 +167,7 @@ void NetbankReset()
     gNetbankReplaceNo = 0;
     if (gCurrentNetbank) {
         const std::int64_t offset = NetbankWriteFile(*gCurrentNetbank, gNetbankWorkFile, "");
-        if (offset == 0) ShowErrorMsg(364);
+        if (offset == 0) ShowWorkFileFault(gNetbankWorkFile);
         gCurrentNetbank->appendOffset = offset;
     } else {
         ShowErrorMsg(20);
@@ -196,6 +198,39 @@ int NetbankLoadFile()
     ShowLoadedSet();
     gNetbankReplaceNo = gCurrentNetbank->current;
     ShowInfoMsg(43);
+    return 1;
+}
+
+int NetbankTakeRecovered(std::unique_ptr<NetbankIndex> set, const std::string& fileName)
+{
+    if (!set) return 0;
+    // The records go into this session's working file first: a copy that
+    // fails leaves the current set as it was.
+    if (!BinCopyFile(fileName, gNetbankWorkFile)) return 0;
+    EndTraining();
+    NotifyChanged(EngineChange::ResultsStale);
+    NetFree(gCurrentNetwork);
+    TrnBestDiscard();
+    TrnHistoryClear();
+    NetbankIndexFree(gCurrentNetbank);
+    gCurrentNetbank = std::move(set);
+    const NetbankIndex& s = *gCurrentNetbank;
+    gNetbankFileName.clear();
+    gNetworkName.clear();
+    if (s.current > 0 && s.current <= s.count) {
+        gCurrentNetwork = NetbankReadEntry(s, s.current - 1);
+        if (gCurrentNetwork) gTrainingHistory = s.description[s.current - 1];
+    }
+    if (gCurrentNetwork) gCurrentNetworkType = gCurrentNetwork->type;
+    gNetbankWhenFull.value = s.whenFull;
+    gNetbankInformWhenFull = s.informWhenFull;
+    // Nothing of it is saved: the user keeps it by saving, or drops it.
+    gNetbankModified = 1;
+    gNetworkModified = 0;
+    gNetworkFromNetbank = gCurrentNetwork ? 1 : 0;
+    NotifyChanged(EngineChange::NetworkReplaced);
+    ShowLoadedSet();
+    gNetbankReplaceNo = gCurrentNetbank->current;
     return 1;
 }
 
@@ -234,6 +269,10 @@ void NetworkCloseAll()
     NotifyChanged(EngineChange::ResultsStale);
     NetFree(gCurrentNetwork);
     NetbankIndexFree(gCurrentNetbank);
+    // The working file keeps the index of its set for a crash to leave behind:
+    // a set the user closed is not to come back that way.
+    if (const std::unique_ptr<NetbankIndex> none = NetbankIndexAlloc(1); none && !gNetbankWorkFile.empty())
+        NetbankWriteFile(*none, gNetbankWorkFile, "");
     // The curves of the closed networks' runs go with them: a long session
     // would otherwise keep every run it ever made.
     OnClearTrainingGraph(nullptr);
@@ -247,15 +286,26 @@ void NetworkCloseAll()
     gNetLayer = 1;
 }
 
-int NetworkSaveFile(const std::string& name)
+namespace {
+
+constexpr int kMsgSetFileNotWritten = 4300;
+
+int SaveNetworkFile(const std::string& name, bool nameOnFailure)
 {
     if (!gCurrentNetbank) {
         ShowErrorMsg(1);
         return 0;
     }
     if (gNetworkFileType == 0) {
+        // A set whose working file could not be had holds none of the
+        // networks added to it: an empty file is no save of them.
+        if (!NetbankEnsureWorkFile(*gCurrentNetbank, gNetbankWorkFile)) {
+            ShowErrorMsg(kMsgSetNotHeld, {NetbankWorkFolder(gNetbankWorkFile)});
+            return 0;
+        }
         if (NetbankWriteFile(*gCurrentNetbank, name, gNetbankWorkFile) == 0) {
-            ShowErrorMsg(144);
+            if (nameOnFailure) ShowErrorMsg(kMsgSetFileNotWritten, {name});
+            else ShowErrorMsg(144);
             return 0;
         }
         if (name != gNetbankFileName) {
@@ -276,6 +326,12 @@ int NetworkSaveFile(const std::string& name)
     ShowInfoMsg(211);
     return 1;
 }
+
+}  // namespace
+
+int NetworkSaveFile(const std::string& name) { return SaveNetworkFile(name, false); }
+
+int NetworkSaveFileNamed(const std::string& name) { return SaveNetworkFile(name, true); }
 
 int SaveNetworkAsCommand()
 {

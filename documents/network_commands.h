@@ -5,9 +5,11 @@
 // two documents. Commands bound to the binding table take their row and
 // return 0; the operations return 1 (go on) or 0 (stopped or failed, after
 // their message).
+#include <memory>
 #include <string>
 
 #include "documents/document_names.h"
+#include "files/netbank_index.h"
 #include "documents/network_follow.h"
 
 struct KaParameter;
@@ -35,9 +37,17 @@ int ConfirmSaveNetworkSet(const char* caption);
 void NetbankReset();
 // Loads gNetworkFilePath by gNetworkFileType. 1, or 0 after the reader's message.
 int NetbankLoadFile();
+// Makes a set recovered from another session's working file the current,
+// unsaved set: the file is copied into this session's working file and the
+// index's current entry becomes the current network. 1, or 0 after message
+// 344 with the current set kept.
+int NetbankTakeRecovered(std::unique_ptr<NetbankIndex> set, const std::string& fileName);
 // Writes the set (type 0) or the current network as text (type 1) under the
 // name. 1, or 0 after message 1 or 144 with names and changed marks unchanged.
 int NetworkSaveFile(const std::string& name);
+// As NetworkSaveFile, but a set file that cannot be written is named in its
+// box (for a command that saves it beside another file).
+int NetworkSaveFileNamed(const std::string& name);
 // Closes the network, the set and their windows.
 void NetworkCloseAll();
 // Opens (or brings forward) the window that holds the parameter's control.

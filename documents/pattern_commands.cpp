@@ -52,6 +52,8 @@ bool FileExists(const std::string& name)
     return !name.empty() && std::filesystem::exists(name, ec);
 }
 
+constexpr int kMsgReadOnlyPatternFile = 4301;
+
 bool ReadOnlyFile(const std::string& name)
 {
     std::error_code ec;
@@ -122,12 +124,20 @@ void ShowSetCounts()
     NotifyChanged(EngineChange::PatternSetReplaced);
 }
 
+// The data-file export asks about what the last import met only for the
+// set read from that file: a current set with another file, or none, forgets it.
+void ForgetImportUnlessFrom(const std::string& fileName)
+{
+    if (gQvaImportedPath != fileName) gQvaImportedPath.clear();
+}
+
 // Frees the set and what depends on it; the caller says what follows.
 void DropPatternSet()
 {
     PatFree(gCurrentPatternSet);
     TrnBestDiscard();
     gPatternFileName.clear();
+    ForgetImportUnlessFrom(gPatternFileName);
     gEpochCount = 0;
     ShowSetCounts();
 }
@@ -247,6 +257,7 @@ int PatLoadByExtension()
     gPatternFilePath = path;
     SetPatternBaseName(path);
     gPatternFileName = path;
+    ForgetImportUnlessFrom(gPatternFileName);
     OpenSetBeside(path);
     if (gCurrentNetbank) gNetbankMaxNetworks = gCurrentNetbank->capacity;
     ShowSetCounts();
@@ -269,7 +280,7 @@ int PatSaveByExtension(const std::string& name)
         return 0;
     }
     if (ReadOnlyFile(name)) {
-        ShowErrorMsg(144);
+        ShowErrorMsg(kMsgReadOnlyPatternFile, {name});
         return 0;
     }
     gPatternFilePath = name;
@@ -279,6 +290,7 @@ int PatSaveByExtension(const std::string& name)
         return 0;
     }
     gPatternFileName = name;
+    ForgetImportUnlessFrom(gPatternFileName);
     SetPatternBaseName(name);
     SetPatternWindowCaption(gPatternBaseName);
     gPatternsModified = 0;
@@ -440,11 +452,14 @@ int OnFileSavePattern(KaParameter* row)
     if (gPatternFileName.empty()) return FileSaveAsPattern(row);
     if (!ConfirmSaveNetwork(Text(439).c_str())) return 0;
     // The set goes to its own file first; a set that has none is not written.
+    // A set file that cannot be written keeps the set's changed mark and is
+    // named, and the pattern set is saved all the same: its changes are not
+    // to wait on the other file.
     if (!gCurrentNetbank) {
         ShowErrorMsg(1);
     } else if (!gNetbankFileName.empty()) {
         gNetworkFileType = 0;
-        if (!NetworkSaveFile(gNetbankFileName)) return 0;
+        NetworkSaveFileNamed(gNetbankFileName);
     }
     PatSaveByExtension(gPatternFileName);
     return 0;

@@ -116,6 +116,8 @@ int RunSetOperation(int code)
     PatSetOperation(gCurrentPatternSet.get(), code);
     DataChanged();
     CopyAllCounts();
+    // The case editor follows through the change notice: it names the cases
+    // now at its numbers, so that what it does next acts on the case it names.
     NotifyChanged(EngineChange::Cases);
     ShowInfoMessage(MsgText(43));
     return 0;
@@ -334,6 +336,8 @@ int PatMenuSortAscending(const MatrixMenu&)
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(1, gMatrixColSelAnchor);
     MatrixLayoutChanged(&gPatternMatrixModel);
+    // The current cell now holds another case's value: its text follows.
+    MatrixResumeEdit();
     DataChanged();
     return 0;
 }
@@ -342,6 +346,8 @@ int PatMenuSortDescending(const MatrixMenu&)
     if (!gCurrentPatternSet || gMatrixColSelAnchor < 0) return 0;
     PatSortCases(0, gMatrixColSelAnchor);
     MatrixLayoutChanged(&gPatternMatrixModel);
+    // The current cell now holds another case's value: its text follows.
+    MatrixResumeEdit();
     DataChanged();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "files/delimited_cell_reader.h"
 
+#include <algorithm>
+
 #include "engine/core/line_bound.h"
 
 void DelimitedCellReader::Rewind()
@@ -8,19 +10,61 @@ void DelimitedCellReader::Rewind()
     pos_ = end_ = 0;
     consumed_ = 0;
     eof_ = failed_ = lineTooLong_ = tooManyCells_ = false;
-    Fill();
-    if (end_ >= 3 && static_cast<unsigned char>(buffer_[0]) == 0xEF && static_cast<unsigned char>(buffer_[1]) == 0xBB &&
-        static_cast<unsigned char>(buffer_[2]) == 0xBF)
-        pos_ = 3;
+    unsigned char sample[kEncodingSampleBytes];
+    const std::size_t n = std::fread(sample, 1, sizeof sample, file_);
+    if (n < sizeof sample) {
+        eof_ = true;
+        if (std::ferror(file_)) failed_ = true;
+    }
+    const EncodingGuess guess = GuessTextEncoding(sample, n);
+    encoding_ = guess.encoding;
+    if (encoding_ == TextEncoding::NotText) {
+        eof_ = true;
+        return;
+    }
+    if (encoding_ == TextEncoding::Utf8) {
+        end_ = n - guess.markBytes;
+        std::copy(sample + guess.markBytes, sample + n, buffer_.begin());
+        return;
+    }
+    decoder_ = Utf16Decoder(encoding_ == TextEncoding::Utf16Be);
+    raw_.resize(kRawBytes);
+    std::copy(sample, sample + n, raw_.begin());
+    ReadDecoded(guess.markBytes, n);
+}
+
+void DelimitedCellReader::ReadDecoded(std::size_t rawStart, std::size_t rawEnd)
+{
+    for (;;) {
+        end_ = decoder_.Decode(raw_.data() + rawStart, rawEnd - rawStart, buffer_.data());
+        if (eof_) end_ += decoder_.Finish(buffer_.data() + end_);
+        if (end_ > 0 || eof_) return;
+        // A piece too short to hold a whole unit: read on.
+        rawStart = 0;
+        rawEnd = std::fread(raw_.data(), 1, raw_.size(), file_);
+        if (rawEnd < raw_.size()) {
+            eof_ = true;
+            if (std::ferror(file_)) failed_ = true;
+        }
+    }
 }
 
 void DelimitedCellReader::Fill()
 {
     if (eof_) return;
     consumed_ += static_cast<long long>(end_);
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     pos_ = 0;
-    if (end_ < buffer_.size()) {
+    if (encoding_ != TextEncoding::Utf8) {
+        const std::size_t n = std::fread(raw_.data(), 1, raw_.size(), file_);
+        if (n < raw_.size()) {
+            eof_ = true;
+            if (std::ferror(file_)) failed_ = true;
+        }
+        ReadDecoded(0, n);
+        return;
+    }
+    end_ = std::fread(buffer_.data(), 1, kRawBytes, file_);
+    if (end_ < kRawBytes) {
         eof_ = true;
         if (std::ferror(file_)) failed_ = true;
     }

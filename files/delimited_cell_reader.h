@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/text_encoding.h"
+
 class DelimitedCellReader {
 public:
     // A line (quoted line ends inside it included) longer than the text
@@ -18,8 +20,13 @@ public:
     {
     }
 
-    // Starts again at the beginning of the file (after a byte-order mark).
+    // Starts again at the beginning of the file (after a byte-order mark),
+    // telling its encoding from its first bytes: UTF-16 is read as the
+    // UTF-8 it decodes to.
     void Rewind();
+    // True when the file is not text (NUL bytes that are not UTF-16): no
+    // line is read from it.
+    bool NotText() const { return encoding_ == TextEncoding::NotText; }
     // Reads the next line that holds anything into `cells` (the strings are
     // reused, so their memory is kept from line to line); `count` gets its
     // number of cells. Returns false at the end of the file.
@@ -28,13 +35,16 @@ public:
     bool Failed() const { return failed_; }
     bool LineTooLong() const { return lineTooLong_; }
     bool TooManyCells() const { return tooManyCells_; }
-    // Bytes consumed so far, for the progress display.
+    // Bytes of (decoded) text consumed so far.
     long long Position() const { return consumed_ + static_cast<long long>(pos_); }
 
 private:
     int Peek();
     int Get();
     void Fill();
+    // Reads and decodes raw UTF-16 bytes into the buffer, from rawStart of
+    // the raw buffer on (the bytes before it were read already).
+    void ReadDecoded(std::size_t rawStart, std::size_t rawEnd);
     void ReadQuoted(std::string& cell);
     // Whether the line begun at lineStart_ has passed the bound (and marks it).
     bool PastLineBound();
@@ -43,7 +53,11 @@ private:
     char separator_;
     int mostCells_;
     long long lineStart_ = 0;
-    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    static constexpr std::size_t kRawBytes = 1 << 16;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    Utf16Decoder decoder_;
+    std::vector<unsigned char> raw_;  // UTF-16 files only
+    std::vector<char> buffer_ = std::vector<char>(Utf16Decoder::MostDecodedBytes(kRawBytes));
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     long long consumed_ = 0;

@@ -19,6 +19,7 @@
 #include "files/delimited_text.h"
 #include "files/files_settings.h"
 #include "files/pattern_file_path.h"
+#include "files/text_encoding.h"
 #include "files/variable_names.h"
 
 TextImportChoices gTextImportChoices;
@@ -243,6 +244,10 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
 
     // First pass: the shape.
     reader.Rewind();
+    if (reader.NotText()) {
+        ShowErrorMsg(kMsgNotText);
+        return 0;
+    }
     int lines = 0, columns = 0;
     bool ragged = false;
     while (reader.ReadLine(cells, count)) {
@@ -425,12 +430,13 @@ int PatAddNominalLabel(PatternSet& set, int variable, const std::string& text)
 
 char GuessTextSeparator(const std::string& path)
 {
-    char bytes[1024];
-    std::size_t n = 0;
+    std::string bytes;
     if (std::FILE* file = OpenSearchedFile(path)) {
-        n = std::fread(bytes, 1, sizeof bytes, file);
+        TextEncoding encoding = TextEncoding::Utf8;
+        bytes = DecodedTextSample(file, encoding);
         std::fclose(file);
     }
+    const std::size_t n = bytes.size();
     int tabs = 0, commas = 0, blanks = 0, semicolons = 0;
     for (std::size_t i = 0; i < n && bytes[i] != '\0'; ++i) {
         tabs += bytes[i] == '\t';

@@ -69,6 +69,11 @@ int BuildImportPreview(const std::string& path, char separator, ImportPreview& p
     }
     DelimitedCellReader reader(file, separator, kMostImportedCellsPerLine);
     reader.Rewind();
+    if (reader.NotText()) {
+        std::fclose(file);
+        ShowErrorMsg(kMsgNotText);
+        return 0;
+    }
     std::vector<std::string> line;
     int count = 0;
     for (int l = 0; l < kPreviewLines && reader.ReadLine(line, count); ++l) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <new>
 
 #include "engine/core/bin_file.h"
@@ -61,7 +62,25 @@ void ReadTexts(std::vector<std::string>& field, int count)
     for (int i = 0; i < count; ++i) field[i] = std::move(texts[i]);
 }
 
-void ReadEntries(NetbankIndex& set, std::int64_t indexOffset)
+// In a working file the records lie in the order they were written, not in
+// that of the entries (a replaced or sorted entry points elsewhere): each
+// record ends where the next one in the file begins, the last at the index.
+void TakeRecordsInAnyOrder(NetbankIndex& set, const std::vector<std::int32_t>& starts, std::int64_t indexOffset)
+{
+    const int n = set.count;
+    std::vector<std::int64_t> sorted(starts.begin(), starts.end());
+    std::sort(sorted.begin(), sorted.end());
+    BinRequire(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t start = starts[i];
+        const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
+        BinRequire(start >= kNetbankFirstRecord && start < indexOffset);
+        set.startOffset[i] = start;
+        set.endOffset[i] = next == sorted.end() ? indexOffset : *next;
+    }
+}
+
+void ReadEntries(NetbankIndex& set, std::int64_t indexOffset, bool anyOrder)
 {
     const int n = set.count;
     if (n == 0) return;
@@ -69,7 +88,8 @@ void ReadEntries(NetbankIndex& set, std::int64_t indexOffset)
     BinRequire(BinCanHold(n, 7 * 4 + 6 * 8 + 2 * 4));
     std::vector<std::int32_t> starts;
     ReadWords(starts, n);
-    for (int i = 0; i < n; ++i) {
+    if (anyOrder) TakeRecordsInAnyOrder(set, starts, indexOffset);
+    for (int i = 0; i < n && !anyOrder; ++i) {
         // Each record lies behind the one before it and ahead of the index.
         const std::int64_t start = starts[i];
         const std::int64_t end = i + 1 < n ? starts[i + 1] : indexOffset;
@@ -150,27 +170,55 @@ std::int64_t NetbankWriteFile(const NetbankIndex& set, const std::string& fileNa
     return BinClose() ? indexOffset : 0;
 }
 
+namespace {
+
+// The index at the offset of the current binary file; throws BinDamaged or
+// std::bad_alloc.
+std::unique_ptr<NetbankIndex> ReadIndexAt(std::int64_t offset, bool anyOrder)
+{
+    BinBlock block;
+    BinRequire(offset >= kNetbankFirstRecord && BinSeek(offset) && BinReadBlock(block));
+    const int capacity = block[0], count = block[1];
+    BinRequire(capacity >= 1 && capacity <= kNetbankMaxCapacity && count >= 0 && count <= capacity);
+    BinRequire(block[2] >= 0 && block[2] <= count && block[4] >= 0 && block[4] <= 3);
+    // Serials count up from the next one for every network added, so one
+    // near the top of the range would overflow.
+    BinRequire(block[3] >= 0 && block[3] <= INT32_MAX - kNetbankMaxSerials);
+    std::unique_ptr<NetbankIndex> set = NetbankIndexAlloc(capacity);
+    if (!set) throw std::bad_alloc();
+    set->count = count;
+    set->current = block[2];
+    set->nextSerial = block[3];
+    set->whenFull = block[4];
+    set->informWhenFull = block[5];
+    ReadEntries(*set, offset, anyOrder);
+    set->appendOffset = offset;
+    return set;
+}
+
+// The index of a set file whose header was checked, open as the current
+// binary file; null when there is none that fits.
+std::unique_ptr<NetbankIndex> ReadWorkIndex()
+{
+    BinBlock header;
+    std::int32_t indexOffset = 0;
+    if (!BinReadBlock(header) || !NetbankMagicMatches(header) || header[4] > kNetbankVersion ||
+        !BinReadInts(&indexOffset, 1))
+        return nullptr;
+    try {
+        return ReadIndexAt(indexOffset, true);
+    } catch (const BinDamaged&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset)
 {
     try {
-        BinBlock block;
-        BinRequire(offset >= kNetbankFirstRecord && BinSeek(offset) && BinReadBlock(block));
-        const int capacity = block[0], count = block[1];
-        BinRequire(capacity >= 1 && capacity <= kNetbankMaxCapacity && count >= 0 && count <= capacity);
-        BinRequire(block[2] >= 0 && block[2] <= count && block[4] >= 0 && block[4] <= 3);
-        // Serials count up from the next one for every network added, so one
-        // near the top of the range would overflow.
-        BinRequire(block[3] >= 0 && block[3] <= INT32_MAX - kNetbankMaxSerials);
-        std::unique_ptr<NetbankIndex> set = NetbankIndexAlloc(capacity);
-        if (!set) throw std::bad_alloc();
-        set->count = count;
-        set->current = block[2];
-        set->nextSerial = block[3];
-        set->whenFull = block[4];
-        set->informWhenFull = block[5];
-        ReadEntries(*set, offset);
-        set->appendOffset = offset;
-        return set;
+        return ReadIndexAt(offset, false);
     } catch (const BinDamaged&) {
         ShowErrorMsg(323);
     } catch (const std::bad_alloc&) {
@@ -202,4 +250,34 @@ std::unique_ptr<NetbankIndex> NetbankLoadIntoWorkFile(const std::string& fileNam
     std::unique_ptr<NetbankIndex> set = NetbankReadFile(fileName);
     if (set && !BinCopyFile(fileName, workFile)) set.reset();
     return set;
+}
+
+int NetbankStoreIndex(const NetbankIndex& set, const std::string& workFile)
+{
+    if (set.appendOffset < kNetbankFirstRecord || !FitsWord(set.appendOffset) || !BinOpenUpdate(workFile)) return 0;
+    int ok = 0;
+    try {
+        ok = BinSeek(set.appendOffset) && NetbankWriteIndex(set, set.startOffset);
+    } catch (const std::bad_alloc&) {
+        ok = 0;
+    }
+    // The index is whole on disk before the header points at it.
+    ok = ok && std::fflush(gBinFile) == 0;
+    const std::int32_t offsetWord = static_cast<std::int32_t>(set.appendOffset);
+    ok = ok && BinSeek(kNetbankFirstRecord - 4) && BinWriteInts(&offsetWord, 1);
+    return BinClose() && ok;
+}
+
+std::unique_ptr<NetbankIndex> NetbankReadWorkFile(const std::string& fileName)
+{
+    if (!BinOpenRead(fileName)) return nullptr;
+    std::unique_ptr<NetbankIndex> set = ReadWorkIndex();
+    BinClose();
+    return set;
+}
+
+int NetbankWorkFileHoldsNetworks(const std::string& fileName)
+{
+    const std::unique_ptr<NetbankIndex> set = NetbankReadWorkFile(fileName);
+    return set && set->count > 0 ? 1 : 0;
 }

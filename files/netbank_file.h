@@ -12,6 +12,8 @@
 
 inline constexpr std::int32_t kNetbankMagic[4] = {148239, -17120, 11668, -2992};
 inline constexpr std::int32_t kNetbankVersion = 30;
+// The name prefix of a session's working file in the temporary folder.
+inline constexpr const char* kNetbankWorkFilePrefix = "BNT";
 // Where the first record of a set file begins: after the header and the
 // index offset.
 inline constexpr std::int64_t kNetbankFirstRecord = 132;
@@ -49,3 +51,15 @@ std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset);
 // The working file then keeps what it held, so the set it belongs to stays
 // usable.
 std::unique_ptr<NetbankIndex> NetbankLoadIntoWorkFile(const std::string& fileName, const std::string& workFile);
+
+// The working file keeps its index as it changes, as a set file does: the
+// index block at the set's append offset (where the next record goes) and
+// the header's index offset pointing at it, so that a session that ends
+// without closing leaves a file that can be read back. 1, or 0 with no
+// message (the set in memory stays as it is).
+int NetbankStoreIndex(const NetbankIndex& set, const std::string& workFile);
+// Reads the index of a working file another session left: its records may
+// lie in any order. Null, with no message, when it is none or damaged.
+std::unique_ptr<NetbankIndex> NetbankReadWorkFile(const std::string& fileName);
+// Whether the file is a working file whose index holds at least one network.
+int NetbankWorkFileHoldsNetworks(const std::string& fileName);

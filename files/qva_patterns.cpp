@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/bin_file.h"
 #include "engine/core/hooks.h"
+#include "engine/core/message_format.h"
+#include "engine/core/message_table.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/pattern_file_path.h"
-#include "files/variable_names.h"
 #include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
@@ -29,7 +31,12 @@ constexpr int kMaxInputLabels = 30;
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::size_t kLongNameLength = 128;
 constexpr const char* kSubsetName = "NNSET";
-constexpr int kMsgValueTextsShortened = 4189;
+// Saving would change value texts: the question, its caption, one text as
+// it will read, and the word between two of them.
+constexpr int kMsgTextsChange = 4302;
+constexpr int kMsgTextsChangeCaption = 4303;
+constexpr int kMsgTextReads = 4304;
+constexpr int kMsgTextsJoin = 4305;
 constexpr const char* kSubsetLabels[] = {"Train", "Verify", "Test", "Ignore"};
 
 // Closes the library's file and removes a temporary copy on every way out.
@@ -170,6 +177,7 @@ int OpenForImport(OpenDataFile& file)
 {
     file.handle = QvaOpenFile(gPatternFilePath);
     if (file.handle) return 1;
+    if (QvaLastOutOfMemory()) throw std::bad_alloc();
     if (!QvaLastOpenUnreadable()) return ReadFailed(QvaLastError().c_str());
     // Only a regular file is copied: a device would fill the temporary
     // folder, and a FIFO would block the copy.
@@ -186,6 +194,7 @@ int OpenForImport(OpenDataFile& file)
     }
     file.handle = QvaOpenFile(file.copy);
     if (file.handle) return 1;
+    if (QvaLastOutOfMemory()) throw std::bad_alloc();
     ShowErrorMsg(143);
     return 0;
 }
@@ -208,14 +217,6 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     set.header = text.substr(0, kHeaderMaxLength);
     set.inputs = set.outputs = set.training = set.verification = set.test = 0;
 
-    for (int c = 0; c < cases; ++c) {
-        double value = 1;
-        if (subsetVariable && !QvaGetData(h, 1, c + 1, value)) return ReadFailed("a subset value");
-        set.subsetCodes[c] = SubsetFromValue(value);
-        set.training += set.subsetCodes[c] == kSubsetTraining;
-        set.verification += set.subsetCodes[c] == kSubsetVerification;
-        set.test += set.subsetCodes[c] == kSubsetTest;
-    }
     for (int v = 0; v < variables; ++v) {
         const auto fv = static_cast<std::int16_t>(v + first);
         if (!QvaGetVarName(h, fv, text)) return ReadFailed("a variable name");
@@ -228,9 +229,15 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     }
     std::int16_t nameLength = 0;
     QvaGetCaseNameLength(h, nameLength);
+    // One pass over the cases, in the file's order: the values are read from
+    // the file as they are taken, never held twice.
     std::vector<double> row(static_cast<std::size_t>(variables + 1));
     for (int c = 0; c < cases; ++c) {
         if (!QvaGetCaseData(h, c + 1, row.data())) return ReadFailed("a case");
+        set.subsetCodes[c] = SubsetFromValue(subsetVariable ? row[0] : 1);
+        set.training += set.subsetCodes[c] == kSubsetTraining;
+        set.verification += set.subsetCodes[c] == kSubsetVerification;
+        set.test += set.subsetCodes[c] == kSubsetTest;
         for (int v = 0; v < variables; ++v) {
             const double x = row[static_cast<std::size_t>(v + first - 1)];
             // The package never writes a NaN or an infinity as a value.
@@ -250,29 +257,81 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     return 1;
 }
 
+// A value text that the cut to 8 bytes made equal to another: its end gives
+// way to "~" and a counter ("2024-02-01" becomes "2024-0~1"), so that it
+// never reads as another value, as a digit put inside it would ("2024-001").
+std::string TextApart(const std::string& cut, const std::unordered_map<std::string, int>& uses, int& next)
+{
+    for (;; ++next) {
+        const std::string mark = "~" + std::to_string(next);
+        const std::size_t room = kShortNameLength > mark.size() ? kShortNameLength - mark.size() : 0;
+        std::string candidate = std::string(plat::utf8_prefix(cut, room)) + mark;
+        if (uses.count(candidate) == 0) {
+            ++next;
+            return candidate;
+        }
+    }
+}
+
 // The value texts of a variable as the file holds them: their first 8
 // bytes, and texts the cut makes equal ("temperature_in" and
 // "temperature_out" both "temperat") numbered apart within those 8, so each
-// case keeps its own value when the file is read back; `shortened` is set
-// when any text was longer.
-std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts, bool& shortened)
+// case keeps its own value when the file is read back. Texts that fit go out as they are, also ones the
+// set itself holds twice, as a file read in may have them.
+std::vector<std::string> ValueTextsApart(const std::vector<std::string>& texts)
 {
     std::vector<std::string> cut(texts.size());
     std::vector<bool> whole(texts.size());
+    std::unordered_map<std::string, int> uses;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         cut[k] = ShortName(texts[k]);
         whole[k] = cut[k].size() == texts[k].size();
-        shortened = shortened || !whole[k];
+        ++uses[cut[k]];
     }
-    KeepNamesApart(cut, texts, whole, kShortNameLength);
-    // Only the cut is numbered: texts the set itself holds twice go out as
-    // they are, as a file read in may have them.
-    for (std::size_t k = 0; k < texts.size(); ++k)
-        if (whole[k]) cut[k] = texts[k];
+    std::unordered_map<std::string, int> next;  // the next counter to try per cut
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (whole[k] || uses[cut[k]] < 2) continue;
+        int& n = next.emplace(cut[k], 1).first->second;
+        cut[k] = TextApart(cut[k], uses, n);
+        uses.emplace(cut[k], 1);
+    }
     return cut;
 }
 
-int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
+// The value texts the file would hold otherwise than the set: how many, and
+// the first two as "old" -> "new" in the message's words.
+struct ChangedTexts {
+    long count = 0;
+    std::vector<std::string> firstTwo;
+};
+
+ChangedTexts ValueTextsChanged(const PatternSet& set)
+{
+    ChangedTexts changed;
+    for (int v = 0; v < set.variables; ++v) {
+        const std::vector<std::string>& texts = set.nominalLists[v];
+        const std::vector<std::string> written = ValueTextsApart(texts);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (written[k] == texts[k]) continue;
+            ++changed.count;
+            if (changed.firstTwo.size() < 2) changed.firstTwo.push_back(MsgFormat(kMsgTextReads, {texts[k], written[k]}));
+        }
+    }
+    return changed;
+}
+
+// Asks before a save that would change value texts; true to go on.
+bool TextChangesAccepted(const PatternSet& set)
+{
+    const ChangedTexts changed = ValueTextsChanged(set);
+    if (changed.count == 0) return true;
+    std::string examples = changed.firstTwo[0];
+    if (changed.firstTwo.size() > 1) examples += MsgText(kMsgTextsJoin) + changed.firstTwo[1];
+    const std::string question = MsgFormat(kMsgTextsChange, {changed.count, examples});
+    return gEngineHooks.askOkCancel(MsgText(kMsgTextsChangeCaption), question.c_str()) == 3;
+}
+
+int WriteTo(const PatternSet& set, QvaHandle h)
 {
     if (!set.header.empty()) QvaSetFileHeader(h, set.header);
     QvaSetVarName(h, 1, kSubsetName);
@@ -281,7 +340,7 @@ int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
         const auto fv = static_cast<std::int16_t>(v + 2);
         if (!set.names[v].empty()) QvaSetVarName(h, fv, ShortName(set.names[v]));
         QvaSetVarLongName(h, fv, LongNameWithRoles(set, v));
-        const std::vector<std::string> texts = ValueTextsApart(set.nominalLists[v], shortened);
+        const std::vector<std::string> texts = ValueTextsApart(set.nominalLists[v]);
         for (std::size_t k = 0; k < texts.size(); ++k) QvaAddLabel(h, fv, static_cast<double>(k + 1), texts[k], "");
         QvaSetVarFormat(h, fv, set.variableInfo[v].format);
         QvaSetVarMD(h, fv, set.variableInfo[v].missingCode);
@@ -300,7 +359,9 @@ int WriteTo(const PatternSet& set, QvaHandle h, bool& shortened)
             const double x = set.rows[c][v];
             row[static_cast<std::size_t>(v + 1)] = x == kMissingValue ? set.variableInfo[v].missingCode : x;
         }
-        QvaSetCaseData(h, c + 1, row.data());
+        // The file goes out case by case: one that fails stops the save.
+        if (!QvaSetCaseData(h, c + 1, row.data())) return 0;
+        ProgressUpdate(static_cast<int>((static_cast<long long>(c) * 100 + set.cases / 2) / set.cases));
     }
     return 1;
 }
@@ -343,25 +404,33 @@ int QvaExportPatterns()
         ShowErrorMsg(217);
         return 0;
     }
-    const QvaHandle h = QvaCreateFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
-    if (!h) {
-        ShowErrorMsg(217);
+    // The format holds 8 bytes of a value text: the user decides, before
+    // anything is written, whether the file may hold texts the set does not.
+    try {
+        if (!TextChangesAccepted(*set)) return 0;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
         return 0;
     }
-    bool shortened = false;
+    const QvaHandle h =
+        QvaCreateStreamedFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
+    if (!h) {
+        if (QvaLastOutOfMemory()) ReportOutOfMemory();
+        else ShowErrorMsg(217);
+        return 0;
+    }
     try {
-        WriteTo(*set, h, shortened);
+        ProgressScope progress;
+        WriteTo(*set, h);
     } catch (const std::bad_alloc&) {
         QvaAbandonFile(h);
         ReportOutOfMemory();
         return 0;
     }
     if (!QvaCloseFile(h)) {
-        ShowErrorMsg(144);
+        if (QvaLastOutOfMemory()) ReportOutOfMemory();
+        else ShowErrorMsg(144);
         return 0;
     }
-    // The format holds 8 bytes of a value text: the user is told the file's
-    // texts are not all the set's.
-    if (shortened) ShowInfoMsg(kMsgValueTextsShortened);
     return 1;
 }

@@ -12,7 +12,8 @@
 // before writing such a set back over the file it came from.
 extern int gQvaUnlabelledValues;
 extern int gQvaLabelsRenumbered;
-// The data file the last import read ("" before any).
+// The data file the last import read ("" before any, and once the current
+// pattern set is one not read from that file: the document commands clear it).
 extern std::string gQvaImportedPath;
 
 // Fills the caller's empty set from the data file gPatternFilePath. Returns

@@ -17,7 +17,13 @@ KaParameter* KagBindingByName(const char* name) { return KaFindBinding(name, gBi
 
 int OnToolButton(KaParameter* row)
 {
-    KagParameter* record = row ? KagFindParameter(row->name) : nullptr;
+    // The record clicked names the command: a layout may give one tool name
+    // several buttons, each with a prompt of its own. (The clicked record is
+    // looked for among the live records, never taken on trust.)
+    KagParameter* record = nullptr;
+    for (const auto& r : gKagParameters)
+        if (r.get() == gLastClickedRecord && r->binding == row) record = r.get();
+    if (!record && row) record = KagFindParameter(row->name);
     if (record) KagRunMenuCommand(record->prompt.c_str());
     return 0;
 }

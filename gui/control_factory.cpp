@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/choice_storage.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
+#include "gui/fitted_number.h"
 #include "gui/layout_units.h"
 #include "gui/list_model.h"
 #include "gui/parameter_values.h"
@@ -59,6 +61,17 @@ std::vector<std::string> Options(const KaParameter* row)
     return out;
 }
 
+// A read-only number field shows its number whole in its width.
+std::string ReadOnlyNumberText(KagParameter* r, int width)
+{
+    if (!r->binding->storage) return r->shownText;
+    // A figure of a network that is no longer current shows blank, as in every field.
+    r->shownText = FigureForgotten(r->binding->storage)
+                       ? std::string()
+                       : KagFittedNumberText(*static_cast<const double*>(r->binding->storage), width);
+    return r->shownText;
+}
+
 bool IsValueType(int type)
 {
     return type == kKaInteger || type == kKaDouble || type == kKaString || type == kKaIntegerNoRange;
@@ -82,8 +95,10 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
     }
     if (r->style == kStyleReadOnly) {
         if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 4, labelW, H)) return 0;
+        // inside its one-pixel edge
+        const std::string shown = type == kKaDouble ? ReadOnlyNumberText(r, fieldW - 2) : value;
         r->control =
-            Make(kStaticClass, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
+            Make(kStaticClass, shown, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
         return r->control ? 1 : 0;
     }
     if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 8, labelW, H)) return 0;
@@ -200,6 +215,8 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
         // window that opens again shows it.
         int width = 0, height = 0;
         if (!KagTextViewerCreate(r, parent, &width, &height)) return 0;
+        // The panes of this system hold reports: prose reads best proportional.
+        KagTextViewerUseProseFont(r);
         const auto* kept = static_cast<const std::string*>(r->binding->storage);
         if (kept && !kept->empty()) KagTextViewerAppendText(r, kept->c_str());
         return 1;
@@ -248,7 +265,10 @@ void KagShowValue(KagParameter* r)
     if (!r || !r->control || !r->binding) return;
     const int type = r->binding->type;
     if (IsValueType(type)) {
-        plat::set_window_text(r->control, KagShowValueText(r));
+        const std::string& value = KagShowValueText(r);
+        plat::set_window_text(r->control, type == kKaDouble && r->style == kStyleReadOnly
+                                              ? ReadOnlyNumberText(r, plat::get_client_rect(r->control).width())
+                                              : value);
         if (r->style == kStyleReadOnly || r->style == kStyleBanner) plat::invalidate(r->control, true);
         return;
     }

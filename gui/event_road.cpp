@@ -10,15 +10,18 @@
 #include "gui/anchored_layout.h"
 #include "gui/binding_table.h"
 #include "gui/control_factory.h"
+#include "gui/default_buttons.h"
 #include "gui/help_calls.h"
 #include "gui/kag_boxes.h"
 #include "gui/list_model.h"
 #include "gui/mdi_calls.h"
+#include "gui/out_of_memory_report.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
 #include "gui/pumps.h"
 #include "gui/status_bar.h"
 #include "gui/view_factory.h"
+#include "gui/window_choice.h"
 #include "gui/window_classes.h"
 #include "gui/window_list.h"
 #include "platform/clock.h"
@@ -159,6 +162,10 @@ plat::Result OnCommand(plat::Window w, unsigned message, plat::WParam wp, plat::
             KagAcceleratorCommand(w, id);
             return 0;
         }
+        if (id == kMoreWindowsCommand) {
+            if (!(gOperationBusy && KagCheckBusy())) OpenWindowChoice();
+            return 0;
+        }
         if (id >= 1000) {
             ShowInfoMessage("");  // a Window menu item is a command like any other
             return plat::default_frame_proc(gMainWindow, gMdiClient, message, wp, lp);
@@ -273,8 +280,6 @@ bool EscClosesPopup(const plat::Message& m, plat::Window focus)
 
 namespace {
 
-constexpr int kMsgOutOfMemory = 20;
-
 int ProcessMessage(const plat::Message& m)
 {
     const plat::Window focus = plat::get_focus();
@@ -292,6 +297,7 @@ int ProcessMessage(const plat::Message& m)
         }
     }
     if (EscClosesPopup(m, focus)) return 1;
+    if (KagEnterPressesDefaultButton(m)) return 1;
     plat::translate_message(m);
     if (m.message == plat::msg::character && m.wparam == plat::key::enter && HandleEnter(m)) return 1;
     // The modifiers as the screen last saw them: a key let go while a menu
@@ -330,7 +336,7 @@ int KagProcessMessage(const plat::Message& m)
     try {
         return ProcessMessage(m);
     } catch (const std::bad_alloc&) {
-        ShowErrorMsg(kMsgOutOfMemory);
+        KagReportOutOfMemory();
         return 1;
     }
 }

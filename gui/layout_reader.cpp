@@ -277,6 +277,14 @@ void KagParseLayoutKey(const std::string& name, const std::string& value)
 
 int KagLoadLayout()
 {
+    // "config" with two blanks before the name names no file: the program
+    // goes on as without its file, on the built-in records alone.
+    if (gLayoutFileName.empty()) {
+        KagFreeAllParameters();
+        ResetParser();
+        KagAppendBuiltinRecords();
+        return 0;
+    }
     const std::string path = gProgramDir.empty() ? gLayoutFileName : gProgramDir + "/" + gLayoutFileName;
     return KagLoadLayoutFrom(path);
 }

@@ -1,5 +1,6 @@
 #include "gui/mdi_calls.h"
 
+#include "engine/core/message_table.h"
 #include "platform/mdi/mdi.h"
 #include "platform/window.h"
 
@@ -27,5 +28,7 @@ plat::Window MdiCreateClient(plat::Window frame, plat::Menu windowMenu, int x, i
     plat::MdiClientInfo info;
     info.window_menu = windowMenu;
     info.first_child_id = 1000;
+    info.more_windows_text = MsgText(4440);
+    info.more_windows_id = kMoreWindowsCommand;
     return plat::mdi::create_client(frame, plat::Rect{x, y, x + width, y + height}, id, info);
 }

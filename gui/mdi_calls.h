@@ -13,5 +13,8 @@ plat::Window MdiCreateChild(const std::string& className, const std::string& tit
                             int height);
 void MdiDestroyChild(plat::Window child);
 void MdiActivateAndRestore(plat::Window child);
+// The command of the Window menu's item after its ninth window (message 4440),
+// which opens the list of every window.
+inline constexpr int kMoreWindowsCommand = 0xFF00;
 // The client lists its children at the end of windowMenu (the frame's Window menu).
 plat::Window MdiCreateClient(plat::Window frame, plat::Menu windowMenu, int x, int y, int width, int height, int id);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/choice_storage.h"
+#include "engine/core/figure_marks.h"
+#include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/core/output_log.h"
 #include "engine/core/report.h"
@@ -285,9 +287,52 @@ int KagOptionIndex(const KaParameter* row, const char* text)
 
 const std::string& KagShowValueText(KagParameter* record)
 {
-    record->shownText = record->binding ? KaParameterValueText(record->binding) : "";
+    const KaParameter* row = record->binding;
+    // A figure of a network that is no longer current is not shown.
+    const bool forgotten = row && row->type == kKaDouble && FigureForgotten(row->storage);
+    record->shownText = row && !forgotten ? KaParameterValueText(row) : "";
     return record->shownText;
 }
+
+namespace {
+
+// The number typed, when the text begins with one.
+bool TypedNumber(const std::string& text, double& value)
+{
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '.') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    bool outOfRange = false;
+    value = KaLeadingReal(text.c_str(), outOfRange);
+    return !outOfRange;
+}
+
+void ReportMovedValue(const KaParameter* row, const std::string& text)
+{
+    if (!row->storage) return;
+    double typed = 0.0, stored = 0.0;
+    if (row->type == kKaInteger || row->type == kKaIntegerNoRange) {
+        const long long whole = KaLeadingInteger(text.c_str());
+        double ignored = 0.0;
+        if (!TypedNumber(text, ignored)) return;
+        typed = double(whole);
+        stored = *static_cast<const int*>(row->storage);
+    } else if (row->type == kKaDouble) {
+        if (!TypedNumber(text, typed)) return;
+        stored = *static_cast<const double*>(row->storage);
+    } else {
+        return;
+    }
+    if (typed == stored) return;
+    std::string was = text;
+    while (!was.empty() && (was.back() == ' ' || was.back() == '\t')) was.pop_back();
+    while (!was.empty() && (was.front() == ' ' || was.front() == '\t')) was.erase(0, 1);
+    ShowInfoMessage(MsgFormat(4441, {was, std::string(KaParameterValueText(row))}).c_str());
+}
+
+}  // namespace
 
 int KagCommitFieldText(KagParameter* record, const std::string& text)
 {
@@ -297,7 +342,12 @@ int KagCommitFieldText(KagParameter* record, const std::string& text)
         ShowErrorMsg(409, {static_cast<int>(kFieldTextMax)});
         return 0;
     }
+    const int errorsBefore = gErrorOccurred;
+    gErrorOccurred = 0;
     KaSetParameterFromText(record->binding, text.c_str());
     record->shownText = text;
+    // a value its handler moved into its range says so, unless the handler reported it
+    if (!gErrorOccurred) ReportMovedValue(record->binding, text);
+    gErrorOccurred = gErrorOccurred || errorsBefore;
     return 1;
 }

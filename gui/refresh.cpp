@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/figure_marks.h"
 #include "gui/control_factory.h"
 #include "gui/menu_tree.h"
 #include "gui/parameter_values.h"
@@ -26,6 +27,9 @@ int KagValueEquals(const char* text, const KaParameter* row)
     }
     case kKaIntegerNoRange: return KaLeadingInteger(text) == *static_cast<const int*>(row->storage) ? 1 : 0;
     case kKaDouble: {
+        // A forgotten figure shows blank; a figure measured again shows a number.
+        if (FigureForgotten(row->storage)) return Text(text).empty() ? 1 : 0;
+        if (FigureTracked(row->storage) && Text(text).empty()) return 0;
         bool outOfRange = false;
         const double shown = KaLeadingReal(text, outOfRange);
         const double stored = *static_cast<const double*>(row->storage);

@@ -14,6 +14,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
+#include "engine/core/program_folder.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
@@ -21,6 +22,7 @@
 #include "engine/training/training_driver.h"
 #include "files/document_folders.h"
 #include "files/files_settings.h"
+#include "files/netbank_file.h"
 #include "files/netbank_index.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -34,6 +36,7 @@
 #include "gui/layout_reader.h"
 #include "gui/mdi_calls.h"
 #include "gui/menu_tree.h"
+#include "gui/out_of_memory_report.h"
 #include "gui/refresh_notice.h"
 #include "gui/registry_settings.h"
 #include "gui/resources.h"
@@ -49,6 +52,8 @@
 #include "platform/input.h"
 #include "platform/memory_report.h"
 #include "platform/screen.h"
+#include "platform/services/environment.h"
+#include "platform/services/program_location.h"
 #include "platform/services/registry.h"
 #include "platform/services/session_end.h"
 #include "platform/services/temp_files.h"
@@ -66,7 +71,6 @@ KagStartupSteps gStartupSteps;
 namespace {
 
 constexpr int kMdiClientId = 3244;
-constexpr int kMsgOutOfMemory = 20;
 constexpr int kMsgSettingsStoreRefused = 4203;
 constexpr int kMsgSettingsNotStored = 4212;
 // How long the end waits for a settings store another program holds.
@@ -94,13 +98,14 @@ extern "C" void OnFaultSignal(int signal)
     _exit(memory ? 129 : 128);
 }
 
-constexpr const char* kWorkFilePrefix = "BNT";
+// The designers' set has a prefix of its own: a crash leaves nothing of it to recover.
+constexpr const char* kDesignerFilePrefix = "BND";
 
 // A unique empty work file of the session in the temporary folder; empty when it cannot be made.
-std::string MakeWorkFile()
+std::string MakeWorkFile(const char* prefix)
 {
     std::string path;
-    return plat::make_temp_file(kWorkFilePrefix, path) ? path : std::string();
+    return plat::make_temp_file(prefix, path) ? path : std::string();
 }
 
 void RemoveTempFiles()
@@ -111,13 +116,6 @@ void RemoveTempFiles()
     }
 }
 
-// The folder of the running program, where its data files lie.
-std::string ExecutableFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
 
 int RegisterOne(const char* name, plat::WindowProc proc)
 {
@@ -176,9 +174,9 @@ private:
 // The settings whose writes did not get through (another program held the
 // store) are tried once more, for a few seconds at most; those still not
 // stored are named on standard error, as no box can be answered at the end.
-void SaveKeptSettings()
+void SaveKeptSettings(int waitMs = kEndSettingsWaitMs)
 {
-    const std::vector<std::string> left = plat::registry_write_pending(kEndSettingsWaitMs);
+    const std::vector<std::string> left = plat::registry_write_pending(waitMs);
     if (left.empty()) return;
     std::string keys;
     for (const std::string& key : left) keys += (keys.empty() ? "" : ", ") + key;
@@ -222,6 +220,7 @@ std::vector<std::string> KagSplitCommandLine(const std::string& commandLine)
 
 void KagPrepareFaultTexts()
 {
+    KagPrepareOutOfMemoryText();
     for (int i = 0; i < 2; ++i) {
         const char* message = MsgText(128 + i);
         const std::string text = message ? message : "";
@@ -250,6 +249,28 @@ void EndWithTheSession()
 }  // namespace
 
 void KagWatchSessionEnd() { plat::on_session_end(EndWithTheSession); }
+
+namespace {
+
+constexpr int kMsgDisplayLost = 4404;
+// The end without a display waits this long at most for a settings store another program holds.
+constexpr int kDisplayLostSettingsWaitMs = 300;
+
+// The display is gone: no window can be drawn, asked or closed any more.
+// What needs no screen is kept (the settings, the removal of the working
+// files), and the process ends at once.
+void EndWithoutTheDisplay()
+{
+    const char* text = MsgText(kMsgDisplayLost);
+    std::fprintf(stderr, "sorvex: %s\n", text ? text : "the connection to the display was lost");
+    SaveStartupDirectory();
+    SaveKeptSettings(kDisplayLostSettingsWaitMs);
+    RemoveTempFiles();
+    std::fflush(nullptr);
+    _exit(kExitDisplayLost);
+}
+
+}  // namespace
 
 void KagInstallFaultHandlers()
 {
@@ -308,24 +329,37 @@ int StartUpSteps(const std::string& commandLine)
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
+    plat::on_display_lost(EndWithoutTheDisplay);
     // The frame's parts of an earlier start are gone (a screen opened afresh
     // reuses window ids): laying out the new frame must not move them.
     gStatusBar = gStatusText = gMdiClient = {};
     KagInstallEngineHooks();
     // Taking messages draws frames and menu bars and routes input: memory
     // that cannot be had there ends that step with message 20, as in a command.
-    plat::set_out_of_memory_report([] { ShowErrorMsg(kMsgOutOfMemory); });
+    plat::set_out_of_memory_report([] { KagReportOutOfMemory(); });
     // Step order matters: texts before option lists, records before menus.
+    const plat::ProgramLocation location = plat::program_location();
+    gProgramDirInstalled = location.installed;
     gProgramDir = RegistryProgramDir();
-    if (gProgramDir.empty()) gProgramDir = ExecutableFolder();
+    if (gProgramDir.empty()) gProgramDir = location.folder;
 
     // What killed sessions left in the temporary folder goes before this one adds its own.
-    plat::remove_stale_temp_files(kWorkFilePrefix);
+    // A network set a crashed session kept stays to be offered for recovery.
+    plat::remove_stale_temp_files(kNetbankWorkFilePrefix, [](const std::string& path) {
+        return NetbankWorkFileHoldsNetworks(path) != 0;
+    });
+    plat::remove_stale_temp_files(kDesignerFilePrefix);
     RemoveStaleTempFiles();
-    gNetbankWorkFile = MakeWorkFile();
-    if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile();
+    gNetbankWorkFile = MakeWorkFile(kNetbankWorkFilePrefix);
+    if (!gNetbankWorkFile.empty()) gKryTempNetbankFile = MakeWorkFile(kDesignerFilePrefix);
     if (gNetbankWorkFile.empty() || gKryTempNetbankFile.empty()) {
-        StartupError("Cannot create the temporary files, program aborting.");
+        // The message file is not read yet: the text is the program's own,
+        // and it goes to standard error too, as the program files' refusals do.
+        const std::string text =
+            "Cannot create the temporary files in " + plat::temp_file_fault() + "; program aborting.";
+        std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+        std::fflush(stderr);
+        StartupError(text.c_str());
         RemoveTempFiles();
         return kExitNoTempFiles;
     }
@@ -361,7 +395,8 @@ int StartUpSteps(const std::string& commandLine)
     gCaptureOpenWindowPlaces = KagCaptureOpenWindows;
     CreateSignedPalette();
     RestoreStartupDirectory();
-    SetDocumentHomeFolder(gProgramDir);
+    // Installed, the dialogs start in the user's home, never in the read-only program folder.
+    SetDocumentHomeFolder(gProgramDirInstalled ? plat::env_value("HOME") : gProgramDir);
 
     KagRegisterClasses();
     DrawCreateFonts();
@@ -421,7 +456,7 @@ int KagStartUp(const std::string& commandLine)
     try {
         return StartUpSteps(commandLine);
     } catch (const std::bad_alloc&) {
-        ShowErrorMsg(kMsgOutOfMemory);
+        KagReportOutOfMemory();
         if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
         gMainWindow = gMdiClient = {};
         FreeEverything();

@@ -14,9 +14,10 @@ enum KagExitCode : int {
     kExitNoFrame = 4,
     kExitNoScreen = 5,
     kExitNoLayoutFile = 6,  // a GUI-definition file that cannot be read
+    kExitDisplayLost = 7,   // the desktop's display went away while the program ran
 };
 
-// The two work files made at start-up ("BNT" in the temporary folder).
+// The two work files made at start-up ("BNT" and "BND" in the temporary folder).
 extern std::string gNetbankWorkFile;
 extern std::string gKryTempNetbankFile;
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/core/program_folder.h"
 #include "engine/core/report.h"
 #include "gui/gui_settings.h"
 #include "platform/display_scale.h"
@@ -200,7 +201,8 @@ void KagSetPositionFileNames(const std::string& programDir)
     const std::string dir = programDir.empty() ? std::string(".") : programDir;
     gDefaultPositionFile = (fs::path(dir) / "QNNDEF.POS").string();
     std::string folder = dir;
-    if (!FolderWritable(dir)) {
+    // An installed program folder is never written, even by a user who could.
+    if (gProgramDirInstalled || !FolderWritable(dir)) {
         const std::string config = UserConfigFolder();
         if (!config.empty()) folder = config;
     }

@@ -40,7 +40,8 @@ enum : unsigned {
     right_down = 24,
     right_up = 25,
     right_double = 26,
-    parent_notify = 27,
+    parent_notify = 27,  // wparam: make_param(what, child id): a press (its message), or msg::size when the
+                         // user has moved or sized the child
     mouse_wheel = 28,  // wparam: make_param(mouse_* flags, signed distance: 120 per notch, > 0 away from the
                        // user); lparam: screen point. Goes to the capture or the window under the pointer;
                        // default: scrolls a shown scroll bar three lines a notch, else goes to the parent     //

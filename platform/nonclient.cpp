@@ -502,6 +502,9 @@ void nonclient_drag_release(Point screen)
     if (state().drag.kind != NonClientDrag::Kind::scroll) nonclient_drag_move(screen);
     NonClientDrag d = state().drag;
     state().drag = NonClientDrag{};
+    // a child moved or sized by the user: its parent hears of the new place
+    if (auto* w = find(d.window); w && w->is_child() && d.kind != NonClientDrag::Kind::scroll)
+        call_proc(w->parent, msg::parent_notify, make_param(msg::size, unsigned(w->control_id)), 0);
     if (!find(d.window) || d.kind != NonClientDrag::Kind::scroll) return;
     if (d.code == scroll::thumb_track) {
         int pos = pos_from_pointer(*find(d.window), d.vertical, screen, d.grab);

@@ -129,6 +129,15 @@ void close_screen();
 bool screen_is_open();
 const char* screen_name();
 
+// The desktop's display went away (the X server ended or crashed, the
+// session logged out): its connection is broken, and any further call into
+// the window system would wait for an answer that never comes. The handler
+// runs once, at the moment the break is noticed, inside the window system's
+// call; it must keep what it can without the screen and end the process
+// (with _exit, so that nothing left to run at exit reaches the screen). When
+// none is set, or it returns, the process ends with exit code 1.
+void on_display_lost(void (*handler)());
+
 // Composes every visible window into the screen picture and shows it.
 void present_screen();
 // Presents as present_screen does, unless the last picture went up less than

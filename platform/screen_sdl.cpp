@@ -4,6 +4,8 @@
 // state changes come back as events.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -28,6 +30,21 @@
 namespace plat {
 
 namespace {
+
+void (*gDisplayLostHandler)() = nullptr;
+
+// Xlib's answer to a broken connection would be exit(1), whose handlers close
+// the screen through SDL and wait on the dead connection forever: the
+// program's own end runs instead, and the process ends here.
+int OnConnectionBroken(Display*)
+{
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        if (gDisplayLostHandler) gDisplayLostHandler();
+    }
+    ::_exit(1);
+}
 
 // Where the X server shows the desktop window SDL made, on the root: the
 // window itself, and the root's child that holds it, which a reparenting
@@ -238,6 +255,9 @@ public:
         set_x11_class(window_);
         scale_ = scale_from_settings(std::getenv("SORVEX_SCALE"), std::getenv("GDK_SCALE"), x11_resources(window_).c_str());
         size_ = size;
+        // After SDL's own set-up, which may install a handler of its own.
+        if (const char* used = SDL_GetCurrentVideoDriver(); used && SDL_strcmp(used, "x11") == 0)
+            XSetIOErrorHandler(OnConnectionBroken);
         SDL_StartTextInput();
         // the clipboard's text is the desktop's while this screen is open
         clipboard_connect_sdl();
@@ -575,6 +595,8 @@ private:
 };
 
 }  // namespace
+
+void on_display_lost(void (*handler)()) { gDisplayLostHandler = handler; }
 
 std::unique_ptr<Screen> make_sdl_screen(Size size, std::string& error)
 {

@@ -64,7 +64,10 @@ enum : std::uint32_t {
     ex_static_edge = 1u << 1,   // one-pixel edge inside the frame
     ex_context_help = 1u << 2,  // a "?" button on the caption
     ex_dialog_frame = 1u << 3,  // a dialog's frame
-    ex_no_activate = 1u << 4    // a pop-up that never takes activation or focus from a click (menus, lists, tips)
+    ex_no_activate = 1u << 4,   // a pop-up that never takes activation or focus from a click (menus, lists, tips)
+    // An owned window that takes its turn in the stacking order like an unowned
+    // one: its owner, activated, comes up above it (the help viewer).
+    ex_own_turn = 1u << 5
 };
 
 // Position or size chosen by the layer.

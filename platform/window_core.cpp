@@ -71,15 +71,16 @@ Rect fit_on_screen(Rect r, Size screen)
     return {x, y, x + w, y + h};
 }
 
-// Puts a top-level window and then every window it owns (in their order) on top.
+// Puts a top-level window and then every window it owns (in their order) on top;
+// a window that takes its own turn stays where it was.
 void raise_top_level(std::uint32_t id)
 {
     auto& tl = state().top_levels;
     std::vector<std::uint32_t> moving{id};
     for (std::size_t i = 0; i < moving.size(); ++i)
         for (auto t : tl)
-            if (auto* r = find(t);
-                r && r->owner == moving[i] && std::find(moving.begin(), moving.end(), t) == moving.end())
+            if (auto* r = find(t); r && r->owner == moving[i] && !(r->ex_style & ex_own_turn) &&
+                                   std::find(moving.begin(), moving.end(), t) == moving.end())
                 moving.push_back(t);
     // keep the relative order the owned windows had among themselves
     std::vector<std::uint32_t> owned(moving.begin() + 1, moving.end());
@@ -224,9 +225,11 @@ int destroy_window(Window window)
         if (st.active == id) st.active = 0;
     }
     for (auto id : subtree) st.windows.erase(id);
+    // the next window up that can be active takes over (not a tip or a menu
+    // that happens to be shown, which would leave nobody the keys)
     if (!st.active && !st.top_levels.empty())
         for (auto t : st.top_levels)
-            if (auto* r = find(t); r && r->visible && !r->minimised) {
+            if (auto* r = find(t); r && r->visible && !r->minimised && !(r->ex_style & ex_no_activate)) {
                 set_active_window(Window{t});
                 break;
             }

@@ -150,11 +150,38 @@ int MatrixCopy(KagParameter* control)
     return CopySelection(control, placed);
 }
 
+namespace {
+
+// The selection globals belong to the matrix with the focus; a copy of
+// another matrix borrows them and gives them back as they were.
+struct SavedSelection {
+    int cells[4] = {gMatrixSelAnchorColumn, gMatrixSelAnchorRow, gMatrixSelEndColumn, gMatrixSelEndRow};
+    int lines[4] = {gMatrixRowSelAnchor, gMatrixRowSelEnd, gMatrixColSelAnchor, gMatrixColSelEnd};
+    void Restore() const
+    {
+        gMatrixSelAnchorColumn = cells[0];
+        gMatrixSelAnchorRow = cells[1];
+        gMatrixSelEndColumn = cells[2];
+        gMatrixSelEndRow = cells[3];
+        gMatrixRowSelAnchor = lines[0];
+        gMatrixRowSelEnd = lines[1];
+        gMatrixColSelAnchor = lines[2];
+        gMatrixColSelEnd = lines[3];
+    }
+};
+
+}  // namespace
+
 void MatrixCopyWhole(KagParameter* control)
 {
     MatrixModel* m = MatrixModelOf(control);
     if (!m || m->columns <= 0 || m->rows <= 0) return;
-    MatrixCommitEdit(control);
+    // Only the matrix with the focus owns the selection: another one's
+    // button copies it whole from a rectangle of its own. With no matrix
+    // focused the selection is nobody's, and stays on the copied matrix.
+    const bool owner = control == gMatrixFocusControl || !gMatrixFocusControl;
+    const SavedSelection saved;
+    if (owner) MatrixCommitEdit(control);
     gMatrixSelAnchorColumn = gMatrixSelAnchorRow = 0;
     gMatrixSelEndColumn = m->columns - 1;
     gMatrixSelEndRow = m->rows - 1;
@@ -164,6 +191,10 @@ void MatrixCopyWhole(KagParameter* control)
     gMatrixColSelAnchor = 0;
     gMatrixColSelEnd = m->columns - 1;
     MatrixCopy(control);
+    if (!owner) {
+        saved.Restore();
+        return;
+    }
     gMatrixRowSelAnchor = gMatrixRowSelEnd = gMatrixColSelAnchor = gMatrixColSelEnd = -1;
     MatrixRefresh(control);
 }

@@ -30,7 +30,7 @@ double* Cell(MatrixModel* m, int column, int row)
 std::string CellText(MatrixModel* m, int column, int row)
 {
     std::string text;
-    (m->formatCell ? m->formatCell : MatrixFormatCell)(m, row * m->columns + column, text);
+    MatrixCarriedCellText(m, row * m->columns + column, text);
     return text;
 }
 

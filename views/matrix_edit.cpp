@@ -88,12 +88,11 @@ void MatrixStorePendingEdit(KagParameter* control)
     if (!m || !m->editable || !m->cell || gMatrixEditUntouched || index >= m->columns * m->rows) return;
     double* cell = m->cell(m, index);
     if (!cell) return;
+    // The typing goes on as it was: the buffer, its caret and the mark stay,
+    // so that the next character extends what was typed, and storing the
+    // same buffer again gives the same value.
     *cell = m->parseCell ? m->parseCell(m, index, gMatrixEditText.c_str())
                          : MatrixParseCell(m, index, gMatrixEditText.c_str());
-    MatrixCellText(m, index, gMatrixEditText);
-    // The buffer now shows the stored value; storing it again would round
-    // the value to its shown digits.
-    gMatrixEditUntouched = 1;
 }
 
 void MatrixCommitEdit(KagParameter* control)

@@ -54,9 +54,9 @@ void MatrixSetEditItems(int cut, int copy, int paste, int clear);
 extern int gMatrixShiftDown;
 extern int gMatrixCtrlDown;
 
-// Stores what was typed into the current cell of the matrix that edits it and
-// loads the text of the value stored; the cell stays current. A buffer that
-// holds the cell's text untouched stores nothing.
+// Stores what was typed into the current cell of the matrix that edits it;
+// the cell stays current and the typing (buffer, caret, mark) goes on as it
+// was. A buffer that holds the cell's text untouched stores nothing.
 void MatrixStorePendingEdit(KagParameter* control);
 void MatrixCharStartEdit(KagParameter* control, unsigned character);
 void MatrixCharEdit(KagParameter* control, unsigned character);

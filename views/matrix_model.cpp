@@ -1,5 +1,7 @@
 #include "views/matrix_model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +9,7 @@
 #include "engine/core/string_helpers.h"
 #include "engine/core/text_helpers.h"
 #include "engine/core/text_lines.h"
+#include "files/text_file_support.h"
 #include "views/control_records.h"
 
 std::vector<std::string> gMatrixMenuTexts;
@@ -44,6 +47,18 @@ void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& te
 {
     MatrixFormatCell(model, index, text);
     if (text == "?") text.clear();
+}
+
+void MatrixCarriedCellText(MatrixModel* model, int index, std::string& text)
+{
+    text.clear();
+    if (!model) return;
+    (model->formatCell ? model->formatCell : MatrixFormatCell)(model, index, text);
+    const double* value = model->cell ? model->cell(model, index) : nullptr;
+    if (!value || *value == kMissingValue || !std::isfinite(*value)) return;
+    std::string shown = FormatShortNumber(*value);
+    shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+    if (text == shown) text = ExactNumberText(*value);
 }
 
 MatrixModel* MatrixModelOf(const KagParameter* control)

@@ -114,6 +114,11 @@ inline constexpr std::size_t kMatrixCellTextLimit = 31;
 void MatrixCellText(MatrixModel* model, int index, std::string& text);
 // The default cell text: "?" for the missing value, otherwise the short number form.
 void MatrixFormatCell(MatrixModel* model, int index, std::string& text);
+// The cell's text as a copy or a text file carries it: a cell that shows its
+// value in the short number form carries every digit of it instead (the
+// shortest text that reads back as the same double), so that pasting or
+// reading it back changes nothing; labels, "?" and other texts go as shown.
+void MatrixCarriedCellText(MatrixModel* model, int index, std::string& text);
 // The same with the missing value shown as empty text.
 void MatrixFormatCellBlankMissing(MatrixModel* model, int index, std::string& text);
 // The default separator tests: 1 at the model's separator row (column).

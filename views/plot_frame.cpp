@@ -263,8 +263,9 @@ int PlotLabelWidth(const PlotView* v, double first, double last, double step, bo
 
 void PlotHorizontalEdges(PlotView* v, int labelWidth, int nameWidth)
 {
-    // the margins and the key's room at the desktop's scale
-    v->keyWidth = std::max(nameWidth + plat::scaled(16), plat::scaled(60));
+    // The names start 14 pixels in (at the desktop's scale), inside the key's
+    // border: room for the widest one whole, with a margin before the border.
+    v->keyWidth = std::max(nameWidth + plat::scaled(22), plat::scaled(60));
     v->plotLeft = labelWidth + plat::scaled(7);
     v->plotRight = v->width - plat::scaled(10) - v->keyWidth - gScrollBarSize;
     v->plotWidth = std::max(0, v->plotRight - v->plotLeft);

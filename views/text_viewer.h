@@ -1,9 +1,13 @@
 #pragma once
 // The text viewer: a read-only, scrollable child window (class
-// "SORVEXTEXTVIEWER") that shows a growing text in the fixed-pitch font and
-// keeps the newest lines in view while the user looks at the end. Its state
-// belongs to the parameter record (binding type 104) as the record's view.
+// "SORVEXTEXTVIEWER") that shows a growing text in the fixed-pitch font (or
+// the proportional one, for prose) and keeps the newest lines in view while
+// the user looks at the end. Its lines follow the window's size; the user
+// selects text with the mouse and copies it with Ctrl+C, and Ctrl+Home and
+// Ctrl+End go to the start and the end. Its state belongs to the parameter
+// record (binding type 104) as the record's view.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/message.h"
@@ -21,6 +25,15 @@ struct KagTextViewer {
     std::size_t capacity = 0;       // bytes of the buffer, the terminator included
     std::vector<char> text;         // empty while the viewer holds no text
     plat::Window window;
+    bool prose = false;  // drawn in the proportional font
+    // Of prose: the whole lines before this offset are measured, the widest
+    // of them this many average character widths.
+    std::size_t proseMeasured = 0;
+    int proseWidest = 0;
+    // The selection: the characters from the smaller to the larger offset;
+    // none while they are equal.
+    std::size_t selectionAnchor = 0;
+    std::size_t selectionEnd = 0;
 };
 
 // The viewer of a record, or null.
@@ -43,6 +56,10 @@ int KagTextViewerAppendText(KagParameter* record, const char* text);
 // 1, or 0 with a status message when memory runs out (nothing changes).
 int KagTextViewerAllocSpace(KagTextViewer* viewer, std::size_t length);
 void TextViewerSetScrollRanges(KagTextViewer* viewer);
+// Draws the record's viewer in the proportional font, for a pane of prose.
+void KagTextViewerUseProseFont(KagParameter* record);
+// The text the user selected; empty when nothing is.
+std::string KagTextViewerSelectedText(const KagTextViewer* viewer);
 // Invalidates the viewer and repaints it at once.
 void TextViewerRedraw(KagParameter* record);
 plat::Result SorTextViewerWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam);

@@ -4,6 +4,7 @@
 
 #include "engine/cases/pattern_set.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
@@ -111,8 +112,12 @@ void TrnBestRestore()
     gVerifyRmsError = verifyRms;
     gTrainingError = trainShown;
     gVerificationError = verifyShown;
+    FigureMeasured(gTrainingError);
+    FigureMeasured(gVerificationError);
+    // The best network's test cases were never run.
     gTestRmsError = 0.0;
     gTestError = 0.0;
+    ForgetFigure(gTestError);
     TrnHistoryMarkBest();
 }
 

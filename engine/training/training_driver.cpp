@@ -6,6 +6,7 @@
 #include "engine/cases/case_batches.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/run_results.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/hooks.h"
 #include "engine/core/progress.h"
 #include "engine/core/pumps.h"
@@ -89,6 +90,7 @@ void MeasureStartingErrors(Network* net, PatternSet* set)
     if (gStoppedByFault) return;
     gTrainRmsError = std::sqrt(gErrorSum / set->training);
     gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
+    FigureMeasured(gTrainingError);
     EpochReport report;
     report.hasTrain = true;
     report.trainError = gTrainRmsError;
@@ -97,6 +99,7 @@ void MeasureStartingErrors(Network* net, PatternSet* set)
         if (!gStoppedByFault) {
             gVerifyRmsError = std::sqrt(gErrorSum / set->verification);
             gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
+            FigureMeasured(gVerificationError);
             report.hasVerify = true;
             report.verifyError = gVerifyRmsError;
         }
@@ -351,6 +354,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
     const int epoch = gEpochCount + 1;
     gTrainRmsError = std::sqrt(gErrorSum / n);
     gTrainingError = TrnErrorRatio(gTrainRmsError, gCurrentNetwork.get());
+    FigureMeasured(gTrainingError);
     EpochReport report;
     report.epoch = epoch;
     report.hasTrain = true;
@@ -364,6 +368,7 @@ void TrnEpoch(Network* net, PatternSet* set, int runStartEpoch)
         }
         gVerifyRmsError = std::sqrt(gErrorSum / m);
         gVerificationError = TrnErrorRatio(gVerifyRmsError, gCurrentNetwork.get());
+        FigureMeasured(gVerificationError);
         report.hasVerify = true;
         report.verifyError = gVerifyRmsError;
     }

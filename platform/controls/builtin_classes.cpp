@@ -35,7 +35,7 @@ bool register_builtin_class(const std::string& name)
 {
     using namespace controls_detail;
     const Builtin table[] = {
-        {edit_class, edit_procedure, 0, StockObject::null},
+        {edit_class, edit_procedure, class_double_clicks, StockObject::null},
         {button_class, button_procedure, class_double_clicks, StockObject::null},
         {static_class, static_procedure, class_redraw_on_size, StockObject::null},
         {list_class, list_procedure, class_double_clicks, StockObject::null},

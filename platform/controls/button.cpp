@@ -81,6 +81,8 @@ Result button_proc(Window w, unsigned m, WParam wp, LParam lp)
             release_capture();
         }
         set_pressed(w, s, false);
+        // drawn again without its focus ring
+        invalidate(w, false);
         return 0;
     case msg::left_down:
     case msg::left_double:

@@ -673,6 +673,20 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
         set_capture(w);
         return 0;
     }
+    case msg::left_double: {
+        // the word under the pointer (a number with its sign and exponent) is selected
+        if (get_focus() != w) set_focus(w);
+        if (!edits().get(w)) return 0;
+        std::size_t at = position_at(w, s, param_point(lp));
+        auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+        std::size_t from = std::min(at, s.text.size()), to = from;
+        while (from > 0 && !blank(s.text[from - 1])) --from;
+        while (to < s.text.size() && !blank(s.text[to])) ++to;
+        s.anchor = from;
+        move_caret(w, s, to, true);
+        invalidate(w, false);
+        return 0;
+    }
     case msg::mouse_move:
         if (s.selecting && (wp & mouse_left)) move_caret(w, s, position_at(w, s, param_point(lp)), true);
         return 0;

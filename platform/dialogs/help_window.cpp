@@ -42,6 +42,8 @@ void show_topic(const HelpTopic& topic)
         spec.class_name = help_class;
         spec.text = caption;
         spec.style = style_overlapped_window | style_popup;
+        // beneath whatever window of the program is activated after it
+        spec.ex_style = ex_own_turn;
         spec.x = 60, spec.y = 60, spec.width = 480, spec.height = 360;
         spec.parent = h.owner;
         h.window = create_window(spec);
@@ -54,6 +56,8 @@ void show_topic(const HelpTopic& topic)
     set_window_text(h.window, caption);
     set_window_text(text_of(h.window), topic.text);
     show_window(h.window, Show::normal);
+    // asked for again while behind the program's windows, it comes to the front
+    set_active_window(h.window);
     invalidate(h.window, true);
 }
 

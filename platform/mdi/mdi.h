@@ -2,11 +2,14 @@
 // children) with their window menu, arrangement and the default frame and child
 // behaviour. Children are numbered from the client's first id (1000) in the
 // order they were made; the window menu lists them with those command ids and
-// checks the active one.
+// checks the active one. With more than nine children and a "more windows" item
+// given, the menu lists nine and that item, so that it stays short and every
+// entry keeps its digit as hot key.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/menus/menu.h"
 #include "platform/message.h"
@@ -20,7 +23,14 @@ inline constexpr const char* mdi_client_class = "MDICLIENT";
 struct MdiClientInfo {
     Menu window_menu;  // where the children are listed (none: nowhere)
     int first_child_id = 1000;
+    // The item after the ninth child; its command goes to the frame, which lets
+    // the user choose among every child. Empty text: every child is listed.
+    std::string more_windows_text = {};
+    int more_windows_id = 0;
 };
+
+// How many children the window menu lists before its "more windows" item.
+inline constexpr int mdi_listed_children = 9;
 
 // What mdi::create makes: a child of the class with caption, sizing frame and
 // the caption buttons, at a cascading position when none is given.
@@ -83,6 +93,8 @@ void arrange_icons(Window client);
 void minimise_all(Window client);
 void restore_all(Window client);
 void set_window_menu(Window client, Menu menu);
+// The children in the order they were made (the order of their command ids).
+std::vector<Window> children(Window client);
 
 }  // namespace mdi
 

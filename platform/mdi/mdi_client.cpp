@@ -1,5 +1,6 @@
 // The MDI client's procedure: making, activating, arranging and listing children.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/controls/control_kit.h"
@@ -27,7 +28,9 @@ struct Client {
     Menu menu;
     int first_id = 1000;
     bool listed_separator = false;
-    int cascade_next = 0;
+    std::string more_text;
+    int more_id = 0;
+    bool scrolling = false;  // the scroll bars are being set: their size messages change nothing
 };
 
 kit::Records<Client>& clients()
@@ -56,6 +59,25 @@ Rect rect_in_client(Window w)
 
 void place(Window w, const Rect& r) { move_window(w, r.left, r.top, r.width(), r.height(), true); }
 
+bool listed_item(const Client& c, const MenuItem& it)
+{
+    return !it.separator && !it.popup && (it.id >= c.first_id || (c.more_id && it.id == c.more_id));
+}
+
+// The children the menu names: all of them, or with a "more windows" item the
+// first nine, the active one taking the ninth place when it comes later.
+std::vector<std::size_t> listed_children(const Client& c)
+{
+    std::vector<std::size_t> out;
+    const bool capped = c.more_id && !c.more_text.empty() && c.children.size() > std::size_t(mdi_listed_children);
+    const std::size_t n = capped ? std::size_t(mdi_listed_children) : c.children.size();
+    for (std::size_t i = 0; i < n; ++i) out.push_back(i);
+    if (capped)
+        for (std::size_t i = n; i < c.children.size(); ++i)
+            if (c.children[i].window == c.active) out.back() = i;
+    return out;
+}
+
 void list_children(Client& c)
 {
     if (!is_menu(c.menu)) return;
@@ -63,7 +85,7 @@ void list_children(Client& c)
         int n = menu_item_count(c.menu);
         MenuItem it;
         if (n == 0 || !get_menu_item(c.menu, n - 1, it)) break;
-        if (!it.separator && !it.popup && it.id >= c.first_id) {
+        if (listed_item(c, it)) {
             remove_menu_item(c.menu, n - 1);
             continue;
         }
@@ -77,12 +99,15 @@ void list_children(Client& c)
     if (c.children.empty()) return;
     append_separator(c.menu);
     c.listed_separator = true;
-    for (std::size_t i = 0; i < c.children.size(); ++i) {
+    const std::vector<std::size_t> listed = listed_children(c);
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        const std::size_t i = listed[k];
         std::string title = get_window_text(c.children[i].window);
-        std::string text = i < 9 ? "&" + std::to_string(i + 1) + " " + title : std::to_string(i + 1) + " " + title;
+        std::string text = k < 9 ? "&" + std::to_string(k + 1) + " " + title : std::to_string(k + 1) + " " + title;
         append_menu_item(c.menu, c.first_id + int(i), text,
                          c.children[i].window == c.active ? unsigned(item_checked) : 0u);
     }
+    if (listed.size() < c.children.size()) append_menu_item(c.menu, c.more_id, c.more_text);
 }
 
 // Forgets children destroyed behind the client's back, and numbers the rest.
@@ -212,9 +237,22 @@ void tile(Window client, Client& c, bool vertical)
         }
     Rect a = work_area(client, c);
     int n = int(shown.size());
+    // One band per window while each keeps room for its caption bar; with more
+    // windows they go into a grid of bands (rows when tiled horizontally,
+    // columns when vertically), the last band sharing its length among fewer.
+    int lowest = icon_height();
+    int length = vertical ? a.width() : a.height();
+    int most = std::max(1, length / (vertical ? 4 * lowest : lowest));
+    int bands = n <= most ? n : std::max(1, std::min(most, int(std::ceil(std::sqrt(double(n))))));
+    int per_band = (n + bands - 1) / bands;
+    bands = (n + per_band - 1) / per_band;
     for (int i = 0; i < n; ++i) {
-        Rect r = vertical ? Rect{a.left + a.width() * i / n, a.top, a.left + a.width() * (i + 1) / n, a.bottom}
-                          : Rect{a.left, a.top + a.height() * i / n, a.right, a.top + a.height() * (i + 1) / n};
+        int band = i / per_band, k = i % per_band;
+        int in_band = band == bands - 1 ? n - band * per_band : per_band;
+        Rect r = vertical ? Rect{a.left + a.width() * band / bands, a.top + a.height() * k / in_band,
+                                 a.left + a.width() * (band + 1) / bands, a.top + a.height() * (k + 1) / in_band}
+                          : Rect{a.left + a.width() * k / in_band, a.top + a.height() * band / bands,
+                                 a.left + a.width() * (k + 1) / in_band, a.top + a.height() * (band + 1) / bands};
         place(shown[std::size_t(i)]->window, r);
     }
 }
@@ -243,23 +281,108 @@ void cascade(Window client, Client& c)
     }
 }
 
+// The scroll bars show while a child lies beyond the client's edges: their
+// range spans the children and the client's own area, and their position is
+// where the client's area lies in it, so that every child can be reached.
+Rect children_extent(Window client, const Client& c)
+{
+    Rect r = get_client_rect(client);
+    // a maximised child fills the client: nothing lies beyond it
+    if (std::any_of(c.children.begin(), c.children.end(), [](const Child& ch) { return ch.kind == Kind::maximised; }))
+        return r;
+    for (const auto& ch : c.children) {
+        if (ch.kind != Kind::normal || !is_visible(ch.window)) continue;
+        Rect w = rect_in_client(ch.window);
+        r = {std::min(r.left, w.left), std::min(r.top, w.top), std::max(r.right, w.right), std::max(r.bottom, w.bottom)};
+    }
+    return r;
+}
+
+void update_scroll_bars(Window client, Client& c)
+{
+    if (c.scrolling) return;
+    c.scrolling = true;
+    // twice: a bar that shows takes room from the other direction
+    for (int pass = 0; pass < 2; ++pass) {
+        Rect view = get_client_rect(client);
+        Rect all = children_extent(client, c);
+        int hmax = all.width() - view.width(), vmax = all.height() - view.height();
+        set_scroll_range(client, Bar::horizontal, 0, std::max(0, hmax), true);
+        if (hmax > 0) set_scroll_position(client, Bar::horizontal, view.left - all.left, true);
+        set_scroll_range(client, Bar::vertical, 0, std::max(0, vmax), true);
+        if (vmax > 0) set_scroll_position(client, Bar::vertical, view.top - all.top, true);
+    }
+    c.scrolling = false;
+}
+
+// Moves every child by the scroll from the bar's position to pos.
+void scroll_children(Window client, Client& c, bool vertical, int pos)
+{
+    Bar bar = vertical ? Bar::vertical : Bar::horizontal;
+    int lo = 0, hi = 0;
+    get_scroll_range(client, bar, lo, hi);
+    pos = std::clamp(pos, lo, hi);
+    int delta = pos - get_scroll_position(client, bar);
+    if (delta == 0) return;
+    for (auto& ch : c.children) {
+        if (ch.kind != Kind::normal) continue;
+        Rect r = rect_in_client(ch.window);
+        if (vertical) place(ch.window, r.offset(0, -delta));
+        else place(ch.window, r.offset(-delta, 0));
+    }
+    update_scroll_bars(client, c);
+}
+
+void on_scroll(Window client, Client& c, bool vertical, unsigned code, int thumb)
+{
+    Bar bar = vertical ? Bar::vertical : Bar::horizontal;
+    Rect view = get_client_rect(client);
+    int page = std::max(1, vertical ? view.height() : view.width());
+    int line = system_metric(Metric::caption_height);
+    int pos = get_scroll_position(client, bar), lo = 0, hi = 0;
+    get_scroll_range(client, bar, lo, hi);
+    switch (code) {
+    case scroll::line_up: pos -= line; break;
+    case scroll::line_down: pos += line; break;
+    case scroll::page_up: pos -= page; break;
+    case scroll::page_down: pos += page; break;
+    case scroll::thumb_position:
+    case scroll::thumb_track: pos = thumb; break;
+    case scroll::top: pos = lo; break;
+    case scroll::bottom: pos = hi; break;
+    default: return;
+    }
+    scroll_children(client, c, vertical, pos);
+}
+
+// Where a new child of that size goes: the place asked for, moved as little as
+// it takes to lie wholly in the client; by default offset from the child made
+// last, back at the corner when that would leave the client.
+Point new_child_place(Window client, Client& c, const MdiCreate& mc, int w, int h)
+{
+    Rect a = get_client_rect(client);
+    auto inside = [&](int x, int y) {
+        return Point{std::clamp(x, 0, std::max(0, a.width() - w)), std::clamp(y, 0, std::max(0, a.height() - h))};
+    };
+    if (mc.x != use_default && mc.y != use_default) return inside(mc.x, mc.y);
+    int step = cascade_step();
+    for (auto it = c.children.rbegin(); it != c.children.rend(); ++it) {
+        if (it->kind != Kind::normal || !is_window(it->window)) continue;
+        Rect last = rect_in_client(it->window);
+        int x = last.left + step, y = last.top + step;
+        if (x >= 0 && y >= 0 && x + w <= a.width() && y + h <= a.height()) return {x, y};
+        return {0, 0};
+    }
+    return {0, 0};
+}
+
 Window create_child(Window client, Client& c, const MdiCreate& mc)
 {
     Rect a = get_client_rect(client);
-    int step = cascade_step();
     int w = mc.width == use_default ? std::max(100, a.width() * 3 / 4) : mc.width;
     int h = mc.height == use_default ? std::max(60, a.height() * 3 / 4) : mc.height;
-    int x = mc.x, y = mc.y;
-    if (x == use_default || y == use_default) {
-        int off = step * c.cascade_next;
-        if (off + h > a.height() || off + w > a.width()) {
-            c.cascade_next = 0;
-            off = 0;
-        }
-        ++c.cascade_next;
-        x = off;
-        y = off;
-    }
+    Point at = new_child_place(client, c, mc, w, h);
+    int x = at.x, y = at.y;
     WindowSpec spec;
     spec.class_name = mc.class_name;
     spec.text = mc.title;
@@ -278,7 +401,7 @@ Window create_child(Window client, Client& c, const MdiCreate& mc)
     return child;
 }
 
-Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
+Result client_messages(Window w, unsigned m, WParam wp, LParam lp)
 {
     if (m == msg::create) {
         Client& c = clients().make(w);
@@ -286,8 +409,10 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
         if (auto* mi = static_cast<const MdiClientInfo*>(info->create_param)) {
             c.menu = mi->window_menu;
             c.first_id = mi->first_child_id;
+            c.more_text = mi->more_windows_text;
+            c.more_id = mi->more_windows_id;
         }
-        // its scroll bars stay hidden: children are kept inside the client
+        // its scroll bars show only while a child lies beyond its edges
         set_scroll_range(w, Bar::horizontal, 0, 0, false);
         set_scroll_range(w, Bar::vertical, 0, 0, false);
         return 0;
@@ -309,6 +434,8 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
             if (x.kind == Kind::maximised) place(x.window, get_client_rect(w));
         arrange_icons(w, c);
         return 0;
+    case msg::hscroll:
+    case msg::vscroll: on_scroll(w, c, m == msg::vscroll, low_half(wp), int(high_half(wp))); return 0;
     case msg::parent_notify: {
         unsigned what = low_half(wp);
         if (what == msg::left_down || what == msg::right_down) {
@@ -375,6 +502,16 @@ Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
     }
 }
 
+// After whatever may have moved, made or ended a child, the scroll bars follow.
+Result client_proc(Window w, unsigned m, WParam wp, LParam lp)
+{
+    Result r = client_messages(w, m, wp, lp);
+    bool moves = m == msg::size || m == msg::parent_notify || (m >= mdi_message::create && m <= mdi_message::restore_all);
+    if (moves && m != mdi_message::get_active)
+        if (Client* c = clients().get(w)) update_scroll_bars(w, *c);
+    return r;
+}
+
 }  // namespace
 
 Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LParam lp)
@@ -410,6 +547,7 @@ void note_child_size(Window client, Window child, WParam how)
     } else if (how == size_restored && ch->kind == Kind::maximised && !detail::find(child)->maximised) {
         ch->kind = Kind::normal;
     }
+    if ((c = clients().get(client))) update_scroll_bars(client, *c);
 }
 
 Result default_mdi_child_proc(Window child, unsigned m, WParam wp, LParam lp)
@@ -495,6 +633,16 @@ void arrange_icons(Window client) { send_message(client, mdi_message::arrange_ic
 void minimise_all(Window client) { send_message(client, mdi_message::minimise_all); }
 void restore_all(Window client) { send_message(client, mdi_message::restore_all); }
 void set_window_menu(Window client, Menu menu) { send_message(client, mdi_message::set_window_menu, WParam(menu.id)); }
+
+std::vector<Window> children(Window client)
+{
+    std::vector<Window> out;
+    if (Client* c = clients().get(client)) {
+        prune(*c);
+        for (const auto& ch : c->children) out.push_back(ch.window);
+    }
+    return out;
+}
 
 }  // namespace mdi
 

@@ -37,14 +37,16 @@ bool is_stale(const struct stat& info, time_t now)
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime + kStaleAfterSeconds < now;
 }
 
-// Removes the file when it is still the one looked at and no session holds it.
-void remove_if_unheld(int folder_fd, const std::string& name, const struct stat& seen)
+// Removes the file when it is still the one looked at, no session holds it
+// and keep does not spare it.
+void remove_if_unheld(int folder_fd, const std::string& name, const struct stat& seen,
+                      const std::function<bool(const std::string&)>& keep)
 {
     const int fd = ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !(keep && keep(name)))
         ::unlinkat(folder_fd, name.c_str(), 0);
     ::close(fd);
 }
@@ -59,14 +61,14 @@ bool is_made_name(std::string_view name, std::string_view prefix)
     return true;
 }
 
-void remove_stale_files(int folder_fd, std::string_view prefix)
+void remove_stale_files(int folder_fd, std::string_view prefix, const std::function<bool(const std::string&)>& keep)
 {
     const time_t now = std::time(nullptr);
     for (const std::string& name : names_in(folder_fd)) {
         if (!is_made_name(name, prefix)) continue;
         struct stat info {};
         if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && is_stale(info, now))
-            remove_if_unheld(folder_fd, name, info);
+            remove_if_unheld(folder_fd, name, info, keep);
     }
 }
 

@@ -7,6 +7,8 @@
 // keeping it open with an advisory lock (shared or exclusive) for as long as
 // it uses the file, so a live one is never taken for a leftover however old.
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -20,6 +22,9 @@ bool is_made_name(std::string_view name, std::string_view prefix);
 // Removes, from the folder open as folder_fd, the user's own regular files
 // whose names are made names of prefix, last changed more than a day ago and
 // held by no session. Anything it cannot look at is left alone.
-void remove_stale_files(int folder_fd, std::string_view prefix);
+// keep, when given, is asked with the file's name about each such file and
+// spares those it answers true for.
+void remove_stale_files(int folder_fd, std::string_view prefix,
+                        const std::function<bool(const std::string& name)>& keep = {});
 
 }  // namespace plat

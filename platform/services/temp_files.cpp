@@ -4,11 +4,17 @@
 #include "platform/services/paths.h"
 #include "platform/services/stale_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -41,6 +47,13 @@ void release_removed_files()
         }
 }
 
+std::string gFault;
+
+void note_fault(const std::string& folder, int error)
+{
+    gFault = (folder.empty() ? std::string("(the current folder)") : folder) + ": " + std::strerror(error);
+}
+
 HeldFile* held_entry(const std::string& path)
 {
     for (HeldFile& held : gHeld)
@@ -54,14 +67,18 @@ bool temp_folder(std::string& folder)
 {
     folder = env_value("TMPDIR");
     if (folder.empty()) folder = "/tmp";
+    const std::string named = folder;
     // Names made now must stay valid when the program later changes its folder.
     if (!make_absolute(folder)) {
+        note_fault(named, errno);
         folder.clear();
         return false;
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const bool found = ::stat(folder.c_str(), &st) == 0;
+    if (!found || !S_ISDIR(st.st_mode)) {
+        note_fault(folder, found ? ENOTDIR : errno);
         folder.clear();
         return false;
     }
@@ -82,12 +99,18 @@ bool make_temp_file(std::string_view prefix, std::string& path)
     buffer.push_back('\0');
     release_removed_files();
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        note_fault(folder, errno);
+        return false;
+    }
+    gFault.clear();
     path.assign(buffer.data());
     ::flock(fd, LOCK_SH | LOCK_NB);
     gHeld.push_back({path, fd});
     return true;
 }
+
+const std::string& temp_file_fault() { return gFault; }
 
 bool is_temp_file_name(const std::string& path) { return held_entry(path) != nullptr; }
 
@@ -102,14 +125,74 @@ void hold_replaced_temp_file(const std::string& path, int fd)
     held->fd = fd;
 }
 
-void remove_stale_temp_files(std::string_view prefix)
+void remove_stale_temp_files(std::string_view prefix, bool (*keep)(const std::string& path))
 {
     std::string folder;
     if (!temp_folder(folder)) return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    remove_stale_files(fd, prefix);
+    std::function<bool(const std::string&)> spare;
+    if (keep) spare = [&folder, keep](const std::string& name) { return keep(folder + "/" + name); };
+    remove_stale_files(fd, prefix, spare);
     ::close(fd);
+}
+
+LeftoverFile::LeftoverFile(LeftoverFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), changed_(other.changed_)
+{
+}
+
+LeftoverFile& LeftoverFile::operator=(LeftoverFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        changed_ = other.changed_;
+    }
+    return *this;
+}
+
+LeftoverFile::~LeftoverFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void LeftoverFile::remove()
+{
+    if (fd_ < 0) return;
+    if (same_file(path_, fd_)) ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::vector<LeftoverFile> take_leftover_temp_files(std::string_view prefix)
+{
+    std::vector<LeftoverFile> found;
+    std::string folder;
+    if (!temp_folder(folder)) return found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (is_made_name(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const std::string path = folder + (folder == "/" ? "" : "/") + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        // A lock that cannot be had now is that of a live session.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        found.emplace_back(path, fd, static_cast<long long>(info.st_mtime));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const LeftoverFile& a, const LeftoverFile& b) { return a.changed() > b.changed(); });
+    return found;
 }
 
 }  // namespace plat

@@ -14,8 +14,10 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/pattern_count_fields.h"
+#include "engine/core/figure_marks.h"
 #include "engine/network/net_types.h"
 #include "files/netbank_file.h"
+#include "views/graph_model.h"
 #include "tests/support/design_fixture.h"
 
 namespace {
@@ -336,6 +338,24 @@ TEST_F(WizardResults, ThresholdsFollowTheProblemAndTheMode)
     EXPECT_EQ(gKryProblemKind, 2);
     EXPECT_EQ(gCurrentNetwork->io.accept, 0.95);
     EXPECT_EQ(gCurrentNetwork->io.reject, 0.05);
+}
+
+TEST_F(WizardResults, TheResultsShowTheRocCurveOfTheNetworkLeftCurrent)
+{
+    // Putting the best network in place forgets every curve measured before;
+    // the results measure its own again, for the window and the report.
+    Use(TwoClassSet(40));
+    gKryVersion.value = 0;
+    gKryMaximumNetworks = 2;
+    Search();
+    ASSERT_NE(gCurrentNetwork, nullptr);
+    ASSERT_EQ(gKryProblemKind, 0);
+    KryShowResults();
+    ASSERT_NE(gRocSeries, nullptr);
+    EXPECT_GT(gRocSeries->count, 2);
+    EXPECT_FALSE(FigureForgotten(&gRocArea));
+    EXPECT_FALSE(FigureForgotten(&gRocThreshold));
+    EXPECT_EQ(gCurrentNetwork->io.accept, gRocThreshold) << "the curve the thresholds came from";
 }
 
 TEST_F(WizardResults, ATimeSeriesIsProjectedOnlyFromItsOneVariable)

@@ -385,9 +385,11 @@ TEST_F(DocumentCommands, FailedSaveOfEveryTypeShowsTheErrorBox)
     OpenExample("iris.pat");
     for (const char* name : {"x.pat", "x.bdf", "x.qva", "x.csv"}) {
         SCOPED_TRACE(name);
-        ScriptedAnswers none;
+        // The data file holds 8 characters of the species' names: OK to that first.
+        const bool cuts = std::string(name) == "x.qva";
+        ScriptedAnswers answers(cuts ? std::deque<int>{kOk} : std::deque<int>{});
         EXPECT_EQ(PatSaveByExtension(folder / ("missing-folder/" + std::string(name))), 0);
-        EXPECT_EQ(none.numbers, (std::vector<int>{144, 442}));
+        EXPECT_EQ(answers.numbers, cuts ? (std::vector<int>{4302, 144, 442}) : (std::vector<int>{144, 442}));
     }
 }
 
@@ -547,9 +549,11 @@ TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)
         gTextExportChoices = {.caseNames = true, .variableNames = true, .subsetColumn = true};
         gPatternFilePath = path;
         {
-            ScriptedAnswers answers({kNo});
+            // The data file holds 8 characters of the species' names: OK to that too.
+            const bool cuts = std::string(c.name) == "copy.qva";
+            ScriptedAnswers answers(cuts ? std::deque<int>{kNo, kOk} : std::deque<int>{kNo});
             ASSERT_EQ(SavePatternAsCommand(), 1);
-            EXPECT_EQ(answers.questions, std::vector<int>{441});
+            EXPECT_EQ(answers.questions, cuts ? (std::vector<int>{441, 4302}) : std::vector<int>{441});
             EXPECT_EQ(answers.numbers.back(), 210);
         }
         EXPECT_EQ(gPatternFileName, path);

@@ -15,6 +15,7 @@
 #include "files/pattern_file_path.h"
 #include "gui/menu_tree.h"
 #include "gui/window_list.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/menus/menu.h"
 #include "platform/services/clipboard.h"
 #include "tests/support/test_workbench.h"
@@ -227,7 +228,7 @@ TEST_F(PatternWindowScreen, WhatIsPutIntoCellsComesBackFromEveryFileType)
     } formats[] = {{"cells.pat", 0, std::string::npos, {}},
                    {"cells.bdf", 0, std::string::npos, {}},
                    {"cells.qva", 0, 8,
-                    {{"virginica", "virgini1"}, {"virginica with petals longer than any other", "virgini2"}}},
+                    {{"virginica", "virgin~1"}, {"virginica with petals longer than any other", "virgin~2"}}},
                    {"cells.csv", ',', std::string::npos, {}},
                    {"cells.prn", ' ', std::string::npos, {}},
                    {"cells.txt", '\t', std::string::npos, {}}};
@@ -237,7 +238,13 @@ TEST_F(PatternWindowScreen, WhatIsPutIntoCellsComesBackFromEveryFileType)
         const std::string path = (folder / f.name).string();
         *gCurrentPatternSet = edited;
         gTextExportChoices = {.caseNames = 1, .variableNames = 1, .subsetColumn = 1};
+        // A data file that cuts labels asks first: OK.
+        if (f.labelLength != std::string::npos)
+            plat::testing::answer_modal([](plat::Window box) {
+                plat::testing::click(plat::testing::message_box_button(box, plat::answer_ok), {5, 5});
+            });
         ASSERT_EQ(PatSaveByExtension(path), 1);
+        EXPECT_EQ(plat::testing::modal_answers_left(), 0);
         PatternSet back;
         gPatternFilePath = path;
         gTextImportChoices.caseNames = gTextImportChoices.variableNames = 1;

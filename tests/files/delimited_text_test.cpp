@@ -3,6 +3,7 @@
 // the subset and name columns, and the round trip through both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/pumps.h"
 #include "files/delimited_text.h"
 #include "files/pattern_file_path.h"
+#include "files/text_encoding.h"
 #include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 
@@ -560,6 +562,139 @@ TEST(TextTableCount, CountsPastedTables)
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(columns, c.columns);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The UTF-16 form of a UTF-8 text, as a spreadsheet program or a data tool
+// writes "Unicode text": either byte order, with or without the mark.
+std::string Utf16Of(const std::string& utf8, bool bigEndian, bool mark)
+{
+    std::string out;
+    auto put = [&](unsigned unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    if (mark) put(0xFEFF);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (code >= 0x10000) {
+            put(0xD800 + ((code - 0x10000) >> 10));
+            put(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            put(code);
+        }
+    }
+    return out;
+}
+
+// A table long enough to be read in many pieces, whose first kilobyte holds
+// only Latin letters (as most tables' headers do) and whose later rows hold
+// a three-byte and a four-byte character.
+std::string UnicodeTable()
+{
+    std::string text = "town,temp,kind\r\n";
+    for (int r = 0; r < 9000; ++r) {
+        const std::string town = r < 100 ? "Lyon" : r % 3 == 0 ? "K\xC3\xB6ln \xE2\x82\xAC" : "Clef \xF0\x9D\x84\x9E";
+        text += town + "," + std::to_string(r % 17) + "." + std::to_string(r % 10) + "," +
+                (r % 2 ? "warm" : "cold") + "\r\n";
+    }
+    return text;
+}
+
+TEST(DelimitedImport, UnicodeTextFilesReadAsTheirUtf8Twins)
+{
+    const std::string utf8 = UnicodeTable();
+    ScratchFolder folder;
+    WriteFile(folder / "utf8.csv", utf8);
+    const Import twin = ImportText(folder / "utf8.csv", ',');
+    ASSERT_EQ(twin.result, 1);
+    ASSERT_EQ(twin.set.cases, 9000);
+    ImportPreview twinPreview;
+    ASSERT_EQ(BuildImportPreview(folder / "utf8.csv", ',', twinPreview), 1);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-16 LE with its mark", Utf16Of(utf8, false, true)},
+        {"UTF-16 LE without a mark", Utf16Of(utf8, false, false)},
+        {"UTF-16 BE with its mark", Utf16Of(utf8, true, true)},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        WriteFile(folder / "in.txt", form.bytes);
+        EXPECT_EQ(GuessTextSeparator(folder / "in.txt"), ',');
+        const Import in = ImportText(folder / "in.txt", ',');
+        ASSERT_EQ(in.result, 1);
+        EXPECT_EQ(Reports(in), Reports(twin));
+        EXPECT_EQ(in.set.names, twin.set.names);
+        ASSERT_EQ(in.set.cases, twin.set.cases);
+        ASSERT_EQ(in.set.variables, twin.set.variables);
+        EXPECT_EQ(in.set.nominalLists, twin.set.nominalLists);
+        for (int v = 0; v < twin.set.variables; ++v) EXPECT_EQ(Column(in.set, v), Column(twin.set, v)) << v;
+        ImportPreview preview;
+        ASSERT_EQ(BuildImportPreview(folder / "in.txt", ',', preview), 1);
+        EXPECT_EQ(preview.cells, twinPreview.cells);
+    }
+    EXPECT_EQ(twin.set.nominalLists[0],
+              (std::vector<std::string>{"Lyon", "Clef \xF0\x9D\x84\x9E", "K\xC3\xB6ln \xE2\x82\xAC"}));
+}
+
+TEST(DelimitedImport, FilesWithNulBytesThatAreNotUtf16AreRefusedAsNotText)
+{
+    const std::string binaries[] = {
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        std::string("x,y\n1,2\n\0\0\0\0", 12),
+        std::string("\0\0\0\x01x,y\n", 8),
+    };
+    ScratchFolder folder;
+    for (const std::string& bytes : binaries) {
+        WriteFile(folder / "b.csv", bytes);
+        const Import in = ImportText(folder / "b.csv", ',');
+        EXPECT_EQ(in.result, 0);
+        EXPECT_EQ(Reports(in), (std::vector<int>{4420}));
+        ImportPreview preview;
+        SinkRecorder sink;
+        EXPECT_EQ(BuildImportPreview(folder / "b.csv", ',', preview), 0);
+        EXPECT_EQ(sink.Numbers(), (std::vector<int>{4420}));
+    }
+}
+
+std::string DecodedInPieces(const std::string& utf16, bool bigEndian, std::size_t piece)
+{
+    Utf16Decoder decoder(bigEndian);
+    std::string out;
+    std::vector<char> buffer(Utf16Decoder::MostDecodedBytes(piece) + 8);
+    for (std::size_t at = 0; at < utf16.size(); at += piece) {
+        const std::size_t n = std::min(piece, utf16.size() - at);
+        out.append(buffer.data(),
+                   decoder.Decode(reinterpret_cast<const unsigned char*>(utf16.data()) + at, n, buffer.data()));
+    }
+    out.append(buffer.data(), decoder.Finish(buffer.data()));
+    return out;
+}
+
+TEST(Utf16Decoder, CarriesSplitUnitsAndPairsAndReplacesLoneHalves)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" "b";
+    for (bool bigEndian : {false, true})
+        for (std::size_t piece : {1u, 2u, 3u, 5u, 64u})
+            EXPECT_EQ(DecodedInPieces(Utf16Of(text, bigEndian, false), bigEndian, piece), text)
+                << bigEndian << " " << piece;
+    const std::string replacement = "\xEF\xBF\xBD";
+    // A high half followed by a letter, a low half alone, a high half at the
+    // end, and an odd last byte.
+    EXPECT_EQ(DecodedInPieces(std::string("\x3D\xD8" "a\0" "\x1E\xDD" "b\0" "\x3D\xD8", 10), false, 3),
+              replacement + "a" + replacement + "b" + replacement);
+    EXPECT_EQ(DecodedInPieces(std::string("a\0b", 3), false, 2), "a" + replacement);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cases/pattern_set.h"
+#include "engine/core/message_table.h"
 #include "files/pattern_file_path.h"
 #include "files/qva_patterns.h"
 #include "gui/long_var_panel.h"
@@ -272,6 +273,14 @@ TEST(QvaRoundTrip, ExportThenImportGivesTheSameSet)
     gCurrentPatternSet.reset();
 }
 
+// The questions a save asked about the value texts the file changes.
+int TextChangeQuestions(const SinkRecorder& sink)
+{
+    int asked = 0;
+    for (const ShownMessage& m : sink.shown) asked += m.kind == MessageKind::OkCancel && m.caption == MsgText(4303);
+    return asked;
+}
+
 // Names and values longer than the file's 8 bytes are cut on a letter
 // boundary, never inside a UTF-8 letter; case names lose only the padding.
 TEST(QvaRoundTrip, LongNamesAreCutBetweenLetters)
@@ -283,7 +292,12 @@ TEST(QvaRoundTrip, LongNamesAreCutBetweenLetters)
     set.caseNames = {"  lead", "", "\xC3\xA9t\xC3\xA9", "x"};
     gCurrentPatternSet = std::make_unique<PatternSet>(set);
     gPatternFilePath = folder / "u.qva";
-    ASSERT_EQ(QvaExportPatterns(), 1);
+    {
+        SinkRecorder sink;
+        sink.answer = 3;  // OK to the question about the cut value text
+        ASSERT_EQ(QvaExportPatterns(), 1);
+        EXPECT_EQ(TextChangeQuestions(sink), 1);
+    }
     PatternSet b;
     ASSERT_EQ(QvaImportPatterns(b), 1);
     EXPECT_EQ(b.names, (std::vector<std::string>{"a\xC3\xA9\xC3\xA9\xC3\xA9", "COLOUR", "12345678",
@@ -294,24 +308,27 @@ TEST(QvaRoundTrip, LongNamesAreCutBetweenLetters)
 }
 
 // The file holds 8 bytes of a value text: texts that agree in their first 8
-// are numbered apart within them (between letters), so every case keeps its
-// own value when the file is read back, and the save says texts were cut.
+// are told apart within them by a "~" and a number at their end (cut between
+// letters), so every case keeps its own value when the file is read back and
+// no text reads as another value; the save asks first when texts change.
 TEST(QvaRoundTrip, ValueTextsTheCutMakesEqualAreNumberedApart)
 {
     struct Case {
         const char* what;
         std::vector<std::string> texts;
         std::vector<std::string> back;
-        std::vector<int> shown;
+        int asks;  // the question about changed texts, and nothing else
     };
     const std::string e = "\xC3\xA9";  // two bytes
     const std::vector<Case> cases = {
-        {"one cut", {"temperature_in", "temperature_out", "cold"}, {"tempera1", "tempera2", "cold"}, {4189}},
-        {"a text whole beside its cut", {"warmth", "2024-01-15", "2024-01-16"}, {"warmth", "2024-015", "2024-016"}, {4189}},
-        {"a whole text keeps its own", {"tempera1", "temperat", "temperature"}, {"tempera1", "temperat", "tempera2"}, {4189}},
-        {"letters of two bytes", {e + e + e + e + e + "a", e + e + e + e + e + "b"}, {e + e + e + "1", e + e + e + "2"}, {4189}},
-        {"nothing cut", {"red", "green"}, {"red", "green"}, {}},
-        {"a text the set holds twice stays as it is", {"Verify", "Verify", "temperature"}, {"Verify", "Verify", "temperat"}, {4189}},
+        {"one cut", {"temperature_in", "temperature_out", "cold"}, {"temper~1", "temper~2", "cold"}, 1},
+        {"a text whole beside its cut", {"warmth", "2024-01-15", "2024-01-16"}, {"warmth", "2024-0~1", "2024-0~2"}, 1},
+        {"dates never gain a digit inside", {"2024-02-01", "2024-02-02"}, {"2024-0~1", "2024-0~2"}, 1},
+        {"a whole text keeps its own", {"tempera1", "temperat", "temperature"}, {"tempera1", "temperat", "temper~1"}, 1},
+        {"a number already taken is passed over", {"temper~1", "temperature_a", "temperature_b"}, {"temper~1", "temper~2", "temper~3"}, 1},
+        {"letters of two bytes", {e + e + e + e + e + "a", e + e + e + e + e + "b"}, {e + e + e + "~1", e + e + e + "~2"}, 1},
+        {"nothing cut", {"red", "green"}, {"red", "green"}, 0},
+        {"a text the set holds twice stays as it is", {"Verify", "Verify", "temperature"}, {"Verify", "Verify", "temperat"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,8 +340,10 @@ TEST(QvaRoundTrip, ValueTextsTheCutMakesEqualAreNumberedApart)
         gPatternFilePath = folder / "t.qva";
         {
             SinkRecorder sink;
+            sink.answer = 3;  // OK: save with the changed texts
             ASSERT_EQ(QvaExportPatterns(), 1);
-            EXPECT_EQ(sink.Numbers(), c.shown);
+            EXPECT_EQ(TextChangeQuestions(sink), c.asks);
+            EXPECT_EQ(sink.shown.size(), std::size_t(c.asks));
         }
         PatternSet b;
         ASSERT_EQ(QvaImportPatterns(b), 1);
@@ -332,6 +351,31 @@ TEST(QvaRoundTrip, ValueTextsTheCutMakesEqualAreNumberedApart)
         for (int k = 0; k < set.cases; ++k) EXPECT_EQ(b.rows[k][1], set.rows[k][1]) << k;
         gCurrentPatternSet.reset();
     }
+}
+
+// Cancel at the question writes nothing: an old file stays as it was.
+TEST(QvaExport, CancelAtTheChangedTextsQuestionKeepsTheOldFile)
+{
+    ScratchFolder folder;
+    PatternSet set = RoundTripSet();
+    set.nominalLists[1] = {"temperature_in", "temperature_out"};
+    for (int k = 0; k < set.cases; ++k) set.rows[k][1] = 1 + k % 2;
+    gCurrentPatternSet = std::make_unique<PatternSet>(set);
+    gPatternFilePath = folder / "t.qva";
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "over an old file" : "no old file");
+        if (old) WriteFile(folder / "t.qva", "old");
+        SinkRecorder sink;
+        sink.answer = 1;
+        EXPECT_EQ(QvaExportPatterns(), 0);
+        EXPECT_EQ(TextChangeQuestions(sink), 1);
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(std::filesystem::exists(folder / "t.qva"), old);
+        if (old) {
+            EXPECT_EQ(ReadFile(folder / "t.qva"), "old");
+        }
+    }
+    gCurrentPatternSet.reset();
 }
 
 TEST(QvaExport, AsksBeforeWritingRenumberedLabelsBackAndKeepsTheOldFileOnFailure)

@@ -93,7 +93,7 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "ignore_missing_variables help_contents help_on_help help_glossary help_webpage linear_train  "
      "var_edit_namenom menu_separator htile_mdi_window vtile_mdi_window cascade_mdi_window  "
      "arrange_mdi_window closeall_mdi_window minimizeall_mdi_window restoreall_mdi_window kry_launch  "
-     "kry_detail"},
+     "kry_detail file_export_onnx"},
     {kKaTextWindow, "kry_messages"},
     {kKaCanvas, "net_display topo_map zzz_about webpage_descrip response_surface longvar_message"},
     {kKaMatrix,
@@ -116,6 +116,9 @@ inline constexpr BindingRowsOfType kBindingRowsByType[] = {
      "tool_W tool_X tool_Y tool_Z tool_ga tool_pca tool_weig tool_lm"},
     {kKaMultiSelectList, "kry_input_selection kry_multiple_output_selection"},
     {kKaSingleSelectList, "kry_output_selection"},
+    // the list of every window, from the Window menu
+    {kKaSingleSelectList, "window_choice"},
+    {kKaButton, "window_choice_ok window_choice_cancel"},
 };
 
 struct RowsOfPredicate {
@@ -130,7 +133,7 @@ inline const RowsOfPredicate kEnablePredicateRows[] = {
      "file_close_network file_save_network training_graph net_weights_matrix runone_inputs_matrix "
      "oneoff_inputs_matrix runall_results_matrix pattern_bar weight_bar net_activations_matrix "
      "norm_factors_matrix best_remember netbank_maxnetworks netbank_matrix stop_error_threshold "
-     "net_randomise_type net_layer_act_fn net_error_fn response_type sensitivity_matrix"},
+     "net_randomise_type net_layer_act_fn net_error_fn response_type sensitivity_matrix file_export_onnx"},
     {PatternSetLoaded,
      "tool_savepat tool_pat tool_wizard file_saveas_pattern file_close_pattern file_save_pattern "
      "pattern_matrix shuffle_tv shuffle_tvt shuffle_all shuffle_group shuffle_index "

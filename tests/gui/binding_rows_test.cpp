@@ -37,7 +37,7 @@ TEST(BindingRows, EveryParameterHasItsRowOfItsTypeAndNoOtherRowIsThere)
         actual.emplace(row->name, row->type);
     }
     EXPECT_EQ(markers, 1);
-    EXPECT_EQ(expected.size() + 1, 479u);
+    EXPECT_EQ(expected.size() + 1, 483u);
     for (const auto& [name, type] : expected) {
         SCOPED_TRACE(name);
         KaParameter* row = KaFindBinding(name.c_str(), gKaParameterTable);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -702,6 +703,65 @@ TEST_F(LayoutCheck, TheAnalysisWindowsReadWholeWithTheirFiguresShown)
         const std::vector<std::string> found = CheckFilled(f);
         faults.insert(faults.end(), found.begin(), found.end());
     }
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// Every read-only number field of every window shows a number with as many
+// digits as its width holds, never one whose exponent is cut (0.000037 read
+// as 3.7): the text is the number itself to four significant digits or
+// fewer, and it fits the field inside its edge.
+TEST_F(LayoutCheck, EveryReadOnlyNumberFieldShowsTheWholeNumber)
+{
+    std::vector<std::string> faults;
+    int fields = 0;
+    for (const std::string& name : LayoutWindows()) {
+        std::vector<KagParameter*> numbers;
+        for (const auto& r : gKagParameters)
+            if (r->location == name && r->style == kStyleReadOnly && r->binding && r->binding->type == kKaDouble &&
+                r->binding->storage)
+                numbers.push_back(r.get());
+        if (numbers.empty()) continue;
+        const plat::Window w = Open(name);
+        if (!w) {
+            faults.push_back(name + ": does not open");
+            continue;
+        }
+        for (KagParameter* r : numbers) {
+            ++fields;
+            double* storage = static_cast<double*>(r->binding->storage);
+            const double kept = *storage;
+            for (const double value : {-1.23457e-308, 3.7e-05}) {
+                *storage = value;
+                KagRefreshAllControls();
+                DriveWorkbench();
+                const std::string text = plat::get_window_text(r->control);
+                bool rounded = false;
+                for (int digits = 1; digits <= 4 && !rounded; ++digits) {
+                    char expected[64];
+                    std::snprintf(expected, sizeof expected, "%.*g", digits, value);
+                    rounded = text == expected;
+                }
+                plat::Dc dc = plat::create_memory_dc();
+                const plat::Font old = plat::select_font(dc, gDialogFont);
+                const int width = plat::text_extent(dc, text).width;
+                plat::select_font(dc, old);
+                plat::delete_dc(dc);
+                const int room = plat::get_client_rect(r->control).width();
+                char number[32];
+                std::snprintf(number, sizeof number, "%g", value);
+                if (!rounded || width > room)
+                    faults.push_back(name + ", " + r->binding->name + ": " + number + " shows as \"" + text + "\", " +
+                                     std::to_string(width) + " pixels in " + std::to_string(room));
+            }
+            *storage = kept;
+        }
+        KagRefreshAllControls();
+        KagCloseWindow(w);
+        DriveWorkbench();
+    }
+    EXPECT_GT(fields, 10);
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;

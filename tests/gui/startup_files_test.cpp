@@ -25,6 +25,7 @@
 #include "platform/message.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -155,6 +156,47 @@ TEST(StartupFiles, ACommandThatRunsOutOfMemoryEndsWithMessage20AndTheProgramGoes
     StopTestWorkbench(folder);
 }
 
+// A heap exhausted for good in the middle of a command: the command ends
+// with message 20 (on standard error when even its box cannot be had), the
+// program goes on, and once memory returns the user's edit is saved.
+TEST(StartupFiles, AHeapExhaustedForGoodInACommandEndsItWithMessage20AndTheSessionSavesAfter)
+{
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-startup-heap-exhausted-", folder), 0);
+    const fs::path patterns = folder / "iris.pat";
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    OpenPatternThroughDialog(patterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+    gCurrentPatternSet->rows[0][0] = 9.75;
+    gPatternsModified = 1;
+    KagMenuNode* train = KagMenuFind("&Train/&Back Propagation...");
+    ASSERT_NE(train, nullptr);
+    plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(train->id), 0), 0);
+    testing::internal::CaptureStderr();
+    {
+        const allocprobe::Probe exhausted(allocprobe::FailFrom{1});
+        KagRunUntilIdle();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string("sorvex: ") + kOutOfMemory), std::string::npos) << "[" << said << "]";
+    ASSERT_TRUE(plat::is_window(gMainWindow));
+    DriveWorkbench();
+    const fs::path saved = folder / "saved.pat";
+    AnswerFileDialog(saved);
+    std::vector<std::string> asked;
+    pt::answer_modal([&asked](plat::Window box) {
+        asked.push_back(pt::message_box_text(box));
+        pt::click(pt::message_box_button(box, plat::answer_no), {5, 5});
+    });
+    ASSERT_TRUE(ChooseMenuItem("&File/Save Pattern Set A&s..."));
+    EXPECT_EQ(pt::modal_answers_left(), 0) << (asked.empty() ? "" : asked[0]);
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("9.75"), std::string::npos) << "the edit made before memory ran out is saved";
+    EXPECT_EQ(gPatternsModified, 0);
+    StopTestWorkbench(folder);
+}
+
 // What may stand where the program expects one of its own files.
 enum class Stand { fifo, folder, too_large, endless_device };
 
@@ -279,6 +321,41 @@ TEST(StartupFiles, TheRealProgramSaysOnStandardErrorWhichOwnFileEndedItsStart)
         EXPECT_NE(said.find(refusal.said), std::string::npos) << "standard error: [" << said << "]";
         fs::remove_all(folder);
     }
+}
+
+// A temporary folder the program cannot use ends the start, and both the box
+// and standard error say which folder it was and why.
+TEST(StartupFiles, TheRealProgramNamesTheTemporaryFolderItCannotUseAndWhy)
+{
+    const fs::path folder = ProgramCopy("sorvex-temp-fault", true);
+    const fs::path missing = folder / "no-such-folder";
+    const fs::path plainFile = folder / "a-file";
+    const fs::path readOnly = folder / "read-only";
+    std::ofstream(plainFile) << "x";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const struct {
+        fs::path tmpdir;
+        const char* reason;
+        bool needsUser;  // root writes into a read-only folder all the same
+    } faults[] = {
+        {missing, "No such file or directory", false},
+        {plainFile, "Not a directory", false},
+        {readOnly, "Permission denied", true},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.tmpdir.string());
+        if (fault.needsUser && ::geteuid() == 0) continue;
+        const int status = RunProgramCopy(folder, "env TMPDIR='" + fault.tmpdir.string() + "' ");
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitNoTempFiles);
+        const std::string said = SaidBy(folder);
+        const std::string expected = "sorvex: Cannot create the temporary files in " + fault.tmpdir.string() + ": " +
+                                     fault.reason + "; program aborting.";
+        EXPECT_NE(said.find(expected), std::string::npos) << "standard error: [" << said << "]";
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+    fs::remove_all(folder);
 }
 
 // Under a tight address-space limit the program starts, or ends with

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -73,27 +74,16 @@ std::vector<std::uint32_t> Grab(X& x, void* display, int left, int top, int widt
     return out;
 }
 
-pid_t Start(const std::vector<std::string>& args, const std::string& display)
+// Starts a program with SORVEX_SCREEN=sdl, on the display when one is named;
+// what it says (and what a sanitizer finds in the X and bus libraries) is not
+// this test's business. The owner ends it with SIGTERM however the test ends.
+ChildProcess Start(const std::vector<std::string>& args, const std::string& display)
 {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    // What the programs say (and what a sanitizer finds in the X and bus libraries) is not this test's business.
-    freopen("/dev/null", "w", stderr);
-    freopen("/dev/null", "w", stdout);
-    setenv("SORVEX_SCREEN", "sdl", 1);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    std::vector<std::string> variables{"SORVEX_SCREEN=sdl"};
+    if (!display.empty()) variables.push_back("DISPLAY=" + display);
+    ChildProcess child(args, variables);
+    child.EndWith(SIGTERM);
+    return child;
 }
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -104,28 +94,38 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     X x;
     if (!x.load()) GTEST_SKIP() << "libX11 or libXtst missing: no input can be given to an X server";
     const std::string display = ":" + std::to_string(90 + getpid() % 100);
-    const pid_t server = Start({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
+    ChildProcess server = Start({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
     void* d = nullptr;
     for (int i = 0; i < 50 && !d; ++i, Wait(100)) d = x.open(display.c_str());
-    if (!d) {
-        Stop(server);
-        GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
-    }
+    if (!d) GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
+    // Closed before the server ends, however the test ends.
+    struct Connection {
+        X& x;
+        void* display;
+        ~Connection() { x.close(display); }
+    } connection{x, d};
     // The workbench starts from a program folder and with settings of its
     // own, not asking for a pattern file: what it stores at exit (its window
     // places) must not reach the build's program folder, which `make run` starts from.
     std::filesystem::path folder;
     PrepareTestProgramFolder("sorvex-x11-test-", folder);
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } removed{folder};
     // The screen as it is before the workbench opens: whatever differs later is its window.
     const int screenWidth = 1024, screenHeight = 768;
     const std::vector<std::uint32_t> empty = Grab(x, d, 0, 0, screenWidth, screenHeight);
     ASSERT_FALSE(empty.empty());
-    const pid_t workbench = Start({SORVEX_PROGRAM_DIR "/sorvex"}, display);
+    ChildProcess workbench = Start({SORVEX_PROGRAM_DIR "/sorvex"}, display);
     // Wait until the frame is painted and holds still, wherever the desktop put it.
     std::vector<std::uint32_t> shown, last;
     for (int i = 0; i < 100; ++i, Wait(200)) {
-        int status = 0;
-        ASSERT_EQ(waitpid(workbench, &status, WNOHANG), 0) << "the workbench ended";
+        ASSERT_FALSE(workbench.Ended()) << "the workbench ended";
         const std::vector<std::uint32_t> now = Grab(x, d, 0, 0, screenWidth, screenHeight);
         if (now != empty && now == last) {
             shown = now;
@@ -158,11 +158,6 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
         for (std::size_t k = 0; k < before.size(); ++k) changed += before[k] != after[k];
     }
     EXPECT_GT(changed, 200) << "the menu did not open under the click";
-    Stop(workbench);
-    x.close(d);
-    Stop(server);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

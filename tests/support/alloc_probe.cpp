@@ -9,6 +9,7 @@ namespace {
 bool gWatching = false;
 bool gFailing = false;
 long gFailOnly = 0;
+long gFailFrom = 0;  // 0: none
 long gAllocations = 0;
 std::size_t gBudget = 0;  // 0: none
 std::size_t gAskedFor = 0;
@@ -18,7 +19,7 @@ void* Allocate(std::size_t size)
 {
     if (gWatching) {
         ++gAllocations;
-        if (gFailing || gAllocations == gFailOnly) return nullptr;
+        if (gFailing || gAllocations == gFailOnly || (gFailFrom > 0 && gAllocations >= gFailFrom)) return nullptr;
         if (gBudget && size > gBudget - std::min(gAskedFor, gBudget)) {
             ++gRefused;
             return nullptr;
@@ -38,6 +39,7 @@ static void Start()
     gBudget = 0;
     gAskedFor = 0;
     gRefused = 0;
+    gFailFrom = 0;
 }
 
 Probe::Probe(bool failEveryAllocation)
@@ -56,6 +58,15 @@ Probe::Probe(FailOnly only)
     gWatching = true;
 }
 
+Probe::Probe(FailFrom from)
+{
+    Start();
+    gFailing = false;
+    gFailOnly = 0;
+    gFailFrom = from.number;
+    gWatching = true;
+}
+
 Probe::Probe(Budget budget)
 {
     Start();
@@ -70,6 +81,7 @@ Probe::~Probe()
     gWatching = false;
     gFailing = false;
     gFailOnly = 0;
+    gFailFrom = 0;
     gBudget = 0;
 }
 

@@ -10,6 +10,11 @@ namespace allocprobe {
 struct FailOnly {
     long number;
 };
+// Makes every allocation fail from this number (counted from 1) on, as a
+// heap exhausted for good does.
+struct FailFrom {
+    long number;
+};
 // Makes every allocation fail that would bring the bytes asked for since
 // the probe started beyond this many: a reader kept to the budget never
 // sees one fail.
@@ -21,6 +26,7 @@ class Probe {
 public:
     explicit Probe(bool failEveryAllocation = false);
     explicit Probe(FailOnly only);
+    explicit Probe(FailFrom from);
     explicit Probe(Budget budget);
     ~Probe();
     Probe(const Probe&) = delete;

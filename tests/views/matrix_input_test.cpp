@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "views/matrix_model.h"
 #include "views/matrix_view.h"
 #include "views/shell_window.h"
+#include "views/view_export.h"
 
 namespace {
 
@@ -635,7 +637,7 @@ TEST_F(MatrixInput, ACopyKeepsTheCurrentCellsValue)
         EXPECT_EQ(gMatrixEditText, "2.024e+07") << route.what;
         route.copy(v, CellPoint(0, 0));
         EXPECT_EQ(t.At(0, 0), 20240101) << route.what << " kept the value";
-        EXPECT_EQ(ClipboardText(), "2.024e+07\r\n") << route.what;
+        EXPECT_EQ(ClipboardText(), "20240101\r\n") << route.what << " carries every digit";
         Key(v->grid, plat::key::right);
         EXPECT_EQ(t.At(0, 0), 20240101) << route.what << ", then leaving the cell";
 
@@ -957,6 +959,121 @@ TEST_F(MatrixInput, ColumnsFitTheirNamesAndFirstPageOfCells)
     t.columnNames[4] = std::string(30, 'W');
     MatrixRefresh(r);
     EXPECT_EQ(MatrixColumnUnits(m, 4), 3) << "as wide as the view at most";
+}
+
+// A copy carries every digit of a number, however few the cell shows, so
+// that a paste stores the same double; "?" and texts of the model's own go
+// as shown. The whole-matrix copy and the text file do the same.
+TEST_F(MatrixInput, ACopyCarriesEveryDigit)
+{
+    struct Value {
+        double value;
+        const char* shown;   // the cell's text
+        const char* copied;  // the copy's text
+    };
+    const Value values[] = {{20240101, "2.024e+07", "20240101"},
+                            {-0.1234567, "-0.1235", "-0.1234567"},
+                            {0.00012345, "0.0001234", "0.00012345"},
+                            {1e-300, "1e-300", "1e-300"},
+                            {kMissingValue, "?", "?"},
+                            {3, "three", "three"}};
+    const int n = int(std::size(values));
+    Table t(n, 2);
+    for (int c = 0; c < n; ++c) t.rows[0][std::size_t(c)] = values[c].value;
+    // The model shows its own word for 3.
+    t.model.formatCell = [](MatrixModel* m, int index, std::string& text) {
+        MatrixFormatCell(m, index, text);
+        if (text == "3") text = "three";
+    };
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    std::string shown, copied, whole;
+    for (int c = 0; c < n; ++c) {
+        std::string text;
+        MatrixCellText(&t.model, c, text);
+        shown += (c ? "\t" : "") + text;
+        copied += std::string(c ? "\t" : "") + values[c].copied;
+    }
+    EXPECT_EQ(shown.substr(0, shown.find("\tthree")), "2.024e+07\t-0.1235\t0.0001234\t1e-300\t?")
+        << "the cells show the short form";
+    Click(v->grid, CellPoint(0, 0));
+    for (int c = 1; c < n; ++c) Key(v->grid, plat::key::right, plat::key::shift);
+    Key(v->grid, 'C', plat::key::control);
+    EXPECT_EQ(ClipboardText(), copied + "\r\n");
+
+    // Pasted into the second row: the same doubles.
+    Click(v->grid, CellPoint(0, 1));
+    Key(v->grid, 'V', plat::key::control);
+    for (int c = 0; c < n - 1; ++c) EXPECT_EQ(t.At(c, 1), values[c].value) << values[c].copied;
+
+    // The frame's clip button and the text file carry them too.
+    pt::click(v->clipButton, {3, 3});
+    pt::run_until_idle();
+    EXPECT_NE(ClipboardText().find(copied), std::string::npos) << ClipboardText();
+    EXPECT_NE(MatrixWriteText(&t.model).find(copied), std::string::npos) << MatrixWriteText(&t.model);
+}
+
+// A copy while typing stores what was typed and leaves the typing as it
+// was: the next character goes on from it, in typing and in a caret edit.
+TEST_F(MatrixInput, ACopyWhileTypingLeavesTheTypingAlone)
+{
+    struct Case {
+        const char* what;
+        bool caret;          // F2 first: a caret edit of the cell's text
+        const char* before;  // typed before the copy
+        const char* after;   // typed after it
+        double stored;       // at the copy
+        double kept;         // when the cell is left
+    };
+    const Case cases[] = {{"caret edit", true, "12345675", "9", 12345675, 123456759},
+                          {"typing", false, "12", "3", 12, 123}};
+    Table t(2, 2);
+    KagParameter* r = Open(t);
+    MatrixView* v = MatrixViewOf(r);
+    for (const Case& c : cases) {
+        t.rows[0][0] = 0;
+        Click(v->grid, CellPoint(0, 0));
+        if (c.caret) {
+            Key(v->grid, plat::key::f2);
+            Key(v->grid, plat::key::del);  // the "0" goes
+        }
+        Type(v->grid, c.before);
+        Key(v->grid, 'C', plat::key::control);
+        EXPECT_EQ(t.At(0, 0), c.stored) << c.what << ": the copy stores the typed value";
+        EXPECT_EQ(ClipboardText(), std::string(c.before) + "\r\n") << c.what;
+        EXPECT_EQ(gMatrixEditText, c.before) << c.what << ": the buffer stays";
+        EXPECT_EQ(gMatrixEditCaret, c.caret ? int(std::strlen(c.before)) : -1) << c.what;
+        Type(v->grid, c.after);
+        Key(v->grid, plat::key::enter);
+        EXPECT_EQ(t.At(0, 0), c.kept) << c.what << ": the typing went on";
+    }
+}
+
+// Only the matrix with the focus owns the selection: another matrix's clip
+// button copies that matrix whole and leaves the focused one's selection,
+// so Delete and Ctrl+C still act on the cells the user chose.
+TEST_F(MatrixInput, AClipButtonLeavesTheFocusedMatrixsSelectionAlone)
+{
+    static KaParameter otherRow{"test_other_matrix", nullptr, nullptr, kKaMatrix, nullptr};
+    Table inputs(4, 1), outputs(3, 1);
+    outputs.columnNames = {"a", "b", "c"};
+    KagParameter* ri = Open(inputs);
+    KagParameter* ro = Open(outputs, &otherRow, 10, 320, 400, 120);
+    MatrixView* vi = MatrixViewOf(ri);
+    MatrixView* vo = MatrixViewOf(ro);
+    Click(vi->grid, CellPoint(3, 0));
+    ASSERT_EQ(gMatrixFocusControl, ri);
+    pt::click(vo->clipButton, {3, 3});
+    pt::run_until_idle();
+    EXPECT_EQ(ClipboardText(), "\ta\tb\tc\r\n\t0\t1\t2\r\n") << "the outputs, whole with their names";
+    ExpectSelection(3, 0, 3, 0, "the inputs' selection stays");
+    EXPECT_EQ(gMatrixRowSelAnchor, -1);
+    EXPECT_EQ(gMatrixColSelAnchor, -1);
+    Key(vi->grid, 'C', plat::key::control);
+    EXPECT_EQ(ClipboardText(), "3\r\n");
+    Key(vi->grid, plat::key::del);
+    EXPECT_EQ(inputs.At(3, 0), kMissingValue) << "Delete clears the chosen cell";
+    EXPECT_EQ(inputs.At(0, 0), 0) << "and no other";
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "engine/core/report.h"
 #include "gui/kag_parameter.h"
 #include "platform/gdi.h"
+#include "platform/input.h"
+#include "platform/message.h"
 #include "platform/metrics.h"
 #include "platform/screen.h"
 #include "platform/scrollbar.h"
+#include "platform/services/clipboard.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/sink_recorder.h"
@@ -218,6 +221,152 @@ TEST_F(TextViewer, WrongTypeRefusedAndFailedAllocationChangesNothing)
     EXPECT_EQ(KagTextViewerAllocSpace(viewer, 450), 1);
     EXPECT_EQ(viewer->capacity, 500u);
     EXPECT_STREQ(viewer->text.data(), "kept");
+}
+
+// The viewer follows its window: a taller one shows more lines, a shorter
+// one fewer, and the end stays in view when the user was looking at it;
+// the scroll ranges follow too.
+TEST_F(TextViewer, VisibleLinesAndRangesFollowEverySizeChange)
+{
+    const int bar = plat::system_metric(plat::Metric::scroll_bar_thickness);
+    KagTextViewerAppendText(record, Lines(0, 30).c_str());
+    ASSERT_EQ(viewer->topLine, 20);
+    struct Case {
+        int lines;          // the window's height in lines
+        bool scrolledUp;    // the user scrolled to the top first
+        int top, rangeEnd;  // then
+    };
+    const Case cases[] = {
+        {20, false, 10, 10}, {5, false, 25, 25}, {12, true, 0, 18}, {5, true, 0, 25}, {40, false, 0, 0}};
+    for (const Case& c : cases) {
+        if (c.scrolledUp) Scroll(plat::scroll::top);
+        plat::move_window(viewer->window, 10, 5, 390, c.lines * lineHeight + bar, true);
+        pt::run_until_idle();
+        EXPECT_EQ(viewer->visibleLines, c.lines) << c.lines << " lines high";
+        EXPECT_EQ(viewer->topLine, c.top) << c.lines << (c.scrolledUp ? " scrolled up" : " at the end");
+        int lo = 0, hi = 0;
+        plat::get_scroll_range(viewer->window, plat::Bar::vertical, lo, hi);
+        EXPECT_EQ(hi, c.rangeEnd) << c.lines;
+        EXPECT_EQ(plat::get_scroll_position(viewer->window, plat::Bar::vertical), c.top) << c.lines;
+    }
+    const int columns = viewer->visibleColumns;
+    plat::move_window(viewer->window, 10, 5, 200, 5 * lineHeight + bar, true);
+    pt::run_until_idle();
+    EXPECT_LT(viewer->visibleColumns, columns) << "a narrower window shows fewer columns";
+}
+
+// A user selects the text with the mouse, as in any log, and copies it with
+// Ctrl+C, Ctrl+Insert or Edit > Copy; Ctrl+Home and Ctrl+End go to the start
+// and to the end.
+TEST_F(TextViewer, TextIsSelectedByMouseAndCopiedAndCtrlHomeEndMove)
+{
+    KagTextViewerReplaceText(record, "first line\r\nsecond line\r\nthird\r\n");
+    const int cw = plat::font_metrics(plat::stock_font(plat::StockFont::fixed)).average_width;
+    const auto clipboard = [] {
+        std::string text;
+        if (plat::clipboard_open()) {
+            plat::clipboard_get_text(text);
+            plat::clipboard_close();
+        }
+        return text;
+    };
+    const auto put = [](const char* text) {
+        ASSERT_TRUE(plat::clipboard_open());
+        plat::clipboard_empty();
+        plat::clipboard_set_text(text);
+        plat::clipboard_close();
+    };
+    // From "line" of the first line to "sec" of the second.
+    pt::press(viewer->window, {6 * cw + 1, lineHeight / 2});
+    pt::run_until_idle();
+    pt::move_pointer(viewer->window, {3 * cw + 1, lineHeight + lineHeight / 2});
+    pt::release(viewer->window, {3 * cw + 1, lineHeight + lineHeight / 2});
+    pt::run_until_idle();
+    EXPECT_EQ(plat::get_focus(), viewer->window) << "a click gives the viewer the keyboard";
+    EXPECT_EQ(KagTextViewerSelectedText(viewer), "line\r\nsec");
+    struct Route {
+        const char* what;
+        void (*copy)(plat::Window w);
+    };
+    const Route routes[] = {
+        {"Ctrl+C",
+         [](plat::Window w) {
+             pt::key_down(plat::key::control);
+             pt::key(w, 'C');
+             pt::key_up(plat::key::control);
+         }},
+        {"Ctrl+Insert",
+         [](plat::Window w) {
+             pt::key_down(plat::key::control);
+             pt::key(w, plat::key::insert);
+             pt::key_up(plat::key::control);
+         }},
+        {"the copy command", [](plat::Window w) { plat::send_message(w, plat::msg::copy); }},
+    };
+    for (const Route& r : routes) {
+        put("old");
+        r.copy(viewer->window);
+        pt::run_until_idle();
+        EXPECT_EQ(clipboard(), "line\r\nsec") << r.what;
+    }
+    // The selection is drawn on its own colours, the rest on white.
+    EXPECT_LT(plat::red_of(pt::client_pixel(viewer->window, {cw, lineHeight + 1})), 128);
+    EXPECT_EQ(plat::red_of(pt::client_pixel(viewer->window, {cw, 1})), 255);
+
+    // Shift+click extends it; a plain click empties it, and a copy of nothing leaves the clipboard.
+    pt::key_down(plat::key::shift);
+    pt::click(viewer->window, {2 * cw + 1, 2 * lineHeight + lineHeight / 2});
+    pt::key_up(plat::key::shift);
+    pt::run_until_idle();
+    EXPECT_EQ(KagTextViewerSelectedText(viewer), "line\r\nsecond line\r\nth");
+    pt::advance(1000);
+    pt::click(viewer->window, {cw + 1, lineHeight / 2});
+    pt::run_until_idle();
+    EXPECT_EQ(KagTextViewerSelectedText(viewer), "");
+    put("kept");
+    plat::send_message(viewer->window, plat::msg::copy);
+    EXPECT_EQ(clipboard(), "kept");
+
+    KagTextViewerReplaceText(record, Lines(0, 40).c_str());
+    Scroll(plat::scroll::line_down);
+    struct Move {
+        unsigned key;
+        int top;
+    };
+    for (const Move& m : {Move{plat::key::end, 30}, Move{plat::key::home, 0}, Move{plat::key::end, 30}}) {
+        pt::key_down(plat::key::control);
+        pt::key(viewer->window, m.key);
+        pt::key_up(plat::key::control);
+        pt::run_until_idle();
+        EXPECT_EQ(viewer->topLine, m.top) << m.key;
+        EXPECT_EQ(plat::get_scroll_position(viewer->window, plat::Bar::vertical), m.top) << m.key;
+    }
+}
+
+// In the proportional font of prose the sideways range is the widest line
+// in average character widths: a line of narrow letters needs fewer columns
+// than it has letters, one of wide letters more.
+TEST_F(TextViewer, ProseIsMeasuredInItsOwnFont)
+{
+    KagTextViewerUseProseFont(record);
+    const plat::TextMetrics prose = plat::font_metrics(plat::stock_font(plat::StockFont::system));
+    EXPECT_EQ(viewer->visibleLines,
+              (record->height - plat::system_metric(plat::Metric::scroll_bar_thickness)) / prose.height);
+    KagTextViewerReplaceText(record, (std::string(60, 'i') + "\r\n").c_str());
+    EXPECT_LT(viewer->longestLine, 60);
+    KagTextViewerReplaceText(record, (std::string(60, 'W') + "\r\n").c_str());
+    EXPECT_GT(viewer->longestLine, 60);
+    EXPECT_EQ(viewer->lineCount, 1) << "CR LF ends one line";
+    const int wide = viewer->longestLine;
+    // Appended line by line, the widest line counts, and a line that grows
+    // is measured again.
+    KagTextViewerClearText(record);
+    KagTextViewerAppendText(record, "iii\r\n");
+    KagTextViewerAppendText(record, std::string(60, 'W').c_str());
+    KagTextViewerAppendText(record, "\r\niii");
+    EXPECT_EQ(viewer->longestLine, wide);
+    KagTextViewerAppendText(record, std::string(120, 'W').c_str());
+    EXPECT_GT(viewer->longestLine, wide);
 }
 
 }  // namespace

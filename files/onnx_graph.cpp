@@ -1,0 +1,106 @@
+#include "files/onnx_graph.h"
+
+namespace {
+
+// The name of the open first dimension: the number of cases.
+constexpr const char* kCaseDimension = "N";
+
+void Declare(onnx::ValueInfoProto& info, const std::string& name, const std::vector<std::int64_t>& dims)
+{
+    info.set_name(name);
+    onnx::TypeProto_Tensor& tensor = *info.mutable_type()->mutable_tensor_type();
+    tensor.set_elem_type(onnx::TensorProto::DOUBLE);
+    onnx::TensorShapeProto& shape = *tensor.mutable_shape();
+    for (const std::int64_t d : dims) {
+        onnx::TensorShapeProto_Dimension& dim = *shape.add_dim();
+        if (d < 0) dim.set_dim_param(kCaseDimension);
+        else dim.set_dim_value(d);
+    }
+}
+
+}  // namespace
+
+std::string OnnxGraph::Fresh(const char* stem) { return std::string(stem) + "_" + std::to_string(++counter_); }
+
+std::string OnnxGraph::Doubles(const std::vector<double>& values, const std::vector<std::int64_t>& dims)
+{
+    onnx::TensorProto& t = *graph_.add_initializer();
+    t.set_name(Fresh("c"));
+    t.set_data_type(onnx::TensorProto::DOUBLE);
+    for (const std::int64_t d : dims) t.add_dims(d);
+    for (const double v : values) t.add_double_data(v);
+    return t.name();
+}
+
+std::string OnnxGraph::Scalar(double value) { return Doubles({value}, {}); }
+
+std::string OnnxGraph::Ints(const std::vector<std::int64_t>& values, const std::vector<std::int64_t>& dims)
+{
+    onnx::TensorProto& t = *graph_.add_initializer();
+    t.set_name(Fresh("i"));
+    t.set_data_type(onnx::TensorProto::INT64);
+    for (const std::int64_t d : dims) t.add_dims(d);
+    for (const std::int64_t v : values) t.add_int64_data(v);
+    return t.name();
+}
+
+std::string OnnxGraph::IntScalar(std::int64_t value) { return Ints({value}, {}); }
+
+std::string OnnxGraph::Op(const char* type, std::initializer_list<std::string> inputs,
+                          std::initializer_list<OnnxAttribute> attributes)
+{
+    return Op(type, std::vector<std::string>(inputs), attributes);
+}
+
+std::string OnnxGraph::Op(const char* type, const std::vector<std::string>& inputs,
+                          std::initializer_list<OnnxAttribute> attributes)
+{
+    onnx::NodeProto& node = *graph_.add_node();
+    node.set_op_type(type);
+    node.set_name(Fresh(type));
+    for (const std::string& in : inputs) node.add_input(in);
+    const std::string out = Fresh("t");
+    node.add_output(out);
+    for (const OnnxAttribute& a : attributes) {
+        onnx::AttributeProto& attr = *node.add_attribute();
+        attr.set_name(a.name);
+        if (a.values.empty()) {
+            attr.set_type(onnx::AttributeProto::INT);
+            attr.set_i(a.value);
+        } else {
+            attr.set_type(onnx::AttributeProto::INTS);
+            for (const std::int64_t v : a.values) attr.add_ints(v);
+        }
+    }
+    return out;
+}
+
+std::string OnnxGraph::OutputOf(const std::string& first, int index)
+{
+    for (int n = graph_.node_size() - 1; n >= 0; --n) {
+        onnx::NodeProto& node = *graph_.mutable_node(n);
+        if (node.output_size() == 0 || node.output(0) != first) continue;
+        while (node.output_size() <= index) node.add_output(first + "_" + std::to_string(node.output_size()));
+        return node.output(index);
+    }
+    return {};
+}
+
+void OnnxGraph::Named(const std::string& output, const char* type, const std::vector<std::string>& inputs)
+{
+    onnx::NodeProto& node = *graph_.add_node();
+    node.set_op_type(type);
+    node.set_name(Fresh(type));
+    for (const std::string& in : inputs) node.add_input(in);
+    node.add_output(output);
+}
+
+void OnnxGraph::Input(const std::string& name, const std::vector<std::int64_t>& dims)
+{
+    Declare(*graph_.add_input(), name, dims);
+}
+
+void OnnxGraph::Output(const std::string& name, const std::vector<std::int64_t>& dims)
+{
+    Declare(*graph_.add_output(), name, dims);
+}

@@ -1,0 +1,181 @@
+// A session killed with networks in its set loses none of them: the next
+// start offers the set its working file kept, and recovers every network as
+// an unsaved set. A second instance started beside a live session never
+// offers that session's set. The sessions are this test program started
+// again (marked by an environment variable) and killed for real.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "documents/netbank_manage.h"
+#include "documents/network_commands.h"
+#include "files/netbank_file.h"
+#include "files/netbank_index.h"
+#include "gui/kag_parameter.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/services/stale_files.h"
+#include "platform/window.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+constexpr const char* kChildMarker = "SORVEX_RECOVERY_CHILD";
+constexpr const char* kChildTemp = "SORVEX_RECOVERY_TMP";
+constexpr const char* kChildReady = "SORVEX_RECOVERY_READY";
+
+bool InChild() { return std::getenv(kChildMarker) != nullptr; }
+
+void Click(const char* name)
+{
+    KagParameter* record = KagFindParameter(name);
+    ASSERT_TRUE(record && plat::is_window(record->control)) << name << " is not shown";
+    pt::click(record->control, {5, 5});
+    DriveWorkbench();
+}
+
+// The working files of sessions in the folder.
+std::vector<fs::path> WorkFilesIn(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (plat::is_made_name(entry.path().filename().string(), kNetbankWorkFilePrefix)) files.push_back(entry.path());
+    return files;
+}
+
+// The sessions the tests below start and kill.
+TEST(NetworkSetRecoveryChild, AddsThreeNetworksAndWaits)
+{
+    if (!InChild()) GTEST_SKIP() << "a session the recovery test starts and kills";
+    setenv("TMPDIR", std::getenv(kChildTemp), 1);
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-recovery-child-", folder), 0);
+    OpenIrisWithPerceptron(folder, 3);
+    ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
+    for (int i = 0; i < 3; ++i) Click("netbank_addnet");
+    ASSERT_EQ(gCurrentNetbank->count, 3);
+    std::ofstream(std::getenv(kChildReady)) << "ready\n";
+    for (;;) pause();  // until killed
+}
+
+TEST(NetworkSetRecoveryChild, StartsBesideALiveSession)
+{
+    if (!InChild()) GTEST_SKIP() << "a session the recovery test starts beside its own";
+    setenv("TMPDIR", std::getenv(kChildTemp), 1);
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-recovery-second-", folder), 0);
+    // An offer would be a box nobody answers.
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "the live session's set was offered";
+    ASSERT_TRUE(gCurrentNetbank);
+    EXPECT_EQ(gCurrentNetbank->count, 0);
+    StopTestWorkbench(folder);
+}
+
+class NetworkSetRecovery : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (InChild()) GTEST_SKIP() << "runs in the test program, not in its sessions";
+        const char* tmp = std::getenv("TMPDIR");
+        oldTmp = tmp ? tmp : "";
+        temp = fs::temp_directory_path() / ("sorvex-recovery-temp-" + std::to_string(getpid()));
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+    }
+    void TearDown() override
+    {
+        if (InChild()) return;
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        if (started) StopTestWorkbench(folder);
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+    }
+    // A session of this test program in the shared temporary folder.
+    ChildProcess StartSession(const char* test, const fs::path& ready = {})
+    {
+        return StartThisTestProgram(std::string("NetworkSetRecoveryChild.") + test,
+                                    {std::string(kChildMarker) + "=1", std::string(kChildTemp) + "=" + temp.string(),
+                                     std::string(kChildReady) + "=" + ready.string()},
+                                    (temp / (std::string(test) + ".log")).string());
+    }
+    std::string Log(const char* test) const
+    {
+        std::ifstream in(temp / (std::string(test) + ".log"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string oldTmp;
+    fs::path temp, folder;
+    bool started = false;
+};
+
+TEST_F(NetworkSetRecovery, ASessionKilledWithThreeNetworksIsRecoveredAtTheNextStart)
+{
+    const fs::path ready = temp / "ready";
+    ChildProcess killed = StartSession("AddsThreeNetworksAndWaits", ready);
+    ASSERT_TRUE(killed.started());
+    // It says when its three networks are in the set; it ends only by a fault.
+    for (int i = 0; i < 1200 && !fs::exists(ready) && !killed.Ended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(ready)) << Log("AddsThreeNetworksAndWaits");
+    const int status = killed.KillAndWait(SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WorkFilesIn(temp).size(), 1u) << "the killed session left no working file";
+    const fs::path left = WorkFilesIn(temp)[0];
+    std::unique_ptr<NetbankIndex> kept = NetbankReadWorkFile(left.string());
+    ASSERT_TRUE(kept) << "the working file holds no index";
+    EXPECT_EQ(kept->count, 3);
+
+    // The next start offers it and recovers every network.
+    PrepareTestProgramFolder("sorvex-recovery-program-", folder);
+    setenv("TMPDIR", temp.c_str(), 1);
+    pt::reset({1024, 768});
+    std::vector<std::string> offers;
+    pt::answer_modal([&offers](plat::Window box) {
+        offers.push_back(pt::message_box_text(box));
+        pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
+    });
+    ASSERT_EQ(KagStartUp(""), 0);
+    started = true;
+    DriveWorkbench();
+    ASSERT_EQ(offers.size(), 1u) << "no recovery was offered";
+    EXPECT_NE(offers[0].find(left.string()), std::string::npos) << offers[0];
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0);
+    ASSERT_TRUE(gCurrentNetbank);
+    ASSERT_EQ(gCurrentNetbank->count, 3) << "not every network was recovered";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(NetbankReadEntry(*gCurrentNetbank, i)) << "network " << i + 1;
+    EXPECT_TRUE(gNetbankFileName.empty()) << "the recovered set is to be saved under a name the user gives";
+    EXPECT_EQ(gNetbankModified, 1);
+    EXPECT_FALSE(fs::exists(left)) << "the recovered file stays to be offered again";
+
+    // A second instance beside this live session offers nothing of it.
+    ChildProcess second = StartSession("StartsBesideALiveSession");
+    const int secondStatus = second.Wait();
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0) << Log("StartsBesideALiveSession");
+    ASSERT_TRUE(fs::exists(gNetbankWorkFile));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(NetbankReadEntry(*gCurrentNetbank, i)) << "network " << i + 1;
+
+    // Saved, the set holds the three.
+    const fs::path saved = folder / "recovered.bnt";
+    AnswerFileDialog(saved);
+    ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
+    std::unique_ptr<NetbankIndex> read = NetbankReadFile(saved.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->count, 3);
+
+    // Closed, the set is no longer in the working file for a crash to bring back.
+    ASSERT_TRUE(ChooseMenuItem("&File/&Close Network"));
+    ASSERT_FALSE(gCurrentNetbank);
+    EXPECT_EQ(NetbankWorkFileHoldsNetworks(gNetbankWorkFile), 0);
+}
+
+}  // namespace

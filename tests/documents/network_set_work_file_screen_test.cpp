@@ -1,0 +1,243 @@
+// The network set's working file on the real workbench when its temporary
+// folder is full or gone: every command that starts an empty set leaves a
+// set that takes networks again once there is room, the boxes name the
+// folder, and a set that could not keep its networks is never saved empty
+// as if it held them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "documents/netbank_manage.h"
+#include "documents/network_commands.h"
+#include "engine/cases/pattern_set.h"
+#include "files/netbank_file.h"
+#include "files/netbank_index.h"
+#include "gui/kag_parameter.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/window.h"
+#include "tests/support/file_limit.h"
+#include "tests/support/test_workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+// Answers the next box with the answer and keeps its text.
+void AnswerBox(std::vector<std::string>& texts, int answer = plat::answer_ok)
+{
+    pt::answer_modal([&texts, answer](plat::Window box) {
+        texts.push_back(pt::message_box_text(box));
+        pt::click(pt::message_box_button(box, answer), {5, 5});
+    });
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const std::string& t : texts) all += t + "\n";
+    return all;
+}
+
+class NetworkSetWorkFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        oldTmp = tmp ? tmp : "";
+        temp = fs::temp_directory_path() / ("sorvex-work-folder-" + std::to_string(getpid()));
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+    }
+    void TearDown() override
+    {
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        if (started) StopTestWorkbench(folder);
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+        std::error_code ec;
+        if (!away.empty() && fs::exists(away)) fs::rename(away, temp, ec);
+        fs::remove_all(temp, ec);
+        fs::remove_all(folder, ec);
+    }
+    // The program folder lies outside the temporary folder the workbench is
+    // given, which the tests fill or take away.
+    void Prepare()
+    {
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+        PrepareTestProgramFolder("sorvex-work-file-", folder);
+        setenv("TMPDIR", temp.c_str(), 1);
+        pt::reset({1024, 768});
+    }
+    void Start()
+    {
+        Prepare();
+        ASSERT_EQ(KagStartUp(""), 0);
+        DriveWorkbench();
+        started = true;
+    }
+    static void Click(const char* name)
+    {
+        KagParameter* record = KagFindParameter(name);
+        ASSERT_TRUE(record && plat::is_window(record->control)) << name << " is not shown";
+        pt::click(record->control, {5, 5});
+        DriveWorkbench();
+    }
+    // Adds the current network from the set's window.
+    static void AddToTheSet()
+    {
+        ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
+        Click("netbank_addnet");
+    }
+    // A new network of three inputs from the New Network window.
+    static void BuildANetwork()
+    {
+        ASSERT_TRUE(ChooseMenuItem("&File/New Ne&twork..."));
+        TypeIntoField("newnet_inputs", "3");
+        Click("newnet_commit");
+        ASSERT_TRUE(gCurrentNetwork);
+    }
+    // Saves the set through the Save As dialog under the name.
+    static void SaveSetAs(const fs::path& file)
+    {
+        AnswerFileDialog(file);
+        ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
+    }
+    std::string oldTmp;
+    fs::path temp, away, folder;
+    bool started = false;
+};
+
+// Each command that starts an empty set, run while the temporary folder
+// takes no byte: after space returns the next add keeps its network, and the
+// saved set holds it.
+TEST_F(NetworkSetWorkFile, EveryEmptySetTakesNetworksAgainOnceTheFolderHasRoom)
+{
+    struct Way {
+        const char* what;
+        // Runs the command, answering its box into the texts.
+        std::function<void(const fs::path& folder, std::vector<std::string>& boxes)> reset;
+    };
+    const std::vector<Way> ways = {
+        {"New Network Set",
+         [](const fs::path&, std::vector<std::string>& boxes) {
+             AnswerBox(boxes);
+             ASSERT_TRUE(ChooseMenuItem("&File/&New Network Set"));
+         }},
+        {"Open Pattern Set without a set beside it",
+         [](const fs::path& folder, std::vector<std::string>& boxes) {
+             AnswerFileDialog(folder / "other.pat");
+             AnswerBox(boxes);
+             ASSERT_TRUE(ChooseMenuItem("&File/O&pen Pattern Set..."));
+         }},
+        {"New Pattern Set",
+         [](const fs::path&, std::vector<std::string>& boxes) {
+             ASSERT_TRUE(ChooseMenuItem("&File/Ne&w Pattern Set..."));
+             AnswerBox(boxes);
+             Click("pattern_create");
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Start();
+        OpenIrisWithPerceptron(folder, 3);
+        AddToTheSet();
+        ASSERT_EQ(gCurrentNetbank->count, 1);
+        gNetbankModified = gNetworkModified = gPatternsModified = 0;
+        fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", folder / "other.pat");
+        std::vector<std::string> boxes;
+        WithFileLimit(0, [&] {
+            way.reset(folder, boxes);
+            return 0;
+        });
+        EXPECT_EQ(pt::modal_answers_left(), 0) << "no box said the working file could not be written";
+        EXPECT_NE(Joined(boxes).find(temp.string()), std::string::npos) << "the box names no folder:\n"
+                                                                        << Joined(boxes);
+        ASSERT_TRUE(gCurrentNetbank);
+        EXPECT_EQ(gCurrentNetbank->count, 0);
+
+        // Space is back: the next network goes into the set, and is saved with it.
+        BuildANetwork();
+        AddToTheSet();
+        EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
+        ASSERT_EQ(gCurrentNetbank->count, 1) << "the add failed after space returned";
+        const fs::path saved = folder / "kept.bnt";
+        SaveSetAs(saved);
+        std::unique_ptr<NetbankIndex> read = NetbankReadFile(saved.string());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->count, 1);
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        StopTestWorkbench(folder);
+        started = false;
+    }
+}
+
+// A start in a full temporary folder leaves a set that takes networks once
+// the folder has room again.
+TEST_F(NetworkSetWorkFile, AStartInAFullFolderLeavesASetThatTakesNetworksLater)
+{
+    // The program's own files are in place before the folder fills.
+    Prepare();
+    std::vector<std::string> boxes;
+    AnswerBox(boxes);
+    const int code = WithFileLimit(0, [] {
+        const int result = KagStartUp("");
+        DriveWorkbench();
+        return result;
+    });
+    ASSERT_EQ(code, 0);
+    started = true;
+    EXPECT_NE(Joined(boxes).find(temp.string()), std::string::npos) << "the box names no folder:\n" << Joined(boxes);
+    BuildANetwork();
+    AddToTheSet();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
+    ASSERT_TRUE(gCurrentNetbank);
+    EXPECT_EQ(gCurrentNetbank->count, 1);
+}
+
+// Without its folder the working file cannot be made: adds fail naming the
+// folder, and a save of the set so left says why and writes nothing.
+TEST_F(NetworkSetWorkFile, ASetThatCouldNotKeepItsNetworksIsNotSavedEmpty)
+{
+    Start();
+    OpenIrisWithPerceptron(folder, 3);
+    away = temp;
+    away += ".away";
+    fs::rename(temp, away);
+    std::vector<std::string> boxes;
+    AnswerBox(boxes);
+    ASSERT_TRUE(ChooseMenuItem("&File/&New Network Set"));
+    BuildANetwork();
+    AnswerBox(boxes);
+    AddToTheSet();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes) EXPECT_NE(box.find(temp.string()), std::string::npos) << box;
+    EXPECT_EQ(gCurrentNetbank->count, 0);
+
+    const fs::path saved = folder / "empty.bnt";
+    boxes.clear();
+    AnswerFileDialog(saved);
+    AnswerBox(boxes, plat::answer_no);  // the network that was not kept is not to be added now
+    AnswerBox(boxes);
+    ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
+    EXPECT_FALSE(fs::exists(saved)) << "an empty set was saved for the one that failed to keep its networks";
+    ASSERT_EQ(boxes.size(), 2u) << "the save said nothing";
+    EXPECT_NE(boxes[1].find(temp.string()), std::string::npos) << boxes[1];
+
+    // The folder is back: the same set takes the network and saves it.
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
+    fs::rename(away, temp);
+    AddToTheSet();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
+    ASSERT_EQ(gCurrentNetbank->count, 1);
+    SaveSetAs(saved);
+    std::unique_ptr<NetbankIndex> read = NetbankReadFile(saved.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->count, 1);
+}
+
+}  // namespace

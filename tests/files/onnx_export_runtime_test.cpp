@@ -1,0 +1,463 @@
+// The exported ONNX models against the engine: for one network of each kind
+// (every type but simple recurrent, every activation and PSP, every input
+// conversion with missing and nominal values, one and three steps with a
+// lookahead, the vector normalisations, classes the thresholds leave
+// unknown, Kohonen maps with named units and their votes), ONNX Runtime gives every case the
+// outputs and unit values of the engine's run, and the ONNX checker in C++
+// and in Python accepts the model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/cases/case_pipeline.h"
+#include "files/onnx_export.h"
+#include "tests/support/codegen_test_support.h"
+#include "tests/support/io_test_support.h"
+#include "tests/support/onnx_test_support.h"
+#include "tests/support/sink_recorder.h"
+
+using designtest::DesignVar;
+using designtest::Numeric;
+
+namespace {
+
+constexpr int kCases = 24;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Row {
+    const char* what;
+    std::function<Network*()> build;  // leaves the network in gCurrentNetwork
+};
+
+// Multiplies the weights of the linear-PSP layers, for outputs that decide clearly.
+void Gain(Network& net, double gain)
+{
+    for (int l = 1; l < net.LayerCount(); ++l)
+        if (PspIndexOf(net.layers[l].psp) == kPspLinear)
+            for (double& w : net.layers[l].connections[l - 1].weights) w *= gain;
+}
+
+// Sets the layer functions from layer 1 on (a value below 0 keeps the creator's).
+void Functions(Network& net, const std::vector<int>& activations, const std::vector<int>& psps = {})
+{
+    for (std::size_t i = 0; i < activations.size(); ++i)
+        if (activations[i] >= 0) net.layers[i + 1].activation = &gActivationTable[activations[i]];
+    for (std::size_t i = 0; i < psps.size(); ++i)
+        if (psps[i] >= 0) net.layers[i + 1].psp = &gPspTable[psps[i]];
+}
+
+void Factors(Network& net, int v, double scale, double shift)
+{
+    net.io.scale[v] = scale;
+    net.io.shift[v] = shift;
+}
+
+// Off and on values of a nominal variable, copied into its factors as the
+// conversion's set-up does.
+void OffOn(Network& net, int v, double off, double on)
+{
+    net.io.parameter1[v] = off;
+    net.io.parameter2[v] = on;
+    Factors(net, v, on, off);
+}
+
+void Classify(Network& net, int by, double accept, double reject)
+{
+    net.io.classifyBy = by;
+    net.io.accept = accept;
+    net.io.reject = reject;
+}
+
+Network* Build(int type, std::vector<DesignVar> inputs, std::vector<DesignVar> outputs, std::vector<double> units,
+               std::uint64_t seed, int steps = 1)
+{
+    Network* net = codegentest::Create(type, inputs, outputs, units, steps);
+    if (!net) return nullptr;
+    codegentest::FillWeights(*net, seed);
+    codegentest::Numbers r(seed + 1000);
+    for (double& s : net->io.substitutes) s = r.Next(0.0, 1.0);
+    return net;
+}
+
+DesignVar Nominal(const char* name, int values, int conversion)
+{
+    DesignVar v{name, {}, static_cast<double>(conversion)};
+    for (int k = 0; k < values; ++k) v.values.push_back(std::string(name) + std::to_string(k + 1));
+    return v;
+}
+
+DesignVar Var(const char* name, int conversion) { return {name, {}, static_cast<double>(conversion)}; }
+
+// A Kohonen map of nine units, some named and labelled with a class, some not.
+Network* Kohonen(std::uint64_t seed, double rejection, double scale = 1.0, double shift = 0.0)
+{
+    Network* n = Build(kDesignKohonen, Numeric(2), {Nominal("k", 3, kConvKohonen)}, {2, 9}, seed);
+    if (!n) return n;
+    const char* names[] = {"north", "", "east", "south", "", "west", "centre", "", "edge"};
+    for (int j = 0; j < 9; ++j) {
+        n->layers[1].classLabels[j] = j % 4;  // 0: no class
+        n->layers[1].unitNames[j] = names[j];
+    }
+    n->layers[1].classLabels[7] = kMissingValue;
+    // A scale and shift other than 1 and 0 ask for the vote of the k = scale
+    // nearest units, l = shift votes needed.
+    Factors(*n, 2, scale, shift);
+    Classify(*n, 0, rejection, 0.0);
+    return n;
+}
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+    rows.push_back({"MLP: logistic hidden, linear outputs; Minimax, None and Mean/S.D. inputs", [] {
+                        Network* n =
+                            Build(kDesignMlp, {Var("a", kConvMinimax), Var("b", kConvNone), Var("c", kConvMeanSd)},
+                                  {Var("y", kConvMinimax), Var("z", kConvNone)}, {3, 5, 2}, 1);
+                        if (!n) return n;
+                        Factors(*n, 0, 0.4, -0.2);
+                        Factors(*n, 2, 0.7, 0.1);
+                        Factors(*n, 3, 0.5, 0.2);
+                        return n;
+                    }});
+    rows.push_back({"MLP: hyperbolic, -exponential One-of-N by confidence; Two-state, One-of-N, Explicit inputs", [] {
+                        Network* n = Build(
+                            kDesignMlp,
+                            {Nominal("t", 2, kConvTwoState), Nominal("c", 3, kConvOneOfN), Var("e", kConvExplicit)},
+                            {Nominal("k", 3, kConvOneOfN)}, {5, 4, 3}, 2);
+                        if (!n) return n;
+                        Functions(*n, {kActHyperbolic, kActNegExponential});
+                        Gain(*n, 3.0);
+                        OffOn(*n, 0, 0.1, 0.9);
+                        OffOn(*n, 1, -0.5, 1.0);
+                        Factors(*n, 2, 2.0, -1.0);
+                        Classify(*n, 1, 0.5, 1.5);
+                        return n;
+                    }});
+    rows.push_back({"MLP: logistic and -exponential beyond their guards at 100", [] {
+                        Network* n = Build(kDesignMlp, Numeric(3), Numeric(3, "Y"), {3, 6, 3}, 24);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActNegExponential});
+                        // Hidden sums far beyond 100 either way, output sums on both sides of 100.
+                        for (double& w : n->layers[1].connections[0].weights) w *= 400.0;
+                        for (double& w : n->layers[2].connections[1].weights) w *= 100.0;
+                        n->layers[2].thresholds = {-120.0, 0.0, 60.0};
+                        return n;
+                    }});
+    rows.push_back({"MLP: square root, softmax One-of-N; input unit length", [] {
+                        Network* n = Build(kDesignMlp, Numeric(3), {Nominal("k", 4, kConvOneOfN)}, {3, 4, 4}, 3);
+                        if (!n) return n;
+                        Functions(*n, {kActSquareRoot, kActSoftmax});
+                        Gain(*n, 4.0);
+                        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        Classify(*n, 1, 0.4, 0.3);
+                        return n;
+                    }});
+    rows.push_back({"MLP: sine, unitsum One-of-N by error; input unit sum, output unit length", [] {
+                        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 3, 3}, 4);
+                        if (!n) return n;
+                        Functions(*n, {kActSine, kActUnitsum});
+                        n->io.inputNormalisation = &gVecNormTable[kVecNormUnitSum];
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        Classify(*n, 0, 0.6, 0.2);
+                        return n;
+                    }});
+    rows.push_back({"MLP: ramp, step Two-state by confidence; output minimum", [] {
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {2, 3, 2}, 5);
+                        if (!n) return n;
+                        Functions(*n, {kActRamp, kActStep});
+                        Gain(*n, 2.0);
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormMinimum];
+                        Classify(*n, 1, 0.5, 0.5);
+                        return n;
+                    }});
+    rows.push_back({"MLP: ramp output, Two-state by confidence with a band of doubt; output unit sum", [] {
+                        Network* n =
+                            Build(kDesignMlp, Numeric(3),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {3, 4, 2}, 6);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActRamp});
+                        Gain(*n, 3.0);
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormUnitSum];
+                        Classify(*n, 1, 0.625, 0.375);
+                        return n;
+                    }});
+    rows.push_back({"MLP: Two-state by error; output maximum", [] {
+                        Network* n = Build(kDesignMlp, Numeric(2),
+                                           {Nominal("p", 2, kConvTwoState), Var("y", kConvMinimax)}, {2, 3, 2}, 7);
+                        if (!n) return n;
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
+                        Classify(*n, 0, 0.625, 0.375);
+                        return n;
+                    }});
+    rows.push_back({"MLP: hyperbolic output, Two-state by error with doubt; output step", [] {
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("p", 2, kConvTwoState), Nominal("q", 2, kConvTwoState)}, {2, 3, 2}, 8);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActHyperbolic});
+                        Gain(*n, 4.0);
+                        n->layers[2].thresholds = {1.0, 2.0};
+                        n->io.outputNormalisation = &gVecNormTable[kVecNormStep];
+                        Classify(*n, 0, 0.25, 0.75);
+                        return n;
+                    }});
+    rows.push_back({"MLP: radial hidden layer, hyperbolic One-of-N by error", [] {
+                        Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 4, 3}, 9);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActHyperbolic}, {kPspRadial});
+                        codegentest::FillWeights(*n, 9);
+                        Gain(*n, 4.0);
+                        Classify(*n, 0, 0.2, 0.2);
+                        return n;
+                    }});
+    rows.push_back({"MLP: division PSP in the output layer", [] {
+                        Network* n = Build(kDesignMlp, Numeric(3), Numeric(2, "Y"), {3, 3, 2}, 10);
+                        if (!n) return n;
+                        Functions(*n, {kActLogistic, kActLinear}, {-1, kPspDivision});
+                        codegentest::FillWeights(*n, 10);
+                        // Unit 1 divides first and then picks its numerator, which undoes the division.
+                        n->layers[2].connections[1].Row(1)[0] = -1.0;
+                        return n;
+                    }});
+    rows.push_back({"MLP: classes rounded from numeric outputs, tolerance from the accept threshold", [] {
+                        Network* n = Build(kDesignMlp, Numeric(2),
+                                           {Nominal("k", 3, kConvMinimax), Nominal("m", 2, kConvNone)}, {2, 4, 2}, 11);
+                        if (!n) return n;
+                        Gain(*n, 4.0);
+                        Factors(*n, 2, 0.25, -0.25);
+                        Classify(*n, 1, 0.375, 0.125);
+                        return n;
+                    }});
+    rows.push_back({"MLP: classes rounded from numeric outputs, tolerance 0.5, a scale of 0", [] {
+                        Network* n =
+                            Build(kDesignMlp, Numeric(2),
+                                  {Nominal("k", 4, kConvExplicit), Nominal("m", 2, kConvMeanSd)}, {2, 4, 2}, 12);
+                        if (!n) return n;
+                        Gain(*n, 4.0);
+                        Factors(*n, 2, 0.5, -1.0);
+                        Factors(*n, 3, 0.0, 1.5);  // a scale of 0 decodes to the shift
+                        Classify(*n, 1, 0.875, 0.125);
+                        return n;
+                    }});
+    rows.push_back({"MLP over three steps with a lookahead: numeric, Two-state, One-of-N", [] {
+                        Network* n = Build(kDesignMlp,
+                                           {Var("a", kConvMinimax), Var("b", kConvMinimax),
+                                            Nominal("t", 2, kConvTwoState), Nominal("c", 3, kConvOneOfN)},
+                                           Numeric(1, "Y"), {18, 4, 1}, 13, 3);
+                        if (!n) return n;
+                        n->io.lookahead = 2;
+                        Factors(*n, 1, 0.3, 0.6);
+                        OffOn(*n, 2, 0.2, 0.8);
+                        OffOn(*n, 3, 0.0, 1.0);
+                        return n;
+                    }});
+    rows.push_back({"MLP over one step with a lookahead", [] {
+                        Network* n = Build(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 3, 1}, 25);
+                        if (!n) return n;
+                        n->io.lookahead = 1;
+                        return n;
+                    }});
+    rows.push_back({"Radial basis function network", [] {
+                        Network* n = Build(kDesignRbf, Numeric(2), Numeric(2, "Y"), {2, 5, 2}, 14);
+                        if (!n) return n;
+                        Factors(*n, 3, 2.0, 0.5);
+                        return n;
+                    }});
+    rows.push_back({"Kohonen network: class of the winning unit, named units", [] { return Kohonen(15, 0.0); }});
+    rows.push_back({"Kohonen network: winners beyond the accept distance have no class",
+                    [] { return Kohonen(16, 0.75); }});
+    rows.push_back({"Kohonen network: vote of the three nearest units", [] { return Kohonen(17, 0.0, 3.0, 0.0); }});
+    rows.push_back({"Kohonen network: vote of the four nearest units, two votes needed",
+                    [] { return Kohonen(18, 0.0, 4.0, 2.0); }});
+    rows.push_back({"Kohonen network: vote of seven of the nine units, two votes needed",
+                    [] { return Kohonen(20, 0.0, 7.0, 2.0); }});
+    rows.push_back({"Kohonen network: output unit length over the record's output units of the map", [] {
+                        Network* n = Kohonen(21, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
+                        return n;
+                    }});
+    rows.push_back({"Kohonen network: output maximum over the record's output units of the map", [] {
+                        Network* n = Kohonen(22, 0.0);
+                        if (n) n->io.outputNormalisation = &gVecNormTable[kVecNormMaximum];
+                        return n;
+                    }});
+    // Every unit votes: two classes always tie, no case has a class.
+    rows.push_back({"Kohonen network: vote of more units than the map has", [] { return Kohonen(19, 0.0, 12.0, 5.0); }});
+    rows.push_back({"Linear network of two layers", [] {
+                        return Build(kDesignLinear, Numeric(3), Numeric(2, "Y"), {3, 2}, 18);
+                    }});
+    rows.push_back({"Probabilistic network of three layers", [] {
+                        return Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 2, kConvOneOfN)}, {2, 6, 2}, 20);
+                    }});
+    rows.push_back(
+        {"Probabilistic network of four layers, by error", [] {
+             Network* n = Build(kDesignProbabilistic, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 6, 3, 3}, 21);
+             if (!n) return n;
+             for (int l = 2; l < 4; ++l)
+                 for (double& w : n->layers[l].connections[l - 1].weights) w = std::fabs(w);
+             Classify(*n, 0, 0.25, 0.375);
+             return n;
+         }});
+    rows.push_back({"Generalized regression network", [] {
+                        return Build(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 5, 2, 1}, 22);
+                    }});
+    return rows;
+}
+
+// The inputs of one case, steps oldest first: values of every kind, missing
+// ones among them, and nominal values that are not states.
+std::vector<double> CaseInputs(const IoRecord& io, int c, codegentest::Numbers& r)
+{
+    std::vector<double> in;
+    for (int v = 0; v < io.inputs; ++v) {
+        for (int t = 0; t < io.steps; ++t) {
+            const int pick = c * 7 + v * 3 + t;
+            const int conversion = io.ConversionOf(v);
+            if (conversion == kConvOneOfN) {
+                const int n = io.NominalCount(v);
+                const double odd[] = {kMissingValue, 0.0, n + 1.0, 1.5};
+                in.push_back(pick % (n + 4) < n ? pick % (n + 4) + 1 : odd[pick % (n + 4) - n]);
+            } else if (conversion == kConvTwoState) {
+                const double values[] = {1.0, 2.0, 1.5, kMissingValue, 2.0, 1.0};
+                in.push_back(values[pick % 6]);
+            } else {
+                const double x = r.Next(-2.0, 3.0);
+                in.push_back(pick % 6 == 5 ? kMissingValue : x);
+            }
+        }
+    }
+    return in;
+}
+
+// The difference of two results: 0 when both are unknown (the engine's
+// missing value, the model's NaN), infinite when only one is; relative
+// above 1, absolute below.
+double Difference(double engine, double model)
+{
+    const bool engineMissing = engine == kMissingValue || std::isnan(engine);
+    if (engine == model) return 0.0;
+    if (engineMissing || std::isnan(model)) return engineMissing && std::isnan(model) ? 0.0 : INFINITY;
+    return std::fabs(engine - model) / std::max({1.0, std::fabs(engine), std::fabs(model)});
+}
+
+std::string Shown(const SinkRecorder& sink)
+{
+    std::string text;
+    for (const ShownMessage& m : sink.shown) text += std::to_string(m.number) + " " + m.text + "\n";
+    return text;
+}
+
+struct Expected {
+    std::string model;
+    int steps = 1, inputs = 0, outputs = 0, units = 0;
+    std::vector<double> outputValues, unitValues;  // case after case
+};
+
+class OnnxRuntimeAgreement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(onnxtest::RuntimeInstalled())
+            << "ONNX Runtime is not installed in " << onnxtest::RuntimeDir() << ": run scripts/install-deps";
+    }
+
+    codegentest::GeneratorState state_{SORVEX_PROGRAM_DIR};
+    iotest::ScratchFolder dir_;
+    SinkRecorder sink_;
+};
+
+TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
+{
+    const std::vector<Row> rows = Rows();
+    std::vector<Expected> expected(rows.size());
+    std::string jobs;
+    std::string models;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].what);
+        Network* net = rows[k].build();
+        ASSERT_NE(net, nullptr);
+        Expected& e = expected[k];
+        e.model = dir_ / ("row" + std::to_string(k) + ".onnx");
+        ASSERT_EQ(OnnxExportNetwork(net, e.model), 1) << Shown(sink_);
+        const IoRecord& io = net->io;
+        e.steps = io.steps;
+        e.inputs = io.inputs;
+        e.outputs = io.outputs;
+        e.units = net->OutputLayer().units;
+        // The model's input is [case, step, variable]; the engine's case vector is variable after variable.
+        std::vector<double> feed;
+        codegentest::Numbers r(k + 77);
+        for (int c = 0; c < kCases; ++c) {
+            std::vector<double> vector = CaseInputs(io, c, r);
+            for (int t = 0; t < io.steps; ++t)
+                for (int v = 0; v < io.inputs; ++v) {
+                    const double x = vector[static_cast<std::size_t>(v) * io.steps + t];
+                    feed.push_back(x == kMissingValue ? kNaN : x);
+                }
+            vector.resize(vector.size() + io.outputs, kMissingValue);
+            std::vector<double> values(io.outputs);
+            EXPECT_EQ(NetRunCase(*net, vector.data(), values.data()), 1) << "case " << c;
+            e.outputValues.insert(e.outputValues.end(), values.begin(), values.end());
+            const std::vector<double>& units = net->OutputLayer().outputs;
+            e.unitValues.insert(e.unitValues.end(), units.begin(), units.end());
+        }
+        const std::string input = dir_ / ("row" + std::to_string(k) + ".in");
+        onnxtest::WriteDoubles(input, feed);
+        jobs += e.model + "\t" + input + "\t" + std::to_string(kCases) + "\t" + std::to_string(io.steps) + "\t" +
+                std::to_string(io.inputs) + "\t" + e.model + ".outputs\t" + e.model + ".units\n";
+        models += " " + onnxtest::Quoted(e.model);
+    }
+    iotest::WriteFile(dir_ / "jobs.txt", jobs);
+
+    int code = 0;
+    const std::vector<std::string> ran =
+        onnxtest::RunLines("node " + onnxtest::Quoted(onnxtest::RunnerScript()) + " " +
+                               onnxtest::Quoted(onnxtest::RuntimeDir()) + " " + onnxtest::Quoted(dir_ / "jobs.txt"),
+                           &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(ran.size(), rows.size());
+    const std::vector<std::string> checked =
+        onnxtest::RunLines(std::string(onnxtest::kDebianPython) + " " + onnxtest::Quoted(onnxtest::CheckScript()) +
+                               models + " 2>&1",
+                           &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(checked.size(), rows.size());
+
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k].what);
+        const Expected& e = expected[k];
+        EXPECT_EQ(ran[k], "ok");
+        EXPECT_EQ(checked[k], "ok");
+        if (ran[k] != "ok") continue;
+        const std::vector<double> outputs = onnxtest::ReadDoubles(e.model + ".outputs");
+        const std::vector<double> units = onnxtest::ReadDoubles(e.model + ".units");
+        ASSERT_EQ(outputs.size(), e.outputValues.size());
+        ASSERT_EQ(units.size(), e.unitValues.size());
+        double largest = 0.0;
+        int unknown = 0;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const double d = Difference(e.outputValues[i], outputs[i]);
+            EXPECT_LE(d, 1e-12) << "case " << i / e.outputs << " output " << i % e.outputs << ": engine "
+                                << e.outputValues[i] << ", model " << outputs[i];
+            largest = std::max(largest, d);
+            unknown += std::isnan(outputs[i]) ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const double d = Difference(e.unitValues[i], units[i]);
+            EXPECT_LE(d, 1e-12) << "case " << i / e.units << " unit " << i % e.units << ": engine "
+                                << e.unitValues[i] << ", model " << units[i];
+            largest = std::max(largest, d);
+        }
+        std::printf("largest difference %.3g, %d unknown outputs: %s\n", largest, unknown, rows[k].what);
+    }
+}
+
+}  // namespace
