@@ -10,6 +10,7 @@
 #include "gui/program_icons.h"
 #include "platform/dc.h"
 #include "platform/display_scale.h"
+#include "platform/program_version.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 
@@ -66,7 +67,8 @@ int OnZzzAbout(KaParameter*)
     int y = Top();
     DrawPlainText(w, column, y, MsgText(1031), 1);
     y += plain + 2;
-    DrawPlainText(w, column, y, MsgText(1032), 0);
+    // the one version the build states (the command line and the package say it too)
+    DrawPlainText(w, column, y, MsgFormat(1032, {kProgramVersion}).c_str(), 0);
     for (int message : {1033, 1034}) {
         y += plain + 2;
         DrawPlainText(w, column, y, Decoded(message).c_str(), 0);

@@ -4,6 +4,7 @@
 // tab stop, under a single separator, every row inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,9 +15,11 @@
 #include "gui/shell_texts.h"
 #include "gui/window_list.h"
 #include "views/control_records.h"
+#include "platform/program_version.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
+#include "views/draw_helpers.h"
 
 namespace {
 
@@ -188,6 +191,27 @@ TEST_F(AboutWindow, HasOneSeparatorAndEveryRowInsideTheWindow)
     int rows = 0;
     for (const TextBand& b : bands) rows += FirstInk(b) >= 0;
     EXPECT_GE(rows, 4 + 8 + 1 + 17 + 1);
+}
+
+// The version line says the version the build states: its ink is as wide
+// as that text drawn in the panel's font.
+TEST_F(AboutWindow, SaysTheVersionTheBuildStates)
+{
+    const plat::Window w = Canvas(gAboutMenuPath, "zzz_about");
+    ASSERT_TRUE(w);
+    const Picture p(w);
+    const int plain = DrawPlainTextSize("Ag", 0).height;
+    const int top = 10 + plain + 2;  // the title's row, then the version's
+    int left = -1, right = -1;
+    for (int y = top; y < top + plain; ++y)
+        for (int x = 45; x < p.width(); ++x)
+            if (Ink(p.at(x, y))) {
+                if (left < 0 || x < left) left = x;
+                right = std::max(right, x);
+            }
+    ASSERT_GE(left, 0) << "no version line";
+    const std::string expected = std::string("Version ") + kProgramVersion;
+    EXPECT_NEAR(right - left + 1, DrawPlainTextSize(expected.c_str(), 0).width, 3) << expected;
 }
 
 // At 192 dots per inch the About window draws the icon theme's 64-pixel
