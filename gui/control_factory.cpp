@@ -225,8 +225,10 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
     case kKaHelpToolButton: {
         const std::string name =
             std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";
-        r->control = Make(type == kKaToolButton ? kToolButtonClass : kWhatifClass, name, parent, id, r->left,
-                          r->bottom - r->height, r->width, r->height);
+        // placed and sized in the design's pixels, at the desktop's scale
+        r->control = Make(type == kKaToolButton ? kToolButtonClass : kWhatifClass, name, parent, id,
+                          plat::scaled(r->left), plat::scaled(r->bottom - r->height), plat::scaled(r->width),
+                          plat::scaled(r->height));
         if (r->control && !r->tip.empty()) KagAddTooltip(r->control, parent);
         return r->control ? 1 : 0;
     }

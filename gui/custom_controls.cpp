@@ -73,7 +73,7 @@ int Property(plat::Window w, const char* name) { return int(plat::get_property(w
 void DrawMark(plat::Dc dc, int top, bool radio, bool on)
 {
     const char* name = radio ? (on ? "radioon" : "radiooff") : (on ? "checkon" : "checkoff");
-    if (const plat::Icon icon = DrawLoadIcon(name)) plat::draw_icon(dc, {0, top}, icon);
+    if (const plat::Icon icon = DrawLoadIcon(name)) plat::draw_icon_at_scale(dc, {0, top}, icon);
 }
 
 // Label, check box and radio button: text with its hot-key letter underlined.
@@ -184,7 +184,14 @@ void PaintIconButton(plat::Window w, const Press& press, bool disabledLook)
     else if (plat::get_capture() == w && press.pressed && press.inside) name += "2";
     plat::PaintInfo info;
     plat::Dc dc = plat::begin_paint(w, info);
-    if (const plat::Icon icon = DrawLoadIcon(name.c_str())) plat::draw_icon(dc, {0, 0}, icon);
+    // at the desktop's scale where the button has the room (the frame's tool
+    // buttons), else as drawn (the views' own buttons keep their size)
+    if (const plat::Icon icon = DrawLoadIcon(name.c_str())) {
+        if (plat::get_client_rect(w).width() >= plat::scaled(plat::icon_size(icon).width))
+            plat::draw_icon_at_scale(dc, {0, 0}, icon);
+        else
+            plat::draw_icon(dc, {0, 0}, icon);
+    }
     plat::end_paint(w, info);
 }
 

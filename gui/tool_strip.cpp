@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/kag_parameter.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,7 +34,8 @@ KagToolLayout KagToolStripLayout(int width)
     });
     const auto record = [&](std::size_t k) -> const KagParameter& { return *gKagParameters[std::size_t(tools[k])]; };
     const int margin = record(0).left;
-    const int limit = width - margin;
+    // the records' places are the design's pixels: the width is taken back to them
+    const int limit = plat::unscaled(width) - margin;
     int row = 0, shift = 0;
     bool rowUsed = false;
     for (std::size_t i = 0; i < tools.size();) {
@@ -49,7 +51,9 @@ KagToolLayout KagToolStripLayout(int width)
                 shift = r.left - margin;
                 rowUsed = false;
             }
-            out.items.push_back({tools[k], {r.left - shift, r.bottom - r.height + row * kToolRowPitch, row}});
+            out.items.push_back({tools[k],
+                                 {plat::scaled(r.left - shift),
+                                  plat::scaled(r.bottom - r.height) + row * plat::scaled(kToolRowPitch), row}});
             rowUsed = true;
         }
         i = end;
@@ -67,5 +71,5 @@ int KagLayoutToolStrip(int width)
         const plat::Rect now = plat::get_window_rect(r.control);
         plat::move_window(r.control, item.place.x, item.place.y, now.width(), now.height(), true);
     }
-    return kToolBandHeight + (layout.rows - 1) * kToolRowPitch;
+    return plat::scaled(kToolBandHeight) + (layout.rows - 1) * plat::scaled(kToolRowPitch);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/detail/metafile_record.h"
+#include "platform/display_scale.h"
 #include "platform/detail/objects.h"
 #include "platform/services/text_utf8.h"
 #include "platform/window.h"
@@ -513,6 +514,27 @@ void draw_icon(Dc dc, Point p, Icon icon)
     for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, it->second.surface.s, p.x + t.origin.x, p.y + t.origin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    mark_screen_dirty();
+}
+
+void draw_icon_at_scale(Dc dc, Point p, Icon icon)
+{
+    const double scale = display_scale();
+    if (scale == 1.0) return draw_icon(dc, p, icon);
+    auto* r = dc_record(dc);
+    ensure_stock_objects();
+    auto it = objects().icons.find(icon.id);
+    Target t;
+    if (!r || it == objects().icons.end() || !resolve(*r, t)) return;
+    cairo_t* cr = cairo_create(t.surface);
+    for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
+    cairo_clip(cr);
+    cairo_translate(cr, p.x + t.origin.x, p.y + t.origin.y);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, it->second.surface.s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_destroy(cr);
     mark_screen_dirty();

@@ -72,6 +72,9 @@ void draw_polygon(Dc dc, const std::vector<Point>& points);
 void set_pixel(Dc dc, Point p, Colour c);
 Colour get_pixel(Dc dc, Point p);  // 0xffffffff outside the target
 void draw_icon(Dc dc, Point p, Icon icon);
+// The icon drawn for 96 dots per inch at the desktop's scale: each pixel
+// repeated, without blur (as draw_icon at scale 1).
+void draw_icon_at_scale(Dc dc, Point p, Icon icon);
 
 // Text in the selected font. text_out draws one line at the reference point given
 // by the alignment; opaque mode fills the text's box with the background colour.

@@ -9,11 +9,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "gui/kag_parameter.h"
+#include "gui/mdi_calls.h"
+#include "gui/window_positions.h"
 #include "platform/display_scale.h"
 #include "platform/screen.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
@@ -110,6 +115,68 @@ TEST(DesktopScale, TheMainWindowsTextsAreTwiceAsTallAt192DotsPerInch)
     EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " pixels at 96, " << heights[1] << " at 192";
 }
 
+// The frame's tool buttons take twice their room at 192 dots per inch, and
+// their faces fill it, each pixel doubled: the button's dark lower right
+// edge lies at the enlarged button's corner.
+TEST(DesktopScale, TheToolButtonsAreDrawnAtTheirLargerSize)
+{
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        const ScaleSetting setting(scale);
+        const int n = std::atoi(scale);
+        fs::path folder;
+        ASSERT_EQ(StartTestWorkbench("sorvex-scale-tools-", folder, true, {1024 * n, 768 * n}, true), 0);
+        KagParameter* tool = KagFindParameter("tool_bp");
+        ASSERT_TRUE(tool && plat::is_window(tool->control));
+        const plat::Rect r = plat::get_client_rect(tool->control);
+        EXPECT_EQ(r.width(), 24 * n);
+        EXPECT_EQ(r.height(), 24 * n);
+        plat::present_screen();
+        for (int d = 1; d <= n; ++d)
+            EXPECT_EQ(plat::testing::client_pixel(tool->control, {r.width() - d, r.height() - d}), plat::rgb(0, 0, 0));
+        // the band above the MDI client holds the larger buttons
+        const plat::Point mdi = plat::screen_to_client(gMainWindow, plat::client_to_screen(gMdiClient, {0, 0}));
+        EXPECT_GE(mdi.y, plat::client_to_screen(tool->control, {0, r.height()}).y -
+                             plat::client_to_screen(gMainWindow, {0, 0}).y);
+        StopTestWorkbench(folder);
+    }
+}
+
+// The position file keeps places in the pixels of 96 dots per inch: at 192
+// the defaults open twice as large, and a frame left where the user put it
+// is read back there, whatever the scale.
+TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
+{
+    const ScaleSetting scale("2");
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-scale-places-", folder, true, {2560, 2048}), 0);
+    {
+        std::ofstream(folder / "QNN.POS") << "autostore on\n\"main\"\t0\t40\t30\t1000\t700\n"
+                                          << "\"&Run/&Single Case...\"\t0\t15\t25\t300\t200\n";
+    }
+    ASSERT_EQ(ReadWindowPositions((folder / "QNN.POS").string()), 1);
+    EXPECT_EQ(gMainWindowRect.x, 80);
+    EXPECT_EQ(gMainWindowRect.y, 60);
+    EXPECT_EQ(gMainWindowRect.width, 2000);
+    EXPECT_EQ(gMainWindowRect.height, 1400);
+    const KagWindowPlace* single = KagFindWindowPlace("&Run/&Single Case...");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ((std::vector<int>{single->x, single->y, single->width, single->height}),
+              (std::vector<int>{30, 50, 600, 400}));
+    // stored and read again: the same places, the file in the design's pixels
+    gMainWindowRect = {81, 61, 2001, 1401};
+    ASSERT_EQ(SaveWindowPositions(0), 1);
+    std::ifstream in(gPositionFile);
+    std::string first, main;
+    std::getline(in, first);
+    std::getline(in, main);
+    EXPECT_EQ(main, "\"main\"\t0\t41\t31\t1001\t701");
+    ASSERT_EQ(ReadWindowPositions(gPositionFile), 1);
+    EXPECT_EQ(gMainWindowRect.x, 82);
+    EXPECT_EQ(gMainWindowRect.width, 2002);
+    StopTestWorkbench(folder);
+}
+
 // The layout check as it runs at 96 dots per inch, run again by this
 // program at the larger scales. Its pixel-exact test of the radio buttons'
 // mark is a check of the 96-dot drawing and stays there.
@@ -118,14 +185,13 @@ TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144And192DotsPerInch)
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (const char* scale : {"1.5", "2"}) {
         SCOPED_TRACE(scale);
-        const fs::path log = fs::temp_directory_path() / ("sorvex-scaled-layout-" + std::string(scale) + ".log");
+        // beside the build's programs, as the runs under Xvfb keep theirs
+        const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + std::string(scale) + ".log");
         const std::string command = "SORVEX_SCALE=" + std::string(scale) + " '" + self +
                                     "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
                                     "TheWinFrequencies*' > '" +
                                     log.string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
-        std::error_code ec;
-        if (!HasFailure()) fs::remove(log, ec);
     }
 }
 
