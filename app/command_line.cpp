@@ -13,9 +13,9 @@
 namespace {
 
 constexpr int kMsgUsageFirst = 4340;
-constexpr int kMsgUsageLast = 4344;
-constexpr int kMsgUnknownOption = 4345;
-constexpr int kMsgConfigWithoutFile = 4346;
+constexpr int kMsgUsageLast = 4345;
+constexpr int kMsgUnknownOption = 4346;
+constexpr int kMsgConfigWithoutFile = 4347;
 
 bool IsOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 

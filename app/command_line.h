@@ -3,6 +3,7 @@
 //   sorvex [config LAYOUT-FILE] [FILE...]   the workbench, opening the files
 //   sorvex --help                           the usage, on standard output
 //   sorvex --version                        the version, on standard output
+// (sorvex --export-onnx ... is answered before this parser, by the export's own.)
 // "config" as the first word names another GUI-definition file of the
 // program folder; "--" ends the options (a file may then begin with "-");
 // any other word beginning with "-" is an unknown option.

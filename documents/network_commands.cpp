@@ -269,6 +269,10 @@ void NetworkCloseAll()
     NotifyChanged(EngineChange::ResultsStale);
     NetFree(gCurrentNetwork);
     NetbankIndexFree(gCurrentNetbank);
+    // The working file keeps the index of its set for a crash to leave behind:
+    // a set the user closed is not to come back that way.
+    if (const std::unique_ptr<NetbankIndex> none = NetbankIndexAlloc(1); none && !gNetbankWorkFile.empty())
+        NetbankWriteFile(*none, gNetbankWorkFile, "");
     // The curves of the closed networks' runs go with them: a long session
     // would otherwise keep every run it ever made.
     OnClearTrainingGraph(nullptr);

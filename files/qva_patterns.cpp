@@ -177,6 +177,7 @@ int OpenForImport(OpenDataFile& file)
 {
     file.handle = QvaOpenFile(gPatternFilePath);
     if (file.handle) return 1;
+    if (QvaLastOutOfMemory()) throw std::bad_alloc();
     if (!QvaLastOpenUnreadable()) return ReadFailed(QvaLastError().c_str());
     // Only a regular file is copied: a device would fill the temporary
     // folder, and a FIFO would block the copy.
@@ -193,6 +194,7 @@ int OpenForImport(OpenDataFile& file)
     }
     file.handle = QvaOpenFile(file.copy);
     if (file.handle) return 1;
+    if (QvaLastOutOfMemory()) throw std::bad_alloc();
     ShowErrorMsg(143);
     return 0;
 }
@@ -215,14 +217,6 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     set.header = text.substr(0, kHeaderMaxLength);
     set.inputs = set.outputs = set.training = set.verification = set.test = 0;
 
-    for (int c = 0; c < cases; ++c) {
-        double value = 1;
-        if (subsetVariable && !QvaGetData(h, 1, c + 1, value)) return ReadFailed("a subset value");
-        set.subsetCodes[c] = SubsetFromValue(value);
-        set.training += set.subsetCodes[c] == kSubsetTraining;
-        set.verification += set.subsetCodes[c] == kSubsetVerification;
-        set.test += set.subsetCodes[c] == kSubsetTest;
-    }
     for (int v = 0; v < variables; ++v) {
         const auto fv = static_cast<std::int16_t>(v + first);
         if (!QvaGetVarName(h, fv, text)) return ReadFailed("a variable name");
@@ -235,9 +229,15 @@ int ImportFrom(PatternSet& set, QvaHandle h)
     }
     std::int16_t nameLength = 0;
     QvaGetCaseNameLength(h, nameLength);
+    // One pass over the cases, in the file's order: the values are read from
+    // the file as they are taken, never held twice.
     std::vector<double> row(static_cast<std::size_t>(variables + 1));
     for (int c = 0; c < cases; ++c) {
         if (!QvaGetCaseData(h, c + 1, row.data())) return ReadFailed("a case");
+        set.subsetCodes[c] = SubsetFromValue(subsetVariable ? row[0] : 1);
+        set.training += set.subsetCodes[c] == kSubsetTraining;
+        set.verification += set.subsetCodes[c] == kSubsetVerification;
+        set.test += set.subsetCodes[c] == kSubsetTest;
         for (int v = 0; v < variables; ++v) {
             const double x = row[static_cast<std::size_t>(v + first - 1)];
             // The package never writes a NaN or an infinity as a value.
@@ -359,7 +359,9 @@ int WriteTo(const PatternSet& set, QvaHandle h)
             const double x = set.rows[c][v];
             row[static_cast<std::size_t>(v + 1)] = x == kMissingValue ? set.variableInfo[v].missingCode : x;
         }
-        QvaSetCaseData(h, c + 1, row.data());
+        // The file goes out case by case: one that fails stops the save.
+        if (!QvaSetCaseData(h, c + 1, row.data())) return 0;
+        ProgressUpdate(static_cast<int>((static_cast<long long>(c) * 100 + set.cases / 2) / set.cases));
     }
     return 1;
 }
@@ -410,12 +412,15 @@ int QvaExportPatterns()
         ReportOutOfMemory();
         return 0;
     }
-    const QvaHandle h = QvaCreateFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
+    const QvaHandle h =
+        QvaCreateStreamedFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
     if (!h) {
-        ShowErrorMsg(217);
+        if (QvaLastOutOfMemory()) ReportOutOfMemory();
+        else ShowErrorMsg(217);
         return 0;
     }
     try {
+        ProgressScope progress;
         WriteTo(*set, h);
     } catch (const std::bad_alloc&) {
         QvaAbandonFile(h);
@@ -423,7 +428,8 @@ int QvaExportPatterns()
         return 0;
     }
     if (!QvaCloseFile(h)) {
-        ShowErrorMsg(144);
+        if (QvaLastOutOfMemory()) ReportOutOfMemory();
+        else ShowErrorMsg(144);
         return 0;
     }
     return 1;

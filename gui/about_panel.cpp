@@ -7,7 +7,9 @@
 #include "engine/core/messages.h"
 #include "engine/core/string_helpers.h"
 #include "gui/kag_parameter.h"
+#include "gui/program_icons.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
 
@@ -39,9 +41,10 @@ KeyRow KeyRowOf(int message)
     return {text.substr(0, tab), text.substr(tab + 1)};
 }
 
-constexpr int kMargin = 5;
-constexpr int kTextColumn = 45;  // right of the icons
-constexpr int kIconSize = 32;
+// The panel's measures at 96 dots per inch, at the desktop's scale.
+int Margin() { return plat::scaled(5); }
+int TextColumn() { return plat::scaled(45); }  // right of the icons
+int Top() { return plat::scaled(10); }
 
 }  // namespace
 
@@ -55,31 +58,32 @@ int OnZzzAbout(KaParameter*)
     if (!record || !record->control) return 0;
     const plat::Window w = record->control;
     const int plain = DrawPlainTextSize("Ag", 0).height, small = DrawSmallTextSize("Ag").height;
-    const int right = std::max(kTextColumn, plat::get_client_rect(w).width() - kMargin);
+    const int margin = Margin(), column = TextColumn(), iconSize = KagProgramIconSize();
+    const int right = std::max(column, plat::get_client_rect(w).width() - margin);
 
-    DrawIconResource(w, "dravicor", kMargin, 10);
-    DrawIconResource(w, "AAsorvex", kMargin, 10 + kIconSize);
-    int y = 10;
-    DrawPlainText(w, kTextColumn, y, MsgText(1031), 1);
+    KagDrawProgramIcon(w, "dravicor", margin, Top());
+    KagDrawProgramIcon(w, "AAsorvex", margin, Top() + iconSize);
+    int y = Top();
+    DrawPlainText(w, column, y, MsgText(1031), 1);
     y += plain + 2;
-    DrawPlainText(w, kTextColumn, y, MsgText(1032), 0);
+    DrawPlainText(w, column, y, MsgText(1032), 0);
     for (int message : {1033, 1034}) {
         y += plain + 2;
-        DrawPlainText(w, kTextColumn, y, Decoded(message).c_str(), 0);
+        DrawPlainText(w, column, y, Decoded(message).c_str(), 0);
     }
-    y = std::max(y + plain, 10 + 2 * kIconSize) + 6;
-    Ruled(w, kTextColumn, right, y);
+    y = std::max(y + plain, Top() + 2 * iconSize) + plat::scaled(6);
+    Ruled(w, column, right, y);
 
-    y += 8;
+    y += plat::scaled(8);
     int widestFeature = 0;
     for (int k = 0; k < 8; ++k) widestFeature = std::max(widestFeature, DrawPlainTextSize(MsgText(1000 + k), 0).width);
-    const int kinds = std::max(215, kTextColumn + widestFeature + 24);
+    const int kinds = std::max(plat::scaled(215), column + widestFeature + plat::scaled(24));
     for (int k = 0; k < 4; ++k)
         DrawSmallText(w, kinds, y + k * (small + 1), MsgText(1039 + k), plat::align_left, plat::align_top);
-    for (int k = 0; k < 8; ++k) DrawPlainText(w, kTextColumn, y + k * (plain + 1), MsgText(1000 + k), 0);
-    y += 8 * (plain + 1) + 10;
+    for (int k = 0; k < 8; ++k) DrawPlainText(w, column, y + k * (plain + 1), MsgText(1000 + k), 0);
+    y += 8 * (plain + 1) + plat::scaled(10);
 
-    DrawPlainText(w, kMargin, y, MsgText(1008), 1);
+    DrawPlainText(w, margin, y, MsgText(1008), 1);
     y += plain + 2;
     std::vector<KeyRow> rows;
     int widestKey = 0;
@@ -87,13 +91,13 @@ int OnZzzAbout(KaParameter*)
         rows.push_back(KeyRowOf(message));
         widestKey = std::max(widestKey, DrawSmallTextSize(rows.back().key.c_str()).width);
     }
-    const int tabStop = kMargin + widestKey + 2 * kMargin;
+    const int tabStop = margin + widestKey + 2 * margin;
     for (const KeyRow& row : rows) {
-        DrawSmallText(w, kMargin, y, row.key.c_str(), plat::align_left, plat::align_top);
+        DrawSmallText(w, margin, y, row.key.c_str(), plat::align_left, plat::align_top);
         DrawSmallText(w, tabStop, y, row.action.c_str(), plat::align_left, plat::align_top);
         y += small + 1;
     }
-    DrawSmallText(w, kMargin, y + 4, MsgText(1026), plat::align_left, plat::align_top);
+    DrawSmallText(w, margin, y + plat::scaled(4), MsgText(1026), plat::align_left, plat::align_top);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "gui/status_bar.h"
 #include "gui/tool_strip.h"
 #include "gui/window_list.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
 
@@ -91,11 +92,12 @@ bool KagAnchoredPlace(const KagParameter& r, int W, int H, KagViewPlace& place)
         place.height = H - KagUnitsY(r.top) + KagUnitsY(r.bottom);
         break;
     case kKaTextWindow:
-        // The text window's place and offsets are pixels, as its creator takes them.
-        place.x = r.left;
-        place.y = r.top;
-        place.width = W - r.left + r.right;
-        place.height = H - r.top + r.bottom;
+        // The text window's place and offsets are pixels of the design at 96
+        // dots per inch, as its creator takes them, at the desktop's scale.
+        place.x = plat::scaled(r.left);
+        place.y = plat::scaled(r.top);
+        place.width = W - plat::scaled(r.left) + plat::scaled(r.right);
+        place.height = H - plat::scaled(r.top) + plat::scaled(r.bottom);
         break;
     default: return false;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/choice_storage.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/report.h"
 #include "gui/binding_table.h"
 #include "gui/fitted_number.h"
@@ -64,7 +65,10 @@ std::vector<std::string> Options(const KaParameter* row)
 std::string ReadOnlyNumberText(KagParameter* r, int width)
 {
     if (!r->binding->storage) return r->shownText;
-    r->shownText = KagFittedNumberText(*static_cast<const double*>(r->binding->storage), width);
+    // A figure of a network that is no longer current shows blank, as in every field.
+    r->shownText = FigureForgotten(r->binding->storage)
+                       ? std::string()
+                       : KagFittedNumberText(*static_cast<const double*>(r->binding->storage), width);
     return r->shownText;
 }
 

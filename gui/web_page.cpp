@@ -3,7 +3,9 @@
 #include "engine/core/messages.h"
 #include "gui/gui_settings.h"
 #include "gui/kag_parameter.h"
+#include "gui/program_icons.h"
 #include "gui/registry_settings.h"
+#include "platform/display_scale.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/programs.h"
 #include "views/draw_helpers.h"
@@ -71,8 +73,8 @@ int OnWebpageDescrip(KaParameter*)
     KagParameter* record = KagFindParameter("webpage_descrip");
     if (!record || !record->control) return 0;
     const plat::Window w = record->control;
-    DrawIconResource(w, "dravicor", 0, 0);
-    DrawIconResource(w, "AAsorvex", 0, 32);
-    for (int k = 0; k < 5; ++k) DrawPlainText(w, 50, 12 * k, MsgText(1050 + k), 0);
+    KagDrawProgramIcon(w, "dravicor", 0, 0);
+    KagDrawProgramIcon(w, "AAsorvex", 0, KagProgramIconSize());
+    for (int k = 0; k < 5; ++k) DrawPlainText(w, plat::scaled(50), plat::scaled(12) * k, MsgText(1050 + k), 0);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "gui/window_open_actions.h"
 #include "gui/window_positions.h"
 #include "platform/input.h"
+#include "platform/display_scale.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
@@ -146,9 +147,11 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
             h += (6 + (gLineHeight + 8) / 2 + 3) * 10 / gCharWidth + 1;
         if (type == kKaChoice) h += 3;
         int v = r->bottomAnchor != 0.0 ? r->top + r->height - r->bottom : r->top != 0 ? r->top + r->height : r->bottom;
-        // The text window is placed and sized in pixels: its extent is counted in units, rounded up.
+        // The text window is placed and sized in pixels (at the desktop's
+        // scale): its extent is counted in units, rounded up.
         if (type == kKaTextWindow && gCharWidth > 0 && gLineHeight > 0)
-            h = (h * 10 + gCharWidth - 1) / gCharWidth, v = (v * 10 + gLineHeight - 1) / gLineHeight;
+            h = (plat::scaled(h) * 10 + gCharWidth - 1) / gCharWidth,
+            v = (plat::scaled(v) * 10 + gLineHeight - 1) / gLineHeight;
         across = std::max(across, h);
         down = std::max(down, v);
     }

@@ -12,6 +12,7 @@
 #include "engine/core/program_folder.h"
 #include "engine/core/report.h"
 #include "gui/gui_settings.h"
+#include "platform/display_scale.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/registry.h"
 #include "platform/services/regular_file.h"
@@ -79,7 +80,10 @@ bool ReadNumbers(const std::string& line, std::size_t at, int* const* fields, in
         const long v = std::strtol(p, &end, 10);
         if (end == p) break;
         if (errno == ERANGE || v < kPlaceRanges[i].low || v > kPlaceRanges[i].high) return false;
-        values[read++] = int(v);
+        // places and sizes are kept in the design's pixels at 96 dots per
+        // inch, so that the file holds at any scale of the desktop
+        values[read] = read == 0 ? int(v) : plat::scaled(int(v));
+        ++read;
         p = end;
     }
     for (int i = 0; i < read; ++i) *fields[i] = values[i];
@@ -162,6 +166,7 @@ bool Parse(const std::string& text, ParsedPositions& out)
 
 std::string PlaceLine(const std::string& name, int kind, int x, int y, int width, int height)
 {
+    x = plat::unscaled(x), y = plat::unscaled(y), width = plat::unscaled(width), height = plat::unscaled(height);
     return "\"" + name + "\"\t" + std::to_string(kind) + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
            std::to_string(width) + "\t" + std::to_string(height) + "\n";
 }

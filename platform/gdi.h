@@ -1,6 +1,6 @@
 // Drawing objects: pens, brushes, fonts, bitmaps, palettes and icons.
 // Objects a program creates are deleted with delete_object; stock objects
-// cannot be deleted. Fonts come from fixed font files at 96 dots per inch:
+// cannot be deleted. Fonts come from fixed font files; their sizes are pixels:
 // "Helv" and "Helvetica" (and any other face) are Liberation Sans,
 // "Courier" is Liberation Mono; weights from 600 up use the bold file.
 #pragma once
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "platform/geometry.h"
 #include "platform/handles.h"
 
 namespace plat {
 
-constexpr int dots_per_inch = 96;
 
 enum class PenStyle { solid, dotted, null };
 Pen create_pen(PenStyle style, int width, Colour colour);

@@ -37,6 +37,13 @@ void put_font(std::uint32_t id, const FontSpec& spec)
     objects().fonts[id] = rec;
 }
 
+// The system and fixed fonts at the desktop's scale.
+void put_stock_fonts()
+{
+    put_font(1, FontSpec{"Helv", -scaled(11), 400});
+    put_font(2, FontSpec{"Courier", -scaled(13), 400});
+}
+
 // A 32 x 32 picture drawn by the layer (the program's own icons are files).
 Surface draw_stock_icon(StockIcon which)
 {
@@ -80,8 +87,7 @@ void ensure_stock_objects()
         o.pens[id] = PenRecord{null ? PenStyle::null : PenStyle::solid, 1, stock_colour(id)};
         o.brushes[id] = BrushRecord{null, stock_colour(id)};
     }
-    put_font(1, FontSpec{"Helv", -11, 400});
-    put_font(2, FontSpec{"Courier", -13, 400});
+    put_stock_fonts();
     o.icons[1] = IconRecord{draw_stock_icon(StockIcon::application)};
     o.icons[2] = IconRecord{draw_stock_icon(StockIcon::exclamation)};
 }
@@ -173,6 +179,8 @@ Font create_font(const FontSpec& spec)
 Font stock_font(StockFont which)
 {
     ensure_stock_objects();
+    // a screen opened at another scale since they were made
+    if (objects().fonts[1].spec.height != -scaled(11)) put_stock_fonts();
     return Font{which == StockFont::system ? 1u : 2u};
 }
 

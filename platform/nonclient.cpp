@@ -119,7 +119,7 @@ namespace {
 
 // The caption's font, deleted however its drawing ends.
 struct CaptionFont {
-    Font font = create_font(FontSpec{"Helv", -11, 700});
+    Font font = create_font(FontSpec{"Helv", -scaled(11), 700});
     ~CaptionFont() { delete_object(font); }
     CaptionFont() = default;
     CaptionFont(const CaptionFont&) = delete;

@@ -112,6 +112,12 @@ public:
     virtual void maximise() {}
     virtual void restore() {}
     virtual DesktopWindow desktop_window() const { return {}; }
+    // The desktop's scale as this screen found it when it opened
+    // (display_scale.h).
+    double scale() const { return scale_; }
+
+protected:
+    double scale_ = 1.0;
 };
 
 // Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard

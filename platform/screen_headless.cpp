@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
+#include "platform/display_scale.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -18,7 +20,11 @@ namespace {
 
 class HeadlessScreen : public Screen {
 public:
-    HeadlessScreen(Size size, bool desktop) : size_(size), usable_(size), desktop_(desktop) {}
+    HeadlessScreen(Size size, bool desktop) : size_(size), usable_(size), desktop_(desktop)
+    {
+        // no X server: the variables alone
+        scale_ = scale_from_settings(std::getenv("SORVEX_SCALE"), std::getenv("GDK_SCALE"), nullptr);
+    }
     const char* name() const override { return "headless"; }
     Size size() const override { return size_; }
     void present(const std::uint32_t*, Size) override { ++window_.presents; }

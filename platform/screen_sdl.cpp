@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "platform/message.h"
 #include "platform/screen.h"
 #include "platform/services/clipboard.h"
@@ -133,6 +135,17 @@ void set_x11_icon(SDL_Window* window, const std::vector<IconPicture>& pictures)
     XSync(d, False);
 }
 
+// The X server's resource database as text (where Xft.dpi is set), empty
+// where there is none.
+std::string x11_resources(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    const char* text = XResourceManagerString(info.info.x11.display);
+    return text ? text : "";
+}
+
 unsigned key_code(SDL_Keycode k)
 {
     if (k >= SDLK_a && k <= SDLK_z) return unsigned('A' + (k - SDLK_a));
@@ -182,6 +195,25 @@ unsigned key_character(unsigned code, Uint16 mod)
     return 0;
 }
 
+// A cursor drawn for 96 dots per inch at the desktop's scale: each pixel
+// repeated (no blur), and its hot spot on the same pixel of the picture.
+CursorImage at_desktop_scale(const CursorImage& c)
+{
+    const int w = scaled(c.width), h = scaled(c.height);
+    if ((w == c.width && h == c.height) || c.argb.size() != std::size_t(c.width) * std::size_t(c.height)) return c;
+    CursorImage out = c;
+    out.width = w, out.height = h;
+    out.argb.assign(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                c.argb[std::size_t(y * c.height / h) * std::size_t(c.width) + std::size_t(x * c.width / w)];
+    // the hot spot on the middle of its pixel's block
+    out.hot_spot = {std::min(w - 1, (c.hot_spot.x * w + (w - c.width) / 2) / c.width),
+                    std::min(h - 1, (c.hot_spot.y * h + (h - c.height) / 2) / c.height)};
+    return out;
+}
+
 class SdlScreen : public Screen {
 public:
     ~SdlScreen() override
@@ -221,6 +253,7 @@ public:
             return false;
         }
         set_x11_class(window_);
+        scale_ = scale_from_settings(std::getenv("SORVEX_SCALE"), std::getenv("GDK_SCALE"), x11_resources(window_).c_str());
         size_ = size;
         // After SDL's own set-up, which may install a handler of its own.
         if (const char* used = SDL_GetCurrentVideoDriver(); used && SDL_strcmp(used, "x11") == 0)
@@ -293,10 +326,11 @@ public:
                 cur = it->second;
             }
         } else {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(c.argb.data()), c.width,
-                                                                c.height, 32, c.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            const CursorImage big = at_desktop_scale(c);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(big.argb.data()), big.width,
+                                                                big.height, 32, big.width * 4, SDL_PIXELFORMAT_ARGB8888);
             if (s) {
-                cur = SDL_CreateColorCursor(s, c.hot_spot.x, c.hot_spot.y);
+                cur = SDL_CreateColorCursor(s, big.hot_spot.x, big.hot_spot.y);
                 SDL_FreeSurface(s);
                 if (custom_) SDL_FreeCursor(custom_);
                 custom_ = cur;

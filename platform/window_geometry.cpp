@@ -3,31 +3,33 @@
 #include <algorithm>
 
 #include "platform/detail/state.h"
+#include "platform/display_scale.h"
 #include "platform/metrics.h"
 #include "platform/window.h"
 
 namespace plat {
 
 namespace {
-constexpr int caption_height = 18;
-constexpr int border_width = 1;
-constexpr int sizing_frame_width = 4;
-constexpr int scroll_bar_thickness = 16;
-constexpr int client_edge_width = 2;
-constexpr int static_edge_width = 1;
-constexpr int menu_bar_height = 19;
+// The parts' sizes at 96 dots per inch; the desktop's scale makes them larger.
+int caption_height() { return scaled(18); }
+int border_width() { return scaled(1); }
+int sizing_frame_width() { return scaled(4); }
+int scroll_bar_thickness() { return scaled(16); }
+int client_edge_width() { return scaled(2); }
+int static_edge_width() { return scaled(1); }
+int menu_bar_height() { return scaled(19); }
 }  // namespace
 
 int system_metric(Metric m)
 {
     switch (m) {
-    case Metric::caption_height: return caption_height;
-    case Metric::border_width: return border_width;
-    case Metric::sizing_frame_width: return sizing_frame_width;
-    case Metric::scroll_bar_thickness: return scroll_bar_thickness;
-    case Metric::client_edge_width: return client_edge_width;
-    case Metric::static_edge_width: return static_edge_width;
-    case Metric::menu_bar_height: return menu_bar_height;
+    case Metric::caption_height: return caption_height();
+    case Metric::border_width: return border_width();
+    case Metric::sizing_frame_width: return sizing_frame_width();
+    case Metric::scroll_bar_thickness: return scroll_bar_thickness();
+    case Metric::client_edge_width: return client_edge_width();
+    case Metric::static_edge_width: return static_edge_width();
+    case Metric::menu_bar_height: return menu_bar_height();
     case Metric::screen_width: return detail::state().screen ? detail::state().screen->size().width : 0;
     case Metric::screen_height: return detail::state().screen ? detail::state().screen->size().height : 0;
     }
@@ -37,15 +39,15 @@ int system_metric(Metric m)
 Insets frame_insets(std::uint32_t style, std::uint32_t ex_style)
 {
     int frame = 0;
-    if (style & style_sizing_frame) frame = sizing_frame_width;
+    if (style & style_sizing_frame) frame = sizing_frame_width();
     else if ((style & (style_border | style_caption | style_modal_frame)) || (ex_style & ex_dialog_frame))
-        frame = border_width;
+        frame = border_width();
     int edge = 0;
-    if (ex_style & ex_client_edge) edge += client_edge_width;
-    if (ex_style & ex_static_edge) edge += static_edge_width;
+    if (ex_style & ex_client_edge) edge += client_edge_width();
+    if (ex_style & ex_static_edge) edge += static_edge_width();
     int side = frame + edge;
     Insets in{side, side, side, side};
-    if (style & style_caption) in.top += caption_height;
+    if (style & style_caption) in.top += caption_height();
     return in;
 }
 
@@ -53,8 +55,8 @@ Rect adjust_window_rect(const Rect& client, std::uint32_t style, std::uint32_t e
 {
     Insets in = frame_insets(style, ex_style);
     Rect r{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
-    if (style & style_vscroll) r.right += scroll_bar_thickness;
-    if (style & style_hscroll) r.bottom += scroll_bar_thickness;
+    if (style & style_vscroll) r.right += scroll_bar_thickness();
+    if (style & style_hscroll) r.bottom += scroll_bar_thickness();
     return r;
 }
 
@@ -105,12 +107,12 @@ void fit_frame_to_screen(Size s)
 Insets insets_of(const WindowRecord& w)
 {
     Insets in = frame_insets(drawn_style(w), drawn_ex_style(w));
-    if (w.menu && !w.is_child()) in.top += menu_bar_height;
+    if (w.menu && !w.is_child()) in.top += menu_bar_height();
     if (w.minimised) return in;  // an icon is its caption alone
     Size outer{w.rect.width(), w.rect.height()};
     // a bar is only shown while there is room for it
-    if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness) in.right += scroll_bar_thickness;
-    if (w.hbar.shown && outer.height - in.top - in.bottom >= scroll_bar_thickness) in.bottom += scroll_bar_thickness;
+    if (w.vbar.shown && outer.width - in.left - in.right >= scroll_bar_thickness()) in.right += scroll_bar_thickness();
+    if (w.hbar.shown && outer.height - in.top - in.bottom >= scroll_bar_thickness()) in.bottom += scroll_bar_thickness();
     return in;
 }
 

@@ -270,10 +270,10 @@ void DrawCreateFonts()
 {
     KagCreateDialogFont();
     if (!gBoldFont || plat::font_metrics(gBoldFont).height <= 0) {
-        const int height = (8 * plat::dots_per_inch + 36) / 72;
+        const int height = (8 * plat::dots_per_inch() + 36) / 72;
         gBoldFont = plat::create_font({"Helv", -height, 700});
     }
-    if (!gFixedFont || plat::font_metrics(gFixedFont).height <= 0) gFixedFont = plat::create_font({"Courier", 15, 400});
+    if (!gFixedFont || plat::font_metrics(gFixedFont).height <= 0) gFixedFont = plat::create_font({"Courier", plat::scaled(15), 400});
     if (!gCurrentFont || plat::font_metrics(gCurrentFont).height <= 0) gCurrentFont = gDialogFont;
 }
 
@@ -328,7 +328,7 @@ void DrawTextAligned(plat::Window w, int x, int y, const char* text, unsigned ho
 
 namespace {
 
-plat::Font MakeSmallFont() { return plat::create_font({"Helvetica", -(7 * plat::dots_per_inch / 72), 400}); }
+plat::Font MakeSmallFont() { return plat::create_font({"Helvetica", -(7 * plat::dots_per_inch() / 72), 400}); }
 
 plat::Size TextSizeIn(plat::Font font, const char* text)
 {

@@ -51,16 +51,70 @@ GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int 
     }
 }
 
+namespace {
+
+// A full bounded series: each neighbouring pair becomes its mean, so that
+// half the points hold the same curve.
+void MergePairs(GraphSeries& s)
+{
+    const std::size_t half = static_cast<std::size_t>(s.count / 2);
+    for (std::size_t i = 0; i < half; ++i) {
+        s.x[i] = (s.x[2 * i] + s.x[2 * i + 1]) / 2;
+        s.y[i] = (s.y[2 * i] + s.y[2 * i + 1]) / 2;
+    }
+    s.count = static_cast<int>(half);
+    s.pointsPerValue *= 2;
+}
+
+// The point a bounded series stores next: false while it still waits for
+// the rest of the added points it is the mean of.
+bool TakeIntoPending(GraphSeries& s, double& x, double& y)
+{
+    if (s.pointLimit <= 0) return true;
+    if (s.count >= s.pointLimit) MergePairs(s);
+    if (s.pointsPerValue <= 1) return true;
+    s.pendingX += x;
+    s.pendingY += y;
+    if (++s.pendingCount < s.pointsPerValue) return false;
+    x = s.pendingX / static_cast<double>(s.pendingCount);
+    y = s.pendingY / static_cast<double>(s.pendingCount);
+    s.pendingX = s.pendingY = 0.0;
+    s.pendingCount = 0;
+    return true;
+}
+
+// The room a bounded series' arrays are given: never beyond its limit, so
+// that its memory is bounded too.
+void ReserveWithin(GraphSeries& s, int grown)
+{
+    if (s.pointLimit <= 0 || static_cast<std::size_t>(grown) <= s.x.capacity()) return;
+    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(s.pointLimit),
+                                                   std::max<std::size_t>(static_cast<std::size_t>(grown), 2 * s.x.capacity()));
+    s.x.reserve(room);
+    s.y.reserve(room);
+}
+
+}  // namespace
+
+void GraphBoundSeries(GraphSeries* series, int limit)
+{
+    if (!series) return;
+    series->pointLimit = limit <= 0 ? 0 : std::min(limit + (limit & 1), kGraphMaxPoints);
+}
+
 void GraphAddPoint(KagParameter* control, GraphSeries* series, double x, double y)
 {
     if (!series) return;
+    if (!TakeIntoPending(*series, x, y)) return;
     if (series->count == series->capacity) {
         if (series->capacity >= kGraphMaxPoints) {
             ShowInfoMsg(20);
             return;
         }
-        const int grown = std::min(series->capacity + 64, kGraphMaxPoints);
+        const int most = series->pointLimit > 0 ? series->pointLimit : kGraphMaxPoints;
+        const int grown = std::min(series->capacity + 64, std::max(most, series->capacity + 1));
         try {
+            ReserveWithin(*series, grown);
             series->x.resize(static_cast<std::size_t>(grown));
             series->y.resize(static_cast<std::size_t>(grown));
             series->capacity = grown;

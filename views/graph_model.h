@@ -16,6 +16,14 @@ struct GraphSeries {
     int capacity = 0;
     std::string name;
     int colour = -1;
+    // A bounded series (pointLimit > 0, even) never holds more points: when
+    // full it merges neighbouring pairs into their mean, and each point it
+    // stores from then on is the mean of pointsPerValue added points (the
+    // added points of a stored point still to come wait in pending*).
+    int pointLimit = 0;
+    long long pointsPerValue = 1;
+    long long pendingCount = 0;
+    double pendingX = 0.0, pendingY = 0.0;
 };
 
 struct GraphModel {
@@ -32,6 +40,10 @@ struct GraphModel {
 };
 
 inline constexpr int kGraphMaxPoints = 536870912;
+// The most points a series of the training graph holds: far more than any
+// plot has pixels, so that merging changes nothing the plot shows, and a run
+// of any length stays within a few megabytes.
+inline constexpr int kTrainingSeriesPointLimit = 1000000;
 
 // The graph models of the binding table.
 extern GraphModel gTrainingGraph;
@@ -67,6 +79,9 @@ GraphSeries* GraphAddSeries(GraphModel* model, int count, const char* name, int 
 // without memory, message 20 and the point is dropped). Draws the new segment
 // when the control's graph is open.
 void GraphAddPoint(KagParameter* control, GraphSeries* series, double x, double y);
+// Bounds the series to the limit (taken up to the next even number; 0
+// unbounds it), as the training graph's series are.
+void GraphBoundSeries(GraphSeries* series, int limit);
 // Frees every series of the control's graph and repaints it when open.
 void GraphClearSeries(KagParameter* control);
 // The same on a model.

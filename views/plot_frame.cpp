@@ -263,23 +263,32 @@ int PlotLabelWidth(const PlotView* v, double first, double last, double step, bo
 
 void PlotHorizontalEdges(PlotView* v, int labelWidth, int nameWidth)
 {
-    v->keyWidth = std::max(nameWidth + 16, 60);
-    v->plotLeft = labelWidth + 7;
-    v->plotRight = v->width - 10 - v->keyWidth - gScrollBarSize;
+    // The names start 14 pixels in (at the desktop's scale), inside the key's
+    // border: room for the widest one whole, with a margin before the border.
+    v->keyWidth = std::max(nameWidth + plat::scaled(22), plat::scaled(60));
+    v->plotLeft = labelWidth + plat::scaled(7);
+    v->plotRight = v->width - plat::scaled(10) - v->keyWidth - gScrollBarSize;
     v->plotWidth = std::max(0, v->plotRight - v->plotLeft);
-    v->keyBottom = v->plotBottom - 50;
+    v->keyBottom = v->plotBottom - plat::scaled(50);
 }
 
 void PlotPlaceChildren(PlotView* v)
 {
     if (!v) return;
     const int r = v->plotRight, b = v->plotBottom;
+    // The zoom buttons' cross at the desktop's scale: each edge scaled, so
+    // that buttons that meet at 96 dots per inch still meet and never overlap.
+    auto place = [r, b](plat::Window w, int x, int y, int width, int height) {
+        using plat::scaled;
+        plat::move_window(w, r + scaled(x), b + scaled(y), scaled(x + width) - scaled(x),
+                          scaled(y + height) - scaled(y), true);
+    };
     plat::move_window(v->plot, v->plotLeft, v->plotTop, v->plotWidth, v->plotHeight, true);
-    plat::move_window(v->autoBox, r + 21, b - 29, 13, 13, true);
-    plat::move_window(v->leftButton, r + 5, b - 30, 15, 15, true);
-    plat::move_window(v->upButton, r + 20, b - 45, 17, 15, true);
-    plat::move_window(v->rightButton, r + 35, b - 30, 16, 15, true);
-    plat::move_window(v->downButton, r + 20, b - 15, 18, 15, true);
+    place(v->autoBox, 21, -29, 13, 13);
+    place(v->leftButton, 5, -30, 15, 15);
+    place(v->upButton, 20, -45, 17, 15);
+    place(v->rightButton, 35, -30, 16, 15);
+    place(v->downButton, 20, -15, 18, 15);
     plat::move_window(v->key, r + 5, v->plotTop, v->keyWidth, std::max(0, v->keyBottom - v->plotTop), true);
     plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b),
                       true);
@@ -486,16 +495,18 @@ void PlotDrawZoomButton(const plat::DrawItem& item)
 {
     const plat::Dc dc = item.dc;
     plat::Brush grey = plat::create_solid_brush(plat::rgb(192, 192, 192));
-    plat::fill_rect(dc, {0, 0, 19, 16}, grey);
+    // the button's own size, which the desktop's scale makes larger than 15 pixels
+    const int right = std::max(14, item.rect.width() - 1), bottom = std::max(14, item.rect.height() - 1);
+    plat::fill_rect(dc, {0, 0, right + 5, bottom + 2}, grey);
     plat::delete_object(grey);
     const plat::Pen old =
         plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
-    plat::move_to(dc, {14, 0});
+    plat::move_to(dc, {right, 0});
     plat::line_to(dc, {0, 0});
-    plat::line_to(dc, {0, 14});
+    plat::line_to(dc, {0, bottom});
     plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::white : plat::StockObject::black));
-    plat::line_to(dc, {14, 14});
-    plat::line_to(dc, {14, 0});
+    plat::line_to(dc, {right, bottom});
+    plat::line_to(dc, {right, 0});
     plat::select_pen(dc, old);
     DrawArrowTriangle(dc, item.rect.right - 15);
 }

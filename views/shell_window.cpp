@@ -17,7 +17,7 @@ void KagCreateDialogFont()
     if (gDialogFont && plat::font_metrics(gDialogFont).height > 0)
         return;  // a stale font (after a screen reset) is made again
     // 8 points at the screen's dots per inch, rounded to the nearest pixel.
-    const int height = (8 * plat::dots_per_inch + 36) / 72;
+    const int height = (8 * plat::dots_per_inch() + 36) / 72;
     gDialogFont = plat::create_font({"Helv", -height, 400});
     const plat::TextMetrics m = plat::font_metrics(gDialogFont);
     gCharWidth = m.average_width;

@@ -288,10 +288,10 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
     spec.class_name = kClassName;
     spec.style =
         plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
-    spec.x = 10;
-    spec.y = record->top;
+    spec.x = plat::scaled(10);
+    spec.y = plat::scaled(record->top);
     spec.width = record->width;
-    spec.height = record->height;
+    spec.height = plat::scaled(record->height);
     spec.parent = parent;
     spec.control_id = KagControlId(record);
     // Viewers whose windows went without a destroy message (a screen torn
@@ -307,7 +307,7 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
     gTextViewers.push_back(std::move(viewer));
     KagTextViewerClearText(record);
     if (width) *width = record->width + 20;
-    if (height) *height = record->top + record->height;
+    if (height) *height = spec.y + spec.height;
     return 1;
 }
 

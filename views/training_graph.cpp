@@ -42,6 +42,9 @@ void AddTrainingSeries(bool verify)
     }
     gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
     gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
+    // A run of any length keeps its curves within a few megabytes.
+    GraphBoundSeries(gTrainSeries, kTrainingSeriesPointLimit);
+    GraphBoundSeries(gVerifySeries, kTrainingSeriesPointLimit);
 }
 
 }  // namespace
@@ -70,12 +73,16 @@ void TrainingGraphReport(const EpochReport& report)
 void TrnGraphUpdate(KagParameter* control)
 {
     // Only an open graph has anything to extend and repaint.
-    if (!control || !control->view) return;
+    const GraphView* view = control && control->view ? GraphViewOf(control) : nullptr;
+    if (!view) return;
     GraphSetHold(control);
     const double xScale = gTrainingGraph.xScale;
+    const int plotWidth = view->plotWidth;
     GraphDrawAll(control, static_cast<int>(std::min<long long>(gTargetEpoch, kGraphMaxPoints)));
     GraphDrawAxes(control);
-    if (gTrainingGraph.xScale == xScale) GraphDrawGrid(control);
+    // A new key width (the names of a fresh run's series) moves the plot's
+    // edge even where the scale stays: then the whole graph is laid out anew.
+    if (gTrainingGraph.xScale == xScale && view->plotWidth == plotWidth) GraphDrawGrid(control);
     else GraphRefresh(control);
     GraphClearHold(control);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 
+#include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
 #include "engine/network/network.h"
@@ -114,6 +115,15 @@ int SaveBuiltText(const std::string& path, const std::function<std::string()>& b
     return SaveTextOf(path, build);
 }
 
+// The note after the name of a series whose points were merged.
+constexpr int kMsgMergedPoints = 4460;
+
+std::string GraphSeriesTitle(const GraphSeries& series)
+{
+    if (series.pointsPerValue <= 1) return series.name;
+    return series.name + MsgFormat(kMsgMergedPoints, {static_cast<long>(series.pointsPerValue)});
+}
+
 double GraphTextSize(const GraphModel* model)
 {
     const double series = model ? double(model->series.size()) : 0.0;
@@ -134,7 +144,10 @@ std::string GraphToText(const GraphModel* model)
     if (!model) return t;
     if (HeaderLine()) {
         if (RowNames()) t += gGraphTextCornerTitle + "\t";
-        for (const auto& s : model->series) t += "X" + s->name + "\tY" + s->name + "\t";
+        for (const auto& s : model->series) {
+            const std::string name = GraphSeriesTitle(*s);
+            t += "X" + name + "\tY" + name + "\t";
+        }
         EndLine(t, "\r\n");
     }
     const int n = MostPoints(model);
@@ -151,8 +164,9 @@ std::string ScatterToText(const ScatterModel* model)
     std::string t;
     if (!model) return t;
     if (HeaderLine()) {
-        for (const auto& s : model->series)
-            if (!s->name.empty()) t += s->name + " (x)\t" + s->name + " (y)\t";
+        // A series without a name still has its two columns below: its
+        // header keeps them, so that every title stands over its values.
+        for (const auto& s : model->series) t += s->name + " (x)\t" + s->name + " (y)\t";
         EndLine(t, "\r\n");
     }
     const int n = MostPoints(model);
@@ -194,7 +208,7 @@ std::string GraphWriteText(const GraphModel* model)
     if (!model) return t;
     if (HeaderLine()) {
         for (std::size_t k = 0; k < model->series.size(); ++k) {
-            const std::string& name = model->series[k]->name;
+            const std::string name = GraphSeriesTitle(*model->series[k]);
             t += (k ? "\t" : "") + name + ",X\t" + name + ",Y";
         }
         t += "\n";

@@ -16,6 +16,7 @@
 #include "views/view_frame.h"
 
 struct GraphModel;
+struct GraphSeries;
 struct ScatterModel;
 struct BarChartModel;
 struct MatrixModel;
@@ -37,6 +38,9 @@ double BarChartTextSize(const BarChartModel* model);
 // The clipboard texts: tab-separated, lines ended by CR LF (the bar chart
 // without its x column: LF alone).
 std::string GraphToText(const GraphModel* model);
+// A series' name as its text heads its columns: with a note of how many
+// points each of its points is the mean of, once they were merged.
+std::string GraphSeriesTitle(const GraphSeries& series);
 std::string ScatterToText(const ScatterModel* model);
 std::string BarChartToText(BarChartModel* model);
 // The text files' contents, with "\n" line ends; the file keeps them as

@@ -17,14 +17,14 @@ int gSortVariable = 0;
 
 namespace {
 
-// Grows the case slots so that `needed` cases fit, by a tenth of the
-// capacity, at least 256 and at least what is missing, never past the limit.
-void GrowCaseSlots(PatternSet& set, int needed)
+// Grows the case slots so that n more cases fit, by a tenth of the
+// capacity, at least 256 and at least n, never past the limit.
+void GrowCaseSlots(PatternSet& set, int n)
 {
-    if (needed <= set.capacity) return;
+    if (set.cases + n <= set.capacity) return;
     long long g = set.capacity / 10;
     if (g < 256) g = 256;
-    if (g < needed - set.capacity) g = needed - set.capacity;
+    if (g < n) g = n;
     if (set.capacity + g > kMaxPatternCases) g = kMaxPatternCases - set.capacity;
     const std::size_t slots = static_cast<std::size_t>(set.capacity + g);
     // Reserving first leaves every array as it was when one fails.
@@ -42,7 +42,7 @@ int InsertCases(PatternSet& set, int position, int n)
     try {
         std::vector<std::vector<double>> fresh(static_cast<std::size_t>(n));
         for (auto& row : fresh) row.assign(set.variables, kMissingValue);
-        GrowCaseSlots(set, set.cases + n);
+        GrowCaseSlots(set, n);
         const int code = position > 0 ? set.subsetCodes[position - 1] : kSubsetTraining;
         auto rows = set.rows.begin();
         std::move_backward(rows + position, rows + set.cases, rows + set.cases + n);

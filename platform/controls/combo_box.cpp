@@ -10,6 +10,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/registry.h"
 #include "platform/input.h"
+#include "platform/metrics.h"
 #include "platform/scrollbar.h"
 
 namespace plat {
@@ -45,10 +46,13 @@ void show_current_text(Window w, ComboState& s)
     invalidate(w, false);
 }
 
+// The drop-down list's border, both sides, at the desktop's scale.
+int list_border() { return 2 * system_metric(Metric::border_width); }
+
 int list_rows(Window combo, const ComboState& s)
 {
     int ih = std::max(1, kit::line_height(kit::font_of(combo)));
-    return std::max(1, (s.list_height - 2) / ih);
+    return std::max(1, (s.list_height - list_border()) / ih);
 }
 
 void close_list(Window w, ComboState& s)
@@ -95,7 +99,7 @@ void open_list(Window w, ComboState& s)
     spec.x = r.left;
     spec.y = r.bottom;
     spec.width = r.width();
-    spec.height = rows * ih + 2;
+    spec.height = rows * ih + list_border();
     spec.parent = w;
     spec.create_param = reinterpret_cast<void*>(std::uintptr_t(w.id));
     s.hover = s.current;

@@ -1,6 +1,9 @@
 #include "platform/statpkg/qva_data_file.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -32,6 +35,62 @@ constexpr std::uint64_t kMaxVariableBytes =
 // The mark and the four counts that open every file.
 constexpr std::size_t kHeadBytes = 4 + 4 * 4;
 
+// Writes the format straight to the stream through one small buffer: a save
+// holds no image of the file beside the values it writes, so a large set
+// takes no more memory to save than it already fills.
+class StreamWriter {
+public:
+    explicit StreamWriter(std::FILE* file) : file_(file) {}
+    void Int(std::int32_t value)
+    {
+        Room(4);
+        PutLeInt(buffer_ + used_, value);
+        used_ += 4;
+    }
+    void Double(double value)
+    {
+        Room(8);
+        PutLeDouble(buffer_ + used_, value);
+        used_ += 8;
+    }
+    void Raw(const std::string& text)
+    {
+        for (std::size_t at = 0; at < text.size();) {
+            Room(1);
+            const std::size_t n = std::min(text.size() - at, sizeof buffer_ - used_);
+            std::copy_n(text.data() + at, n, buffer_ + used_);
+            used_ += n;
+            at += n;
+        }
+    }
+    void Text(const std::string& text)
+    {
+        Int(static_cast<std::int32_t>(text.size()));
+        Raw(text);
+    }
+    // False when any write failed.
+    bool Finish()
+    {
+        Flush();
+        return ok_;
+    }
+
+private:
+    void Room(std::size_t n)
+    {
+        if (sizeof buffer_ - used_ < n) Flush();
+    }
+    void Flush()
+    {
+        if (used_ > 0 && std::fwrite(buffer_, 1, used_, file_) != used_) ok_ = false;
+        used_ = 0;
+    }
+    std::FILE* file_;
+    unsigned char buffer_[65536];
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
 struct Label {
     double value = 0;
     std::string text, longText;
@@ -52,12 +111,33 @@ struct DataFile {
     std::int32_t cases = 0;
     std::int16_t caseNameLength = 0;
     std::vector<std::string> caseNames;  // per case, blank-padded to the length
-    std::vector<double> values;          // case by case
+    std::vector<double> values;          // case by case, for a file made in memory
+
+    // A file opened for reading stays open: its cases are read as they are
+    // asked for, one at a time, so that no copy of its values is held.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source{nullptr, std::fclose};
+    std::int64_t valuesStart = 0;  // where the first case's values begin
+    std::int32_t sourceCase = 0;   // the case the source stands at (1-based), 0 when not known
+    std::vector<unsigned char> caseBytes;
+    std::vector<double> caseRow;  // the values of the last case read
+    std::int32_t rowCase = 0;
+
+    // A file created to be written case by case goes to its destination as
+    // its cases come, through one small buffer.
+    bool streamed = false;
+    plat::AtomicFileStream sink;
+    std::unique_ptr<StreamWriter> writer;
+    std::int32_t written = 0;  // cases written so far
+    bool failed = false;
+    // Memory ran out while the file was being described: a created file so
+    // left is not written, as it would lack what was refused.
+    bool outOfMemory = false;
 };
 
 std::vector<std::unique_ptr<DataFile>> gOpenFiles;
 std::string gLastError;
 int gLastOpenUnreadable = 0;
+int gLastOutOfMemory = 0;
 
 DataFile* Find(QvaHandle handle)
 {
@@ -133,6 +213,49 @@ private:
     std::size_t left_;
 };
 
+// The same reads from an open file, of which `left` bytes remain.
+class FileCursor {
+public:
+    FileCursor(std::FILE* file, std::uint64_t left) : file_(file), left_(left) {}
+    std::size_t Left() const { return static_cast<std::size_t>(std::min<std::uint64_t>(left_, SIZE_MAX)); }
+    bool Int(std::int32_t& value)
+    {
+        unsigned char b[4];
+        if (!Read(b, 4)) return false;
+        value = GetLeInt(b);
+        return true;
+    }
+    bool Double(double& value)
+    {
+        unsigned char b[8];
+        if (!Read(b, 8)) return false;
+        value = GetLeDouble(b);
+        return true;
+    }
+    bool Text(std::string& text, std::size_t limit)
+    {
+        std::int32_t length = 0;
+        if (!Int(length) || length < 0 || static_cast<std::size_t>(length) > limit) return false;
+        return Bytes(text, static_cast<std::size_t>(length));
+    }
+    bool Bytes(std::string& text, std::size_t n)
+    {
+        if (n > left_) return false;
+        text.resize(n);
+        return Read(text.data(), n);
+    }
+
+private:
+    bool Read(void* to, std::size_t n)
+    {
+        if (n > left_ || std::fread(to, 1, n, file_) != n) return false;
+        left_ -= n;
+        return true;
+    }
+    std::FILE* file_;
+    std::uint64_t left_;
+};
+
 bool Fail(std::string& error, const char* why)
 {
     error = why;
@@ -173,7 +296,8 @@ std::uint64_t MostBytes(const Head& head)
            CaseBytes(head);
 }
 
-bool ParseVariable(Cursor& in, Variable& v, std::string& error)
+template <class In>
+bool ParseVariable(In& in, Variable& v, std::string& error)
 {
     if (!in.Text(v.name, kShortLength)) return Fail(error, "a variable name is damaged");
     if (!in.Text(v.longName, kLongLength)) return Fail(error, "a long variable name is damaged");
@@ -193,91 +317,43 @@ bool ParseVariable(Cursor& in, Variable& v, std::string& error)
     return true;
 }
 
-bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::string& error)
+// The header text, the variables and the case names that follow the head;
+// what is left must then be exactly the values.
+template <class In>
+bool ParseAfterHead(In& in, const Head& head, DataFile& file, std::string& error)
 {
-    Head head;
-    if (!ParseHead(bytes, size, head, error)) return false;
     const std::int32_t variables = head.variables, cases = head.cases, nameLength = head.nameLength;
-    Cursor in(bytes + kHeadBytes, size - kHeadBytes);
     if (static_cast<std::size_t>(variables) > in.Left() / kMinVariableBytes)
         return Fail(error, "it holds fewer variables than its head says");
     if (!in.Text(file.header, kHeaderLength)) return Fail(error, "its header text is damaged");
     file.variables.resize(static_cast<std::size_t>(variables));
     for (Variable& v : file.variables)
         if (!ParseVariable(in, v, error)) return false;
-    // What is left must be exactly the case names and the values.
-    if (CaseBytes(head) != in.Left())
-        return Fail(error, "its cases do not fill the file as its head says");
+    if (CaseBytes(head) != in.Left()) return Fail(error, "its cases do not fill the file as its head says");
     file.cases = cases;
     file.caseNameLength = static_cast<std::int16_t>(nameLength);
     if (nameLength > 0) {
         file.caseNames.resize(static_cast<std::size_t>(cases));
-        for (std::string& name : file.caseNames) in.Bytes(name, static_cast<std::size_t>(nameLength));
+        for (std::string& name : file.caseNames)
+            if (!in.Bytes(name, static_cast<std::size_t>(nameLength))) return Fail(error, "a case name is damaged");
     }
-    file.values.resize(static_cast<std::size_t>(cases) * static_cast<std::size_t>(variables));
+    return true;
+}
+
+bool Parse(const unsigned char* bytes, std::size_t size, DataFile& file, std::string& error)
+{
+    Head head;
+    if (!ParseHead(bytes, size, head, error)) return false;
+    Cursor in(bytes + kHeadBytes, size - kHeadBytes);
+    if (!ParseAfterHead(in, head, file, error)) return false;
+    file.values.resize(static_cast<std::size_t>(head.cases) * static_cast<std::size_t>(head.variables));
     for (double& x : file.values) in.Double(x);
     return true;
 }
 
-// Writes the format straight to the stream through one small buffer: a save
-// holds no image of the file beside the values it writes, so a large set
-// takes no more memory to save than it already fills.
-class StreamWriter {
-public:
-    explicit StreamWriter(std::FILE* file) : file_(file) {}
-    void Int(std::int32_t value)
-    {
-        Room(4);
-        PutLeInt(buffer_ + used_, value);
-        used_ += 4;
-    }
-    void Double(double value)
-    {
-        Room(8);
-        PutLeDouble(buffer_ + used_, value);
-        used_ += 8;
-    }
-    void Raw(const std::string& text)
-    {
-        for (std::size_t at = 0; at < text.size();) {
-            Room(1);
-            const std::size_t n = std::min(text.size() - at, sizeof buffer_ - used_);
-            std::copy_n(text.data() + at, n, buffer_ + used_);
-            used_ += n;
-            at += n;
-        }
-    }
-    void Text(const std::string& text)
-    {
-        Int(static_cast<std::int32_t>(text.size()));
-        Raw(text);
-    }
-    // False when any write failed.
-    bool Finish()
-    {
-        Flush();
-        return ok_;
-    }
-
-private:
-    void Room(std::size_t n)
-    {
-        if (sizeof buffer_ - used_ < n) Flush();
-    }
-    void Flush()
-    {
-        if (used_ > 0 && std::fwrite(buffer_, 1, used_, file_) != used_) ok_ = false;
-        used_ = 0;
-    }
-    std::FILE* file_;
-    unsigned char buffer_[65536];
-    std::size_t used_ = 0;
-    bool ok_ = true;
-};
-
-bool Serialise(const DataFile& file, std::FILE* stream)
+// Everything before the values.
+void SerialiseHead(const DataFile& file, StreamWriter& out)
 {
-    StreamWriter out(stream);
     out.Raw(std::string(kMagic, kMagic + 4));
     out.Int(kVersion);
     out.Int(static_cast<std::int32_t>(file.variables.size()));
@@ -298,8 +374,67 @@ bool Serialise(const DataFile& file, std::FILE* stream)
     }
     if (file.caseNameLength > 0)
         for (const std::string& name : file.caseNames) out.Raw(name);
-    for (double x : file.values) out.Double(x);
-    return out.Finish();
+}
+
+bool Serialise(const DataFile& file, std::FILE* stream)
+{
+    const auto out = std::make_unique<StreamWriter>(stream);
+    SerialiseHead(file, *out);
+    for (double x : file.values) out->Double(x);
+    return out->Finish();
+}
+
+// A streamed file's destination opens at its first case: everything before
+// the values is known by then.
+bool StartStream(DataFile& file)
+{
+    if (!file.sink.open(file.path)) {
+        gLastError = "the file cannot be created";
+        return false;
+    }
+    file.writer = std::make_unique<StreamWriter>(file.sink.file());
+    SerialiseHead(file, *file.writer);
+    return true;
+}
+
+int FinishStream(DataFile& file)
+{
+    if (!file.failed && !file.writer && !StartStream(file)) file.failed = true;
+    if (file.failed || file.written != file.cases) {
+        if (gLastError.empty()) gLastError = "not every case was written";
+        file.sink.discard();
+        return 0;
+    }
+    if (!file.writer->Finish()) file.sink.mark_failed();
+    if (!file.sink.commit()) {
+        gLastError = "the file cannot be written";
+        return 0;
+    }
+    return 1;
+}
+
+// The values of case c, from memory or read from the open file; null when
+// the read failed.
+const double* CaseValues(DataFile& file, std::int32_t c)
+{
+    const std::size_t n = file.variables.size();
+    if (!file.source) return file.values.data() + static_cast<std::size_t>(c - 1) * n;
+    if (file.rowCase == c) return file.caseRow.data();
+    std::FILE* f = file.source.get();
+    if (file.sourceCase != c &&
+        fseeko(f, static_cast<off_t>(file.valuesStart + static_cast<std::int64_t>(c - 1) * 8 * std::int64_t(n)),
+               SEEK_SET) != 0) {
+        file.sourceCase = 0;
+        return nullptr;
+    }
+    if (std::fread(file.caseBytes.data(), 1, file.caseBytes.size(), f) != file.caseBytes.size()) {
+        file.sourceCase = file.rowCase = 0;
+        return nullptr;
+    }
+    for (std::size_t v = 0; v < n; ++v) file.caseRow[v] = GetLeDouble(file.caseBytes.data() + 8 * v);
+    file.rowCase = c;
+    file.sourceCase = c + 1;
+    return file.caseRow.data();
 }
 
 int WriteFile(const DataFile& file)
@@ -331,6 +466,7 @@ std::string Padded(const std::string& text, std::size_t length)
 
 const std::string& QvaLastError() { return gLastError; }
 int QvaLastOpenUnreadable() { return gLastOpenUnreadable; }
+int QvaLastOutOfMemory() { return gLastOutOfMemory; }
 
 int QvaCheckBytes(const unsigned char* bytes, std::size_t size, std::string& error)
 {
@@ -347,6 +483,7 @@ QvaHandle QvaOpenFile(const std::string& name)
 {
     gLastError.clear();
     gLastOpenUnreadable = 1;
+    gLastOutOfMemory = 0;
     // Only a regular file is read: a device would be read until memory ran
     // out, and the open of a FIFO would block.
     const plat::RegularFile opened = plat::open_regular_file(name);
@@ -354,7 +491,7 @@ QvaHandle QvaOpenFile(const std::string& name)
         gLastError = "the file cannot be opened";
         return 0;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened.file, std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened.file, std::fclose);
     try {
         // The head first: a file that is no data file, or larger than its
         // counts can describe, is refused before the rest is read.
@@ -371,31 +508,44 @@ QvaHandle QvaOpenFile(const std::string& name)
             gLastError = "its cases do not fill the file as its head says";
             return 0;
         }
-        // No more is read than the file had when it was opened: one that
-        // grows meanwhile is not followed.
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(opened.size));
-        std::copy_n(first, got, bytes.begin());
-        const std::size_t rest = bytes.size() - got;
-        if (std::fread(bytes.data() + got, 1, rest, f.get()) != rest) {
-            gLastOpenUnreadable = std::ferror(f.get()) ? 1 : 0;
-            gLastError = gLastOpenUnreadable ? "the file cannot be read" : "its cases do not fill the file as its head says";
+        // The rest as far as the values; they are read case by case later.
+        // No more is read than the file had when it was opened.
+        auto file = std::make_unique<DataFile>();
+        FileCursor in(f.get(), opened.size - got);
+        if (!ParseAfterHead(in, head, *file, gLastError)) {
+            if (std::ferror(f.get())) {
+                gLastOpenUnreadable = 1;
+                gLastError = "the file cannot be read";
+            }
             return 0;
         }
-        auto file = std::make_unique<DataFile>();
-        if (!Parse(bytes.data(), bytes.size(), *file, gLastError)) return 0;
+        const off_t valuesStart = ftello(f.get());
+        if (valuesStart < 0) {
+            gLastOpenUnreadable = 1;
+            gLastError = "the file cannot be read";
+            return 0;
+        }
+        file->valuesStart = valuesStart;
+        file->sourceCase = 1;
+        file->caseBytes.resize(8 * file->variables.size());
+        file->caseRow.resize(file->variables.size());
+        file->source = std::move(f);
         file->path = name;
         return Register(std::move(file));
     } catch (const std::bad_alloc&) {
-        // A copy of the file would not fit either.
         gLastOpenUnreadable = 0;
+        gLastOutOfMemory = 1;
         gLastError = "out of memory";
         return 0;
     }
 }
 
-QvaHandle QvaCreateFile(std::int16_t variables, std::int32_t cases, const std::string& name)
+namespace {
+
+QvaHandle Create(std::int16_t variables, std::int32_t cases, const std::string& name, bool streamed)
 {
     gLastError.clear();
+    gLastOutOfMemory = 0;
     if (variables < 1 || cases < 0 || name.empty()) {
         gLastError = "the shape is not a data file's";
         return 0;
@@ -404,14 +554,28 @@ QvaHandle QvaCreateFile(std::int16_t variables, std::int32_t cases, const std::s
         auto file = std::make_unique<DataFile>();
         file->path = name;
         file->created = true;
+        file->streamed = streamed;
         file->cases = cases;
         file->variables.resize(static_cast<std::size_t>(variables));
-        file->values.assign(static_cast<std::size_t>(cases) * static_cast<std::size_t>(variables), 0.0);
+        if (!streamed) file->values.assign(static_cast<std::size_t>(cases) * static_cast<std::size_t>(variables), 0.0);
         return Register(std::move(file));
     } catch (const std::bad_alloc&) {
+        gLastOutOfMemory = 1;
         gLastError = "out of memory";
         return 0;
     }
+}
+
+}  // namespace
+
+QvaHandle QvaCreateFile(std::int16_t variables, std::int32_t cases, const std::string& name)
+{
+    return Create(variables, cases, name, false);
+}
+
+QvaHandle QvaCreateStreamedFile(std::int16_t variables, std::int32_t cases, const std::string& name)
+{
+    return Create(variables, cases, name, true);
 }
 
 std::int16_t QvaCloseFile(QvaHandle handle)
@@ -420,10 +584,16 @@ std::int16_t QvaCloseFile(QvaHandle handle)
     if (!file) return 0;
     int ok = 1;
     if (file->created) {
+        // A streamed file's reason, if its writing failed on the way, stays.
+        if (!file->streamed) gLastError.clear();
+        gLastOutOfMemory = 0;
         try {
-            ok = WriteFile(*file);
+            if (file->outOfMemory) throw std::bad_alloc();
+            ok = file->streamed ? FinishStream(*file) : WriteFile(*file);
         } catch (const std::bad_alloc&) {
+            gLastOutOfMemory = 1;
             gLastError = "out of memory";
+            file->sink.discard();
             ok = 0;
         }
     }
@@ -540,11 +710,17 @@ std::int16_t QvaSetCaseNameLength(QvaHandle handle, std::int16_t length)
 {
     DataFile* file = Find(handle);
     if (!file || length < 0) return 0;
+    // The names are made whole before the length is taken: memory that runs
+    // out on the way leaves the file as it was.
     try {
+        std::vector<std::string> names(length > 0 ? static_cast<std::size_t>(file->cases) : 0);
+        for (std::size_t c = 0; c < names.size(); ++c)
+            names[c] = Padded(c < file->caseNames.size() ? file->caseNames[c] : std::string(),
+                              static_cast<std::size_t>(length));
+        file->caseNames.swap(names);
         file->caseNameLength = length;
-        file->caseNames.resize(length > 0 ? static_cast<std::size_t>(file->cases) : 0);
-        for (std::string& name : file->caseNames) name = Padded(name, static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
+        file->outOfMemory = true;
         return 0;
     }
     return 1;
@@ -568,36 +744,56 @@ std::int16_t QvaSetCaseName(QvaHandle handle, std::int32_t c, const std::string&
 
 std::int16_t QvaGetCaseData(QvaHandle handle, std::int32_t c, double* values)
 {
-    const DataFile* file = Find(handle);
-    if (!ValidCase(file, c)) return 0;
-    const std::size_t n = file->variables.size();
-    const double* row = file->values.data() + static_cast<std::size_t>(c - 1) * n;
-    std::copy(row, row + n, values);
+    DataFile* file = Find(handle);
+    if (!ValidCase(file, c) || file->streamed) return 0;
+    const double* row = CaseValues(*file, c);
+    if (!row) return 0;
+    std::copy(row, row + file->variables.size(), values);
     return 1;
 }
 
 std::int16_t QvaSetCaseData(QvaHandle handle, std::int32_t c, const double* values)
 {
     DataFile* file = Find(handle);
-    if (!ValidCase(file, c)) return 0;
+    if (!ValidCase(file, c) || file->source) return 0;
     const std::size_t n = file->variables.size();
-    std::copy(values, values + n, file->values.data() + static_cast<std::size_t>(c - 1) * n);
+    if (!file->streamed) {
+        std::copy(values, values + n, file->values.data() + static_cast<std::size_t>(c - 1) * n);
+        return 1;
+    }
+    // A streamed file takes its cases in order, each once.
+    if (file->failed || c != file->written + 1) {
+        file->failed = true;
+        return 0;
+    }
+    try {
+        if (!file->writer && !StartStream(*file)) {
+            file->failed = true;
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        file->outOfMemory = file->failed = true;
+        return 0;
+    }
+    for (std::size_t v = 0; v < n; ++v) file->writer->Double(values[v]);
+    ++file->written;
     return 1;
 }
 
 std::int16_t QvaGetData(QvaHandle handle, std::int16_t variable, std::int32_t c, double& value)
 {
-    const DataFile* file = Find(handle);
-    if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
-    value =
-        file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)];
+    DataFile* file = Find(handle);
+    if (!FindVariable(handle, variable) || !ValidCase(file, c) || file->streamed) return 0;
+    const double* row = CaseValues(*file, c);
+    if (!row) return 0;
+    value = row[static_cast<std::size_t>(variable - 1)];
     return 1;
 }
 
 std::int16_t QvaSetData(QvaHandle handle, std::int16_t variable, std::int32_t c, double value)
 {
     DataFile* file = Find(handle);
-    if (!FindVariable(handle, variable) || !ValidCase(file, c)) return 0;
+    if (!FindVariable(handle, variable) || !ValidCase(file, c) || file->source || file->streamed) return 0;
     file->values[static_cast<std::size_t>(c - 1) * file->variables.size() + static_cast<std::size_t>(variable - 1)] =
         value;
     return 1;
@@ -631,6 +827,7 @@ std::int16_t QvaAddLabel(QvaHandle handle, std::int16_t variable, double value, 
     try {
         v->labels.push_back({value, Cut(text, kShortLength), Cut(longText, kLongLength)});
     } catch (const std::bad_alloc&) {
+        if (DataFile* file = Find(handle)) file->outOfMemory = true;
         return 0;
     }
     return 1;

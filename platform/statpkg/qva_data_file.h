@@ -10,11 +10,18 @@
 
 using QvaHandle = int;
 
-// Reads a whole existing file; 0 when it cannot be read or is damaged
-// (QvaLastError() then says why).
+// Opens an existing file: its head, variables and case names are read and
+// checked at once, its values case by case as they are asked for (a read
+// that fails then makes the getter answer 0). 0 when it cannot be read or is
+// damaged (QvaLastError() then says why).
 QvaHandle QvaOpenFile(const std::string& name);
 // A new file of that shape, written by QvaCloseFile; 0 for a bad shape.
 QvaHandle QvaCreateFile(std::int16_t variables, std::int32_t cases, const std::string& name);
+// A new file of that shape written as its cases come: every attribute and
+// case name is set first, then the cases with QvaSetCaseData in order, each
+// once; the file is put in place by QvaCloseFile when every case was
+// written. No copy of the values is held. 0 for a bad shape.
+QvaHandle QvaCreateStreamedFile(std::int16_t variables, std::int32_t cases, const std::string& name);
 // Releases the handle. A created file is written then (beside its
 // destination, put in place only when complete); 0 when that failed.
 std::int16_t QvaCloseFile(QvaHandle file);
@@ -24,6 +31,8 @@ void QvaAbandonFile(QvaHandle file);
 const std::string& QvaLastError();
 // Whether the last failed open found the file unreadable (1) or damaged (0).
 int QvaLastOpenUnreadable();
+// Whether the last open, create or close failed for want of memory.
+int QvaLastOutOfMemory();
 
 std::int16_t QvaGetNVars(QvaHandle file);
 std::int32_t QvaGetNCases(QvaHandle file);

@@ -134,6 +134,15 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
     KagRefreshAllControls();
     DriveWorkbench();
     Keep(plat::get_parent(canvas), "topological_map.png");
+    {
+        // The last field of a row keeps a margin from the window's edge.
+        const plat::Window window = plat::get_parent(canvas);
+        const plat::Window distance = KagFindParameter("topo_activation")->control;
+        ASSERT_TRUE(plat::is_window(distance));
+        const plat::Rect field = plat::get_window_rect(distance);
+        const plat::Point corner = plat::client_to_screen(window, {plat::get_client_rect(window).width(), 0});
+        EXPECT_GE(corner.x - field.right, 10) << "the Distance field stands clear of the window's edge";
+    }
 
     // The painter's grid: cells (W - 10) / 2 wide and (H - 30) / 2 high.
     const int W = CanvasViewWidth(map), H = CanvasViewHeight(map) - 20;

@@ -171,6 +171,11 @@ TEST_F(NetworkSetRecovery, ASessionKilledWithThreeNetworksIsRecoveredAtTheNextSt
     std::unique_ptr<NetbankIndex> read = NetbankReadFile(saved.string());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->count, 3);
+
+    // Closed, the set is no longer in the working file for a crash to bring back.
+    ASSERT_TRUE(ChooseMenuItem("&File/&Close Network"));
+    ASSERT_FALSE(gCurrentNetbank);
+    EXPECT_EQ(NetbankWorkFileHoldsNetworks(gNetbankWorkFile), 0);
 }
 
 }  // namespace

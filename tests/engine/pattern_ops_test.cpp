@@ -154,6 +154,17 @@ TEST_F(PatternOps, EveryOperationKeepsCountsAndSubsetsConsistent)
              EXPECT_EQ(s.capacity, 512);
              EXPECT_EQ(s.rows[256][0], kMissingValue);
          }},
+        {"growth raised to the cases inserted",
+         300,
+         2,
+         {},
+         [] { return PatInsertCases(0, -100) && PatInsertCases(200, 400); },
+         1,
+         {},
+         [](const PatternSet& s) {
+             EXPECT_EQ(s.cases, 600);
+             EXPECT_EQ(s.capacity, 700) << "300 slots and 400 more, not only what was missing";
+         }},
         {"growth by a tenth",
          5000,
          1,

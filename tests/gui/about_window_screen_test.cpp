@@ -4,6 +4,7 @@
 // tab stop, under a single separator, every row inside the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,6 +188,36 @@ TEST_F(AboutWindow, HasOneSeparatorAndEveryRowInsideTheWindow)
     int rows = 0;
     for (const TextBand& b : bands) rows += FirstInk(b) >= 0;
     EXPECT_GE(rows, 4 + 8 + 1 + 17 + 1);
+}
+
+// At 192 dots per inch the About window draws the icon theme's 64-pixel
+// pictures (not the 32-pixel ones blown up) and keeps its table whole.
+TEST(AboutWindowAtTheDesktopsScale, DrawsTheLargerIconsAndKeepsItsTable)
+{
+    const char* was = std::getenv("SORVEX_SCALE");
+    const std::string kept = was ? was : "";
+    setenv("SORVEX_SCALE", "2", 1);
+    fs::path folder;
+    const int started = StartTestWorkbench("sorvex-about-scaled-", folder, true, {2560, 2048}, true);
+    if (was) setenv("SORVEX_SCALE", kept.c_str(), 1);
+    else unsetenv("SORVEX_SCALE");
+    ASSERT_EQ(started, 0);
+    KagShowRecordWindow(KagFirstRecordOfWindow(gAboutMenuPath.c_str()));
+    DriveWorkbench();
+    KagParameter* r = KagFindParameter("zzz_about");
+    ASSERT_TRUE(r && r->control);
+    const Picture p(r->control);
+    // the mark from (10, 20), the icon below it, each 64 pixels
+    EXPECT_GT(CountIn(p, {10, 20, 74, 84}, kMarkTeal), 4 * 100);
+    EXPECT_GT(CountIn(p, {10, 84, 74, 148}, kTileBlue), 4 * 100);
+    EXPECT_EQ(CountIn(p, {10, 148, 74, 212}, kTileBlue), 0) << "the icon runs below its place";
+    std::vector<int> starts;
+    for (const TextBand& b : TextBands(p, 160))
+        if (FirstInk(b) <= 20)
+            if (const int second = SecondColumn(b, 16); second >= 0) starts.push_back(second);
+    EXPECT_EQ(starts.size(), 17u);
+    for (std::size_t k = 0; k < starts.size(); ++k) EXPECT_NEAR(starts[k], starts[0], 3) << "key row " << k;
+    StopTestWorkbench(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,6 +37,7 @@
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -346,7 +348,10 @@ protected:
     void SetUp() override
     {
         // The frame takes the default places, as every start after the first does.
-        ASSERT_EQ(StartTestWorkbench("sorvex-layout-check-", folder, true, {1280, 1024}, true), 0);
+        // The screen is as many pixels larger as the desktop's scale asks.
+        const double scale = plat::scale_from_settings(std::getenv("SORVEX_SCALE"), nullptr, nullptr);
+        const plat::Size screen{int(1280 * scale), int(1024 * scale)};
+        ASSERT_EQ(StartTestWorkbench("sorvex-layout-check-", folder, true, screen, true), 0);
         // The windows open on data and a network, as a user's would.
         OpenIrisWithPerceptron(folder, 5);
         if (HasFatalFailure()) return;

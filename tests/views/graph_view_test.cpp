@@ -186,6 +186,93 @@ TEST_F(Graph, AnAddedPointDrawsWhatAFullRepaintDraws)
     EXPECT_GT(Count(view->plot, LineColour(0)), 100);
 }
 
+// Every name in the key is drawn whole, with room to spare before the
+// key's right edge.
+TEST_F(Graph, TheKeyShowsEveryNameWhole)
+{
+    Open();
+    for (const char* name : {"Verification", "Projected", "Training", "A much longer series name than sixty pixels"}) {
+        SCOPED_TRACE(name);
+        model.series.clear();
+        Line(name, {{0, 0}, {1, 1}});
+        GraphRefresh(record);
+        const std::vector<plat::Colour> pixels = Pixels(view->key);
+        const plat::Rect r = plat::get_client_rect(view->key);
+        ASSERT_EQ(pixels.size(), std::size_t(r.width()) * std::size_t(r.height()));
+        int text = 0, nearEdge = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(r.width()) + std::size_t(x)];
+                // The text's dark pixels (the series' line is coloured).
+                const bool ink = (p & 0xffu) < 0x60 && ((p >> 8) & 0xffu) < 0x60 && ((p >> 16) & 0xffu) < 0x60;
+                text += ink;
+                nearEdge += ink && x >= r.width() - 3;
+            }
+        EXPECT_GT(text, 20) << "the name is drawn";
+        EXPECT_EQ(nearEdge, 0) << "and ends before the edge";
+    }
+}
+
+// The highest and the lowest pixel of the line in each column of the plot
+// (-1 where the column has none).
+std::vector<std::pair<int, int>> ColumnSpans(plat::Window plot, plat::Colour colour)
+{
+    const std::vector<plat::Colour> pixels = Pixels(plot);
+    const plat::Rect r = plat::get_client_rect(plot);
+    std::vector<std::pair<int, int>> spans(std::size_t(r.width()), {-1, -1});
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            if (pixels[std::size_t(y) * std::size_t(r.width()) + std::size_t(x)] != colour) continue;
+            auto& [top, bottom] = spans[std::size_t(x)];
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    return spans;
+}
+
+// A long run whose points were merged into their means draws, within a
+// pixel, the curve all of its points draw.
+TEST_F(Graph, AMergedSeriesDrawsTheCurveOfEveryPointWithinAPixel)
+{
+    Open();
+    constexpr int kPoints = 24000;
+    std::vector<double> errors(kPoints);
+    unsigned noise = 12345;
+    for (int i = 0; i < kPoints; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double jitter = ((noise >> 16) % 1000) / 1000.0 - 0.5;
+        errors[std::size_t(i)] = 0.1 + 0.5 * std::exp(-i / 3000.0) + 0.0005 * jitter;
+    }
+    model.autoscale = 0;
+    model.xScale = double(kPoints) / (view->plotWidth - 5);
+    model.yScale = 0.62 / (view->plotHeight - 5);
+    const auto draw = [&](int limit) {
+        model.series.clear();
+        GraphSeries* s = GraphAddSeries(&model, 0, "Training", 0);
+        if (limit) GraphBoundSeries(s, limit);
+        for (int i = 0; i < kPoints; ++i) GraphAddPoint(nullptr, s, i, errors[std::size_t(i)]);
+        GraphRefresh(record);
+        plat::invalidate(view->plot, true);
+        return std::make_pair(ColumnSpans(view->plot, LineColour(0)), s->count);
+    };
+    const auto [every, all] = draw(0);
+    const auto [merged, kept] = draw(4000);
+    ASSERT_EQ(all, kPoints);
+    ASSERT_LE(kept, 4000);
+    ASSERT_EQ(every.size(), merged.size());
+    int drawn = 0;
+    for (std::size_t x = 0; x < every.size(); ++x) {
+        if (every[x].first < 0) continue;
+        ++drawn;
+        // The merged curve starts at the mean of the first epochs and ends
+        // at that of the last: the columns at its ends may stay empty.
+        if (merged[x].first < 0 && (x < 2 || x + 2 >= every.size())) continue;
+        EXPECT_NEAR(merged[x].first, every[x].first, 1) << "column " << x;
+        EXPECT_NEAR(merged[x].second, every[x].second, 1) << "column " << x;
+    }
+    EXPECT_GT(drawn, view->plotWidth - 20) << "the curve crosses the plot";
+}
+
 TEST_F(Graph, APictureClipsTheSeriesToThePlotAsTheScreenDoes)
 {
     Open();

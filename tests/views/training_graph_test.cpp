@@ -84,6 +84,7 @@ TEST_F(TrainingGraph, BackPropagationDrawsItsErrorAsItTrains)
         drawn.push_back(Count(view->plot, LineColour(0)));
     }
     EXPECT_EQ(points, (std::vector<int>{11, 21, 31, 41})) << "a point per epoch";
+    EXPECT_EQ(gTrainingGraph.series[0]->pointLimit, kTrainingSeriesPointLimit) << "a run of any length stays bounded";
     for (std::size_t i = 1; i < drawn.size(); ++i) EXPECT_GT(drawn[i], 0);
     // What the epochs drew on the way is what a repaint of the whole run draws.
     const std::vector<plat::Colour> live = Pixels(view->plot);
@@ -116,6 +117,36 @@ TEST_F(TrainingGraph, AResizedWindowTakesItsGraphAlong)
     EXPECT_EQ(view->plotWidth, beforePlot + 100);
     const plat::Rect client = plat::get_client_rect(window);
     EXPECT_EQ(view->x + view->width, client.width() + KagUnitsX(graph->right));
+}
+
+// A fresh run with longer series names needs a wider key: the graph is laid
+// out anew even though its x scale stays as the user set it.
+TEST_F(TrainingGraph, AFreshRunWithLongerNamesLaysTheGraphOutAnew)
+{
+    // The label and the scaling go back for the tests that follow, however this one ends.
+    struct Restore {
+        ~Restore()
+        {
+            gTrainingGraphLabel.clear();
+            gTrainingGraph.autoscale = 1;
+        }
+    } restore;
+    Choose("&Statistics/&Training Graph...");
+    KagParameter* graph = KagFindParameter("training_graph");
+    GraphView* view = GraphViewOf(graph);
+    ASSERT_NE(view, nullptr);
+    pt::click(view->autoBox, {5, 5});  // the user's scales from now on
+    Drive();
+    ASSERT_EQ(gTrainingGraph.autoscale, 0);
+    const int narrowKey = plat::get_window_rect(view->key).width();
+    TypeIntoField("training_graph_label", "a label far longer than the subsets' names");
+    Choose("&Train/&Back Propagation...");
+    pt::click(KagFindParameter("backprop_train")->control, {5, 5});
+    Drive();
+    ASSERT_FALSE(gTrainingGraph.series.empty());
+    EXPECT_GT(view->keyWidth, narrowKey) << "the layout wants a wider key";
+    EXPECT_EQ(plat::get_window_rect(view->key).width(), view->keyWidth) << "and the key is that wide";
+    EXPECT_EQ(plat::get_window_rect(view->plot).width(), view->plotWidth) << "beside a plot that narrowed for it";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "analysis/view_titles.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
+#include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/network/net_types.h"
 #include "files/document_texts.h"
@@ -80,6 +81,8 @@ protected:
         AddLine(graph, "b", {{1, 0.5}, {2, 0.25}});
         AddScatter(scatter, "g1", {{1, 2}, {3, 4}});
         AddScatter(scatter, "g2", {{5, 6}});
+        AddScatter(unnamed, "", {{1, 2}});
+        AddScatter(unnamed, "g2", {{5, 6}});
         bars.count = 3;
         bars.values = {0.5, 1, 2};
         bars.firstX = 1;
@@ -92,6 +95,7 @@ protected:
     }
     GraphModel graph;
     ScatterModel scatter;
+    ScatterModel unnamed;  // its first series has no name
     BarChartModel bars;
 };
 
@@ -116,6 +120,8 @@ TEST_F(ExportTexts, EachWriterLaysOutItsText)
          "1\t10\t1\t0.5\n2\t20\t2\t0.25\n3\t30\t\t\n"},
         {"scatter clipboard", 0, 0, [&] { return ScatterToText(&scatter); },
          "g1 (x)\tg1 (y)\tg2 (x)\tg2 (y)\r\n1\t2\t5\t6\r\n3\t4\t\t\r\n"},
+        {"scatter clipboard, a series without a name keeps its columns", 0, 0, [&] { return ScatterToText(&unnamed); },
+         " (x)\t (y)\tg2 (x)\tg2 (y)\r\n1\t2\t5\t6\r\n"},
         {"scatter file keeps its last tabs", 0, 0, [&] { return ScatterWriteText(&scatter); },
          "g1:x\tg1:y\tg2:x\tg2:y\t\n1\t2\t5\t6\t\n3\t4\t\t\t\n"},
         {"scatter file, no header", 0, 2, [&] { return ScatterWriteText(&scatter); }, "1\t2\t5\t6\t\n3\t4\t\t\t\n"},
@@ -129,6 +135,25 @@ TEST_F(ExportTexts, EachWriterLaysOutItsText)
         gClipboardColumnExport.value = c.columns;
         EXPECT_EQ(c.text(), c.expected) << c.what;
     }
+}
+
+// A series whose points were merged says so in the header of its text.
+TEST_F(ExportTexts, AMergedSeriesSaysHowManyPointsEachOfItsPointsIsTheMeanOf)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    GraphModel merged;
+    GraphSeries* s = GraphAddSeries(&merged, 0, "Training", 0);
+    GraphBoundSeries(s, 2);
+    for (int i = 0; i < 5; ++i) GraphAddPoint(nullptr, s, i, 1.0);  // pairs of pairs: each point the mean of 4
+    GraphAddSeries(&merged, 0, "Verification", 0);
+    const std::string note = MsgFormat(4460, {4});
+    ASSERT_NE(note.find('4'), std::string::npos) << note;
+    EXPECT_EQ(GraphToText(&merged).substr(0, GraphToText(&merged).find("\r\n")),
+              "Point\tXTraining" + note + "\tYTraining" + note + "\tXVerification\tYVerification");
+    EXPECT_EQ(GraphWriteText(&merged).substr(0, GraphWriteText(&merged).find('\n')),
+              "Training" + note + ",X\tTraining" + note + ",Y\tVerification,X\tVerification,Y");
+    EXPECT_EQ(GraphToText(&graph).substr(0, GraphToText(&graph).find("\r\n")), "Point\tXa\tYa\tXb\tYb")
+        << "no note where nothing was merged";
 }
 
 std::vector<std::string> gColumnNames = {"Age", "Weight"};

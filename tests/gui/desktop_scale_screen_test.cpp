@@ -1,0 +1,179 @@
+// The desktop's scale: read as other X programs read it (SORVEX_SCALE over
+// GDK_SCALE over the X server's Xft.dpi), and drawn at: at 144 and 192 dots
+// per inch every window passes the layout check as at 96, and the main
+// window's texts are twice as tall at 192 as at 96.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/display_scale.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "tests/support/test_workbench.h"
+#include "tests/support/xvfb_child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DesktopScale, IsReadAsOtherXProgramsReadIt)
+{
+    struct Case {
+        const char *sorvex, *gdk, *resources;
+        double scale;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, 1.0},
+        {nullptr, nullptr, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
+        {nullptr, nullptr, "Xft.dpi: 192", 2.0},
+        {nullptr, nullptr, "Xcursor.size: 24\n", 1.0},
+        {nullptr, "2", "Xft.dpi:\t96\n", 2.0},
+        {nullptr, "1.5", "Xft.dpi:\t144\n", 1.5},  // GDK takes whole factors only
+        {"1.25", "2", "Xft.dpi:\t192\n", 1.25},
+        {"2", nullptr, nullptr, 2.0},
+        // what is not a factor in range is passed over
+        {"big", nullptr, "Xft.dpi:\t192\n", 2.0},
+        {"0", nullptr, nullptr, 1.0},
+        {"9", "3", nullptr, 3.0},
+        {nullptr, nullptr, "Xft.dpi:\tlots\n", 1.0},
+        {nullptr, nullptr, "Xft.dpi:\t9600\n", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sorvex ? c.sorvex : "-") + " / " + (c.gdk ? c.gdk : "-") + " / " +
+                     (c.resources ? c.resources : "-"));
+        EXPECT_DOUBLE_EQ(plat::scale_from_settings(c.sorvex, c.gdk, c.resources), c.scale);
+    }
+}
+
+// The scale a test sets, put back as it was however the test ends.
+class ScaleSetting {
+public:
+    explicit ScaleSetting(const char* value)
+    {
+        if (const char* was = std::getenv("SORVEX_SCALE")) had_ = true, was_ = was;
+        setenv("SORVEX_SCALE", value, 1);
+    }
+    ~ScaleSetting()
+    {
+        if (had_) setenv("SORVEX_SCALE", was_.c_str(), 1);
+        else unsetenv("SORVEX_SCALE");
+    }
+
+private:
+    bool had_ = false;
+    std::string was_;
+};
+
+// The height of the ink of the main window's menu bar texts: from the top
+// of the tallest letter to the bottom of the lowest, in the bar's band.
+int MenuTextHeight()
+{
+    plat::Size size;
+    const std::vector<std::uint32_t> pixels = plat::screen_pixels(size);
+    const plat::Rect frame = plat::get_window_rect(gMainWindow);
+    const plat::Point client = plat::client_to_screen(gMainWindow, {0, 0});
+    int top = -1, bottom = -1;
+    // the menu bar lies between the frame's top edge and its client area
+    for (int y = std::max(0, frame.top); y < std::min(size.height, client.y); ++y)
+        for (int x = std::max(0, frame.left); x < std::min(size.width, frame.left + frame.width() / 2); ++x) {
+            const std::uint32_t p = pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffff;
+            const bool ink = ((p >> 16) & 255) < 80 && ((p >> 8) & 255) < 80 && (p & 255) < 80;
+            if (!ink) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(DesktopScale, TheMainWindowsTextsAreTwiceAsTallAt192DotsPerInch)
+{
+    int heights[2] = {};
+    const char* scales[2] = {"1", "2"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(scales[k]);
+        const ScaleSetting scale(scales[k]);
+        fs::path folder;
+        ASSERT_EQ(StartTestWorkbench("sorvex-scale-", folder, true, {1024 * (k + 1), 768 * (k + 1)}, true), 0);
+        EXPECT_EQ(plat::dots_per_inch(), 96 * (k + 1));
+        plat::present_screen();
+        heights[k] = MenuTextHeight();
+        StopTestWorkbench(folder);
+    }
+    ASSERT_GT(heights[0], 5) << "no text found in the menu bar";
+    // twice as tall, within the pixel that hinting gives or takes at each size
+    EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " pixels at 96, " << heights[1] << " at 192";
+}
+
+// The layout check as it runs at 96 dots per inch, run again by this
+// program at the larger scales. Its pixel-exact test of the radio buttons'
+// mark is a check of the 96-dot drawing and stays there.
+TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144And192DotsPerInch)
+{
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (const char* scale : {"1.5", "2"}) {
+        SCOPED_TRACE(scale);
+        const fs::path log = fs::temp_directory_path() / ("sorvex-scaled-layout-" + std::string(scale) + ".log");
+        const std::string command = "SORVEX_SCALE=" + std::string(scale) + " '" + self +
+                                    "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
+                                    "TheWinFrequencies*' > '" +
+                                    log.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
+        std::error_code ec;
+        if (!HasFailure()) fs::remove(log, ec);
+    }
+}
+
+const char* const kMarker = "SORVEX_SCALE_CHILD";
+
+// The X server's resource database, set as a desktop's settings daemon or
+// xrdb sets it before the program connects. The connection is held while the
+// test lives: the X server starts afresh, forgetting the resources, when its
+// last client leaves.
+class XResources {
+public:
+    explicit XResources(const std::string& text) : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_) return;
+        XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.c_str()), int(text.size()));
+        XSync(display_, False);
+    }
+    ~XResources()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    XResources(const XResources&) = delete;
+    XResources& operator=(const XResources&) = delete;
+    bool set() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+};
+
+TEST(DesktopScale, TheDesktopScreenTakesXftDpiFromTheXServer)
+{
+    if (xvfb_child::inside(kMarker)) {
+        unsetenv("SORVEX_SCALE");
+        unsetenv("GDK_SCALE");
+        const XResources resources("Xft.antialias:\t1\nXft.dpi:\t144\n");
+        ASSERT_TRUE(resources.set());
+        fs::path folder;
+        ASSERT_EQ(StartTestWorkbench("sorvex-scale-x-", folder, false), 0);
+        ASSERT_STREQ(plat::screen_name(), "sdl");
+        EXPECT_EQ(plat::dots_per_inch(), 144);
+        StopTestWorkbench(folder);
+        return;
+    }
+    if (!xvfb_child::available()) GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started";
+    std::string log;
+    ASSERT_EQ(xvfb_child::run(kMarker, "DesktopScale.TheDesktopScreenTakesXftDpi*", "desktop_scale.log", log), 0)
+        << "see " << log;
+}
+
+}  // namespace
