@@ -296,6 +296,35 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     EXPECT_GT(Count(canvas, RampColour(0)), 0);
     EXPECT_GT(Count(canvas, RampColour(9)) + Count(canvas, RampColour(10)), 0);
     Keep(plat::get_parent(canvas), "response_surface.png");
+    {
+        // A key of the height colours stands at the right, the highest at the
+        // top; the box and the surface stay left of it.
+        const int W = CanvasViewWidth(surface), H = CanvasViewHeight(surface);
+        const std::vector<plat::Colour> pixels = Pixels(canvas);
+        const int stride = plat::get_client_rect(canvas).width();
+        const int shownHeight = int(pixels.size()) / std::max(stride, 1);
+        int keyColumn = -1, lowY = -1, highY = -1, wallsInKey = 0;
+        for (int y = 0; y < std::min(H, shownHeight); ++y)
+            for (int x = W - 60; x < std::min(W, stride); ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+                wallsInKey += p == RampColour(11);
+                if (p == RampColour(0)) keyColumn = x, lowY = y;
+                if (p == RampColour(10) && highY < 0) highY = y;
+            }
+        EXPECT_GE(keyColumn, 0) << "the key shows the lowest colour";
+        EXPECT_GE(highY, 0) << "and the highest";
+        EXPECT_LT(highY, lowY) << "the highest above the lowest";
+        EXPECT_EQ(wallsInKey, 0) << "nothing of the box reaches into the key";
+        // The numbers under the box's lowest corner are drawn whole: nothing
+        // dark in the view's last rows.
+        int cut = 0;
+        for (int y = std::min(H, shownHeight) - 4; y < std::min(H, shownHeight); ++y)
+            for (int x = 0; x < std::min(W, stride) - 60; ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+                cut += (p & 0xffu) < 0x80 && ((p >> 8) & 0xffu) < 0x80 && ((p >> 16) & 0xffu) < 0x80;
+            }
+        EXPECT_EQ(cut, 0) << "no text is cut at the bottom";
+    }
 
     // A view narrower than 130 pixels draws nothing.
     CanvasState* narrow = CanvasStateOf(surface);
