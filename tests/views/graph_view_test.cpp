@@ -316,6 +316,28 @@ TEST_F(Graph, KeyListsNamedSeriesOnceEach)
     EXPECT_GT(Count(view->plot, LineColour(0)), 0);
 }
 
+// A graph without a title shows no focus mark of an empty title above its
+// plot when it takes the focus.
+TEST_F(Graph, WithoutATitleTheFocusLeavesNoMarkAboveThePlot)
+{
+    record = Record(&gGraphRow, "");
+    Open();
+    Line("a", {{0, 0}, {1, 1}});
+    GraphRefresh(record);
+    auto blackAbovePlot = [&] {
+        const std::vector<plat::Colour> pixels = Pixels(view->frame);
+        const int width = plat::get_client_rect(view->frame).width();
+        int n = 0;
+        for (int y = 0; y < view->plotTop - 1; ++y)
+            for (int x = view->plotLeft + 1; x < view->plotRight - 1; ++x) n += pixels[std::size_t(y * width + x)] == kBlack;
+        return n;
+    };
+    plat::set_focus(view->frame);
+    pt::run_until_idle();
+    ASSERT_EQ(gFocusedGraph, record);
+    EXPECT_EQ(blackAbovePlot(), 0);
+}
+
 TEST_F(Graph, TitleUnderlinesItsHotKeyAndShowsTheFocus)
 {
     Open();
