@@ -39,6 +39,28 @@ std::string AxisTitle(char axis, int position)
 
 // The height of a line of the small text the numbers are drawn in.
 constexpr int kSmallTextLine = 11;
+// The colour key at the canvas's right: its width, and its bar's.
+constexpr int kKeyWidth = 56;
+constexpr int kKeyBar = 14;
+
+// The height colours from the lowest (bottom) to the highest (top), with the
+// heights they stand for at the ends and in the middle.
+void DrawHeightKey(plat::Window w, int width, int height, double zmin, double zmax)
+{
+    const int bands = 11, band = std::clamp((height - 60) / bands, 4, 14);
+    const int left = width - kKeyWidth + 6, top = (height - band * bands) / 2;
+    for (int k = 0; k < bands; ++k) {
+        const int y = top + (bands - 1 - k) * band;
+        DrawRampPolygon(w, left, y, left + kKeyBar, y, left + kKeyBar, y + band, left, y + band, k);
+    }
+    DrawHollowBox(w, {left - 1, top - 1, left + kKeyBar + 1, top + band * bands + 1});
+    const int x = left + kKeyBar + 4;
+    DrawSmallText(w, x, top, Number(zmax).c_str(), plat::align_left, plat::align_top);
+    DrawSmallText(w, x, top + band * bands / 2 - kSmallTextLine / 2, Number((zmin + zmax) / 2).c_str(),
+                  plat::align_left, plat::align_top);
+    DrawSmallText(w, x, top + band * bands - kSmallTextLine, Number(zmin).c_str(), plat::align_left,
+                  plat::align_top);
+}
 
 struct Painter {
     plat::Window w;
@@ -129,7 +151,9 @@ int PaintResponseSurface(KaParameter*)
     const double ymin = gResponseSurfaceYmin, ymax = gResponseSurfaceYmax;
     const double zmin = gResponseZmin, zmax = gResponseZmax;
     const double cz = zmax <= zmin + 0.001 ? 1.0 : 1.0 / (zmax - zmin);
-    const Painter paint{window, ResponseProject(W, H, az, el)};
+    // The box and the surface take the pane left of the colour key, above a
+    // band for the numbers and titles drawn under the box's lowest corner.
+    const Painter paint{window, ResponseProject(W - kKeyWidth, H - 2 * kSmallTextLine, az, el)};
     auto zg = [&](int g) { return zmin + (zmax - zmin) * g * 0.1; };
 
     // The back walls and the floor.
@@ -190,5 +214,6 @@ int PaintResponseSurface(KaParameter*)
         for (int i = R - 2; i >= 0; --i)
             for (int j = 0; j <= C - 2; ++j) cell(i, j);
     }
+    DrawHeightKey(window, W, H, zmin, zmax);
     return 0;
 }

@@ -105,39 +105,68 @@ std::vector<const char*> gNameList;
 
 }  // namespace
 
+namespace {
+
+// The grid of the map's units: cells that fill the drawing area below the
+// clip button, with a 5-pixel margin; clicks and the painter share it.
+struct TopoGrid {
+    int columns = 1, rows = 1;
+    int cellWidth = 24, cellHeight = 16;
+    int CellLeft(int column) const { return 5 + column * cellWidth; }
+    int CellTop(int row) const { return 25 + row * cellHeight; }
+};
+
+TopoGrid GridOf(const KagParameter* record, const Layer& layer)
+{
+    TopoGrid g;
+    g.columns = std::max(layer.width, 1);
+    g.rows = std::max(GridRows(layer), 1);
+    g.cellWidth = std::max((CanvasViewWidth(record) - 10) / g.columns, 24);
+    g.cellHeight = std::max((CanvasViewHeight(record) - 30) / g.rows, 16);
+    return g;
+}
+
+constexpr int kMarker = 10;  // the square of a unit, in pixels
+
+}  // namespace
+
 int PaintTopoMap(KaParameter*)
 {
     KagParameter* record = Map();
     const plat::Window w = CanvasWindow(record);
     const Network* net = gCurrentNetwork.get();
     if (!w || !HasMap(net)) return 0;
-    const int height = CanvasViewHeight(record);
-    if (height < 20) return 0;
-    const int H = height - 20, W = CanvasViewWidth(record);
+    if (CanvasViewHeight(record) < 20) return 0;
     const Layer& layer = MapLayer(*net);
-    const int n = layer.units, cols = std::max(layer.width, 1), R = std::max(GridRows(layer), 1);
-    const int cw = std::max((W - 10) / cols, 24), limit = cw - 14;
-    const int ch = std::max((H - 10) / R, 16), half = ch / 2;
-    for (int r = 0, k = 0; r < R && k < n; ++r)
-        for (int c = 0; c < cols && k < n; ++c, ++k) {
-            const int x = c * cw, y = r * ch + half;
-            DrawWhiteBox(w, {x + 5, y + 20, x + 15, y + 30});
+    const TopoGrid g = GridOf(record, layer);
+    const int n = layer.units;
+    for (int r = 0, k = 0; r < g.rows && k < n; ++r)
+        for (int c = 0; c < g.columns && k < n; ++c, ++k) {
+            const int left = g.CellLeft(c), top = g.CellTop(r);
+            // The label is the unit's class name, shortened until it fits its cell.
+            std::string label = ClassName(*net, k);
+            int tw = 0, th = 0;
+            while (!label.empty()) {
+                MeasureText(w, label.c_str(), &tw, &th);
+                if (tw <= g.cellWidth - 6) break;
+                label.pop_back();
+            }
+            const bool labelled = !label.empty() && kMarker + 2 + th <= g.cellHeight - 4;
+            // The square and its label, centred in the cell as one block.
+            const int block = labelled ? kMarker + 2 + th : kMarker;
+            const int x = left + (g.cellWidth - kMarker) / 2, y = top + (g.cellHeight - block) / 2;
+            DrawWhiteBox(w, {x, y, x + kMarker, y + kMarker});
             const double d =
                 k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
             const double e = std::exp(-3.0 * d);
             const int s = e > 0.0 && std::isfinite(e) ? static_cast<int>(10.0 * std::sqrt(std::min(e, 1.0))) : 0;
-            const int m = (10 - s) / 2;
-            if (s > 0) DrawBlackBox(w, {x + m + 5, y + m + 20, x + 15 - m, y + 30 - m});
-            std::string label = ClassName(*net, k);
-            while (!label.empty()) {
-                int tw = 0, th = 0;
-                MeasureText(w, label.c_str(), &tw, &th);
-                if (tw < limit) break;
-                label.pop_back();
-            }
-            if (!label.empty())
-                DrawTextAligned(w, x + 17, y + 30, label.c_str(), plat::align_left, plat::align_baseline, 0);
-            if (k == gTopoUnitNo - 1) DrawHollowBox(w, {x + 3, r * ch + 23, (c + 1) * cw + 5, (r + 1) * ch + 27});
+            const int m = (kMarker - s) / 2;
+            if (s > 0) DrawBlackBox(w, {x + m, y + m, x + kMarker - m, y + kMarker - m});
+            if (labelled)
+                DrawTextAligned(w, left + g.cellWidth / 2, y + kMarker + 2, label.c_str(), plat::align_centre,
+                                plat::align_top, 0);
+            if (k == gTopoUnitNo - 1)
+                DrawHollowBox(w, {left + 1, top + 1, left + g.cellWidth - 1, top + g.cellHeight - 1});
         }
     return 0;
 }
@@ -147,14 +176,11 @@ void TopoMapClick(KagParameter* control, int x, int y)
     const Network* net = gCurrentNetwork.get();
     if (!HasMap(net)) return;
     const Layer& layer = MapLayer(*net);
-    const int W = CanvasViewWidth(control), H = CanvasViewHeight(control) - 25;
-    const int cols = std::max(layer.width, 1), R = std::max(GridRows(layer), 1);
-    const int cw = std::max((W - 10) / cols, 24), ch = std::max((H - 10) / R, 16);
-    x = std::clamp(x, 5, std::max(W - 6, 5));
-    y = std::clamp(y, 25, std::max(H - 6, 25));
-    // A click right of the last column stays in its row.
-    const int column = std::min((x - 5) / cw, cols - 1);
-    gTopoUnitNo = std::clamp(((y - 25) / ch) * cols + column + 1, 0, layer.units);
+    const TopoGrid g = GridOf(control, layer);
+    // A click beside the grid selects the nearest cell's unit.
+    const int column = std::clamp((x - 5) / std::max(g.cellWidth, 1), 0, g.columns - 1);
+    const int row = std::clamp((std::max(y, 25) - 25) / std::max(g.cellHeight, 1), 0, g.rows - 1);
+    gTopoUnitNo = std::clamp(row * g.columns + column + 1, 0, layer.units);
     OnTopoUnitNo(nullptr);
 }
 

@@ -119,6 +119,13 @@ void DrawAddedPoint(KagParameter* control, const GraphSeries* series, double x, 
     }
 }
 
+// The model's axis labels, which the statistics package also gets.
+std::string AxisTitle(const KagParameter* control, bool horizontal)
+{
+    const GraphModel* m = GraphModelOf(control);
+    return m ? (horizontal ? m->xLabel : m->yLabel) : std::string();
+}
+
 }  // namespace
 
 PlotKind gGraphPlot{kGraphFrameClass,
@@ -139,7 +146,8 @@ PlotKind gGraphPlot{kGraphFrameClass,
                     ExportFrom,
                     PaintGraphPlot,
                     PaintGraphKey,
-                    {}};
+                    {},
+                    AxisTitle};
 
 GraphView* GraphViewOf(const KagParameter* control) { return PlotViewOf(gGraphPlot, control); }
 

@@ -387,13 +387,16 @@ namespace {
 
 bool Usable(double scale) { return scale > 0 && std::isfinite(scale); }
 
-void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap)
+// The x axis with its ticks and labels; its title at the right end, beyond
+// the plot, where it keeps clear of the last label.
+void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap, const std::string& title)
 {
     const plat::Window w = v->xAxis;
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
     if (!gPictureMode) DrawLightGreyBlock(w, {0, 0, v->width - v->plotLeft - 1, v->height - v->plotBottom - 2});
     else DrawBlackLine(w, v->plotLeft, oy, v->plotRight, oy);
     if (!drawable) return;
+    int labelsEnd = 0;
     const double s = GraphNiceStep(45 * scale);
     double first, last;
     PlotTickSpan(origin, s, v->plotWidth, scale, &first, &last);
@@ -403,8 +406,21 @@ void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bo
         if (px < 0 || px > v->plotWidth) return;
         DrawBlackLine(w, ox + px, oy, ox + px, oy + 10);
         if (!gPictureMode) DrawWhiteLine(w, px + 1, 0, px + 1, 10);
-        DrawTextAligned(w, ox + px + 3, oy + 2, Number(value).c_str(), plat::align_left, plat::align_top, 0);
+        const std::string label = Number(value);
+        DrawTextAligned(w, ox + px + 3, oy + 2, label.c_str(), plat::align_left, plat::align_top, 0);
+        if (!title.empty()) {
+            int tw = 0, th = 0;
+            MeasureText(w, label.c_str(), &tw, &th);
+            labelsEnd = std::max(labelsEnd, px + 3 + tw);
+        }
     });
+    if (title.empty()) return;
+    int tw = 0, th = 0;
+    MeasureText(w, title.c_str(), &tw, &th);
+    // The frame's vertical scroll bar covers the axis window's last pixels.
+    const int right = v->width - v->plotLeft - gScrollBarSize - 6;
+    if (right - tw >= labelsEnd + 8)
+        DrawTextAligned(w, ox + right, oy + 2, title.c_str(), plat::align_right, plat::align_top, 0);
 }
 
 void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap)
@@ -437,7 +453,7 @@ void PlotDrawXAxis(const PlotKind& kind, KagParameter* control)
     if (!v || !kind.autoscale(control)) return;
     double x, y;
     kind.scales(control, &x, &y);
-    DrawXAxis(v, Usable(x) && Usable(y), v->xOrigin, x, kind.snapTicks);
+    DrawXAxis(v, Usable(x) && Usable(y), v->xOrigin, x, kind.snapTicks, kind.axisTitle ? kind.axisTitle(control, true) : "");
 }
 
 void PlotDrawYAxis(const PlotKind& kind, KagParameter* control)
@@ -454,6 +470,19 @@ void PlotDrawTitle(const PlotKind& kind, KagParameter* control)
     const PlotView* v = PlotViewOf(kind, control);
     if (!v) return;
     DrawViewTitle(v->frame, control, gPictureOffsetX + TitleCentre(v), control == *kind.focused, 3);
+    // The y axis's title stands above the plot's left edge, clear of the
+    // graph's own title.
+    const std::string title = kind.axisTitle ? kind.axisTitle(control, false) : std::string();
+    if (title.empty()) return;
+    int tw = 0, th = 0, pw = 0;
+    MeasureText(v->frame, title.c_str(), &tw, &th);
+    std::string prompt = control->prompt;
+    if (const std::size_t amp = prompt.find('&'); amp != std::string::npos) prompt.erase(amp, 1);
+    if (!prompt.empty()) MeasureText(v->frame, prompt.c_str(), &pw, &th);
+    const int x = v->plotLeft + 2, titleLeft = TitleCentre(v) - pw / 2 - 4;
+    if (x + tw > v->plotRight || (!prompt.empty() && x + tw + 8 > titleLeft)) return;
+    DrawTextAligned(v->frame, gPictureOffsetX + x, gPictureOffsetY + 3, title.c_str(), plat::align_left,
+                    plat::align_top, 0);
 }
 
 void PlotDrawFrameLines(const PlotKind& kind, KagParameter* control)

@@ -72,6 +72,8 @@ struct PlotKind {
     void (*paintPlot)(KagParameter* control);
     void (*paintKey)(KagParameter* control);
     ViewStore<PlotView> views;  // the open views of this kind
+    // The title of the model's x (horizontal) or y axis; null or empty: none.
+    std::string (*axisTitle)(const KagParameter* control, bool horizontal) = nullptr;
 };
 
 PlotView* PlotViewOf(const PlotKind& kind, const KagParameter* control);

@@ -194,8 +194,9 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
         MeasureText(w, text.substr(0, amp).c_str(), &b, &h);
         DrawBlackLine(w, c - tw / 2 + b, t + th - 1, c - tw / 2 + a, t + th - 1);
     }
-    // a picture shows the title alone: the focus and its eraser are the screen's
-    if (gPictureMode) return;
+    // a picture shows the title alone: the focus and its eraser are the screen's;
+    // and a view without a title has no title to mark
+    if (gPictureMode || text.empty()) return;
     const plat::Rect frame = TitleFrame(title, c, t);
     if (focused) {
         DrawDottedFrame(w, frame);

@@ -30,6 +30,11 @@ struct Tracker {
     Window bar_window;
     int bar_pos = -1;
     bool pressed_open = false;  // the open bar menu came from a press on its title (not the pointer passing)
+    // The release of the press that opened a bar menu is still to come, the
+    // pointer where it was pressed: landing on the menu (one moved up over its
+    // title), that release chooses nothing.
+    bool opening_release = false;
+    Point opening_at;
     std::vector<Level> levels;
     int chosen = 0;
     bool done = false;
@@ -263,6 +268,11 @@ void mouse(unsigned message, Point screen, WParam buttons)
     bool down = message == msg::left_down || message == msg::right_down || message == msg::left_double ||
                 message == msg::right_double;
     bool up = message == msg::left_up || message == msg::right_up;
+    if (message == msg::mouse_move && t.opening_release && screen != t.opening_at) t.opening_release = false;
+    if (up && t.opening_release) {
+        t.opening_release = false;
+        if (h.level >= 0) return;
+    }
     if (h.level >= 0) {
         std::size_t k = std::size_t(h.level);
         if (h.item < 0) return;
@@ -288,6 +298,8 @@ void mouse(unsigned message, Point screen, WParam buttons)
             } else {
                 if (h.bar != t.bar_pos || !open) switch_bar(h.bar, false);
                 t.pressed_open = true;
+                t.opening_release = true;
+                t.opening_at = screen;
             }
         } else if (up) {
             if (h.bar == t.bar_pos && bar && !bar->items[std::size_t(h.bar)].popup &&
@@ -506,6 +518,8 @@ void track_bar(Window w, int position, bool select_first, bool keyboard)
     t.bar_window = w;
     t.bar_pos = position;
     t.pressed_open = !keyboard;
+    t.opening_release = !keyboard;
+    t.opening_at = pointer_position();
     if (keyboard && !select_first) {
         redraw_bar();
     } else {

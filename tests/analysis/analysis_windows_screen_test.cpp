@@ -144,14 +144,29 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
         EXPECT_GE(corner.x - field.right, 10) << "the Distance field stands clear of the window's edge";
     }
 
-    // The painter's grid: cells (W - 10) / 2 wide and (H - 30) / 2 high.
-    const int W = CanvasViewWidth(map), H = CanvasViewHeight(map) - 20;
-    const int cw = std::max((W - 10) / 2, 24), ch = std::max((H - 10) / 2, 16);
+    // The painter's grid fills the drawing area: cells (W - 10) / 2 wide and
+    // (H - 30) / 2 high from (5, 25); each unit's square (10 pixels) and its
+    // name below it are centred in its cell.
+    const int W = CanvasViewWidth(map), H = CanvasViewHeight(map);
+    const int cw = std::max((W - 10) / 2, 24), ch = std::max((H - 30) / 2, 16);
+    int nameWidth = 0, nameHeight = 0;
+    MeasureText(canvas, "NW", &nameWidth, &nameHeight);
+    auto cell = [&](int unit) {
+        const int left = 5 + (unit % 2) * cw, top = 25 + (unit / 2) * ch;
+        return plat::Rect{left, top, left + cw, top + ch};
+    };
     auto centre = [&](int unit, int& x, int& y) {
-        x = (unit % 2) * cw + 10;
-        y = (unit / 2) * ch + ch / 2 + 25;
+        const plat::Rect c = cell(unit);
+        x = c.left + (cw - 10) / 2 + 5;
+        y = c.top + (ch - (10 + 2 + nameHeight)) / 2 + 5;
     };
     int x = 0, y = 0;
+    for (int u = 0; u < 4; ++u) {
+        centre(u, x, y);
+        const plat::Rect c = cell(u);
+        EXPECT_NEAR(x, (c.left + c.right) / 2, 1) << "unit " << u + 1 << "'s square is in the middle of its cell";
+        EXPECT_NEAR(y, (c.top + c.bottom) / 2 - (2 + nameHeight) / 2, 1) << "above its name";
+    }
     centre(winner, x, y);
     EXPECT_EQ(At(canvas, x, y), kBlack) << "the unit at the case is black";
     EXPECT_EQ(At(canvas, x - 4, y - 4), kBlack) << "all of it";
@@ -160,17 +175,26 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
     centre(far, x, y);
     EXPECT_EQ(At(canvas, x - 4, y - 4), kWhite) << "a distant unit is white but for its middle";
     EXPECT_EQ(At(canvas, x - 5, y - 5), kBlack) << "inside its outline";
-    // Every unit's label is drawn right of its square.
+    // Every unit's name is drawn under its square, inside its own cell.
     for (int u = 0; u < 4; ++u) {
         centre(u, x, y);
-        int ink = 0;
-        for (int dx = 8; dx < 40; ++dx)
-            for (int dy = -10; dy <= 4; ++dy) ink += At(canvas, x + dx, y + dy) != kWhite;
-        EXPECT_GT(ink, 5) << "label of unit " << u + 1;
+        const plat::Rect c = cell(u);
+        int ink = 0, outside = 0;
+        for (int i = c.left + 2; i < c.right - 2; ++i)
+            for (int j = y + 7; j < y + 7 + nameHeight; ++j) {
+                const bool dark = At(canvas, i, j) != kWhite;
+                ink += dark;
+                outside += dark && (i < x - nameWidth / 2 - 3 || i > x + nameWidth / 2 + 3);
+            }
+        EXPECT_GT(ink, 5) << "name of unit " << u + 1;
+        EXPECT_EQ(outside, 0) << "the name of unit " << u + 1 << " is centred under its square";
     }
-    // The selected unit has a frame: its left edge at x + 3 runs down the cell.
+    // The selected unit has a frame: its left edge runs down its cell.
     centre(winner, x, y);
-    EXPECT_EQ(At(canvas, x - 7, y), kBlack);
+    EXPECT_EQ(At(canvas, cell(winner).left + 1, y), kBlack);
+    const int neighbour = winner ^ 1;  // the unit beside it in its row
+    centre(neighbour, x, y);
+    EXPECT_NE(At(canvas, cell(neighbour).left + 1, y), kBlack) << "the frame stays in its own cell";
 
     // Clicks select units; left of and above the grid select the first.
     pt::click(canvas, {0, 0});
@@ -180,7 +204,7 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
     pt::click(canvas, {x, y});
     DriveWorkbench();
     EXPECT_EQ(gTopoUnitNo, 4);
-    pt::click(canvas, {x, H + 15});
+    pt::click(canvas, {x, H - 2});
     DriveWorkbench();
     EXPECT_EQ(gTopoUnitNo, 4) << "below the grid: at most the last unit";
 
@@ -219,21 +243,26 @@ TEST_F(AnalysisWindows, TheMapsSquaresShrinkWithTheDistance)
     state->height = 240;
     plat::invalidate(state->window, true);
     pt::run_until_idle();
-    auto blackInside = [&](int x, int y) {  // inside the outline of the square at cell (x, y)
+    // Cell (c, r) starts at (5 + 58 c, 25 + 42 r); a unit without a name has
+    // its square in the middle, 24 pixels in and 16 down.
+    auto square = [](int c, int r) { return plat::Point{5 + 58 * c + 24, 25 + 42 * r + 16}; };
+    auto blackInside = [&](int c, int r) {  // inside the outline of the square of cell (c, r)
+        const plat::Point p = square(c, r);
         int n = 0;
-        for (int i = x + 6; i < x + 14; ++i)
-            for (int j = y + 21; j < y + 29; ++j) n += At(state->window, i, j) == kBlack;
+        for (int i = p.x + 1; i < p.x + 9; ++i)
+            for (int j = p.y + 1; j < p.y + 9; ++j) n += At(state->window, i, j) == kBlack;
         return n;
     };
     Keep(state->window, "topological_map_5x5.png");
-    EXPECT_EQ(blackInside(0, 21), 64);
-    EXPECT_EQ(blackInside(58, 21), 4);
-    EXPECT_EQ(blackInside(2 * 58, 21), 0);
-    EXPECT_EQ(At(state->window, 58 + 5, 21 + 25), kBlack) << "every square keeps its outline";
-    EXPECT_EQ(blackInside(0, 42 + 21), 0) << "the second row starts 42 pixels down";
-    EXPECT_EQ(At(state->window, 5, 42 + 21 + 25), kBlack);
+    EXPECT_EQ(blackInside(0, 0), 64);
+    EXPECT_EQ(blackInside(1, 0), 4);
+    EXPECT_EQ(blackInside(2, 0), 0);
+    EXPECT_EQ(At(state->window, square(1, 0).x, square(1, 0).y + 5), kBlack) << "every square keeps its outline";
+    EXPECT_EQ(blackInside(0, 1), 0) << "the second row starts 42 pixels down";
+    EXPECT_EQ(At(state->window, square(0, 1).x, square(0, 1).y + 5), kBlack);
     // The selected last unit is framed in the last cell.
-    EXPECT_EQ(At(state->window, 4 * 58 + 3, 4 * 42 + 30), kBlack);
+    EXPECT_EQ(At(state->window, 5 + 4 * 58 + 1, 25 + 4 * 42 + 21), kBlack);
+    EXPECT_NE(At(state->window, 5 + 3 * 58 + 1, 25 + 4 * 42 + 21), kBlack) << "and in no other";
 }
 
 TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
@@ -267,6 +296,35 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     EXPECT_GT(Count(canvas, RampColour(0)), 0);
     EXPECT_GT(Count(canvas, RampColour(9)) + Count(canvas, RampColour(10)), 0);
     Keep(plat::get_parent(canvas), "response_surface.png");
+    {
+        // A key of the height colours stands at the right, the highest at the
+        // top; the box and the surface stay left of it.
+        const int W = CanvasViewWidth(surface), H = CanvasViewHeight(surface);
+        const std::vector<plat::Colour> pixels = Pixels(canvas);
+        const int stride = plat::get_client_rect(canvas).width();
+        const int shownHeight = int(pixels.size()) / std::max(stride, 1);
+        int keyColumn = -1, lowY = -1, highY = -1, wallsInKey = 0;
+        for (int y = 0; y < std::min(H, shownHeight); ++y)
+            for (int x = W - 60; x < std::min(W, stride); ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+                wallsInKey += p == RampColour(11);
+                if (p == RampColour(0)) keyColumn = x, lowY = y;
+                if (p == RampColour(10) && highY < 0) highY = y;
+            }
+        EXPECT_GE(keyColumn, 0) << "the key shows the lowest colour";
+        EXPECT_GE(highY, 0) << "and the highest";
+        EXPECT_LT(highY, lowY) << "the highest above the lowest";
+        EXPECT_EQ(wallsInKey, 0) << "nothing of the box reaches into the key";
+        // The numbers under the box's lowest corner are drawn whole: nothing
+        // dark in the view's last rows.
+        int cut = 0;
+        for (int y = std::min(H, shownHeight) - 4; y < std::min(H, shownHeight); ++y)
+            for (int x = 0; x < std::min(W, stride) - 60; ++x) {
+                const plat::Colour p = pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+                cut += (p & 0xffu) < 0x80 && ((p >> 8) & 0xffu) < 0x80 && ((p >> 16) & 0xffu) < 0x80;
+            }
+        EXPECT_EQ(cut, 0) << "no text is cut at the bottom";
+    }
 
     // A view narrower than 130 pixels draws nothing.
     CanvasState* narrow = CanvasStateOf(surface);

@@ -248,6 +248,8 @@ TEST_F(LayoutFile, ABuiltInWindowTheTableLacksIsLeftOutAndTheOthersKeepTheirPlac
 TEST_F(LayoutFile, TheShippedDefinitionReadsWithoutAWarning)
 {
     gProgramDir = SourceFile("layout");
+    // the shipped file by its own name, whatever an earlier start's "config" named
+    gLayoutFileName = "qnn.lay";
     SinkRecorder rec;
     EXPECT_EQ(KagLoadLayout(), 1);
     gProgramDir.clear();

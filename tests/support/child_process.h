@@ -3,6 +3,7 @@
 // failed assertion returns early, an exception), the destructor kills what
 // is still running and waits for it, so that nothing a test started outlives
 // its test program.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,20 +18,33 @@
 class ChildProcess {
 public:
     ChildProcess() = default;
-    // Starts the program with the arguments; the variables are set (NAME=value) in the child only.
-    // Its output goes to the log file when one is named, else nowhere.
+    // Starts the program with the arguments; the variables are set (NAME=value)
+    // or removed (NAME alone) in the child only. Its output goes to the log
+    // file when one is named, else nowhere.
     ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& variables = {},
                  const std::string& log = "")
     {
-        std::vector<char*> argv;
+        // Everything the child needs is made before the fork: between fork
+        // and exec a process of several threads may only make system calls.
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+        for (const std::string& v : variables) {
+            const std::string name = v.substr(0, v.find('='));
+            std::erase_if(environment,
+                          [&name](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+            if (v.find('=') != std::string::npos) environment.push_back(v);
+        }
+        std::vector<char*> argv, envp;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const std::string out = log.empty() ? "/dev/null" : log;
         pid_ = ::fork();
         if (pid_ != 0) return;
-        for (const std::string& v : variables) ::putenv(const_cast<char*>(v.c_str()));
-        const char* out = log.empty() ? "/dev/null" : log.c_str();
-        if (!std::freopen(out, "w", stdout) || !std::freopen(out, "a", stderr)) ::_exit(126);
-        ::execv(argv[0], argv.data());
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)), endSignal_(other.endSignal_) {}

@@ -316,6 +316,69 @@ TEST_F(Graph, KeyListsNamedSeriesOnceEach)
     EXPECT_GT(Count(view->plot, LineColour(0)), 0);
 }
 
+// A graph without a title shows no focus mark of an empty title above its
+// plot when it takes the focus.
+TEST_F(Graph, WithoutATitleTheFocusLeavesNoMarkAboveThePlot)
+{
+    record = Record(&gGraphRow, "");
+    Open();
+    Line("a", {{0, 0}, {1, 1}});
+    GraphRefresh(record);
+    auto blackAbovePlot = [&] {
+        const std::vector<plat::Colour> pixels = Pixels(view->frame);
+        const int width = plat::get_client_rect(view->frame).width();
+        int n = 0;
+        for (int y = 0; y < view->plotTop - 1; ++y)
+            for (int x = view->plotLeft + 1; x < view->plotRight - 1; ++x) n += pixels[std::size_t(y * width + x)] == kBlack;
+        return n;
+    };
+    plat::set_focus(view->frame);
+    pt::run_until_idle();
+    EXPECT_EQ(gFocusedGraph, record);
+    EXPECT_EQ(blackAbovePlot(), 0);
+    plat::set_focus(parent);
+    pt::run_until_idle();
+}
+
+// The axes' titles: x at the right end of the x axis beyond the plot, y
+// above the plot's left edge, both whole and clear of the other texts.
+TEST_F(Graph, TheAxesShowTheirTitles)
+{
+    model.xLabel = "Epoch";
+    model.yLabel = "Error";
+    Open(440, 300);  // wholly inside its window, so that the screen shows all of it
+    Line("a", {{0, 0}, {40, 1}});
+    GraphRefresh(record);
+    auto dark = [](plat::Colour p) { return (p & 0xffu) < 0x60 && ((p >> 8) & 0xffu) < 0x60 && ((p >> 16) & 0xffu) < 0x60; };
+    int tw = 0, th = 0;
+    MeasureText(view->xAxis, "Epoch", &tw, &th);
+    {
+        const std::vector<plat::Colour> pixels = Pixels(view->xAxis);
+        const plat::Rect r = plat::get_client_rect(view->xAxis);
+        const int stride = int(pixels.size()) / std::max(r.height(), 1);  // the part of the axis in view
+        // Right of the plot's last label, up to where the frame's scroll bar would be.
+        const int end = std::min(stride, plat::get_client_rect(view->frame).width() - view->plotLeft) - gScrollBarSize;
+        int title = 0, edge = 0;
+        for (int y = 0; y < std::min(r.height(), 2 + th + 2); ++y)  // the row of the labels
+            for (int x = view->plotWidth + 12; x < end + 4; ++x) {
+                const bool ink = dark(pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)]);
+                title += ink && x < end;
+                edge += ink && x >= end;
+            }
+        EXPECT_GT(title, 15) << "the x axis's title is drawn beyond the plot's last label";
+        EXPECT_EQ(edge, 0) << "whole, clear of the scroll bar's place";
+    }
+    {
+        MeasureText(view->frame, "Error", &tw, &th);
+        const std::vector<plat::Colour> pixels = Pixels(view->frame);
+        const int width = plat::get_client_rect(view->frame).width();
+        int title = 0;
+        for (int y = 0; y < view->plotTop - 1; ++y)
+            for (int x = view->plotLeft + 1; x < view->plotLeft + 4 + tw; ++x) title += dark(pixels[std::size_t(y * width + x)]);
+        EXPECT_GT(title, 15) << "the y axis's title is drawn above the plot";
+    }
+}
+
 TEST_F(Graph, TitleUnderlinesItsHotKeyAndShowsTheFocus)
 {
     Open();

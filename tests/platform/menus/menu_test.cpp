@@ -352,3 +352,34 @@ TEST_F(Menus, AcceleratorTextsLineUpInAColumn)
 }
 
 }  // namespace
+
+namespace {
+
+// A menu taller than the room below its title is moved up over the title:
+// the release of the press that opened it, landing on an item, chooses
+// nothing, and the menu stays open for the user's choice.
+TEST_F(Menus, APressAndReleaseOnATitleOpensItsMenuEvenWhereTheMenuCoversTheTitle)
+{
+    Menu tall = create_popup_menu();
+    for (int i = 0; i < 40; ++i) append_menu_item(tall, 100 + i, "Item " + std::to_string(i));
+    append_popup(bar, tall, "&Tall");
+    draw_menu_bar(frame);
+    pt::run_until_idle();
+    const int position = menu_item_count(bar) - 1;
+    bool open = false;
+    int chosen = 0;
+    pt::answer_modal([&](Window) {
+        open = open_menu_windows().size() == 1;
+        if (!open) return;
+        // the user's own choice afterwards is taken
+        click_screen(centre(menu_window_item_rect(open_menu_windows()[0], 3)));
+        chosen = 1;
+    });
+    click_screen(centre(menu_bar_item_rect(frame, position)));
+    pt::run_until_idle();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(commands(), (std::vector<int>{103}));
+}
+
+}  // namespace
