@@ -22,6 +22,7 @@
 #include "analysis/run_results.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
+#include "engine/core/figure_marks.h"
 #include "engine/network/net_design.h"
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
@@ -732,8 +733,11 @@ TEST_F(LayoutCheck, EveryReadOnlyNumberFieldShowsTheWholeNumber)
             ++fields;
             double* storage = static_cast<double*>(r->binding->storage);
             const double kept = *storage;
+            const bool forgotten = FigureForgotten(storage);
             for (const double value : {-1.23457e-308, 3.7e-05}) {
+                // the figure as a measurement of the current network leaves it
                 *storage = value;
+                FigureMeasured(*storage);
                 KagRefreshAllControls();
                 DriveWorkbench();
                 const std::string text = plat::get_window_text(r->control);
@@ -756,6 +760,7 @@ TEST_F(LayoutCheck, EveryReadOnlyNumberFieldShowsTheWholeNumber)
                                      std::to_string(width) + " pixels in " + std::to_string(room));
             }
             *storage = kept;
+            if (forgotten) ForgetFigure(*storage);
         }
         KagRefreshAllControls();
         KagCloseWindow(w);
