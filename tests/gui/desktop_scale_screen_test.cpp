@@ -182,6 +182,10 @@ TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
 // mark is a check of the 96-dot drawing and stays there.
 TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144And192DotsPerInch)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers watch the layout check once, at 96 dots per inch; twice more at the larger "
+                    "scales is the optimised build's work, where it runs many times faster";
+#endif
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (const char* scale : {"1.5", "2"}) {
         SCOPED_TRACE(scale);
