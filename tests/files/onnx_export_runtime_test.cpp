@@ -19,6 +19,7 @@
 #include "files/onnx_export.h"
 #include "tests/support/codegen_test_support.h"
 #include "tests/support/io_test_support.h"
+#include "tests/support/network_rows_support.h"
 #include "tests/support/onnx_test_support.h"
 #include "tests/support/sink_recorder.h"
 
@@ -27,6 +28,8 @@ using designtest::Numeric;
 
 namespace {
 
+using namespace netrows;
+
 constexpr int kCases = 24;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -34,65 +37,6 @@ struct Row {
     const char* what;
     std::function<Network*()> build;  // leaves the network in gCurrentNetwork
 };
-
-// Multiplies the weights of the linear-PSP layers, for outputs that decide clearly.
-void Gain(Network& net, double gain)
-{
-    for (int l = 1; l < net.LayerCount(); ++l)
-        if (PspIndexOf(net.layers[l].psp) == kPspLinear)
-            for (double& w : net.layers[l].connections[l - 1].weights) w *= gain;
-}
-
-// Sets the layer functions from layer 1 on (a value below 0 keeps the creator's).
-void Functions(Network& net, const std::vector<int>& activations, const std::vector<int>& psps = {})
-{
-    for (std::size_t i = 0; i < activations.size(); ++i)
-        if (activations[i] >= 0) net.layers[i + 1].activation = &gActivationTable[activations[i]];
-    for (std::size_t i = 0; i < psps.size(); ++i)
-        if (psps[i] >= 0) net.layers[i + 1].psp = &gPspTable[psps[i]];
-}
-
-void Factors(Network& net, int v, double scale, double shift)
-{
-    net.io.scale[v] = scale;
-    net.io.shift[v] = shift;
-}
-
-// Off and on values of a nominal variable, copied into its factors as the
-// conversion's set-up does.
-void OffOn(Network& net, int v, double off, double on)
-{
-    net.io.parameter1[v] = off;
-    net.io.parameter2[v] = on;
-    Factors(net, v, on, off);
-}
-
-void Classify(Network& net, int by, double accept, double reject)
-{
-    net.io.classifyBy = by;
-    net.io.accept = accept;
-    net.io.reject = reject;
-}
-
-Network* Build(int type, std::vector<DesignVar> inputs, std::vector<DesignVar> outputs, std::vector<double> units,
-               std::uint64_t seed, int steps = 1)
-{
-    Network* net = codegentest::Create(type, inputs, outputs, units, steps);
-    if (!net) return nullptr;
-    codegentest::FillWeights(*net, seed);
-    codegentest::Numbers r(seed + 1000);
-    for (double& s : net->io.substitutes) s = r.Next(0.0, 1.0);
-    return net;
-}
-
-DesignVar Nominal(const char* name, int values, int conversion)
-{
-    DesignVar v{name, {}, static_cast<double>(conversion)};
-    for (int k = 0; k < values; ++k) v.values.push_back(std::string(name) + std::to_string(k + 1));
-    return v;
-}
-
-DesignVar Var(const char* name, int conversion) { return {name, {}, static_cast<double>(conversion)}; }
 
 // A Kohonen map of nine units, some named and labelled with a class, some not.
 Network* Kohonen(std::uint64_t seed, double rejection, double scale = 1.0, double shift = 0.0)
@@ -310,31 +254,6 @@ std::vector<Row> Rows()
                         return Build(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 5, 2, 1}, 22);
                     }});
     return rows;
-}
-
-// The inputs of one case, steps oldest first: values of every kind, missing
-// ones among them, and nominal values that are not states.
-std::vector<double> CaseInputs(const IoRecord& io, int c, codegentest::Numbers& r)
-{
-    std::vector<double> in;
-    for (int v = 0; v < io.inputs; ++v) {
-        for (int t = 0; t < io.steps; ++t) {
-            const int pick = c * 7 + v * 3 + t;
-            const int conversion = io.ConversionOf(v);
-            if (conversion == kConvOneOfN) {
-                const int n = io.NominalCount(v);
-                const double odd[] = {kMissingValue, 0.0, n + 1.0, 1.5};
-                in.push_back(pick % (n + 4) < n ? pick % (n + 4) + 1 : odd[pick % (n + 4) - n]);
-            } else if (conversion == kConvTwoState) {
-                const double values[] = {1.0, 2.0, 1.5, kMissingValue, 2.0, 1.0};
-                in.push_back(values[pick % 6]);
-            } else {
-                const double x = r.Next(-2.0, 3.0);
-                in.push_back(pick % 6 == 5 ? kMissingValue : x);
-            }
-        }
-    }
-    return in;
 }
 
 // The difference of two results: 0 when both are unknown (the engine's

@@ -20,21 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class FocusRing : public ::testing::Test {
+class FocusRing : public IrisWorkbenchTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(StartTestWorkbench("sorvex-focus-ring-", folder), 0);
-        OpenIrisWithPerceptron(folder, 4);
-    }
-    void TearDown() override
-    {
-        gCurrentNetbank.reset();
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        StopTestWorkbench(folder);
-    }
-    fs::path folder;
+    FocusRing() : IrisWorkbenchTest("sorvex-focus-ring-") {}
 };
 
 // The ring is a grey dotted frame four pixels inside the button: its top line.

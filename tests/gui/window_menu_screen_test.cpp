@@ -27,20 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class WindowMenu : public ::testing::Test {
+class WindowMenu : public IrisWorkbenchTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(StartTestWorkbench("sorvex-window-menu-", folder), 0);
-        OpenIrisWithPerceptron(folder, 4);
-    }
-    void TearDown() override
-    {
-        gCurrentNetbank.reset();
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        StopTestWorkbench(folder);
-    }
+    WindowMenu() : IrisWorkbenchTest("sorvex-window-menu-") {}
 
     // Opens document windows of the GUI definition until that many are open.
     void OpenDocumentWindows(std::size_t wanted)
@@ -82,8 +71,6 @@ protected:
         DriveWorkbench();
         EXPECT_EQ(pt::modal_answers_left(), 0);
     }
-
-    fs::path folder;
 };
 
 TEST_F(WindowMenu, WithFortyWindowsTheMenuOpensWholeOnTheScreenWithNineNumberedWindows)

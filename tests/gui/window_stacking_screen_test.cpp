@@ -27,21 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class WindowStacking : public ::testing::Test {
+class WindowStacking : public IrisWorkbenchTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(StartTestWorkbench("sorvex-stacking-", folder), 0);
-        OpenIrisWithPerceptron(folder, 4);
-    }
-    void TearDown() override
-    {
-        gCurrentNetbank.reset();
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        StopTestWorkbench(folder);
-    }
-    fs::path folder;
+    WindowStacking() : IrisWorkbenchTest("sorvex-stacking-") {}
 };
 
 plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

@@ -215,3 +215,27 @@ inline void StopTestWorkbench(const std::filesystem::path& folder)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+
+// A test on the workbench started with the iris flowers open and a
+// perceptron of four hidden units built from them; at its end the documents
+// go unsaved and the workbench stops.
+class IrisWorkbenchTest : public ::testing::Test {
+protected:
+    explicit IrisWorkbenchTest(const char* stem) : stem_(stem) {}
+    void SetUp() override
+    {
+        ASSERT_EQ(StartTestWorkbench(stem_, folder), 0);
+        OpenIrisWithPerceptron(folder, 4);
+    }
+    void TearDown() override
+    {
+        gCurrentNetbank.reset();
+        gCurrentPatternSet.reset();
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        StopTestWorkbench(folder);
+    }
+    std::filesystem::path folder;
+
+private:
+    const char* stem_;
+};
