@@ -8,6 +8,7 @@
 #include "engine/core/hooks.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network.h"
+#include "engine/network/network_shape_text.h"
 #include "engine/network/weight_init.h"
 #include "engine/training/training_params.h"
 #include "files/netbank_index.h"
@@ -33,19 +34,7 @@ void ResetAfterNetworkLoad()
     FormatMainTitle();
 }
 
-std::string FormatNetworkShape()
-{
-    std::string text;
-    if (!gCurrentNetwork) return text;
-    const Network& net = *gCurrentNetwork;
-    if (net.io.steps != 1) text += "s" + std::to_string(net.io.steps) + " ";
-    text += std::to_string(net.io.inputs) + ":";
-    for (int l = 0; l < net.LayerCount(); ++l) {
-        if (l > 0) text += "-";
-        text += std::to_string(net.layers[l].units);
-    }
-    return text + ":" + std::to_string(net.io.outputs);
-}
+std::string FormatNetworkShape() { return gCurrentNetwork ? NetworkShapeText(*gCurrentNetwork) : std::string(); }
 
 void FormatMainTitle()
 {

@@ -13,6 +13,7 @@
 #include "engine/core/report.h"
 #include "engine/network/net_types.h"
 #include "engine/network/network.h"
+#include "engine/network/network_shape_text.h"
 #include "files/network_checks.h"
 #include "files/onnx_network_graph.h"
 #include "platform/services/atomic_file.h"
@@ -190,17 +191,7 @@ int Export(const Network* net, const std::string& path)
 
 }  // namespace
 
-std::string OnnxShapeText(const Network& net)
-{
-    std::string text;
-    if (net.io.steps != 1) text += "s" + std::to_string(net.io.steps) + " ";
-    text += std::to_string(net.io.inputs) + ":";
-    for (int l = 0; l < net.LayerCount(); ++l) {
-        if (l > 0) text += "-";
-        text += std::to_string(net.layers[l].units);
-    }
-    return text + ":" + std::to_string(net.io.outputs);
-}
+std::string OnnxShapeText(const Network& net) { return NetworkShapeText(net); }
 
 int OnnxExportNetwork(const Network* net, const std::string& path)
 {
