@@ -17,6 +17,7 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -26,12 +27,7 @@ namespace fs = std::filesystem;
 
 std::string Output(const std::string& command)
 {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
+    std::string out = CommandOutput(command);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }

@@ -11,20 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/command_output.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
 
 // A scratch folder holding a copy of the probe and a link to it, removed at the end.
 struct ProbeFolder {
@@ -62,7 +54,7 @@ TEST(ProgramRestart, KeepsTheProgramsNameAndCommandLineHoweverItIsStarted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const std::string out =
-            Output("cd '" + elsewhere + "' && env -u OPENBLAS_NUM_THREADS " + c.command + " 2>&1");
+            CommandOutput("cd '" + elsewhere + "' && env -u OPENBLAS_NUM_THREADS " + c.command + " 2>&1");
         EXPECT_EQ(out, "name=restart_probe\nargv0=" + c.argv0 + "\nthreads=1\n");
     }
 }
@@ -72,7 +64,7 @@ TEST(ProgramRestart, GoesOnAsItIsWhenTheCountIsSetAlready)
 {
     ProbeFolder folder;
     const std::string probe = (folder.dir / "bin" / "restart_probe").string();
-    EXPECT_EQ(Output("OPENBLAS_NUM_THREADS=1 '" + probe + "' 2>&1"),
+    EXPECT_EQ(CommandOutput("OPENBLAS_NUM_THREADS=1 '" + probe + "' 2>&1"),
               "name=restart_probe\nargv0=" + probe + "\nthreads=1\n");
 }
 

@@ -20,6 +20,7 @@
 #include "platform/frame_icon.h"
 #include "platform/screen.h"
 #include "platform/testing.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -45,16 +46,6 @@ double DrawnShare(const plat::IconPicture& p)
     return p.argb.empty() ? 0.0 : double(drawn) / double(p.argb.size());
 }
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
 
 TEST(ProgramIcons, BothAreDrawnAtEverySizeOfTheThemeAndAsAScalablePicture)
 {
@@ -161,7 +152,7 @@ struct WindowManager {
 std::vector<plat::Size> IconSizesOnTheDesktop(const std::string& id)
 {
     std::vector<plat::Size> sizes;
-    const std::string out = Output("xprop -len 4000000 -id " + id + " _NET_WM_ICON");
+    const std::string out = CommandOutput("xprop -len 4000000 -id " + id + " _NET_WM_ICON");
     for (std::size_t at = 0; (at = out.find("Icon (", at)) != std::string::npos; ++at) {
         plat::Size s;
         if (std::sscanf(out.c_str() + at, "Icon (%d x %d)", &s.width, &s.height) == 2) sizes.push_back(s);
@@ -177,13 +168,13 @@ void OnTheDesktop()
     ASSERT_EQ(StartTestWorkbench("sorvex-icon-wm-", folder, false), 0);
     ASSERT_STREQ(plat::screen_name(), "sdl");
     ASSERT_TRUE(PumpUntil([] { return plat::testing::desktop_window().shown; }));
-    std::string id = Output("xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+    std::string id = CommandOutput("xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     ASSERT_FALSE(id.empty()) << "the frame's window was not found";
-    EXPECT_EQ(Output("xprop -id " + id + " WM_CLASS"), "WM_CLASS(STRING) = \"sorvex\", \"sorvex\"\n");
+    EXPECT_EQ(CommandOutput("xprop -id " + id + " WM_CLASS"), "WM_CLASS(STRING) = \"sorvex\", \"sorvex\"\n");
     EXPECT_EQ(IconSizesOnTheDesktop(id), ThemeSizes());
     // the window manager found the frame by its class
-    EXPECT_NE(Output("xdotool search --class '^sorvex$'").find(id), std::string::npos);
+    EXPECT_NE(CommandOutput("xdotool search --class '^sorvex$'").find(id), std::string::npos);
     StopTestWorkbench(folder);
 }
 

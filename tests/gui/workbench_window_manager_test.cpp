@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "tests/support/command_output.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -60,16 +61,6 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
     return done();
 }
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -184,7 +175,7 @@ std::string StartedFrameWindow(fs::path& folder)
 {
     if (StartTestWorkbench("sorvex-wm-", folder, false) != 0 || std::string(plat::screen_name()) != "sdl") return {};
     if (!PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; })) return {};
-    std::string id = Output("xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+    std::string id = CommandOutput("xdotool search --sync --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id;
 }
@@ -204,13 +195,13 @@ void StartFrameUnder(const std::string& name, pid_t& wm, fs::path& folder, std::
 
 std::string WmState(const std::string& id)
 {
-    const std::string out = Output("xprop -id " + id + " WM_STATE");
+    const std::string out = CommandOutput("xprop -id " + id + " WM_STATE");
     const std::size_t at = out.find("window state: ");
     if (at == std::string::npos) return "none";
     std::string state = out.substr(at + 14);
     return state.substr(0, state.find('\n'));
 }
-bool Mapped(const std::string& id) { return Output("xwininfo -id " + id).find("IsViewable") != std::string::npos; }
+bool Mapped(const std::string& id) { return CommandOutput("xwininfo -id " + id).find("IsViewable") != std::string::npos; }
 
 void UnderTheWindowManager()
 {
@@ -409,7 +400,7 @@ void AnswersThePingIconifiedOrOnAnotherDesktop()
 // reads it from the window; empty when there is none.
 std::string TitleBarText(const std::string& id)
 {
-    const std::string out = Output("xprop -id " + id + " _NET_WM_NAME");
+    const std::string out = CommandOutput("xprop -id " + id + " _NET_WM_NAME");
     const std::size_t first = out.find('"'), last = out.rfind('"');
     return first == std::string::npos || last <= first ? std::string() : out.substr(first + 1, last - first - 1);
 }
@@ -535,7 +526,7 @@ void OneStartFromTheFolder()
     ASSERT_EQ(std::string(plat::screen_name()), "sdl");
     ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
     PumpFor(1500);
-    std::string id = Output("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+    std::string id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     plat::Rect shown;
     EXPECT_TRUE(!id.empty() && ManagedFrameRect(id, shown)) << "the frame's window was not found";

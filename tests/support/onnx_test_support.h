@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/command_output.h"
 #include <vector>
 
 namespace onnxtest {
@@ -31,17 +33,7 @@ inline std::string Quoted(const std::string& text)
 inline std::vector<std::string> RunLines(const std::string& command, int* code)
 {
     std::vector<std::string> lines;
-    std::FILE* p = ::popen(command.c_str(), "r");
-    if (!p) {
-        *code = -1;
-        return lines;
-    }
-    std::string text;
-    char block[4096];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, p)) > 0) text.append(block, n);
-    *code = ::pclose(p);
-    std::istringstream in(text);
+    std::istringstream in(CommandOutput(command, code));
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
