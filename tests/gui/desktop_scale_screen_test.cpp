@@ -178,22 +178,23 @@ TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
 }
 
 // The layout check as it runs at 96 dots per inch, run again by this
-// program at the larger scales. Its pixel-exact test of the radio buttons'
-// mark is a check of the 96-dot drawing and stays there.
-TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144And192DotsPerInch)
+// program at a larger scale. Its pixel-exact test of the radio buttons'
+// mark is a check of the 96-dot drawing and stays there. One test a scale,
+// so that each keeps within a test's time limit under the sanitizers.
+void PassesTheLayoutCheckAt(const std::string& scale)
 {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    for (const char* scale : {"1.5", "2"}) {
-        SCOPED_TRACE(scale);
-        // beside the build's programs, as the runs under Xvfb keep theirs
-        const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + std::string(scale) + ".log");
-        const std::string command = "SORVEX_SCALE=" + std::string(scale) + " '" + self +
-                                    "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
-                                    "TheWinFrequencies*' > '" +
-                                    log.string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
-    }
+    // beside the build's programs, as the runs under Xvfb keep theirs
+    const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + scale + ".log");
+    const std::string command = "SORVEX_SCALE=" + scale + " '" + self +
+                                "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
+                                "TheWinFrequencies*' > '" +
+                                log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
 }
+
+TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144DotsPerInch) { PassesTheLayoutCheckAt("1.5"); }
+TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt192DotsPerInch) { PassesTheLayoutCheckAt("2"); }
 
 const char* const kMarker = "SORVEX_SCALE_CHILD";
 
