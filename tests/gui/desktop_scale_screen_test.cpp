@@ -110,6 +110,9 @@ TEST(DesktopScale, TheMainWindowsTextsAreTwiceAsTallAt192DotsPerInch)
         heights[k] = MenuTextHeight();
         StopTestWorkbench(folder);
     }
+    // kept in the test's report (--gtest_output) as the measured figures
+    RecordProperty("menu_text_height_at_96", heights[0]);
+    RecordProperty("menu_text_height_at_192", heights[1]);
     ASSERT_GT(heights[0], 5) << "no text found in the menu bar";
     // twice as tall, within the pixel that hinting gives or takes at each size
     EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " pixels at 96, " << heights[1] << " at 192";
