@@ -110,6 +110,9 @@ TEST(DesktopScale, TheMainWindowsTextsAreTwiceAsTallAt192DotsPerInch)
         heights[k] = MenuTextHeight();
         StopTestWorkbench(folder);
     }
+    // kept in the test's report (--gtest_output) as the measured figures
+    RecordProperty("menu_text_height_at_96", heights[0]);
+    RecordProperty("menu_text_height_at_192", heights[1]);
     ASSERT_GT(heights[0], 5) << "no text found in the menu bar";
     // twice as tall, within the pixel that hinting gives or takes at each size
     EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " pixels at 96, " << heights[1] << " at 192";
@@ -178,26 +181,27 @@ TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
 }
 
 // The layout check as it runs at 96 dots per inch, run again by this
-// program at the larger scales. Its pixel-exact test of the radio buttons'
-// mark is a check of the 96-dot drawing and stays there.
-TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144And192DotsPerInch)
+// program at a larger scale. Its pixel-exact test of the radio buttons'
+// mark is a check of the 96-dot drawing and stays there. One test a scale,
+// so that each keeps within a test's time limit under the sanitizers.
+void PassesTheLayoutCheckAt(const std::string& scale)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers watch the layout check once, at 96 dots per inch; twice more at the larger "
                     "scales is the optimised build's work, where it runs many times faster";
 #endif
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    for (const char* scale : {"1.5", "2"}) {
-        SCOPED_TRACE(scale);
-        // beside the build's programs, as the runs under Xvfb keep theirs
-        const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + std::string(scale) + ".log");
-        const std::string command = "SORVEX_SCALE=" + std::string(scale) + " '" + self +
-                                    "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
-                                    "TheWinFrequencies*' > '" +
-                                    log.string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
-    }
+    // beside the build's programs, as the runs under Xvfb keep theirs
+    const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + scale + ".log");
+    const std::string command = "SORVEX_SCALE=" + scale + " '" + self +
+                                "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
+                                "TheWinFrequencies*' > '" +
+                                log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
 }
+
+TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt144DotsPerInch) { PassesTheLayoutCheckAt("1.5"); }
+TEST(DesktopScale, EveryWindowPassesTheLayoutCheckAt192DotsPerInch) { PassesTheLayoutCheckAt("2"); }
 
 const char* const kMarker = "SORVEX_SCALE_CHILD";
 
