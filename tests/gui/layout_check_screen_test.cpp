@@ -49,6 +49,7 @@
 #include "views/bar_chart.h"
 #include "views/draw_helpers.h"
 #include "views/graph_model.h"
+#include "views/graph_view.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/shell_window.h"
@@ -967,6 +968,17 @@ TEST_F(LayoutCheck, TheGraphsOfAProjectedTimeSeriesDrawEveryTextWholeAndApart)
     if (HasFatalFailure()) return;
     gTimeSeriesLength = 40;
     gRunonePattern = 20;
+    // The scaled axis keeps the series' highest and lowest points off the
+    // plot's frame, inside it by the scaling's margin.
+    const char* projection = "&Run/&Time Series Projection...";
+    ASSERT_TRUE(Open(projection));
+    Press("time_series_run", projection);
+    const GraphView* view = GraphViewOf(KagFindParameter("time_series_graph"));
+    ASSERT_TRUE(view && gTimeSeriesGraph.yScale > 0);
+    double x0, x1, y0, y1;
+    GraphGetDataRange(&gTimeSeriesGraph, &x0, &x1, &y0, &y1);
+    EXPECT_LE((y1 - view->yOrigin) / gTimeSeriesGraph.yScale, view->plotHeight - 5 + 1e-6) << "the peak " << y1;
+    EXPECT_GE((y0 - view->yOrigin) / gTimeSeriesGraph.yScale, 5 - 1e-6) << "the trough " << y0;
     const std::vector<std::string> faults = CheckCharts(
         {{"&Run/&Time Series Projection...", "time_series_run"}, {"&Statistics/&Training Graph...", nullptr}});
     EXPECT_GT(gTimeSeriesGraph.series.size(), 0u) << "the series is projected";
