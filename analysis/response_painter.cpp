@@ -10,6 +10,7 @@
 #include "engine/network/network.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
+#include "platform/window.h"
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"
 
@@ -37,29 +38,37 @@ std::string AxisTitle(char axis, int position)
     return std::string(1, axis) + " (" + (name.empty() ? std::to_string(position) : name) + ")";
 }
 
-// The height of a line of the small text the numbers are drawn in.
-constexpr int kSmallTextLine = 11;
-// The colour key at the canvas's right: its width, and its bar's.
-constexpr int kKeyWidth = 56;
+// The colour key at the canvas's right: its bar's width, and the room
+// around the bar and its numbers.
 constexpr int kKeyBar = 14;
+constexpr int kKeyInset = 6;
+constexpr int kKeyTextGap = 4;
+
+// The key's width: its bar and its widest number, whole at any font size.
+int HeightKeyWidth(double zmin, double zmax)
+{
+    int widest = 0;
+    for (double z : {zmin, (zmin + zmax) / 2, zmax})
+        widest = std::max(widest, DrawSmallTextSize(Number(z).c_str()).width);
+    return kKeyInset + kKeyBar + kKeyTextGap + widest + kKeyInset;
+}
 
 // The height colours from the lowest (bottom) to the highest (top), with the
 // heights they stand for at the ends and in the middle.
 void DrawHeightKey(plat::Window w, int width, int height, double zmin, double zmax)
 {
     const int bands = 11, band = std::clamp((height - 60) / bands, 4, 14);
-    const int left = width - kKeyWidth + 6, top = (height - band * bands) / 2;
+    const int left = width - HeightKeyWidth(zmin, zmax) + kKeyInset, top = (height - band * bands) / 2;
     for (int k = 0; k < bands; ++k) {
         const int y = top + (bands - 1 - k) * band;
         DrawRampPolygon(w, left, y, left + kKeyBar, y, left + kKeyBar, y + band, left, y + band, k);
     }
     DrawHollowBox(w, {left - 1, top - 1, left + kKeyBar + 1, top + band * bands + 1});
-    const int x = left + kKeyBar + 4;
+    const int x = left + kKeyBar + kKeyTextGap, line = DrawSmallTextSize("0").height;
     DrawSmallText(w, x, top, Number(zmax).c_str(), plat::align_left, plat::align_top);
-    DrawSmallText(w, x, top + band * bands / 2 - kSmallTextLine / 2, Number((zmin + zmax) / 2).c_str(),
-                  plat::align_left, plat::align_top);
-    DrawSmallText(w, x, top + band * bands - kSmallTextLine, Number(zmin).c_str(), plat::align_left,
+    DrawSmallText(w, x, top + band * bands / 2 - line / 2, Number((zmin + zmax) / 2).c_str(), plat::align_left,
                   plat::align_top);
+    DrawSmallText(w, x, top + band * bands - line, Number(zmin).c_str(), plat::align_left, plat::align_top);
 }
 
 struct Painter {
@@ -77,13 +86,6 @@ struct Painter {
         int X[4], Y[4];
         for (int k = 0; k < 4; ++k) p.Point(q[k][0], q[k][1], q[k][2], X[k], Y[k]);
         DrawRampPolygon(w, X[0], Y[0], X[1], Y[1], X[2], Y[2], X[3], Y[3], ramp);
-    }
-    void Text(double x, double y, double z, const std::string& text, unsigned horizontal, unsigned vertical,
-              int down = 0) const
-    {
-        int X, Y;
-        p.Point(x, y, z, X, Y);
-        DrawSmallText(w, X + 2, Y + 2 + down, text.c_str(), horizontal, vertical);
     }
 };
 
@@ -137,6 +139,204 @@ ResponseProjection ResponseProject(int w, int h, double azimuth, double elevatio
     return p;
 }
 
+namespace {
+
+constexpr int kTickLength = 4;
+// Pixels between a tick's end and its text, and the step a text moves by
+// along its direction while it would lie on a text placed before it.
+constexpr int kTextGap = 3;
+constexpr int kTextStep = 3;
+// Pixels the box and its texts keep clear of the pane's edges.
+constexpr int kPaneMargin = 4;
+
+struct Direction {
+    double dx = 0.0, dy = 1.0;
+};
+
+// The way from a point of the box to a point beside it, on the screen, as a
+// unit step; straight down where the two fall together.
+Direction ScreenWay(const ResponseProjection& p, double x, double y, double z, double x2, double y2, double z2)
+{
+    int X1, Y1, X2, Y2;
+    p.Point(x, y, z, X1, Y1);
+    p.Point(x2, y2, z2, X2, Y2);
+    const double dx = X2 - X1, dy = Y2 - Y1, length = std::hypot(dx, dy);
+    if (length < 1.0) return {};
+    return {dx / length, dy / length};
+}
+
+// The texts and ticks of the box's edges under one projection.
+class EdgeLayout {
+public:
+    EdgeLayout(const ResponseProjection& p, const plat::Rect& pane) : p_(p), pane_(pane) {}
+
+    // A tick at the point, pointing away from the box.
+    void Tick(double x, double y, double z, Direction d)
+    {
+        int X, Y;
+        p_.Point(x, y, z, X, Y);
+        ticks_.push_back({X, Y, X + int(std::lround(d.dx * kTickLength)), Y + int(std::lround(d.dy * kTickLength))});
+    }
+    // A text beyond the tick at the point, its near side facing the point,
+    // moved on along its direction while it would lie on an earlier text,
+    // and kept inside the pane.
+    void Text(double x, double y, double z, Direction d, const std::string& text)
+    {
+        int X, Y;
+        p_.Point(x, y, z, X, Y);
+        const plat::Size size = DrawSmallTextSize(text.c_str());
+        plat::Rect r;
+        for (int step = 0; step < 40; ++step) {
+            const double reach = kTickLength + kTextGap + step * kTextStep;
+            const int cx = X + int(std::lround(d.dx * reach)), cy = Y + int(std::lround(d.dy * reach));
+            const int left = d.dx > 0.35 ? cx : d.dx < -0.35 ? cx - size.width : cx - size.width / 2;
+            const int top = d.dy > 0.35 ? cy : d.dy < -0.35 ? cy - size.height : cy - size.height / 2;
+            r = {left, top, left + size.width, top + size.height};
+            if (!Crowded(r)) break;
+        }
+        texts_.push_back({r, text});
+    }
+    // Every text moved inside the pane, as far as the pane holds it.
+    void KeepInside()
+    {
+        for (ResponseEdgeText& t : texts_) {
+            const int dx = std::max(pane_.left - t.box.left, std::min(0, pane_.right - t.box.right));
+            const int dy = std::max(pane_.top - t.box.top, std::min(0, pane_.bottom - t.box.bottom));
+            t.box = {t.box.left + dx, t.box.top + dy, t.box.right + dx, t.box.bottom + dy};
+        }
+    }
+    // What the box, its ticks and its texts cover.
+    plat::Rect Extent(const plat::Rect& box) const
+    {
+        plat::Rect u = box;
+        auto add = [&u](int l, int t, int r, int b) {
+            u = {std::min(u.left, l), std::min(u.top, t), std::max(u.right, r), std::max(u.bottom, b)};
+        };
+        for (const ResponseTick& k : ticks_)
+            add(std::min(k.x1, k.x2), std::min(k.y1, k.y2), std::max(k.x1, k.x2) + 1, std::max(k.y1, k.y2) + 1);
+        for (const ResponseEdgeText& t : texts_) add(t.box.left, t.box.top, t.box.right, t.box.bottom);
+        return u;
+    }
+    std::vector<ResponseEdgeText> texts_;
+    std::vector<ResponseTick> ticks_;
+
+private:
+    // Closer to an earlier text than a blank's width: two numbers would read as one.
+    bool Crowded(const plat::Rect& r) const
+    {
+        constexpr int kApart = 4;
+        for (const ResponseEdgeText& t : texts_)
+            if (r.left < t.box.right + kApart && t.box.left < r.right + kApart && r.top < t.box.bottom + kApart &&
+                t.box.top < r.bottom + kApart)
+                return true;
+        return false;
+    }
+    const ResponseProjection& p_;
+    plat::Rect pane_;
+};
+
+// The box's corners on the screen.
+plat::Rect BoxExtent(const ResponseProjection& p)
+{
+    plat::Rect r{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (double x : {gResponseSurfaceXmin, gResponseSurfaceXmax})
+        for (double y : {gResponseSurfaceYmin, gResponseSurfaceYmax})
+            for (double z : {gResponseZmin, gResponseZmax}) {
+                int X, Y;
+                p.Point(x, y, z, X, Y);
+                r = {std::min(r.left, X), std::min(r.top, Y), std::max(r.right, X + 1), std::max(r.bottom, Y + 1)};
+            }
+    return r;
+}
+
+// The ticks along the front x edge and the y edge (at the sampled points,
+// where the floor's lines meet them) and along the z edge (at the walls'
+// lines), with the numbers at the ends and the titles at the middles.
+EdgeLayout EdgesUnder(const ResponseProjection& p, const plat::Rect& pane, double az, double el)
+{
+    const double xmin = gResponseSurfaceXmin, xmax = gResponseSurfaceXmax;
+    const double ymin = gResponseSurfaceYmin, ymax = gResponseSurfaceYmax;
+    const double zmin = gResponseZmin, zmax = gResponseZmax;
+    const double xmid = (xmin + xmax) / 2, ymid = (ymin + ymax) / 2;
+    EdgeLayout e(p, pane);
+    const double ye = az < -90 || az > 90 ? ymax : ymin;
+    const double xe = az > 0 ? xmax : xmin;
+    const Direction offY = ScreenWay(p, xmid, ymid, zmin, xmid, ye + (ye - ymid), zmin);
+    const Direction offX = ScreenWay(p, xmid, ymid, zmin, xe + (xe - xmid), ymid, zmin);
+    for (int i = 0; i < gResponseSurfaceRows; ++i) e.Tick(ResponseSurfaceX(i), ye, zmin, offY);
+    for (int j = 0; j < gResponseSurfaceColumns; ++j) e.Tick(xe, ResponseSurfaceY(j), zmin, offX);
+    e.Text(xmin, ye, zmin, offY, Number(xmin));
+    e.Text(xmax, ye, zmin, offY, Number(xmax));
+    e.Text(xe, ymin, zmin, offX, Number(ymin));
+    e.Text(xe, ymax, zmin, offX, Number(ymax));
+    if (el > 0) {
+        const double xc = az <= -90 || az > 90 ? xmax : xmin;
+        const double yc = az > 0 || az <= -180 ? ymin : ymax;
+        int X, Y, Xm, Ym;
+        p.Point(xc, yc, zmin, X, Y);
+        p.Point(xmid, ymid, zmin, Xm, Ym);
+        const Direction side{X >= Xm ? 1.0 : -1.0, 0.0};
+        for (int g = 0; g <= 10; ++g) e.Tick(xc, yc, zmin + (zmax - zmin) * g * 0.1, side);
+        e.Text(xc, yc, zmin, side, Number(zmin));
+        e.Text(xc, yc, zmax, side, Number(zmax));
+    }
+    e.Text(xmid, ye, zmin, offY, AxisTitle('x', gResponseSurfaceX));
+    e.Text(xe, ymid, zmin, offX, AxisTitle('y', gResponseSurfaceY));
+    return e;
+}
+
+// Scales and moves the projection so that the box with what hangs off it
+// fills the pane's inside in one direction and stands centred in both.
+void FitToPane(ResponseProjection& p, const plat::Rect& inside, const plat::Rect& box, const plat::Rect& all)
+{
+    const int left = box.left - all.left, right = all.right - box.right;
+    const int top = box.top - all.top, bottom = all.bottom - box.bottom;
+    const double bw = std::max(1, box.width()), bh = std::max(1, box.height());
+    const double room = std::min((inside.width() - left - right) / bw, (inside.height() - top - bottom) / bh);
+    if (room > 0 && std::isfinite(room)) p.scale *= room;
+    const double w = box.width() * (room > 0 && std::isfinite(room) ? room : 1.0);
+    const double h = box.height() * (room > 0 && std::isfinite(room) ? room : 1.0);
+    p.ox = inside.left + left + (inside.width() - left - right - w) / 2;
+    p.oy = inside.top + top + (inside.height() - top - bottom - h) / 2;
+}
+
+}  // namespace
+
+ResponseLayout ResponseLayOut(const plat::Rect& pane, double azimuth, double elevation)
+{
+    ResponseLayout l;
+    l.projection = ResponseProject(pane.width(), pane.height(), azimuth, elevation);
+    const plat::Rect inside{pane.left + kPaneMargin, pane.top + kPaneMargin, pane.right - kPaneMargin,
+                            pane.bottom - kPaneMargin};
+    // Twice: what hangs off the box moves a little as the box grows.
+    for (int pass = 0; pass < 2; ++pass) {
+        const EdgeLayout e = EdgesUnder(l.projection, pane, azimuth, elevation);
+        const plat::Rect box = BoxExtent(l.projection);
+        FitToPane(l.projection, inside, box, e.Extent(box));
+    }
+    EdgeLayout e = EdgesUnder(l.projection, pane, azimuth, elevation);
+    e.KeepInside();
+    l.texts = std::move(e.texts_);
+    l.ticks = std::move(e.ticks_);
+    return l;
+}
+
+plat::Rect ResponseSurfacePane(const KagParameter* record)
+{
+    const plat::Window window = CanvasWindow(record);
+    // The client area the window shows, wherever the scroll bars stand.
+    const plat::Rect client = plat::get_client_rect(window);
+    const int W = std::min(CanvasViewWidth(record), client.width());
+    const int H = std::min(CanvasViewHeight(record), client.height());
+    int top = 0;
+    for (plat::Window c : plat::child_windows(window))
+        if (plat::is_visible(c)) {
+            const plat::Rect r = plat::get_window_rect(c);
+            top = std::max(top, plat::screen_to_client(window, {r.left, r.bottom}).y);
+        }
+    return {0, std::min(top, H / 3), W - HeightKeyWidth(gResponseZmin, gResponseZmax), H};
+}
+
 int PaintResponseSurface(KaParameter*)
 {
     KagParameter* record = KagFindParameter("response_surface");
@@ -151,9 +351,8 @@ int PaintResponseSurface(KaParameter*)
     const double ymin = gResponseSurfaceYmin, ymax = gResponseSurfaceYmax;
     const double zmin = gResponseZmin, zmax = gResponseZmax;
     const double cz = zmax <= zmin + 0.001 ? 1.0 : 1.0 / (zmax - zmin);
-    // The box and the surface take the pane left of the colour key, above a
-    // band for the numbers and titles drawn under the box's lowest corner.
-    const Painter paint{window, ResponseProject(W - kKeyWidth, H - 2 * kSmallTextLine, az, el)};
+    const ResponseLayout layout = ResponseLayOut(ResponseSurfacePane(record), az, el);
+    const Painter paint{window, layout.projection};
     auto zg = [&](int g) { return zmin + (zmax - zmin) * g * 0.1; };
 
     // The back walls and the floor.
@@ -166,29 +365,6 @@ int PaintResponseSurface(KaParameter*)
     paint.Polygon({{xmin, ymin, zmin}, {xmin, ymax, zmin}, {xmax, ymax, zmin}, {xmax, ymin, zmin}}, kWallRamp);
     for (int i = 1; i <= R - 2; ++i) paint.Line(ResponseSurfaceX(i), ymin, zmin, ResponseSurfaceX(i), ymax, zmin);
     for (int j = 1; j <= C - 2; ++j) paint.Line(xmin, ResponseSurfaceY(j), zmin, xmax, ResponseSurfaceY(j), zmin);
-
-    // The axis texts.
-    const unsigned left = plat::align_left, right = plat::align_right, top = plat::align_top;
-    const double ye = az < -90 || az > 90 ? ymax : ymin;
-    const unsigned xAlign = (az >= -90 && az <= 0) || az > 90 ? left : right;
-    paint.Text((xmin + xmax) / 2, ye, zmin, AxisTitle('x', gResponseSurfaceX), xAlign, top);
-    paint.Text(xmin, ye, zmin, Number(xmin), xAlign, top);
-    paint.Text(xmax, ye, zmin, Number(xmax), xAlign, top);
-    const double xe = az > 0 ? xmax : xmin;
-    const unsigned yTitleAlign = (az >= -90 && az <= 0) || az >= 90 ? right : left;
-    const unsigned yAlign = (az >= -90 && az <= 0) || az > 90 ? right : left;
-    paint.Text(xe, (ymin + ymax) / 2, zmin, AxisTitle('y', gResponseSurfaceY), yTitleAlign, top);
-    // The y number at the corner the x numbers share stands a line lower,
-    // so that the two numbers (aligned away from each other) do not run together.
-    auto yDown = [&](double y) { return y == ye ? kSmallTextLine : 0; };
-    paint.Text(xe, ymin, zmin, Number(ymin), yAlign, top, yDown(ymin));
-    paint.Text(xe, ymax, zmin, Number(ymax), yAlign, top, yDown(ymax));
-    if (el > 0) {
-        const double xc = az <= -90 || az > 90 ? xmax : xmin;
-        const double yc = az > 0 || az <= -180 ? ymin : ymax;
-        paint.Text(xc, yc, zmin, Number(zmin), right, plat::align_bottom);
-        paint.Text(xc, yc, zmax, Number(zmax), right, plat::align_bottom);
-    }
 
     // The mesh, back to front.
     auto cell = [&](int i, int j) {
@@ -214,6 +390,10 @@ int PaintResponseSurface(KaParameter*)
         for (int i = R - 2; i >= 0; --i)
             for (int j = 0; j <= C - 2; ++j) cell(i, j);
     }
+    // The ticks and texts last, off the box, so that no part of it covers them.
+    for (const ResponseTick& t : layout.ticks) DrawBlackLine(window, t.x1, t.y1, t.x2, t.y2);
+    for (const ResponseEdgeText& t : layout.texts)
+        DrawSmallText(window, t.box.left, t.box.top, t.text.c_str(), plat::align_left, plat::align_top);
     DrawHeightKey(window, W, H, zmin, zmax);
     return 0;
 }

@@ -6,11 +6,14 @@
 // The grid itself (table, size, ranges, smallest and largest response) is
 // declared with the analysis services, where the file exports read it.
 #include <string>
+#include <vector>
 
+#include "platform/geometry.h"
 #include "views/canvas_view.h"
 #include "views/matrix_model.h"
 
 struct KaParameter;
+struct KagParameter;
 struct GraphSeries;
 struct GraphModel;
 
@@ -52,3 +55,24 @@ struct ResponseProjection {
     void Point(double x, double y, double z, int& X, int& Y) const;
 };
 ResponseProjection ResponseProject(int w, int h, double azimuth, double elevation);
+
+// What the painter draws in a pane of the canvas (the box's pane, left of
+// the height key and below the tool buttons): the projection, fitted so that the box with its ticks and
+// texts stands centred in the pane, the texts where they are drawn (each off
+// its edge, beyond its tick, clear of the others) and the ticks.
+struct ResponseEdgeText {
+    plat::Rect box;
+    std::string text;
+};
+struct ResponseTick {
+    int x1, y1, x2, y2;
+};
+struct ResponseLayout {
+    ResponseProjection projection;
+    std::vector<ResponseEdgeText> texts;
+    std::vector<ResponseTick> ticks;
+};
+ResponseLayout ResponseLayOut(const plat::Rect& pane, double azimuth, double elevation);
+// The pane of the canvas of the record that the box takes: left of the
+// height key and below the canvas's tool buttons.
+plat::Rect ResponseSurfacePane(const KagParameter* record);

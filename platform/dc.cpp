@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "platform/detail/metafile_record.h"
-#include "platform/display_scale.h"
 #include "platform/detail/objects.h"
+#include "platform/display_scale.h"
 #include "platform/services/text_utf8.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -555,6 +556,32 @@ Size text_extent(Dc dc, const std::string& text)
     return {text_width(f->scaled, text), f->metrics.height};
 }
 
+namespace {
+
+struct KeptTexts {
+    bool on = false;
+    std::vector<testing::DrawnText> texts;
+};
+KeptTexts& kept_texts()
+{
+    static KeptTexts k;
+    return k;
+}
+
+}  // namespace
+
+namespace testing {
+
+void keep_drawn_texts(bool on)
+{
+    kept_texts().on = on;
+    kept_texts().texts.clear();
+}
+
+std::vector<DrawnText> drawn_texts() { return kept_texts().texts; }
+
+}  // namespace testing
+
 void text_out(Dc dc, Point p, const std::string& text)
 {
     auto* r = dc_record(dc);
@@ -573,6 +600,8 @@ void text_out(Dc dc, Point p, const std::string& text)
     else if (r->align & align_bottom) top -= f->metrics.height;
     if (r->mode == BackgroundMode::opaque)
         fill_rects(*r, {{x, top, x + w, top + f->metrics.height}}, r->background_colour);
+    if (kept_texts().on && r->window && !r->memory && !r->whole_window)
+        kept_texts().texts.push_back({Window{r->window}, {x, top, x + w, top + f->metrics.height}, text});
     Target t;
     if (!resolve(*r, t)) return;
     cairo_t* cr = cairo_create(t.surface);

@@ -69,6 +69,7 @@ int write_png(const std::vector<std::uint32_t>& pixels, Size size, const Rect& p
 void reset(Size screen)
 {
     reset_extensions();
+    keep_drawn_texts(false);
     state() = State{};
     reset_objects();
     g_quit = false;

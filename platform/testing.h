@@ -57,6 +57,18 @@ int save_window_png(Window w, const std::string& path);
 Colour screen_pixel(Point screen);
 Colour client_pixel(Window w, Point client);
 
+// Texts drawn into windows' client areas, as painters draw them: while kept
+// (from keep_drawn_texts(true) until it is called with false or the screen is
+// reset), each line's box in its window's client coordinates, unclipped, so
+// that a test sees a text that runs past its window or over another.
+struct DrawnText {
+    Window window;
+    Rect box;
+    std::string text;
+};
+void keep_drawn_texts(bool on);
+std::vector<DrawnText> drawn_texts();
+
 // Modal loops (message boxes, dialogs, menus) on the headless screen. Nobody can
 // answer them there, so a loop takes the answers a test queued here, in order,
 // each called with the modal window (the box, the dialog, or the outermost menu

@@ -169,8 +169,13 @@ void GraphDrawAxes(KagParameter* control)
     if (!m || !v || !PlotVerticalEdges(v)) return;
     GraphAutoscaleY(control);
     if (!(m->yScale > 0) || !std::isfinite(m->yScale)) return;
-    // The labels of the unpanned axis set the width.
-    const int labelWidth = PlotLabelWidth(v, 0.0, v->plotHeight * m->yScale, GraphNiceStep(24 * m->yScale), false);
+    // The labels of the unpanned axis and of the axis as scaled set the
+    // width, so that the minus of a negative label is not cut.
+    const double step = GraphNiceStep(24 * m->yScale);
+    double first = 0.0, last = 0.0;
+    PlotTickSpan(v->yOrigin, step, v->plotHeight, m->yScale, &first, &last);
+    const int labelWidth = std::max(PlotLabelWidth(v, 0.0, v->plotHeight * m->yScale, step, false),
+                                    PlotLabelWidth(v, first, last, step, false));
     int names = 0;
     for (const auto& s : m->series) names = std::max(names, PlotTextWidth(v, s->name));
     PlotHorizontalEdges(v, labelWidth, names);

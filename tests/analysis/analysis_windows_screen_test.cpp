@@ -21,8 +21,8 @@
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
-#include "platform/gdi.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/gdi.h"
 #include "tests/support/pass_through.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/training_fixture.h"
@@ -368,6 +368,104 @@ TEST_F(AnalysisWindows, TheResponseSurfaceIsShadedByItsHeight)
     std::getline(in, first);
     EXPECT_EQ(heading, "P1\tP2\tY1\r");
     EXPECT_EQ(first, "0\t0\t0\r");
+}
+
+// A view angle of the surface, as the canvas's scroll positions set it.
+struct SurfaceView {
+    int xScroll, yScroll;  // azimuth 180 - xScroll, elevation yScroll
+};
+
+// From every side and height the box stands centred in its pane, as large as
+// the pane holds it with its texts; a tick marks each sampled point along the
+// front x and y edges and each wall line along the z edge; every number and
+// title is drawn whole inside the pane, off the box, and apart from the
+// others, also at the corner where the x, y and z numbers meet.
+TEST_F(AnalysisWindows, TheSurfacesTextsStandApartOffTheBoxFromEverySide)
+{
+    // Numbers of different widths at each end: Y1 = 2 P1 + 3 P2 over [-1.5, 20] x [0.25, 7].
+    gCurrentNetwork = passthrough::MakeNet({0, 0});
+    LayerConnection& c = gCurrentNetwork->layers[1].connections[0];
+    c.Row(0)[1] = 3.0, c.Row(0)[0] = 2.0;
+    gCurrentPatternSet = passthrough::MakeSet(*gCurrentNetwork, {0, 0}, {{-1.5, 0.25, 0, 0}, {20, 7, 0, 0}}, {0, 0});
+    gResponseX = 1, gResponseY = 2;
+    RefreshRunMatrices();
+    Choose("&Run/&Response Surface...");
+    KagParameter* surface = KagFindParameter("response_surface");
+    const plat::Window canvas = CanvasWindow(surface);
+    ASSERT_TRUE(plat::is_window(canvas));
+    gResponseXsteps = gResponseYsteps = 6;
+    OnResponseRange(nullptr);
+    OnResponsePlot(nullptr);
+    DriveWorkbench();
+    ASSERT_EQ(ResponseSurfaceHeld(), 1);
+    const plat::Rect pane = ResponseSurfacePane(surface);
+    ASSERT_GT(pane.top, 0) << "the pane starts below the tool buttons";
+    const plat::Rect client = plat::get_client_rect(canvas);
+    ASSERT_LE(pane.bottom, client.bottom) << "the pane ends above the scroll bar";
+    ASSERT_LE(pane.right, client.right);
+    for (const SurfaceView v : {SurfaceView{210, 30}, SurfaceView{300, 30}, SurfaceView{90, 60}, SurfaceView{0, 10},
+                                SurfaceView{170, 90}, SurfaceView{30, 0}, SurfaceView{135, 45}, SurfaceView{260, 5}}) {
+        SCOPED_TRACE("scroll " + std::to_string(v.xScroll) + ", " + std::to_string(v.yScroll));
+        gResponseSurfaceCanvas.xScroll = v.xScroll;
+        gResponseSurfaceCanvas.yScroll = v.yScroll;
+        pt::keep_drawn_texts(true);
+        plat::invalidate(canvas, true);
+        DriveWorkbench();
+        std::vector<pt::DrawnText> texts;
+        for (const pt::DrawnText& t : pt::drawn_texts())
+            if (t.window == canvas && t.box.right <= pane.right) texts.push_back(t);
+        pt::keep_drawn_texts(false);
+        EXPECT_EQ(texts.size(), v.yScroll > 0 ? 8u : 6u) << "four numbers of x and y, two of z, two titles";
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const plat::Rect& a = texts[i].box;
+            EXPECT_TRUE(a.left >= pane.left && a.top >= pane.top && a.right <= pane.right && a.bottom <= pane.bottom)
+                << texts[i].text << " at " << a.left << "," << a.top;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const plat::Rect& b = texts[j].box;
+                // Apart by more than a blank, so that two numbers never read as one.
+                const bool apart =
+                    a.right + 2 < b.left || b.right + 2 < a.left || a.bottom + 2 < b.top || b.bottom + 2 < a.top;
+                EXPECT_TRUE(apart) << "\"" << texts[i].text << "\" at " << a.left << "," << a.top << " and \""
+                                   << texts[j].text << "\" at " << b.left << "," << b.top;
+            }
+        }
+        // What is drawn (box, ticks, texts) stands centred, filling the pane
+        // in at least one direction.
+        const std::vector<plat::Colour> pixels = Pixels(canvas);
+        const int stride = plat::get_client_rect(canvas).width();
+        int left = pane.right, right = pane.left, top = pane.bottom, bottom = pane.top;
+        for (int y = pane.top; y < pane.bottom; ++y)
+            for (int x = pane.left; x < pane.right; ++x)
+                if (pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)] != plat::rgb(255, 255, 255)) {
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+        ASSERT_LT(left, right);
+        const int gapLeft = left - pane.left, gapRight = pane.right - right;
+        const int gapTop = top - pane.top, gapBottom = pane.bottom - bottom;
+        EXPECT_LE(std::abs(gapLeft - gapRight), 3) << gapLeft << " left, " << gapRight << " right";
+        EXPECT_LE(std::abs(gapTop - gapBottom), 3) << gapTop << " above, " << gapBottom << " below";
+        EXPECT_LE(std::min(gapLeft + gapRight, gapTop + gapBottom), 16) << "the box is as large as its pane allows";
+        // Each tick drawn black: one per sampled x and y and per wall line.
+        const ResponseLayout layout = ResponseLayOut(pane, 180 - v.xScroll, v.yScroll);
+        EXPECT_EQ(layout.ticks.size(),
+                  std::size_t(gResponseSurfaceRows + gResponseSurfaceColumns) + (v.yScroll > 0 ? 11u : 0u));
+        int black = 0;
+        for (const ResponseTick& t : layout.ticks) {
+            // Three quarters along the tick, away from the box's edge, on
+            // either pixel the line may have taken there.
+            const double x = t.x1 + 0.75 * (t.x2 - t.x1), y = t.y1 + 0.75 * (t.y2 - t.y1);
+            bool inked = false;
+            for (int px : {int(std::floor(x)), int(std::ceil(x))})
+                for (int py : {int(std::floor(y)), int(std::ceil(y))})
+                    inked =
+                        inked || pixels[std::size_t(py) * std::size_t(stride) + std::size_t(px)] == plat::rgb(0, 0, 0);
+            black += inked;
+        }
+        EXPECT_EQ(black, int(layout.ticks.size()));
+    }
+    gResponseSurfaceCanvas.xScroll = 210;
+    gResponseSurfaceCanvas.yScroll = 30;
 }
 
 TEST_F(AnalysisWindows, TheResponseGraphDrawsTheLineAndItsPoints)

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/net_edit_commands.h"
 #include "analysis/run_results.h"
+#include "analysis/time_series_projection.h"
 #include "documents/netbank_manage.h"
 #include "documents/pattern_commands.h"
 #include "engine/core/figure_marks.h"
@@ -28,6 +30,7 @@
 #include "engine/training/training_driver.h"
 #include "engine/training/training_state.h"
 #include "files/netbank_index.h"
+#include "files/pattern_file_path.h"
 #include "gui/binding_table.h"
 #include "gui/custom_controls.h"
 #include "gui/kag_parameter.h"
@@ -45,6 +48,8 @@
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
 #include "views/draw_helpers.h"
+#include "views/graph_model.h"
+#include "views/graph_view.h"
 #include "views/matrix_input.h"
 #include "views/matrix_view.h"
 #include "views/shell_window.h"
@@ -818,9 +823,9 @@ TEST_F(LayoutCheck, TheWinFrequenciesOfAKohonenMapReadWholeOnceCounted)
     DriveWorkbench();
     std::vector<std::string> faults;
     for (int contents : {0, 1}) {
-        const std::vector<std::string> found = CheckFilled(
-            {"&Statistics/&Win Frequencies...", "run_win_frequency", "win_frequency_matrix", "win_frequency_contents",
-             contents});
+        const std::vector<std::string> found =
+            CheckFilled({"&Statistics/&Win Frequencies...", "run_win_frequency", "win_frequency_matrix",
+                         "win_frequency_contents", contents});
         faults.insert(faults.end(), found.begin(), found.end());
         EXPECT_EQ(gWinFrequencyContents.value, contents);
     }
@@ -828,6 +833,158 @@ TEST_F(LayoutCheck, TheWinFrequenciesOfAKohonenMapReadWholeOnceCounted)
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
     EXPECT_GT(gWinFrequencyMatrix.columns, 1) << "the map has columns to name";
+}
+
+// Every text a chart, canvas or matrix of the window draws, as its painter
+// draws it: repainted whole with the drawn texts kept, each text lies inside
+// the window it is drawn in (a matrix's last column may run past its edge, as
+// the matrix checks above allow) and on no other text of that window.
+std::vector<std::string> ViewTextFaults(const std::string& name, plat::Window w)
+{
+    pt::keep_drawn_texts(true);
+    plat::invalidate(w, true);
+    DriveWorkbench();
+    std::vector<pt::DrawnText> texts;
+    for (const pt::DrawnText& t : pt::drawn_texts()) {
+        const KagParameter* record = KagRecordByAnyWindow(t.window);
+        if (!plat::is_child(w, t.window) || !plat::is_visible(t.window) || !record || !record->binding ||
+            !KagIsViewType(record->binding->type))
+            continue;
+        const bool again = std::any_of(texts.begin(), texts.end(), [&](const pt::DrawnText& o) {
+            return o.window == t.window && o.box == t.box && o.text == t.text;
+        });
+        if (!again) texts.push_back(t);
+    }
+    pt::keep_drawn_texts(false);
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const pt::DrawnText& a = texts[i];
+        const KagParameter* record = KagRecordByAnyWindow(a.window);
+        const std::string view = record->binding->name;
+        const auto where = [](const plat::Rect& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        const plat::Rect client = plat::get_client_rect(a.window);
+        if (record->binding->type != kKaMatrix && !Contains(client, a.box))
+            faults.push_back(name + ", " + view + ": \"" + a.text + "\" at " + where(a.box) +
+                             " is cut by its window of " + where(client));
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[j].window == a.window && Overlap(a.box, texts[j].box))
+                faults.push_back(name + ", " + view + ": \"" + a.text + "\" at " + where(a.box) + " overlaps \"" +
+                                 texts[j].text + "\" at " + where(texts[j].box));
+    }
+    if (texts.empty()) faults.push_back(name + ": its views draw no text");
+    return faults;
+}
+
+// A window shown with the figures a user's command put in it.
+struct ChartWindow {
+    const char* window;
+    const char* button;  // pressed to fill it; none when the figures are there already
+};
+
+// Opens each window, presses its button and gives what its views draw
+// wrong, besides what the window check finds; a picture of each is kept.
+std::vector<std::string> CheckCharts(const std::vector<ChartWindow>& windows)
+{
+    std::vector<std::string> faults;
+    const fs::path pictures = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts" / "layout";
+    fs::create_directories(pictures);
+    for (const ChartWindow& c : windows) {
+        const plat::Window w = Open(c.window);
+        if (!w) {
+            faults.push_back(std::string(c.window) + ": does not open");
+            continue;
+        }
+        if (c.button) {
+            KagParameter* button = FindRecordIn(c.button, c.window);
+            if (!button || !plat::is_window(button->control)) {
+                faults.push_back(std::string(c.window) + ": has no " + c.button);
+                continue;
+            }
+            pt::click(button->control, {5, 5});
+            DriveWorkbench();
+        }
+        std::vector<std::string> found = ViewTextFaults(c.window, w);
+        const std::vector<std::string> seen =
+            WindowCheck(c.window, w, KagFindWindowEntry(c.window)->background).Run(plat::get_client_rect(gMdiClient));
+        found.insert(found.end(), seen.begin(), seen.end());
+        faults.insert(faults.end(), found.begin(), found.end());
+        EXPECT_EQ(pt::save_window_png(w, (pictures / FileNameOf(std::string(c.window) + " with data")).string()), 1);
+        KagCloseWindow(w);
+        DriveWorkbench();
+    }
+    return faults;
+}
+
+// The charts and canvases of a trained classifier with their figures shown:
+// every text they draw whole and apart.
+TEST_F(LayoutCheck, TheChartsOfATrainedClassifierDrawEveryTextWholeAndApart)
+{
+    TrainThroughItsWindow();
+    if (HasFatalFailure()) return;
+    // Each unit of the map named after a class in turn.
+    const char* map = "&Run/To&pological Map...";
+    ASSERT_TRUE(Open(map));
+    const std::vector<std::string>& classes = gCurrentPatternSet->nominalLists[4];
+    ASSERT_EQ(classes.size(), 3u);
+    for (int k = 1; k <= gCurrentNetwork->layers[1].units; ++k) {
+        TypeIntoControl("topo_unit_no", std::to_string(k).c_str());
+        TypeIntoControl("topo_unit_name", classes[std::size_t(k) % 3].c_str());
+    }
+    KagCloseWindow(KagWindowHandleByName(map));
+    DriveWorkbench();
+    // The surface over the inputs' ranges in the cases.
+    ASSERT_TRUE(Open("&Run/&Response Surface..."));
+    Press("response_range", "&Run/&Response Surface...");
+    const std::vector<std::string> faults = CheckCharts({{"&Statistics/&Training Graph...", nullptr},
+                                                         {"&Run/&Response Surface...", "response_plot"},
+                                                         {"&Run/To&pological Map...", "topo_run"},
+                                                         {"&Statistics/&Sensitivity...", "sensitivity_update"}});
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// A time series projected by a network trained on the sine: the projection's
+// graph and the training graph draw every text whole and apart.
+TEST_F(LayoutCheck, TheGraphsOfAProjectedTimeSeriesDrawEveryTextWholeAndApart)
+{
+    // The iris set's changed names and its network set are not kept.
+    gPatternsModified = gNetbankModified = gNetworkModified = 0;
+    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/sine.pat";
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetType = kDesignMlp;
+    gNewnetSteps = 5;
+    gNewnetLookahead = 1;
+    NetDesignSetupVars(gCurrentPatternSet.get());
+    gNewnetNoLayers = 3;
+    gNewnetLayerUnits[1] = 6;
+    ASSERT_EQ(NewNetworkBuild(), 1);
+    TrainThroughItsWindow();
+    if (HasFatalFailure()) return;
+    gTimeSeriesLength = 40;
+    gRunonePattern = 20;
+    // The scaled axis keeps the series' highest and lowest points off the
+    // plot's frame, inside it by the scaling's margin.
+    const char* projection = "&Run/&Time Series Projection...";
+    ASSERT_TRUE(Open(projection));
+    Press("time_series_run", projection);
+    const GraphView* view = GraphViewOf(KagFindParameter("time_series_graph"));
+    ASSERT_TRUE(view && gTimeSeriesGraph.yScale > 0);
+    double x0, x1, y0, y1;
+    GraphGetDataRange(&gTimeSeriesGraph, &x0, &x1, &y0, &y1);
+    EXPECT_LE((y1 - view->yOrigin) / gTimeSeriesGraph.yScale, view->plotHeight - 5 + 1e-6) << "the peak " << y1;
+    EXPECT_GE((y0 - view->yOrigin) / gTimeSeriesGraph.yScale, 5 - 1e-6) << "the trough " << y0;
+    const std::vector<std::string> faults = CheckCharts(
+        {{"&Run/&Time Series Projection...", "time_series_run"}, {"&Statistics/&Training Graph...", nullptr}});
+    EXPECT_GT(gTimeSeriesGraph.series.size(), 0u) << "the series is projected";
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
 }
 
 }  // namespace
