@@ -1,5 +1,7 @@
 #include "platform/services/stale_files.h"
 
+#include "platform/services/folder_names.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,9 +29,7 @@ std::vector<std::string> names_in(int folder_fd)
         return names;
     }
     ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
+    return take_folder_names(dir);
 }
 
 bool is_stale(const struct stat& info, time_t now)

@@ -1,6 +1,7 @@
 #include "platform/services/temp_files.h"
 
 #include "platform/services/environment.h"
+#include "platform/services/folder_names.h"
 #include "platform/services/paths.h"
 #include "platform/services/stale_files.h"
 
@@ -173,11 +174,8 @@ std::vector<LeftoverFile> take_leftover_temp_files(std::string_view prefix)
     if (!temp_folder(folder)) return found;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return found;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir))
-        if (is_made_name(entry->d_name, prefix)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : names) {
+    for (const std::string& name : take_folder_names(dir)) {
+        if (!is_made_name(name.c_str(), prefix)) continue;
         const std::string path = folder + (folder == "/" ? "" : "/") + name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
