@@ -21,6 +21,7 @@
 #include "files/pattern_file_path.h"
 #include "gui/kag_parameter.h"
 #include "platform/window.h"
+#include "tests/support/sine_network.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
@@ -97,18 +98,9 @@ INSTANTIATE_TEST_SUITE_P(ShorterWindows, LeadChangeScreen,
 
 TEST_F(TimeSeriesScreen, TheSineGoesOnWhereTheCasesLeaveOff)
 {
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/sine.pat";
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
     // Five past steps predict the next one.
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    gNewnetSteps = 5;
-    gNewnetLookahead = 1;
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetNoLayers = 3;
-    gNewnetLayerUnits[1] = 6;
-    ASSERT_EQ(NewNetworkBuild(), 1);
+    OpenSineWithFiveStepPerceptron();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(gCurrentNetwork->io.steps, 5);
     gEpochs = 200;
     ASSERT_TRUE(ChooseMenuItem("&Train/&Back Propagation..."));

@@ -45,6 +45,7 @@
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "tests/support/sine_network.h"
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
 #include "views/draw_helpers.h"
@@ -953,17 +954,8 @@ TEST_F(LayoutCheck, TheGraphsOfAProjectedTimeSeriesDrawEveryTextWholeAndApart)
 {
     // The iris set's changed names and its network set are not kept.
     gPatternsModified = gNetbankModified = gNetworkModified = 0;
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/sine.pat";
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    gNewnetSteps = 5;
-    gNewnetLookahead = 1;
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetNoLayers = 3;
-    gNewnetLayerUnits[1] = 6;
-    ASSERT_EQ(NewNetworkBuild(), 1);
+    OpenSineWithFiveStepPerceptron();
+    if (HasFatalFailure()) return;
     TrainThroughItsWindow();
     if (HasFatalFailure()) return;
     gTimeSeriesLength = 40;
