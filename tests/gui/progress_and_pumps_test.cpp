@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/progress.h"
 #include "engine/core/report.h"
@@ -31,8 +32,10 @@ class LongOperations : public testing::Test {
 protected:
     void SetUp() override
     {
-        // the pumps without a screen: one left open by a workbench test before would take their input
+        // the pumps without a screen: one left open by a workbench test before would take their input,
+        // and the workbench's hooks would take their messages from the recorder
         plat::close_screen();
+        gEngineHooks = DefaultEngineHooks();
         ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
         gInteractive = 1;
         gStopFlag = 0;
@@ -130,7 +133,7 @@ TEST_F(LongOperations, EscStopsWithMessage73)
     EXPECT_EQ(dispatched, 1);
     EXPECT_EQ(gStopFlag, 1);
     EXPECT_EQ(gOperationBusy, 0);
-    EXPECT_EQ(rec.Numbers(), std::vector<int>{73});
+    ASSERT_EQ(rec.Numbers(), std::vector<int>{73});
     EXPECT_EQ(rec.shown[0].kind, MessageKind::Status);
     // Once stopped, later pumps stop at once and dispatch nothing.
     EXPECT_EQ(PumpMessages(), 1);
