@@ -22,6 +22,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
+#include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_block.h"
 #include "engine/cases/case_run_blocks.h"
@@ -128,18 +129,8 @@ void RunAllPass(benchmark::State& state, int threads)
     const auto set = MakeProblem(kMnist);
     const auto net = MakeNetwork(kMnist);
     SetBlockThreadCount(threads);
-    const auto pass = [&] {
-        double sum = 0.0;
-        RunCaseBlocks(
-            *net, *set, 0, false, [](int) { return true; }, [](int) {},
-            [&](const CaseBlock& block, int b, int, const double*) {
-                sum += block.Row(net->LayerCount() - 1, b)[0];
-                return true;
-            });
-        benchmark::DoNotOptimize(sum);
-    };
-    pass();
-    for (auto _ : state) pass();
+    bench::RunAllOnce(*net, *set);
+    for (auto _ : state) bench::RunAllOnce(*net, *set);
     SetBlockThreadCount(1);
 }
 void BM_RunAll784OneCore(benchmark::State& state) { RunAllPass(state, 1); }

@@ -20,6 +20,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
+#include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_set.h"
@@ -96,18 +97,8 @@ void BM_RunAll784OneCore(benchmark::State& state)
 {
     const auto set = MakeCases();
     const auto net = MakeNetwork();
-    const auto pass = [&] {
-        double sum = 0.0;
-        RunCaseBlocks(
-            *net, *set, 0, false, [](int) { return true; }, [](int) {},
-            [&](const CaseBlock& block, int b, int, const double*) {
-                sum += block.Row(net->LayerCount() - 1, b)[0];
-                return true;
-            });
-        benchmark::DoNotOptimize(sum);
-    };
-    pass();
-    for (auto _ : state) pass();
+    bench::RunAllOnce(*net, *set);
+    for (auto _ : state) bench::RunAllOnce(*net, *set);
 }
 BENCHMARK(BM_RunAll784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kRuns));
 

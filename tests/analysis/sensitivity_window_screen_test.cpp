@@ -34,24 +34,32 @@ protected:
         gCurrentPatternSet.reset();
         StopTestWorkbench(folder);
     }
+    // Opens the pattern file, builds a perceptron of it and presses Update in
+    // the Sensitivity window: its matrix record.
+    static void MeasureSensitivity(const std::string& patterns, KagParameter*& matrix)
+    {
+        gPatternFilePath = patterns;
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        NetDesignSetupVars(gCurrentPatternSet.get());
+        gNewnetType = kDesignMlp;
+        ASSERT_EQ(NewNetworkBuild(), 1);
+        KagRefreshAllControls();
+        DriveWorkbench();
+        ASSERT_TRUE(ChooseMenuItem("&Statistics/&Sensitivity..."));
+        KagParameter* update = KagFindParameter("sensitivity_update");
+        matrix = KagFindParameter("sensitivity_matrix");
+        ASSERT_TRUE(update && matrix && MatrixViewOf(matrix));
+        pt::click(update->control, {5, 5});
+        DriveWorkbench();
+    }
     fs::path folder;
 };
 
 TEST_F(SensitivityWindow, UpdateShowsARankErrorAndRatioPerInput)
 {
-    gPatternFilePath = std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat";
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    ASSERT_EQ(NewNetworkBuild(), 1);
-    KagRefreshAllControls();
-    DriveWorkbench();
-    ASSERT_TRUE(ChooseMenuItem("&Statistics/&Sensitivity..."));
-    KagParameter* update = KagFindParameter("sensitivity_update");
-    KagParameter* matrix = KagFindParameter("sensitivity_matrix");
-    ASSERT_TRUE(update && matrix && MatrixViewOf(matrix));
-    pt::click(update->control, {5, 5});
-    DriveWorkbench();
+    KagParameter* matrix = nullptr;
+    MeasureSensitivity(std::string(SORVEX_SOURCE_DIR) + "/examples/iris.pat", matrix);
+    if (HasFatalFailure()) return;
     MatrixModel* m = MatrixModelOf(matrix);
     ASSERT_EQ(m->columns, 4) << "one column per input";
     ASSERT_EQ(m->rows, 6) << "training and verification";
@@ -89,19 +97,9 @@ TEST_F(SensitivityWindow, TheMatrixFillsItsWindowAndRanksAreWholeNumbers)
             out << sum / 465 << "\n";
         }
     }
-    gPatternFilePath = file.string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    ASSERT_EQ(NewNetworkBuild(), 1);
-    KagRefreshAllControls();
-    DriveWorkbench();
-    ASSERT_TRUE(ChooseMenuItem("&Statistics/&Sensitivity..."));
-    KagParameter* update = KagFindParameter("sensitivity_update");
-    KagParameter* matrix = KagFindParameter("sensitivity_matrix");
-    ASSERT_TRUE(update && matrix && MatrixViewOf(matrix));
-    pt::click(update->control, {5, 5});
-    DriveWorkbench();
+    KagParameter* matrix = nullptr;
+    MeasureSensitivity(file.string(), matrix);
+    if (HasFatalFailure()) return;
     MatrixModel* m = MatrixModelOf(matrix);
     ASSERT_EQ(m->columns, 30);
     for (int c = 0; c < 30; ++c) {

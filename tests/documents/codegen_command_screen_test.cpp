@@ -17,6 +17,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/window.h"
+#include "tests/support/diabetes_network.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -38,15 +39,8 @@ protected:
 
 TEST_F(CodegenCommand, WritesTheNetworkWhereTheDialogSays)
 {
-    // A copy in the test's folder, where the set beside it may be written.
-    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/diabetes.pat", folder / "diabetes.pat");
-    gPatternFilePath = (folder / "diabetes.pat").string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    NewnetSpecInit();
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    ASSERT_EQ(NewNetworkBuild(), 1);
-    KagRefreshAllControls();
+    OpenDiabetesWithPerceptron(folder);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ChooseMenuItem("&File/&Generate C Source..."));
     KagParameter* write = KagFindParameter("codegen_file");
     ASSERT_TRUE(write && plat::is_window(write->control));

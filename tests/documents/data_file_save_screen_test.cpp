@@ -20,20 +20,13 @@
 #include "gui/window_list.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/statpkg/qva_data_file.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-std::string ReadWhole(const fs::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Queues answers for up to n modal windows: the long-variable-name panel
 // gets its OK or Cancel button (and is counted), the question whether to
@@ -169,7 +162,7 @@ TEST_P(RenumberedOrigin, OnlyTheSetReadFromTheFileIsAskedAbout)
         ASSERT_TRUE(gCurrentPatternSet);
         ASSERT_TRUE(gPatternFileName.empty()) << "a new set";
     }
-    const std::string before = ReadWhole(target);
+    const std::string before = iotest::ReadFile(target);
     modals.panelOk = false;
     modals.panels = 0;
     AnswerFileDialog(target);
@@ -177,7 +170,7 @@ TEST_P(RenumberedOrigin, OnlyTheSetReadFromTheFileIsAskedAbout)
     ASSERT_TRUE(ChooseMenuItem("&File/Save Pattern Set A&s..."));
     EXPECT_EQ(modals.panels, o.fromThatFile ? 1 : 0);
     EXPECT_TRUE(modals.others.empty());
-    EXPECT_EQ(ReadWhole(target) == before, o.fromThatFile) << "written unless Cancel kept it";
+    EXPECT_EQ(iotest::ReadFile(target) == before, o.fromThatFile) << "written unless Cancel kept it";
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeOrigins, RenumberedOrigin,

@@ -18,6 +18,7 @@
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/window.h"
+#include "tests/support/diabetes_network.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -39,14 +40,8 @@ protected:
 
 TEST_F(OnnxExportCommand, WritesTheModelWhereTheDialogSays)
 {
-    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/diabetes.pat", folder / "diabetes.pat");
-    gPatternFilePath = (folder / "diabetes.pat").string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    NewnetSpecInit();
-    NetDesignSetupVars(gCurrentPatternSet.get());
-    gNewnetType = kDesignMlp;
-    ASSERT_EQ(NewNetworkBuild(), 1);
-    KagRefreshAllControls();
+    OpenDiabetesWithPerceptron(folder);
+    if (HasFatalFailure()) return;
 
     std::string proposed;
     const fs::path target = folder / "progression";

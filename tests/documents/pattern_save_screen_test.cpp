@@ -17,20 +17,13 @@
 #include "engine/cases/pattern_set.h"
 #include "engine/network/net_design.h"
 #include "platform/dialogs/message_box.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-std::string ReadWhole(const fs::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct SaveCase {
     const char* name;
@@ -61,7 +54,7 @@ TEST_P(PatternSave, EachFileIsSavedOrNamedAndKeepsItsMark)
     OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
     ASSERT_EQ(fs::path(gNetbankFileName), set) << "the set is named beside the pattern file";
-    const std::string original = ReadWhole(patterns);
+    const std::string original = iotest::ReadFile(patterns);
 
     // A trained network kept in the set, and one case more.
     NetDesignSetupVars(gCurrentPatternSet.get());
@@ -109,7 +102,7 @@ TEST_P(PatternSave, EachFileIsSavedOrNamedAndKeepsItsMark)
 
     EXPECT_EQ(fs::is_regular_file(set), c.setWritable) << "the set's file";
     EXPECT_EQ(gNetbankModified, c.setWritable ? 0 : 1);
-    EXPECT_EQ(ReadWhole(patterns) != original, c.patternWritable) << "the pattern file";
+    EXPECT_EQ(iotest::ReadFile(patterns) != original, c.patternWritable) << "the pattern file";
     EXPECT_EQ(gPatternsModified, c.patternWritable ? 0 : 1);
 
     // Each box names the file it is about, in the order they were written.

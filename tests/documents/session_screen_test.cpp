@@ -27,6 +27,7 @@
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/window.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/test_workbench.h"
 #include "views/matrix_input.h"
 #include "views/graph_model.h"
@@ -37,14 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-std::string ReadWhole(const fs::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SessionScreen : public testing::Test {
 protected:
@@ -109,7 +102,7 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
     OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
-    const std::string original = ReadWhole(patterns);
+    const std::string original = iotest::ReadFile(patterns);
     TrainANetworkIntoTheSet();
     EXPECT_EQ(gNetbankModified, 1);
     // One case more from the case editor: the pattern set has changed too.
@@ -130,7 +123,7 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
     EXPECT_FALSE(Exit());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(gPatternsModified, 1);
-    EXPECT_EQ(ReadWhole(patterns), original);
+    EXPECT_EQ(iotest::ReadFile(patterns), original);
     fs::permissions(patterns, fs::perms::owner_write, fs::perm_options::add);
 
     // Cancel at the pattern set: nothing else is asked.
@@ -143,7 +136,7 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
     Answer(plat::answer_cancel);
     EXPECT_FALSE(Exit());
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(ReadWhole(patterns), original);
+    EXPECT_EQ(iotest::ReadFile(patterns), original);
     EXPECT_FALSE(fs::exists(folder / "iris.bnt"));
     EXPECT_EQ(gNetbankModified, 1);
 
@@ -152,7 +145,7 @@ TEST_F(SessionScreen, LeavingWithChangesLosesNothingWhateverTheAnswers)
     Answer(plat::answer_yes);
     Answer(plat::answer_no);
     EXPECT_TRUE(Exit());
-    EXPECT_NE(ReadWhole(patterns), original);
+    EXPECT_NE(iotest::ReadFile(patterns), original);
     EXPECT_FALSE(fs::exists(folder / "iris.bnt")) << "no means the set's changes are given up";
     PatternSet saved;
     gPatternFilePath = patterns.string();
