@@ -9,21 +9,11 @@
 #include "engine/network/network.h"
 #include "files/onnx_export.h"
 #include "gui/kag_parameter.h"
-#include "platform/dialogs/file_dialog.h"
 
 namespace {
 
 // The dialog's filter list, "ONNX model (*.onnx)|*.onnx|".
 constexpr int kMsgOnnxFilters = 4388;
-
-// The chosen name, with ".onnx" when the file's own name (its folders aside)
-// has no extension.
-std::string WithExtension(const std::string& chosen)
-{
-    const std::string title = plat::file_title_of(chosen);
-    if (!title.empty() && title.find('.') >= title.size() - 1) return chosen + ".onnx";
-    return chosen;
-}
 
 }  // namespace
 
@@ -38,7 +28,8 @@ int OnnxExportFile(KaParameter*)
     d.defaultExtension = "onnx";
     d.fileName = gPatternBaseName + std::to_string(gNetbankCurrent);
     if (!ShowDocumentSaveDialog(d)) return 0;
-    OnnxExportNetwork(gCurrentNetwork.get(), WithExtension(d.fileName));
+    // the dialog gives a name typed without an extension the filter's ".onnx"
+    OnnxExportNetwork(gCurrentNetwork.get(), d.fileName);
     KagRefreshAllControls();
     return 0;
 }
