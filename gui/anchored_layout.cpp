@@ -12,6 +12,7 @@
 #include "platform/display_scale.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
+#include "views/view_frame.h"
 
 namespace {
 
@@ -133,6 +134,6 @@ void KagLayoutWindow(plat::Window window, int W, int H)
 
 KagCanvasButtonsX KagCanvasButtonPositions(int w, int scrollsSideways)
 {
-    if (scrollsSideways) return {w - 78, w - 59, w - 40};
-    return {w - 62, w - 43, w - 24};
+    const ViewToolRow row = ViewToolButtonRow(w - plat::scaled(scrollsSideways ? 20 : 4));
+    return {row.first, row.second, row.third};
 }

@@ -33,7 +33,7 @@ void KagLayoutWindow(plat::Window window, int width, int height);
 // false for the types the layout does not move. Sizes never go below 0.
 bool KagAnchoredPlace(const KagParameter& record, int width, int height, KagViewPlace& place);
 
-// The x positions of a canvas's 20-pixel tool buttons for a canvas w pixels
+// The x positions of a canvas's tool buttons (stat, file, clip) for a canvas w pixels
 // wide; a canvas that scrolls sideways keeps them clear of its scroll bar.
 struct KagCanvasButtonsX {
     int stat = 0, file = 0, clip = 0;

@@ -15,6 +15,7 @@
 #include "gui/window_list.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/timer.h"
@@ -54,6 +55,24 @@ void Frame(plat::Dc dc, const plat::Rect& r, plat::Colour c, plat::PenStyle styl
     Line(dc, {r.right, r.top}, {r.right, r.bottom}, c, style);
     Line(dc, {r.right, r.bottom}, {r.left, r.bottom}, c, style);
     Line(dc, {r.left, r.bottom}, {r.left, r.top}, c, style);
+}
+
+// The grey dotted focus frame through the corners of r, both included; at
+// the desktop's scale its edges are dotted bands a pixel of the design thick
+// inside them, dots and gaps each that long.
+void FocusFrame(plat::Dc dc, const plat::Rect& r)
+{
+    const int t = plat::scaled(1);
+    if (t == 1) return Frame(dc, r, kFocusGrey, plat::PenStyle::dotted);
+    const int right = r.right + 1, bottom = r.bottom + 1;
+    for (int x = r.left; x < right; x += 2 * t) {
+        Fill(dc, {x, r.top, std::min(x + t, right), r.top + t}, kFocusGrey);
+        Fill(dc, {x, bottom - t, std::min(x + t, right), bottom}, kFocusGrey);
+    }
+    for (int y = r.top; y < bottom; y += 2 * t) {
+        Fill(dc, {r.left, y, r.left + t, std::min(y + t, bottom)}, kFocusGrey);
+        Fill(dc, {right - t, y, right, std::min(y + t, bottom)}, kFocusGrey);
+    }
 }
 
 void Triangle(plat::Dc dc, std::vector<plat::Point> corners)
@@ -114,10 +133,13 @@ void PaintLabel(plat::Window w, int offset, int mark)
         const std::size_t at = hot - line.start;
         const int x0 = plat::text_extent(dc, shown.substr(0, at)).width;
         const int x1 = plat::text_extent(dc, shown.substr(0, at + 1)).width;
-        Line(dc, {x0 + offset, base + 1}, {x1 + offset, base + 1}, kBlack);
+        // at the desktop's scale a band a pixel of the design thick, exactly under the letter
+        if (const int band = plat::scaled(1); band > 1)
+            Fill(dc, {x0 + offset, base + 1, x1 + offset, base + 1 + band}, kBlack);
+        else Line(dc, {x0 + offset, base + 1}, {x1 + offset, base + 1}, kBlack);
     }
     plat::select_font(dc, old);
-    if (mark && plat::get_focus() == w) Frame(dc, {19, 0, W - 1, H - 1}, kFocusGrey, plat::PenStyle::dotted);
+    if (mark && plat::get_focus() == w) FocusFrame(dc, {19, 0, W - 1, H - 1});
     plat::end_paint(w, info);
 }
 
@@ -144,31 +166,34 @@ void StepValue(plat::Window w, bool up, int step)
     KagShowValue(record);
 }
 
+// The micro-scroll's two halves, drawn at the desktop's scale: every length
+// of the 96-dot drawing scaled, each one-pixel edge a band of scaled(1).
 void PaintSpin(plat::Window w)
 {
+    using plat::scaled;
     plat::PaintInfo info;
     plat::Dc dc = plat::begin_paint(w, info);
     const plat::Rect r = plat::get_client_rect(w);
-    const int W = r.width(), H = r.height(), half = H / 2;
+    const int W = r.width(), H = r.height(), half = H / 2, t = scaled(1);
     const bool capturing = plat::get_capture() == w && gSpinPress.pressed && gSpinPress.inside;
     const bool upPressed = capturing && gSpinPress.upper, downPressed = capturing && !gSpinPress.upper;
     Fill(dc, r, kLightGrey);
-    const int a = upPressed ? 3 : 2, b = upPressed ? 6 : 5;
-    Triangle(dc, {{a, b}, {a + 6, b}, {a + 3, b - 3}});
+    const int a = scaled(upPressed ? 3 : 2), b = scaled(upPressed ? 6 : 5);
+    Triangle(dc, {{a, b}, {a + scaled(6), b}, {a + scaled(3), b - scaled(3)}});
     if (upPressed) {
-        Fill(dc, {0, 0, W - 1, 2}, kGrey), Fill(dc, {0, 0, 2, half - 1}, kGrey);
+        Fill(dc, {0, 0, W - t, scaled(2)}, kGrey), Fill(dc, {0, 0, scaled(2), half - t}, kGrey);
     } else {
-        Fill(dc, {0, half - 3, W - 1, half}, kGrey), Fill(dc, {W - 4, 0, W - 1, half - 1}, kGrey);
-        Line(dc, {0, 0}, {W - 3, 0}, kWhite), Line(dc, {0, 0}, {0, half - 3}, kWhite);
+        Fill(dc, {0, half - scaled(3), W - t, half}, kGrey), Fill(dc, {W - scaled(4), 0, W - t, half - t}, kGrey);
+        Fill(dc, {0, 0, W - scaled(3), t}, kWhite), Fill(dc, {0, 0, t, half - scaled(3)}, kWhite);
     }
-    Line(dc, {0, half - 1}, {W - 2, half - 1}, kBlack);
-    const int c = downPressed ? 3 : 2, d = downPressed ? half + 3 : half + 2;
-    Triangle(dc, {{c, d}, {c + 6, d}, {c + 3, d + 3}});
+    Fill(dc, {0, half - t, W - scaled(2), half}, kBlack);
+    const int c = scaled(downPressed ? 3 : 2), d = half + scaled(downPressed ? 3 : 2);
+    Triangle(dc, {{c, d}, {c + scaled(6), d}, {c + scaled(3), d + scaled(3)}});
     if (downPressed) {
-        Fill(dc, {0, half, W - 1, half + 2}, kGrey), Fill(dc, {0, half, 2, H - 1}, kGrey);
+        Fill(dc, {0, half, W - t, half + scaled(2)}, kGrey), Fill(dc, {0, half, scaled(2), H - t}, kGrey);
     } else {
-        Fill(dc, {0, H - 4, W - 1, H - 1}, kGrey), Fill(dc, {W - 4, half, W - 1, H - 1}, kGrey);
-        Line(dc, {0, half}, {W - 3, half}, kWhite), Line(dc, {0, half + 1}, {0, H - 3}, kWhite);
+        Fill(dc, {0, H - scaled(4), W - t, H - t}, kGrey), Fill(dc, {W - scaled(4), half, W - t, H - t}, kGrey);
+        Fill(dc, {0, half, W - scaled(3), half + t}, kWhite), Fill(dc, {0, half + t, t, H - scaled(3)}, kWhite);
     }
     plat::end_paint(w, info);
 }
@@ -184,13 +209,12 @@ void PaintIconButton(plat::Window w, const Press& press, bool disabledLook)
     else if (plat::get_capture() == w && press.pressed && press.inside) name += "2";
     plat::PaintInfo info;
     plat::Dc dc = plat::begin_paint(w, info);
-    // at the desktop's scale where the button has the room (the frame's tool
-    // buttons), else as drawn (the views' own buttons keep their size)
+    // at the desktop's scale, each pixel repeated, where the button has the
+    // room (every tool button is made at the scale), else as drawn
     if (const plat::Icon icon = DrawLoadIcon(name.c_str())) {
         if (plat::get_client_rect(w).width() >= plat::scaled(plat::icon_size(icon).width))
             plat::draw_icon_at_scale(dc, {0, 0}, icon);
-        else
-            plat::draw_icon(dc, {0, 0}, icon);
+        else plat::draw_icon(dc, {0, 0}, icon);
     }
     plat::end_paint(w, info);
 }

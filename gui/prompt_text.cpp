@@ -1,6 +1,7 @@
 #include "gui/prompt_text.h"
 
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -62,6 +63,14 @@ int DrawPromptText(plat::Dc dc, plat::Point p, const std::string& prompt, plat::
         const int x0 = plat::text_extent(dc, text.substr(0, static_cast<std::size_t>(mark))).width;
         const int x1 = plat::text_extent(dc, text.substr(0, static_cast<std::size_t>(mark) + 1)).width;
         const int y = p.y + plat::get_text_metrics(dc).ascent + 1;
+        // at the desktop's scale a band a pixel of the design thick, exactly under the letter
+        if (const int band = plat::scaled(1); band > 1) {
+            plat::Brush brush = plat::create_solid_brush(colour);
+            plat::fill_rect(dc, {p.x + x0, y, p.x + x1, y + band}, brush);
+            plat::delete_object(brush);
+            plat::set_text_align(dc, oldAlign);
+            return plat::text_extent(dc, text).width;
+        }
         plat::Pen pen = plat::create_pen(plat::PenStyle::solid, 1, colour);
         plat::Pen oldPen = plat::select_pen(dc, pen);
         plat::move_to(dc, {p.x + x0, y});

@@ -5,12 +5,14 @@
 #include "gui/anchored_layout.h"
 #include "gui/layout_units.h"
 #include "gui/window_list.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
 #include "views/graph_view.h"
 #include "views/matrix_view.h"
 #include "views/scatter_view.h"
+#include "views/view_frame.h"
 
 namespace {
 
@@ -166,9 +168,10 @@ void PlaceCanvas(KagParameter* r, const KagViewPlace& p)
     s->top = p.y;
     const CanvasView* table = CanvasViewOf(r);
     const KagCanvasButtonsX at = KagCanvasButtonPositions(p.width, table && table->xExtent != 0);
-    if (s->statButton) plat::move_window(s->statButton, at.stat, 2, 20, 20, true);
-    if (s->fileButton) plat::move_window(s->fileButton, at.file, 2, 20, 20, true);
-    if (s->clipButton) plat::move_window(s->clipButton, at.clip, 2, 20, 20, true);
+    const int top = plat::scaled(2);
+    if (s->statButton) PlaceViewToolButton(s->statButton, at.stat, top);
+    if (s->fileButton) PlaceViewToolButton(s->fileButton, at.file, top);
+    if (s->clipButton) PlaceViewToolButton(s->clipButton, at.clip, top);
     plat::invalidate(s->window, true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/report.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
@@ -121,6 +122,12 @@ void ForEachValueTick(const BarChartModel* m, const BarChartView* v, F f)
     }
 }
 
+// The title's centre: over the plot, which leaves the value labels its left.
+int TitleCentre(const BarChartView* v) { return (v->width + plat::scaled(20)) / 2; }
+
+// The tool buttons' row at the frame's top right.
+ViewToolRow ToolRow(int width) { return ViewToolButtonRow(width - plat::scaled(12)); }
+
 std::string Number(double v)
 {
     char text[64];
@@ -129,6 +136,8 @@ std::string Number(double v)
 }
 
 }  // namespace
+
+plat::Point BarChartPlotCorner() { return {plat::scaled(30), plat::scaled(25)}; }
 
 BarChartModel* BarChartModelOf(const KagParameter* control)
 {
@@ -193,16 +202,18 @@ int BarChartCreateWindowsAt(KagParameter* control, plat::Window parent, int x, i
         plat::WindowSpec plot;
         plot.class_name = kBarChartPlotClass;
         plot.style = plat::style_child | plat::style_visible | plat::style_border;
-        plot.x = 30;
-        plot.y = 25;
-        plot.width = std::max(0, width - 40);
+        const plat::Point corner = BarChartPlotCorner();
+        plot.x = corner.x;
+        plot.y = corner.y;
+        plot.width = std::max(0, width - plat::scaled(40));
         plot.height = 0;
         plot.parent = v->frame;
         plot.control_id = frame.control_id;
         v->plot = plat::create_window(plot);
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, width - 70, 3);
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, width - 51, 3);
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, width - 32, 3);
+        const ViewToolRow row = ToolRow(width);
+        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, row.first, plat::scaled(3));
+        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, row.second, plat::scaled(3));
+        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, row.third, plat::scaled(3));
     }
     if (!v->frame || !v->plot || !v->statButton || !v->clipButton || !v->fileButton) {
         if (v->frame) plat::destroy_window(v->frame);
@@ -225,33 +236,35 @@ void BarChartLayout(KagParameter* control)
     if (!m || !v) return;
     const int n = std::max(0, m->count);
     const double g = m->gapRatio;
-    const int room = v->width - 40;
+    const int room = v->width - plat::scaled(40);
     if (n == 0) {
         v->barWidth = v->gap = v->visibleBars = v->labelStep = 0;
     } else {
         const double fitted = room / ((1 + g) * n);
-        v->barWidth = std::max(8, std::isfinite(fitted) ? ClampPixel(fitted) : 8);
+        v->barWidth = std::max(plat::scaled(8), std::isfinite(fitted) ? ClampPixel(fitted) : plat::scaled(8));
         v->gap = ClampPixel(v->barWidth * g);
         const int slot = std::max(1, v->barWidth + v->gap);
         v->visibleBars = std::clamp(room / slot, 0, n);
-        v->labelStep = int(GraphNiceStep(30.0 / slot));
+        v->labelStep = int(GraphNiceStep(plat::scaled(30) / double(slot)));
         if (v->labelStep == 0) v->labelStep = 1;
     }
     v->firstBar = 0;
     plat::set_scroll_range(v->frame, plat::Bar::horizontal, 0, n - v->visibleBars, true);
     plat::set_scroll_position(v->frame, plat::Bar::horizontal, 0, true);
     const int sb = n == v->visibleBars ? 0 : gScrollBarSize;
-    v->plotHeight = v->height - sb - 60;
+    v->plotHeight = v->height - sb - plat::scaled(60);
     if (v->plotHeight < 1) {
         plat::move_window(v->plot, 0, 0, 0, 0, true);
         return;
     }
-    v->axisY = v->height - sb - 25;
-    v->valueStep = GraphNiceStep(m->maxValue * 20 / v->plotHeight);
-    plat::move_window(v->plot, 30, 25, v->width - 40, v->plotHeight + 10, true);
-    plat::move_window(v->statButton, v->width - 70, 3, 20, 20, true);
-    plat::move_window(v->clipButton, v->width - 51, 3, 20, 20, true);
-    plat::move_window(v->fileButton, v->width - 32, 3, 20, 20, true);
+    v->axisY = v->height - sb - plat::scaled(25);
+    v->valueStep = GraphNiceStep(m->maxValue * plat::scaled(20) / v->plotHeight);
+    const plat::Point corner = BarChartPlotCorner();
+    plat::move_window(v->plot, corner.x, corner.y, v->width - plat::scaled(40), v->plotHeight + plat::scaled(10), true);
+    const ViewToolRow row = ToolRow(v->width);
+    PlaceViewToolButton(v->statButton, row.first, plat::scaled(3));
+    PlaceViewToolButton(v->clipButton, row.second, plat::scaled(3));
+    PlaceViewToolButton(v->fileButton, row.third, plat::scaled(3));
 }
 
 void BarChartRefresh(KagParameter* control)
@@ -292,12 +305,12 @@ void DrawBarChartBars(KagParameter* control)
     if (!m || !v || v->plotHeight <= 0 || !(m->maxValue > 0)) return;
     const plat::Window w = v->plot;
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
-    const int u = v->barWidth + v->gap, bottom = v->plotHeight + 10;
+    const int u = v->barWidth + v->gap, bottom = v->plotHeight + plat::scaled(10);
     for (int i = 0; i < v->visibleBars; ++i) {
         const int b = v->firstBar + i;
         if (b == m->markedBar) DrawBlackLine(w, ox + i * u, oy, ox + i * u, oy + bottom);
         const double value = ValueOf(m, b);
-        const int top = ClampPixel((1 - std::fabs(value) / m->maxValue) * v->plotHeight + 10);
+        const int top = ClampPixel((1 - std::fabs(value) / m->maxValue) * v->plotHeight + plat::scaled(10));
         const plat::Rect r{ox + i * u + v->gap / 2, oy + std::max(top, -bottom), ox + (i + 1) * u - v->gap / 2,
                            oy + bottom};
         if (value >= 0) DrawGreyBox(w, r);
@@ -309,7 +322,7 @@ void DrawBarChartBars(KagParameter* control)
     const int edge = plat::get_client_rect(w).width();
     ForEachValueTick(m, v, [&](double, int p) {
         const int y = frame.y + v->axisY - p - 1;
-        DrawBlackLine(w, ox + edge - 6, oy + y, ox + edge, oy + y);
+        DrawBlackLine(w, ox + edge - plat::scaled(6), oy + y, ox + edge, oy + y);
     });
 }
 
@@ -317,7 +330,7 @@ void DrawBarChartFrame(KagParameter* control)
 {
     BarChartView* v = BarChartViewOf(control);
     if (!v) return;
-    DrawViewTitle(v->frame, control, (v->width + 20) / 2, control == gFocusedBarChart, 3);
+    DrawViewTitle(v->frame, control, TitleCentre(v), control == gFocusedBarChart, 3);
 }
 
 void DrawBarChartAxes(KagParameter* control)
@@ -330,28 +343,30 @@ void DrawBarChartAxes(KagParameter* control)
     if (!gPictureMode) DrawRaisedBox(w, 0, 0, v->width - 1, v->height - 1);
     else DrawWhiteBox(w, {ox, oy, ox + v->width - 1, oy + v->height - 1});
     DrawBarChartFrame(control);
-    if (v->height < 20) return;
-    if (!gPictureMode) DrawSunkenBox(w, 30, 25, v->width - 9, v->axisY);
-    else DrawWhiteBox(w, {ox + 30, oy + 25, ox + v->width - 9, oy + v->axisY});
+    if (v->height < plat::scaled(20)) return;
+    const plat::Point corner = BarChartPlotCorner();
+    const int right = v->width - plat::scaled(9), tick = corner.x - plat::scaled(2), tickEnd = plat::scaled(15);
+    if (!gPictureMode) DrawSunkenBox(w, corner.x, corner.y, right, v->axisY);
+    else DrawWhiteBox(w, {ox + corner.x, oy + corner.y, ox + right, oy + v->axisY});
     // The labelled ticks stand left of the plot; their partners on the right
     // are drawn by the plot itself, inside it.
     ForEachValueTick(m, v, [&](double value, int p) {
         const int y = v->axisY - p - 1;
-        DrawBlackLine(w, ox + 28, oy + y, ox + 15, oy + y);
-        if (!gPictureMode) DrawWhiteLine(w, 28, y + 1, 15, y + 1);
-        DrawTextAligned(w, ox + 28, oy + v->axisY - p - 3, Number(value).c_str(), plat::align_right,
+        DrawBlackLine(w, ox + tick, oy + y, ox + tickEnd, oy + y);
+        if (!gPictureMode) DrawWhiteLine(w, tick, y + plat::scaled(1), tickEnd, y + plat::scaled(1));
+        DrawTextAligned(w, ox + tick, oy + v->axisY - p - plat::scaled(3), Number(value).c_str(), plat::align_right,
                         plat::align_baseline, 0);
     });
     if (m->count > 0 && v->labelStep > 0) {
         int k = v->firstBar % v->labelStep;
         if (k != 0) k = v->labelStep - k;
         for (; k < v->visibleBars; k += v->labelStep) {
-            const int c = ((2 * k + 1) * (v->barWidth + v->gap)) / 2 + 30;
-            DrawBlackLine(w, ox + c, oy + v->axisY, ox + c, oy + v->axisY + 6);
-            if (!gPictureMode) DrawWhiteLine(w, c + 1, v->axisY, c + 1, v->axisY + 6);
+            const int c = ((2 * k + 1) * (v->barWidth + v->gap)) / 2 + corner.x;
+            const int below = v->axisY + plat::scaled(6);
+            DrawBlackLine(w, ox + c, oy + v->axisY, ox + c, oy + below);
+            if (!gPictureMode) DrawWhiteLine(w, c + plat::scaled(1), v->axisY, c + plat::scaled(1), below);
             const double label = (v->firstBar + k) * m->xStep + m->firstX;
-            DrawTextAligned(w, ox + c, oy + v->axisY + 6, Number(label).c_str(), plat::align_centre, plat::align_top,
-                            0);
+            DrawTextAligned(w, ox + c, oy + below, Number(label).c_str(), plat::align_centre, plat::align_top, 0);
         }
     }
 }
@@ -374,8 +389,7 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
     const ViewToolButtons buttons =
         v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
     plat::Result result = 0;
-    if (v &&
-        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, (v->width + 20) / 2, result))
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, TitleCentre(v), result))
         return result;
     switch (message) {
     case plat::msg::key_down: OnKey(control, unsigned(wparam)); return 0;

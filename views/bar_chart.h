@@ -19,6 +19,10 @@ struct BarChartView {
     double valueStep = 0;  // step of the value ticks
 };
 
+// The plot's top-left corner in the frame, at the desktop's scale: right of
+// the value labels, below the title and the tool buttons.
+plat::Point BarChartPlotCorner();
+
 inline constexpr const char* kBarChartFrameClass = "SORVEXBARCHARTFRAME";
 inline constexpr const char* kBarChartPlotClass = "SORVEXBARCHART";
 // Refusal of a save or send of a chart without bars.

@@ -7,6 +7,7 @@
 #include "engine/core/hooks.h"
 #include "engine/core/report.h"
 #include "platform/cursor.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
@@ -15,6 +16,7 @@
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
 #include "views/view_export.h"
+#include "views/view_frame.h"
 #include "views/view_host.h"
 
 int gCanvasShiftDown = 0;
@@ -209,16 +211,15 @@ int KagCreateCanvasAt(KagParameter* record, plat::Window parent, int x, int y, i
     }
     const int w = width;
     const bool scrollsX = view && view->xExtent;
+    // the row ends at the canvas's right edge, or clear of the scroll bar's room
+    const ViewToolRow row = ViewToolButtonRow(w - plat::scaled(scrollsX ? 22 : 2));
+    const int top = plat::scaled(2);
     if (!view || !view->statAction) {
-        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, scrollsX ? w - 42 : w - 22, 2);
-    } else if (scrollsX) {
-        s->statButton = CreateViewToolButton(s->window, "stat", kToolStat, w - 80, 2);
-        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, w - 61, 2);
-        s->fileButton = CreateViewToolButton(s->window, "file", kToolFile, w - 42, 2);
+        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, row.third, top);
     } else {
-        s->statButton = CreateViewToolButton(s->window, "stat", kToolStat, w - 60, 2);
-        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, w - 41, 2);
-        s->fileButton = CreateViewToolButton(s->window, "file", kToolFile, w - 22, 2);
+        s->statButton = CreateViewToolButton(s->window, "stat", kToolStat, row.first, top);
+        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, row.second, top);
+        s->fileButton = CreateViewToolButton(s->window, "file", kToolFile, row.third, top);
     }
     const ViewToolButtons buttons{s->statButton, s->clipButton, s->fileButton};
     AddViewToolTips(buttons, s->window);

@@ -9,6 +9,7 @@
 
 #include "engine/core/program_folder.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "views/shell_window.h"
@@ -103,6 +104,12 @@ private:
 
 plat::PaintInfo gPaint;
 
+// A band of a bevel or edge in a stock brush (nothing for an empty one).
+void FillPlain(plat::Dc dc, const plat::Rect& r, plat::Brush b)
+{
+    if (r.right > r.left && r.bottom > r.top) plat::fill_rect(dc, r, b);
+}
+
 void Line(plat::Dc dc, int x1, int y1, int x2, int y2)
 {
     plat::move_to(dc, {x1, y1});
@@ -123,10 +130,23 @@ void StockLine(plat::Window w, int x1, int y1, int x2, int y2, plat::StockObject
     Line(scope.dc(), x1, y1, x2, y2);
 }
 
+// The four edges of a box from (x1, y1) to (x2, y2), both corners included:
+// at the desktop's scale each edge is a band of scaled(1) pixels inside the
+// box (the upper right corner the right band's, the lower left the left
+// band's, as the one-pixel lines share them); at scale 1 the lines
+// themselves, so that pictures keep recording lines.
 void EdgedBox(plat::Window w, int x1, int y1, int x2, int y2, plat::StockObject lowerRight, plat::StockObject upperLeft)
 {
     DcScope scope(w);
     const plat::Dc dc = scope.dc();
+    if (const int t = plat::scaled(1); t > 1) {
+        const plat::Brush low = plat::stock_brush(lowerRight), high = plat::stock_brush(upperLeft);
+        FillPlain(dc, {x2 - t + 1, y1, x2 + 1, y2 - t + 1}, low);
+        FillPlain(dc, {x1 + t, y2 - t + 1, x2 + 1, y2 + 1}, low);
+        FillPlain(dc, {x1, y1 + t, x1 + t, y2 + 1}, high);
+        FillPlain(dc, {x1, y1, x2 - t + 1, y1 + t}, high);
+        return;
+    }
     plat::select_pen(dc, plat::stock_pen(lowerRight));
     Line(dc, x2, y1, x2, y2);
     Line(dc, x2, y2, x1, y2);
@@ -273,7 +293,8 @@ void DrawCreateFonts()
         const int height = (8 * plat::dots_per_inch() + 36) / 72;
         gBoldFont = plat::create_font({"Helv", -height, 700});
     }
-    if (!gFixedFont || plat::font_metrics(gFixedFont).height <= 0) gFixedFont = plat::create_font({"Courier", plat::scaled(15), 400});
+    if (!gFixedFont || plat::font_metrics(gFixedFont).height <= 0)
+        gFixedFont = plat::create_font({"Courier", plat::scaled(15), 400});
     if (!gCurrentFont || plat::font_metrics(gCurrentFont).height <= 0) gCurrentFont = gDialogFont;
 }
 
@@ -449,8 +470,26 @@ void DrawBlackBox(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kBlac
 void DrawWhiteBox(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kBlack, &kWhite); }
 void DrawGreyBox(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kBlack, &kGrey); }
 void DrawHollowBox(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kBlack, nullptr); }
-void DrawLightGreyFrame(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kLightGrey, nullptr); }
-void DrawWhiteFrame(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kWhite, nullptr); }
+namespace {
+
+// A hollow frame: at the desktop's scale its edges are bands of scaled(1)
+// pixels inside the rectangle, where the dotted focus frame it wipes lies.
+void HollowFrame(plat::Window w, const plat::Rect& r, plat::Colour c)
+{
+    const int t = plat::scaled(1);
+    if (t == 1) return OutlinedBox(w, r, c, nullptr);
+    DcScope scope(w);
+    const plat::Dc dc = scope.dc();
+    FillPlain(dc, {r.left, r.top, r.right, std::min(r.bottom, r.top + t)}, c);
+    FillPlain(dc, {r.left, std::max(r.top, r.bottom - t), r.right, r.bottom}, c);
+    FillPlain(dc, {r.left, r.top + t, std::min(r.right, r.left + t), r.bottom - t}, c);
+    FillPlain(dc, {std::max(r.left, r.right - t), r.top + t, r.right, r.bottom - t}, c);
+}
+
+}  // namespace
+
+void DrawLightGreyFrame(plat::Window w, const plat::Rect& r) { HollowFrame(w, r, kLightGrey); }
+void DrawWhiteFrame(plat::Window w, const plat::Rect& r) { HollowFrame(w, r, kWhite); }
 void DrawNavyBlock(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kNavy, &kNavy); }
 void DrawDarkRedBlock(plat::Window w, const plat::Rect& r) { OutlinedBox(w, r, kDarkRed, &kDarkRed); }
 void DrawMidGreyBlock(plat::Window w, const plat::Rect& r) { EnlargedBlock(w, r, kGrey); }
@@ -460,6 +499,22 @@ void DrawDottedFrame(plat::Window w, const plat::Rect& r)
 {
     DcScope scope(w);
     const plat::Dc dc = scope.dc();
+    if (const int t = plat::scaled(1); t > 1) {
+        // at the desktop's scale dots and gaps are each t pixels long, the
+        // dots t thick inside the rectangle
+        const plat::Brush black = plat::stock_brush(plat::StockObject::black);
+        for (int x = r.left; x < r.right; x += 2 * t) {
+            const int end = std::min(x + t, r.right);
+            FillPlain(dc, {x, r.top, end, std::min(r.top + t, r.bottom)}, black);
+            FillPlain(dc, {x, std::max(r.bottom - t, r.top), end, r.bottom}, black);
+        }
+        for (int y = r.top; y < r.bottom; y += 2 * t) {
+            const int end = std::min(y + t, r.bottom);
+            FillPlain(dc, {r.left, y, std::min(r.left + t, r.right), end}, black);
+            FillPlain(dc, {std::max(r.right - t, r.left), y, r.right, end}, black);
+        }
+        return;
+    }
     for (int x = r.left; x < r.right; x += 2) {
         plat::set_pixel(dc, {x, r.top}, kBlack);
         plat::set_pixel(dc, {x, r.bottom - 1}, kBlack);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/scrollbar.h"
 #include "views/draw_helpers.h"
 #include "views/shell_window.h"
@@ -292,7 +293,9 @@ void PaintGraphKey(KagParameter* control)
     if (!m || !v) return;
     PlotDrawKey(
         v, m->series, [](const GraphSeries& s) { return s.colour; }, [](const GraphSeries&) { return gLineHeight; },
-        [v](const GraphSeries& s, int x, int y, int) { DrawSeriesLine(v->key, x + 2, y, x + 12, y, s.colour); });
+        [v](const GraphSeries& s, int x, int y, int) {
+            DrawSeriesLine(v->key, x + plat::scaled(2), y, x + plat::scaled(12), y, s.colour);
+        });
 }
 
 void GraphDrawXAxis(KagParameter* control) { PlotDrawXAxis(gGraphPlot, control); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/report.h"
 #include "platform/cursor.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
@@ -119,10 +120,15 @@ int MatrixCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int
         grid.parent = v->frame;
         grid.control_id = frame.control_id;
         v->grid = plat::create_window(grid);
-        const int by = (gMatrixCellHeight - 20) / 2;
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, 2, by);
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, gMatrixCellWidth / 2 - 10, by);
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, gMatrixCellWidth - 22, by);
+        // in the corner cell: clip in its middle, stat and file near its
+        // edges, neighbours sharing at most one pixel of frame
+        const int side = ViewToolButtonSide(), by = (gMatrixCellHeight - side) / 2;
+        const int middle = gMatrixCellWidth / 2 - side / 2;
+        const int left = std::min(plat::scaled(2), middle - side + 1);
+        const int right = std::max(gMatrixCellWidth - plat::scaled(2) - side, middle + side - 1);
+        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, left, by);
+        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, middle, by);
+        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, right, by);
     }
     if (!v->frame || !v->grid || !v->statButton || !v->clipButton || !v->fileButton) {
         if (v->frame) plat::destroy_window(v->frame);
@@ -137,7 +143,6 @@ int MatrixCreateWindowsAt(KagParameter* control, plat::Window parent, int x, int
     MatrixSetScrollRanges(control);
     return 1;
 }
-
 
 plat::Result SorMatrixWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
 {
@@ -209,4 +214,3 @@ plat::Result SorMatrixFrameWndProc(plat::Window w, unsigned message, plat::WPara
     }
     return plat::default_window_proc(w, message, wparam, lparam);
 }
-

@@ -10,6 +10,7 @@
 #include "platform/controls/controls.h"
 #include "platform/cursor.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
@@ -214,9 +215,11 @@ int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window pare
         v->key = Child(v->frame, kind.keyClass, "", id, plat::style_border);
         v->xAxis = Child(v->frame, kind.axisClass, "", id);
         v->yAxis = Child(v->frame, kind.axisClass, "", id);
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, 20, 3);
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, 39, 3);
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, 58, 3);
+        // made at the left; the layout moves them over the key
+        const ViewToolRow row = ViewToolButtonRow(plat::scaled(20) + 3 * ViewToolButtonSide() - 2);
+        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, row.first, plat::scaled(3));
+        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, row.second, plat::scaled(3));
+        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, row.third, plat::scaled(3));
     }
     const plat::Window all[] = {v->frame,      v->plot,       v->key,        v->xAxis,      v->yAxis,
                                 v->autoBox,    v->upButton,   v->downButton, v->leftButton, v->rightButton,
@@ -235,10 +238,18 @@ int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window pare
     return 1;
 }
 
+namespace {
+
+// The bottom edge of the tool buttons' row at the frame's top.
+int PlotToolButtonsBottom() { return plat::scaled(3) + ViewToolButtonSide(); }
+
+}  // namespace
+
 bool PlotVerticalEdges(PlotView* v)
 {
-    v->plotTop = gLineHeight + 10;
-    v->plotBottom = v->height - gLineHeight - 10 - gScrollBarSize;
+    // below the title and clear of the tool buttons above the key
+    v->plotTop = std::max(gLineHeight + plat::scaled(10), PlotToolButtonsBottom());
+    v->plotBottom = v->height - gLineHeight - plat::scaled(10) - gScrollBarSize;
     v->plotHeight = v->plotBottom - v->plotTop;
     if (v->plotHeight >= 1) return true;
     v->plotHeight = 0;
@@ -293,9 +304,11 @@ void PlotPlaceChildren(PlotView* v)
     plat::move_window(v->xAxis, v->plotLeft, b + 1, std::max(0, v->width - v->plotLeft), std::max(0, v->height - b),
                       true);
     plat::move_window(v->yAxis, 1, 1, std::max(0, v->plotLeft - 1), std::max(0, v->height - 1), true);
-    plat::move_window(v->statButton, r + v->keyWidth - 52, 3, 20, 20, true);
-    plat::move_window(v->clipButton, r + v->keyWidth - 33, 3, 20, 20, true);
-    plat::move_window(v->fileButton, r + v->keyWidth - 14, 3, 20, 20, true);
+    // the tool buttons' row ends one pixel of the design beyond the key's right edge
+    const ViewToolRow row = ViewToolButtonRow(r + 5 + v->keyWidth + plat::scaled(1));
+    PlaceViewToolButton(v->statButton, row.first, plat::scaled(3));
+    PlaceViewToolButton(v->clipButton, row.second, plat::scaled(3));
+    PlaceViewToolButton(v->fileButton, row.third, plat::scaled(3));
 }
 
 void PlotRefresh(const PlotKind& kind, KagParameter* control)
@@ -391,6 +404,8 @@ bool Usable(double scale) { return scale > 0 && std::isfinite(scale); }
 // the plot, where it keeps clear of the last label.
 void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap, const std::string& title)
 {
+    using plat::scaled;
+    const int tick = scaled(10);
     const plat::Window w = v->xAxis;
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
     if (!gPictureMode) DrawLightGreyBlock(w, {0, 0, v->width - v->plotLeft - 1, v->height - v->plotBottom - 2});
@@ -404,27 +419,28 @@ void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bo
         const double value = snap ? PlotSnapTick(raw, s) : raw;
         const int px = ClampPixel((value - origin) / scale);
         if (px < 0 || px > v->plotWidth) return;
-        DrawBlackLine(w, ox + px, oy, ox + px, oy + 10);
-        if (!gPictureMode) DrawWhiteLine(w, px + 1, 0, px + 1, 10);
+        DrawBlackLine(w, ox + px, oy, ox + px, oy + tick);
+        if (!gPictureMode) DrawWhiteLine(w, px + scaled(1), 0, px + scaled(1), tick);
         const std::string label = Number(value);
-        DrawTextAligned(w, ox + px + 3, oy + 2, label.c_str(), plat::align_left, plat::align_top, 0);
+        DrawTextAligned(w, ox + px + scaled(3), oy + scaled(2), label.c_str(), plat::align_left, plat::align_top, 0);
         if (!title.empty()) {
             int tw = 0, th = 0;
             MeasureText(w, label.c_str(), &tw, &th);
-            labelsEnd = std::max(labelsEnd, px + 3 + tw);
+            labelsEnd = std::max(labelsEnd, px + scaled(3) + tw);
         }
     });
     if (title.empty()) return;
     int tw = 0, th = 0;
     MeasureText(w, title.c_str(), &tw, &th);
     // The frame's vertical scroll bar covers the axis window's last pixels.
-    const int right = v->width - v->plotLeft - gScrollBarSize - 6;
-    if (right - tw >= labelsEnd + 8)
-        DrawTextAligned(w, ox + right, oy + 2, title.c_str(), plat::align_right, plat::align_top, 0);
+    const int right = v->width - v->plotLeft - gScrollBarSize - scaled(6);
+    if (right - tw >= labelsEnd + scaled(8))
+        DrawTextAligned(w, ox + right, oy + scaled(2), title.c_str(), plat::align_right, plat::align_top, 0);
 }
 
 void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bool snap)
 {
+    using plat::scaled;
     const plat::Window w = v->yAxis;
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
     if (!gPictureMode) DrawLightGreyBlock(w, {1, 1, v->plotLeft - 2, v->height - 2});
@@ -438,9 +454,10 @@ void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bo
         const int py = ClampPixel((value - origin) / scale + 1);
         if (py < 0 || py > v->plotHeight - 1) return;
         const int y = v->plotBottom - py - 1;
-        DrawBlackLine(w, ox + v->plotLeft - 2, oy + y, ox + v->plotLeft - 12, oy + y);
-        if (!gPictureMode) DrawWhiteLine(w, v->plotLeft - 2, y + 1, v->plotLeft - 12, y + 1);
-        DrawTextAligned(w, ox + v->plotLeft - 4, oy + y - 2, Number(value).c_str(), plat::align_right,
+        const int from = v->plotLeft - scaled(2), to = v->plotLeft - scaled(12);
+        DrawBlackLine(w, ox + from, oy + y, ox + to, oy + y);
+        if (!gPictureMode) DrawWhiteLine(w, from, y + scaled(1), to, y + scaled(1));
+        DrawTextAligned(w, ox + v->plotLeft - scaled(4), oy + y - scaled(2), Number(value).c_str(), plat::align_right,
                         plat::align_bottom, 0);
     });
 }
@@ -453,7 +470,8 @@ void PlotDrawXAxis(const PlotKind& kind, KagParameter* control)
     if (!v || !kind.autoscale(control)) return;
     double x, y;
     kind.scales(control, &x, &y);
-    DrawXAxis(v, Usable(x) && Usable(y), v->xOrigin, x, kind.snapTicks, kind.axisTitle ? kind.axisTitle(control, true) : "");
+    DrawXAxis(v, Usable(x) && Usable(y), v->xOrigin, x, kind.snapTicks,
+              kind.axisTitle ? kind.axisTitle(control, true) : "");
 }
 
 void PlotDrawYAxis(const PlotKind& kind, KagParameter* control)
@@ -479,9 +497,9 @@ void PlotDrawTitle(const PlotKind& kind, KagParameter* control)
     std::string prompt = control->prompt;
     if (const std::size_t amp = prompt.find('&'); amp != std::string::npos) prompt.erase(amp, 1);
     if (!prompt.empty()) MeasureText(v->frame, prompt.c_str(), &pw, &th);
-    const int x = v->plotLeft + 2, titleLeft = TitleCentre(v) - pw / 2 - 4;
-    if (x + tw > v->plotRight || (!prompt.empty() && x + tw + 8 > titleLeft)) return;
-    DrawTextAligned(v->frame, gPictureOffsetX + x, gPictureOffsetY + 3, title.c_str(), plat::align_left,
+    const int x = v->plotLeft + plat::scaled(2), titleLeft = TitleCentre(v) - pw / 2 - plat::scaled(4);
+    if (x + tw > v->plotRight || (!prompt.empty() && x + tw + plat::scaled(8) > titleLeft)) return;
+    DrawTextAligned(v->frame, gPictureOffsetX + x, gPictureOffsetY + plat::scaled(3), title.c_str(), plat::align_left,
                     plat::align_top, 0);
 }
 
@@ -528,16 +546,30 @@ void PlotDrawZoomButton(const plat::DrawItem& item)
     const int right = std::max(14, item.rect.width() - 1), bottom = std::max(14, item.rect.height() - 1);
     plat::fill_rect(dc, {0, 0, right + 5, bottom + 2}, grey);
     plat::delete_object(grey);
-    const plat::Pen old =
-        plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::black : plat::StockObject::white));
-    plat::move_to(dc, {right, 0});
-    plat::line_to(dc, {0, 0});
-    plat::line_to(dc, {0, bottom});
-    plat::select_pen(dc, plat::stock_pen(item.pressed ? plat::StockObject::white : plat::StockObject::black));
-    plat::line_to(dc, {right, bottom});
-    plat::line_to(dc, {right, 0});
-    plat::select_pen(dc, old);
-    DrawArrowTriangle(dc, item.rect.right - 15);
+    const plat::StockObject lit = item.pressed ? plat::StockObject::black : plat::StockObject::white;
+    const plat::StockObject shade = item.pressed ? plat::StockObject::white : plat::StockObject::black;
+    if (const int t = plat::scaled(1); t > 1) {
+        // at the desktop's scale each edge a band inside the button: the top
+        // row lit to its right end, the bottom row shaded from its left end
+        plat::fill_rect(dc, {0, 0, right + 1, t}, plat::stock_brush(lit));
+        plat::fill_rect(dc, {0, t, t, bottom - t + 1}, plat::stock_brush(lit));
+        plat::fill_rect(dc, {0, bottom - t + 1, right + 1, bottom + 1}, plat::stock_brush(shade));
+        plat::fill_rect(dc, {right - t + 1, t, right + 1, bottom - t + 1}, plat::stock_brush(shade));
+    } else {
+        const plat::Pen old = plat::select_pen(dc, plat::stock_pen(lit));
+        plat::move_to(dc, {right, 0});
+        plat::line_to(dc, {0, 0});
+        plat::line_to(dc, {0, bottom});
+        plat::select_pen(dc, plat::stock_pen(shade));
+        plat::line_to(dc, {right, bottom});
+        plat::line_to(dc, {right, 0});
+        plat::select_pen(dc, old);
+    }
+    // The button's text names its arrow: at 96 dots per inch the widths 15
+    // to 18 tell the same, but the scale changes the widths.
+    const std::string name = plat::get_window_text(item.item);
+    const std::size_t d = std::string("LRUD").find(name.empty() ? '?' : name[0]);
+    DrawArrowTriangle(dc, d == std::string::npos ? item.rect.right - 15 : int(d));
 }
 
 plat::Result PlotFrameProc(PlotKind& kind, plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)

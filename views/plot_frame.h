@@ -9,6 +9,7 @@
 
 #include "engine/core/parameter_records.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/message.h"
 #include "platform/scrollbar.h"
 #include "views/draw_helpers.h"
@@ -152,14 +153,15 @@ void PlotDrawKey(const PlotView* v, const List& series, Group group, Height heig
 {
     const int ox = gPictureOffsetX, oy = gPictureOffsetY;
     PlotDrawKeyBox(v);
-    int y = 2, last = -1;
+    int y = plat::scaled(2), last = -1;
     for (const auto& s : series) {
         if (s->name.empty() || group(*s) <= last) continue;
         last = group(*s);
         const int h = height(*s);
-        y += h + 2;
+        y += h + plat::scaled(2);
         symbol(*s, ox, oy + y, h);
-        DrawTextAligned(v->key, ox + 14, oy + y, s->name.c_str(), plat::align_left, plat::align_bottom, 0);
+        DrawTextAligned(v->key, ox + plat::scaled(14), oy + y, s->name.c_str(), plat::align_left, plat::align_bottom,
+                        0);
     }
 }
 // The owner-drawn zoom buttons.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/scrollbar.h"
 #include "views/draw_helpers.h"
 #include "views/graph_model.h"
@@ -278,7 +279,7 @@ void DrawScatterKey(KagParameter* control)
     PlotDrawKey(
         v, m->series, [](const ScatterSeries& s) { return s.group; }, height,
         [v](const ScatterSeries& s, int x, int y, int h) {
-            DrawMarkerInColour(v->key, x + 7, y - h / 2, s.shape, ScatterMarkerColour(s.colour));
+            DrawMarkerInColour(v->key, x + plat::scaled(7), y - h / 2, s.shape, ScatterMarkerColour(s.colour));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/report.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
@@ -46,8 +47,21 @@ void ViewMetricsInit()
     const plat::TextMetrics fixed = plat::font_metrics(gFixedFont);
     gMatrixCellWidth = 10 * fixed.average_width + 2;
     gMatrixCellHeight = fixed.height + fixed.external_leading + 3;
-    gMatrixCellHeight = std::max({gMatrixCellHeight, gLineHeight + 2, 18});
+    gMatrixCellHeight = std::max({gMatrixCellHeight, gLineHeight + 2, plat::scaled(18)});
     gScrollBarSize = plat::system_metric(plat::Metric::scroll_bar_thickness);
+}
+
+int ViewToolButtonSide() { return plat::scaled(20); }
+
+ViewToolRow ViewToolButtonRow(int right)
+{
+    const int side = ViewToolButtonSide(), pitch = side - 1;
+    return {right - side - 2 * pitch, right - side - pitch, right - side};
+}
+
+void PlaceViewToolButton(plat::Window button, int x, int y)
+{
+    plat::move_window(button, x, y, ViewToolButtonSide(), ViewToolButtonSide(), true);
 }
 
 plat::Window CreateViewToolButton(plat::Window parent, const char* name, int id, int x, int y)
@@ -58,8 +72,7 @@ plat::Window CreateViewToolButton(plat::Window parent, const char* name, int id,
     spec.style = plat::style_child | plat::style_visible;
     spec.x = x;
     spec.y = y;
-    spec.width = 20;
-    spec.height = 20;
+    spec.width = spec.height = ViewToolButtonSide();
     spec.parent = parent;
     spec.control_id = id;
     return plat::create_window(spec);
@@ -162,10 +175,15 @@ TitleText MeasureTitle(plat::Window w, const KagParameter* record)
     return t;
 }
 
+// The focus frame around a title whose text's top is at `top`.
 plat::Rect TitleFrame(const TitleText& t, int c, int top)
 {
-    return {c - t.width / 2 - 3, top - 2, c + t.width / 2 + 4, top + t.height + 4};
+    using plat::scaled;
+    return {c - t.width / 2 - scaled(3), top - scaled(2), c + t.width / 2 + scaled(4), top + t.height + scaled(4)};
 }
+
+// The title text's top in its frame.
+int TitleTop() { return plat::scaled(3); }
 
 }  // namespace
 
@@ -173,7 +191,7 @@ void InvalidateViewTitle(plat::Window w, const KagParameter* record, int c)
 {
     if (!plat::is_window(w)) return;
     const TitleText t = MeasureTitle(w, record);
-    plat::Rect r = TitleFrame(t, c, 3);
+    plat::Rect r = TitleFrame(t, c, TitleTop());
     r = {r.left, r.top, r.right + 1, r.bottom + 1};
     plat::invalidate(w, &r, true);
     plat::update_window(w);
@@ -186,13 +204,16 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
     const std::size_t amp = title.hot;
     const bool hot = amp != std::string::npos;
     const int tw = title.width, th = title.height;
-    const int t = gPictureOffsetY + 3;
+    const int t = gPictureOffsetY + TitleTop();
     DrawTextAligned(w, c, t, text.c_str(), plat::align_centre, plat::align_top, 0);
     if (hot) {
         int a = 0, b = 0, h = 0;
         MeasureText(w, text.substr(0, amp + 1).c_str(), &a, &h);
         MeasureText(w, text.substr(0, amp).c_str(), &b, &h);
-        DrawBlackLine(w, c - tw / 2 + b, t + th - 1, c - tw / 2 + a, t + th - 1);
+        // the underline: a band a pixel of the design thick under the letter, in its text's last rows
+        const int band = plat::scaled(1), y = t + th - band;
+        if (band == 1) DrawBlackLine(w, c - tw / 2 + b, y, c - tw / 2 + a, y);
+        else DrawBlackBox(w, {c - tw / 2 + b, y, c - tw / 2 + a, y + band});
     }
     // a picture shows the title alone: the focus and its eraser are the screen's;
     // and a view without a title has no title to mark
@@ -262,7 +283,9 @@ void DrawArrowTriangle(plat::Dc dc, int d)
     };
     if (d < 0 || d > 3) return;
     std::vector<plat::Point> points;
-    for (int i = 0; i < 3; ++i) points.push_back({3 * kPoints[d][2 * i] + 4, 3 * kPoints[d][2 * i + 1] + 4});
+    // three design pixels a step from (4, 4), at the desktop's scale
+    for (int i = 0; i < 3; ++i)
+        points.push_back({plat::scaled(3 * kPoints[d][2 * i] + 4), plat::scaled(3 * kPoints[d][2 * i + 1] + 4)});
     const plat::Pen oldPen = plat::select_pen(dc, plat::stock_pen(plat::StockObject::black));
     const plat::Brush oldBrush = plat::select_brush(dc, plat::stock_brush(plat::StockObject::black));
     plat::draw_polygon(dc, points);

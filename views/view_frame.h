@@ -39,9 +39,21 @@ struct ViewToolButtons {
     plat::Window stat, clip, file;
 };
 
-// One 20 x 20 tool button ("stat", "clip" or "file") in the parent; none
-// when it cannot be made.
+// The side of a view's square tool button: 20 pixels of the 96-dot design,
+// at the desktop's scale.
+int ViewToolButtonSide();
+// The left edges of a row of three tool buttons whose right end is at
+// `right`: neighbours have one pixel of frame in common, at every scale, as
+// at 96 dots per inch.
+struct ViewToolRow {
+    int first = 0, second = 0, third = 0;
+};
+ViewToolRow ViewToolButtonRow(int right);
+// One square tool button ("stat", "clip" or "file") in the parent, its side
+// ViewToolButtonSide(); none when it cannot be made.
 plat::Window CreateViewToolButton(plat::Window parent, const char* name, int id, int x, int y);
+// Moves a made tool button to (x, y), its side that of the scale.
+void PlaceViewToolButton(plat::Window button, int x, int y);
 // Registers made buttons with the tooltip control, their parent answering.
 void AddViewToolTips(const ViewToolButtons& buttons, plat::Window parent);
 void RemoveViewToolTips(const ViewToolButtons& buttons);
@@ -68,7 +80,8 @@ void EnableViewToolButtons(const ViewToolButtons& buttons, const ViewExportActio
 int RunViewExport(const ViewExportActions& actions, int tool, KagParameter* record);
 
 // The title of a chart: the record's prompt without its first "&", centred
-// at c with its top at gPictureOffsetY + 3, the hot-key letter underlined;
+// at c with its top 3 pixels of the design below gPictureOffsetY, the
+// hot-key letter underlined;
 // a dotted frame around it when focused, else a frame in the erase colour
 // (a cell colour index) that wipes an earlier dotted one; no frame in a
 // picture.

@@ -139,7 +139,8 @@ void DrawBarChartPicture(KagParameter* control)
     gPictureMode = 1;
     gPictureOffsetX = gPictureOffsetY = 0;
     DrawBarChartAxes(control);
-    gPictureOffsetX = 30, gPictureOffsetY = 25;
+    const plat::Point corner = BarChartPlotCorner();
+    gPictureOffsetX = corner.x, gPictureOffsetY = corner.y;
     DrawBarChartBars(control);
     gPictureOffsetX = gPictureOffsetY = 0;
 }
