@@ -128,7 +128,8 @@ void paint(Window w, ComboState& s)
     Font f = kit::font_of(w);
     select_font(dc, f);
     bool focused = get_focus() == w && !s.list;
-    if (focused) kit::fill(dc, {1, 1, field.right - 1, field.bottom - 1}, kit::navy);
+    const int edge = scaled(1);
+    if (focused) kit::fill(dc, {edge, edge, field.right - edge, field.bottom - edge}, kit::navy);
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_colour(dc, focused ? kit::white : is_enabled(w) ? kit::black : kit::grey);
     set_text_align(dc, align_left | align_top);
@@ -139,7 +140,8 @@ void paint(Window w, ComboState& s)
     if (s.list) kit::sunken_box(dc, button);
     else kit::raised_box(dc, button);
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-    for (int i = 0; i < 4; ++i) kit::line(dc, {cx - 3 + i, cy - 1 + i}, {cx + 4 - i, cy - 1 + i}, kit::black);
+    // the arrow's rows, drawn at the scale
+    for (int i = 0; i < 4; ++i) kit::fill_design(dc, {cx, cy}, {-3 + i, -1 + i, 4 - i, i}, kit::black);
     end_paint(w, pi);
 }
 

@@ -466,9 +466,10 @@ void paint_popup(Window p)
             const Item& it = r->items[i];
             Rect ir = rects[i];
             if (it.separator) {
-                int y = ir.top + separator_height / 2 - 1;
-                kit::line(dc, {2, y}, {c.right - 2, y}, kit::grey);
-                kit::line(dc, {2, y + 1}, {c.right - 2, y + 1}, kit::white);
+                // an etched line: grey over white, each a design pixel thick
+                const int s = scaled(1), y = ir.top + separator_height / 2 - s;
+                kit::fill(dc, {2, y, c.right - 2, y + s}, kit::grey);
+                kit::fill(dc, {2, y + s, c.right - 2, y + 2 * s}, kit::white);
                 continue;
             }
             bool hot = int(i) == l->selected;
