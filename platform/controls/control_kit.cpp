@@ -178,7 +178,7 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
         int x0 = text_extent(dc, shown.substr(0, mark)).width;
         int x1 = text_extent(dc, shown.substr(0, next_character(shown, mark))).width;
         int y = p.y + get_text_metrics(dc).ascent + 1;
-        line(dc, {p.x + x0, y}, {p.x + x1, y}, colour);
+        fill(dc, {p.x + x0, y, p.x + x1, y + scaled(1)}, colour);
     }
     set_text_align(dc, old_align);
 }

@@ -4,6 +4,7 @@
 // 96-dots-per-inch pictures with every pixel repeated.
 #include <algorithm>
 
+#include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/metrics.h"
 #include "platform/scrollbar.h"
@@ -142,6 +143,33 @@ TEST_F(ScaledLook, EdgesAndBordersAreBandsInsideTheWindow)
         e = outside(bordered);
         EXPECT_EQ(walk(bordered, {60, e.top}, 0, 1, s + 1), bands({black}, s, white));
         EXPECT_EQ(walk(bordered, {e.right - 1, 40}, -1, 0, s + 1), bands({black}, s, white));
+    }
+}
+
+TEST_F(ScaledLook, AMnemonicsUnderlineIsADesignPixelThickAndAsWideAsItsLetter)
+{
+    for (const char* scale : kScales) {
+        SCOPED_TRACE(scale);
+        open(scale);
+        Window w = window({20, 20, 220, 120}, 0, 0);
+        pt::run_until_idle();
+        // a marked blank: the underline is all that is drawn
+        const Dc dc = get_dc(w);
+        select_font(dc, stock_font(StockFont::system));
+        const int width = text_extent(dc, " ").width;
+        kit::draw_mnemonic_text(dc, {10, 10}, "& ", black);
+        release_dc(w, dc);
+        const layer_test::ScreenShot shot;
+        Rect ink{1 << 20, 1 << 20, -1, -1};
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (shot.at(w, {x, y}) == black) {
+                    ink.left = std::min(ink.left, x), ink.top = std::min(ink.top, y);
+                    ink.right = std::max(ink.right, x + 1), ink.bottom = std::max(ink.bottom, y + 1);
+                }
+        EXPECT_EQ(ink.left, 10);
+        EXPECT_EQ(ink.width(), width);
+        EXPECT_EQ(ink.height(), scaled(1));
     }
 }
 
