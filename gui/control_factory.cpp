@@ -36,6 +36,11 @@ plat::Size Measure(const std::string& text)
     return s;
 }
 
+// The factory's fixed offsets and sizes are pixels of the 96-dot design;
+// on a scaled desktop they grow with the fonts, or a field made for two
+// rows of its list shows one.
+int Px(int designPixels) { return plat::scaled(designPixels); }
+
 constexpr std::uint32_t kChildStyle = plat::style_child | plat::style_visible | plat::style_clip_siblings;
 
 plat::Window Make(const char* cls, const std::string& text, plat::Window parent, int id, int x, int y, int w, int h,
@@ -87,29 +92,30 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
     const int bottom = onFrame ? r->bottom : KagUnitsY(r->bottom);
     const int fieldW = onFrame ? r->width : r->width >= 1 ? KagUnitsX(r->width) : gCharWidth;
     int H = r->height >= 1 ? (onFrame ? r->height : KagUnitsY(r->height))
-                           : gLineHeight + (r->style == kStyleReadOnly ? 4 : 8);
+                           : gLineHeight + Px(r->style == kStyleReadOnly ? 4 : 8);
     const std::string& value = KagShowValueText(r);
     if (r->style == kStyleBanner) {
         r->control = Make("STATIC", value, parent, id, x, onFrame ? r->top : KagUnitsY(r->top), fieldW, H);
         return r->control ? 1 : 0;
     }
     if (r->style == kStyleReadOnly) {
-        if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 4, labelW, H)) return 0;
+        if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - Px(4), labelW, H)) return 0;
         // inside its one-pixel edge
-        const std::string shown = type == kKaDouble ? ReadOnlyNumberText(r, fieldW - 2) : value;
+        const std::string shown = type == kKaDouble ? ReadOnlyNumberText(r, fieldW - Px(2)) : value;
         r->control =
-            Make(kStaticClass, shown, parent, id, x + labelW + 4, bottom - H, fieldW, H, 0, plat::ex_static_edge);
+            Make(kStaticClass, shown, parent, id, x + labelW + Px(4), bottom - H, fieldW, H, 0, plat::ex_static_edge);
         return r->control ? 1 : 0;
     }
-    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - 8, labelW, H)) return 0;
+    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height - Px(8), labelW, H)) return 0;
     // Every field scrolls its text sideways: a number wider than its field
     // is taken whole, never cut to a smaller one.
     const std::uint32_t editStyle = plat::style_tab_stop | plat::style_bits(plat::edit::Style::auto_hscroll);
-    r->control = Make(plat::edit_class, value, parent, id, x + labelW + 4, bottom - H, fieldW, H, editStyle,
+    r->control = Make(plat::edit_class, value, parent, id, x + labelW + Px(4), bottom - H, fieldW, H, editStyle,
                       plat::ex_client_edge);
     if (!r->control) return 0;
     if (type == kKaString) return 1;
-    r->extra = Make(kMicroScrollClass, "U", parent, id, x + labelW + fieldW + 6, bottom - H, (gLineHeight + 8) / 2 + 3,
+    r->extra = Make(kMicroScrollClass, "U", parent, id, x + labelW + fieldW + Px(6), bottom - H,
+                    (gLineHeight + Px(8)) / 2 + Px(3),
                     H, plat::style_border);
     if (!r->extra) return 0;
     if (!r->tip.empty()) KagAddTooltip(r->control, parent);
@@ -127,14 +133,15 @@ int CreateChoiceField(KagParameter* r, plat::Window parent, int id, const std::s
     if (r->style == kStyleRadio) {
         M = std::max(M, text.width);
         const int top = KagUnitsY(r->top);
-        if (!Make(kStaticClass, label, parent, id, x, top, M + 30, text.height + 1)) return 0;
+        if (!Make(kStaticClass, label, parent, id, x, top, M + Px(30), text.height + Px(1))) return 0;
         r->control =
-            Make(kRadioGroupClass, "", parent, id, x, top + text.height + 1, M + 30, (gLineHeight + 2) * n + 6);
+            Make(kRadioGroupClass, "", parent, id, x, top + text.height + Px(1), M + Px(30),
+                 (gLineHeight + Px(2)) * n + Px(6));
         if (!r->control) return 0;
         const int current = KagCurrentOptionIndex(r->binding);
         for (int i = 0; i < n; ++i) {
-            plat::Window b = Make(kRadioButtonClass, options[std::size_t(i)], r->control, id, 5, i * (gLineHeight + 5),
-                                  M + 20, gLineHeight + 2, plat::style_tab_stop);
+            plat::Window b = Make(kRadioButtonClass, options[std::size_t(i)], r->control, id, Px(5), i * (gLineHeight + Px(5)),
+                                  M + Px(20), gLineHeight + Px(2), plat::style_tab_stop);
             if (!b) return 0;
             plat::set_property(b, "code", id);
             plat::set_property(b, "state", i == current);
@@ -145,12 +152,12 @@ int CreateChoiceField(KagParameter* r, plat::Window parent, int id, const std::s
     if (r->style != kStyleNone && r->style != kStyleList) return 1;
     const int labelW = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
     const int bottom = KagUnitsY(r->bottom);
-    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height, labelW, text.height + 1)) return 0;
+    if (!Make(kStaticClass, label, parent, id, x, bottom - text.height, labelW, text.height + Px(1))) return 0;
     const int rows = n < 8 ? n : 7;
-    const int width = std::max(M + 30, KagUnitsX(r->width));
+    const int width = std::max(M + Px(30), KagUnitsX(r->width));
     r->control =
-        Make(plat::combo_class, "", parent, id, x + labelW + 4, bottom - text.height - 8, width,
-             (rows + 1) * (gLineHeight + 2) + 6, plat::style_tab_stop | plat::style_vscroll | plat::style_border);
+        Make(plat::combo_class, "", parent, id, x + labelW + Px(4), bottom - text.height - Px(8), width,
+             (rows + 1) * (gLineHeight + Px(2)) + Px(6), plat::style_tab_stop | plat::style_vscroll | plat::style_border);
     if (!r->control) return 0;
     for (const auto& o : options) plat::combo::add_string(r->control, o);
     plat::combo::set_current(r->control, KagCurrentOptionIndex(r->binding));
@@ -161,7 +168,7 @@ int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& l
               std::uint32_t style, std::uint32_t ex)
 {
     const int w = r->width > 0 ? KagUnitsX(r->width) : Measure(label).width;
-    const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + 10;
+    const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + Px(10);
     r->control = Make(cls, "", parent, id, KagUnitsX(r->left), KagUnitsY(r->top), w, h, style, ex);
     return r->control ? 1 : 0;
 }
@@ -197,15 +204,15 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
     if (IsValueType(type)) return CreateValueField(r, parent, id, label);
     switch (type) {
     case kKaSwitch:
-        r->control = Make(kCheckBoxClass, label, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - 15,
-                          Measure(label).width + 30, 20, plat::style_tab_stop);
+        r->control = Make(kCheckBoxClass, label, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - Px(15),
+                          Measure(label).width + Px(30), Px(20), plat::style_tab_stop);
         if (r->control) plat::set_property(r->control, "state", KagGetParameterInt(r->binding) != 0);
         return r->control ? 1 : 0;
     case kKaList:
     case kKaChoice: return CreateChoiceField(r, parent, id, label);
     case kKaButton: {
         const int w = r->width > 0 ? KagUnitsX(r->width) : Measure(r->prompt).width;
-        const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + 10;
+        const int h = r->height >= 1 ? KagUnitsY(r->height) : gLineHeight + Px(10);
         r->control = Make(plat::button_class, r->prompt, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - h, w, h,
                           plat::style_tab_stop);
         return r->control ? 1 : 0;
@@ -227,8 +234,7 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
             std::string(r->binding->name).size() > 5 ? std::string(r->binding->name).substr(5) : "";
         // placed and sized in the design's pixels, at the desktop's scale
         r->control = Make(type == kKaToolButton ? kToolButtonClass : kWhatifClass, name, parent, id,
-                          plat::scaled(r->left), plat::scaled(r->bottom - r->height), plat::scaled(r->width),
-                          plat::scaled(r->height));
+                          Px(r->left), Px(r->bottom - r->height), Px(r->width), Px(r->height));
         if (r->control && !r->tip.empty()) KagAddTooltip(r->control, parent);
         return r->control ? 1 : 0;
     }

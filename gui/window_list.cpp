@@ -144,7 +144,7 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
         // which would otherwise be cut off at the window's edge.
         if ((type == kKaInteger || type == kKaDouble || type == kKaIntegerNoRange) && r->style != kStyleReadOnly &&
             r->style != kStyleBanner && gCharWidth > 0)
-            h += (6 + (gLineHeight + 8) / 2 + 3) * 10 / gCharWidth + 1;
+            h += (plat::scaled(6) + (gLineHeight + plat::scaled(8)) / 2 + plat::scaled(3)) * 10 / gCharWidth + 1;
         if (type == kKaChoice) h += 3;
         int v = r->bottomAnchor != 0.0 ? r->top + r->height - r->bottom : r->top != 0 ? r->top + r->height : r->bottom;
         // The text window is placed and sized in pixels (at the desktop's
@@ -155,8 +155,9 @@ void KagComputeWindowExtent(const std::string& name, int& width, int& height)
         across = std::max(across, h);
         down = std::max(down, v);
     }
-    width = across * gCharWidth / 10 + 10;
-    height = down * gLineHeight / 10 + 10;
+    // the margin is pixels of the 96-dot design, as the factory's offsets are
+    width = across * gCharWidth / 10 + plat::scaled(10);
+    height = down * gLineHeight / 10 + plat::scaled(10);
 }
 
 plat::Window KagCreateWindow(const std::string& name, const std::string& caption, int kind)

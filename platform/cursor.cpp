@@ -1,8 +1,11 @@
 // Cursors: stock shapes and pictures, shown by the screen.
 #include "platform/cursor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "platform/detail/cursor_scale.h"
 #include "platform/detail/state.h"
 
 namespace plat {
@@ -35,6 +38,43 @@ const CursorImage* image_of(Cursor c)
 }
 
 }  // namespace
+
+namespace {
+
+// A length at the scale, rounded, never 0 where it was not.
+int at_scale(int pixels, double scale)
+{
+    const int n = int(std::lround(pixels * scale));
+    return pixels > 0 && n < 1 ? 1 : n;
+}
+
+// Where the pixel `at` of a side `from` long lies on the side made `to` long
+// by repeating pixels: the middle of the block of those that show it (the
+// pixels i with i * from / to == at).
+int middle_of_block(int at, int from, int to)
+{
+    at = std::clamp(at, 0, from - 1);
+    const int first = (at * to + from - 1) / from, last = ((at + 1) * to + from - 1) / from - 1;
+    return std::clamp((first + last) / 2, 0, to - 1);
+}
+
+}  // namespace
+
+CursorImage cursor_at_scale(const CursorImage& c, double scale)
+{
+    const int w = at_scale(c.width, scale), h = at_scale(c.height, scale);
+    if (c.stock || (w == c.width && h == c.height) || c.argb.size() != std::size_t(c.width) * std::size_t(c.height))
+        return c;
+    CursorImage out = c;
+    out.width = w, out.height = h;
+    out.argb.assign(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                c.argb[std::size_t(y * c.height / h) * std::size_t(c.width) + std::size_t(x * c.width / w)];
+    out.hot_spot = {middle_of_block(c.hot_spot.x, c.width, w), middle_of_block(c.hot_spot.y, c.height, h)};
+    return out;
+}
 
 void apply_cursor(Cursor c)
 {

@@ -108,16 +108,27 @@ std::vector<Point> line_pixels(Point a, Point b)
     return out;
 }
 
-// Squares of the pen's width at the pixels; dotted pens keep every second one.
-void stroke_pixels(const DcRecord& dc, const std::vector<Point>& pixels)
+// A pen's width is in the 96-dots-per-inch design's pixels: it strokes with
+// squares that many screen pixels wide at the desktop's scale.
+int stroke_width(const PenRecord& pen) { return scaled(pen.width); }
+
+// A dotted pen's dots and gaps are each a design pixel long, so that the
+// rhythm stays the same at the scale.
+int dot_length() { return scaled(1); }
+
+// Squares of the pen's stroke width at the pixels, centred on them (or, not
+// centred, with their top-left corner there); dotted pens keep the first
+// pixel of every dot.
+void stroke_pixels(const DcRecord& dc, const std::vector<Point>& pixels, bool centred = true)
 {
     const PenRecord* pen = pen_record(dc.pen);
     if (!pen || pen->style == PenStyle::null) return;
-    int w = pen->width, half = (w - 1) / 2;
+    const int w = stroke_width(*pen), half = centred ? (w - 1) / 2 : 0;
+    const std::size_t period = std::size_t(2 * dot_length());
     std::vector<Rect> rects;
     rects.reserve(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        if (pen->style == PenStyle::dotted && i % 2 == 1) continue;
+        if (pen->style == PenStyle::dotted && i % period != 0) continue;
         Point p = pixels[i];
         rects.push_back({p.x - half, p.y - half, p.x - half + w, p.y - half + w});
     }
@@ -130,10 +141,11 @@ void fill_with_brush(const DcRecord& dc, const std::vector<Rect>& rects)
     if (b && !b->null) fill_rects(dc, rects, b->colour);
 }
 
+// The stroke's width on the screen, 0 for none.
 int pen_width(const DcRecord& dc)
 {
     const PenRecord* pen = pen_record(dc.pen);
-    return !pen || pen->style == PenStyle::null ? 0 : pen->width;
+    return !pen || pen->style == PenStyle::null ? 0 : stroke_width(*pen);
 }
 
 // The pixels of a line that can show on the context's target. A line that
@@ -364,13 +376,19 @@ void draw_rectangle(Dc dc, const Rect& rect)
     if (w == 0) return;
     const PenRecord* pen = pen_record(r->pen);
     if (pen->style == PenStyle::dotted) {
-        // a dotted outline walks the edge pixels
+        // a dotted outline walks the corners of its squares round the
+        // rectangle, so that the squares lie inside it
+        const Rect at{rect.left, rect.top, rect.right - w + 1, rect.bottom - w + 1};
+        if (at.empty()) {
+            fill_rects(*r, {rect}, pen->colour);
+            return;
+        }
         std::vector<Point> edge;
-        for (int x = rect.left; x < rect.right; ++x) edge.push_back({x, rect.top});
-        for (int y = rect.top + 1; y < rect.bottom; ++y) edge.push_back({rect.right - 1, y});
-        for (int x = rect.right - 2; x >= rect.left; --x) edge.push_back({x, rect.bottom - 1});
-        for (int y = rect.bottom - 2; y > rect.top; --y) edge.push_back({rect.left, y});
-        stroke_pixels(*r, edge);
+        for (int x = at.left; x < at.right; ++x) edge.push_back({x, at.top});
+        for (int y = at.top + 1; y < at.bottom; ++y) edge.push_back({at.right - 1, y});
+        for (int x = at.right - 2; x >= at.left; --x) edge.push_back({x, at.bottom - 1});
+        for (int y = at.bottom - 2; y > at.top; --y) edge.push_back({at.left, y});
+        stroke_pixels(*r, edge, false);
         return;
     }
     fill_rects(*r,
@@ -405,6 +423,41 @@ std::vector<std::pair<int, int>> ellipse_spans(const Rect& r)
 
 }  // namespace
 
+namespace {
+
+using Spans = std::vector<std::pair<int, int>>;
+
+// The pixels of the rows' spans whose four neighbours lie in them too.
+Spans inside_four(const Spans& s)
+{
+    Spans out(s.size(), {1, 0});
+    const int n = int(s.size());
+    for (int i = 1; i + 1 < n; ++i) {
+        const auto [a, b] = s[std::size_t(i)];
+        if (a > b) continue;
+        out[std::size_t(i)] = {std::max({a + 1, s[std::size_t(i - 1)].first, s[std::size_t(i + 1)].first}),
+                               std::min({b - 1, s[std::size_t(i - 1)].second, s[std::size_t(i + 1)].second})};
+    }
+    return out;
+}
+
+// The pixels whose eight neighbours lie in the spans too.
+Spans inside_eight(const Spans& s)
+{
+    Spans out(s.size(), {1, 0});
+    const int n = int(s.size());
+    for (int i = 1; i + 1 < n; ++i) {
+        const auto p = s[std::size_t(i - 1)], q = s[std::size_t(i)], r = s[std::size_t(i + 1)];
+        if (p.first > p.second || q.first > q.second || r.first > r.second) continue;
+        out[std::size_t(i)] = {std::max({p.first, q.first, r.first}) + 1, std::min({p.second, q.second, r.second}) - 1};
+    }
+    return out;
+}
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
 void draw_ellipse(Dc dc, const Rect& rect)
 {
     auto* r = dc_record(dc);
@@ -413,39 +466,48 @@ void draw_ellipse(Dc dc, const Rect& rect)
         meta_ellipse(*r, rect);
         return;
     }
-    auto spans = ellipse_spans(rect);
-    int n = int(spans.size());
-    bool outline = pen_width(*r) > 0;
-    std::vector<Rect> inside;
+    const Spans spans = ellipse_spans(rect);
+    const int n = int(spans.size());
+    const int w = pen_width(*r);
+    // the outline is a band of the stroke's width inside the ellipse: its
+    // edge pixels, then as many rings within as the width has more pixels
+    Spans inner = spans;
+    if (w > 0) inner = inside_four(spans);
+    for (int k = 1; k < w; ++k) inner = inside_eight(inner);
+    std::vector<Rect> inside, band;
     std::vector<Point> edge;
     for (int i = 0; i < n; ++i) {
-        auto [a, b] = spans[std::size_t(i)];
+        const auto [a, b] = spans[std::size_t(i)];
         if (a > b) continue;
-        int y = rect.top + i;
-        if (!outline) {
-            inside.push_back({a, y, b + 1, y + 1});
-            continue;
-        }
-        // inside: pixels whose four neighbours are all in the ellipse
-        int ia = a + 1, ib = b - 1;
-        for (int k : {i - 1, i + 1}) {
-            if (k < 0 || k >= n) {
-                ia = 1, ib = 0;
-                break;
-            }
-            ia = std::max(ia, spans[std::size_t(k)].first);
-            ib = std::min(ib, spans[std::size_t(k)].second);
-        }
+        const int y = rect.top + i;
+        const auto [ia, ib] = inner[std::size_t(i)];
         if (ia <= ib) {
             inside.push_back({ia, y, ib + 1, y + 1});
-            for (int x = a; x < ia; ++x) edge.push_back({x, y});
-            for (int x = ib + 1; x <= b; ++x) edge.push_back({x, y});
+            if (a < ia) band.push_back({a, y, ia, y + 1});
+            if (ib < b) band.push_back({ib + 1, y, b + 1, y + 1});
         } else {
-            for (int x = a; x <= b; ++x) edge.push_back({x, y});
+            band.push_back({a, y, b + 1, y + 1});
         }
     }
     fill_with_brush(*r, inside);
-    if (outline) stroke_pixels(*r, edge);
+    if (w == 0) return;
+    const PenRecord* pen = pen_record(r->pen);
+    if (pen->style == PenStyle::solid) {
+        fill_rects(*r, band, pen->colour);
+        return;
+    }
+    for (const Rect& run : band)
+        for (int x = run.left; x < run.right; ++x) edge.push_back({x, run.top});
+    if (w == 1) {
+        stroke_pixels(*r, edge);
+        return;
+    }
+    // a wide dotted band: blocks of a dot's length, every second one drawn
+    const int d = dot_length();
+    std::vector<Rect> dots;
+    for (Point p : edge)
+        if ((floor_div(p.x, d) + floor_div(p.y, d)) % 2 == 0) dots.push_back({p.x, p.y, p.x + 1, p.y + 1});
+    fill_rects(*r, dots, pen->colour);
 }
 
 void draw_polygon(Dc dc, const std::vector<Point>& points)
@@ -747,7 +809,7 @@ int draw_text(Dc dc, const std::string& text, const Rect& rect, unsigned flags)
             int x1 = line_pieces(f->scaled, line.text.substr(0, next_char(line.text, line.mark)), tab, nullptr);
             int uy = y + f->metrics.ascent + 1;
             r = dc_record(dc);
-            fill_rects(*r, {{left + x0, uy, left + x1, uy + 1}}, r->text_colour);
+            fill_rects(*r, {{left + x0, uy, left + x1, uy + scaled(1)}}, r->text_colour);
         }
         y += lh;
     }

@@ -12,7 +12,11 @@
 //                       excluded (so consecutive segments touch without overlap).
 //   draw_polygon        fills the pixels whose centres lie inside the polygon through
 //                       the vertices' pixel centres (alternate rule), then outlines it.
-// Dotted pens draw every second pixel of a line, starting with its first.
+// A pen's width is in the 96-dots-per-inch design's pixels: at the desktop's
+// scale a line is drawn with squares scaled(width) pixels wide, and the
+// outlines of rectangles and ellipses are bands that wide inside them.
+// Dotted pens draw dots and gaps each scaled(1) pixels long (every second
+// pixel at scale 1), starting with the line's first.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@ namespace plat {
 
 
 enum class PenStyle { solid, dotted, null };
+// width: in the design's pixels at 96 dots per inch (dc.h draws it at the scale).
 Pen create_pen(PenStyle style, int width, Colour colour);
 Brush create_solid_brush(Colour colour);
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/clock.h"
+#include "platform/controls/control_kit.h"
 #include "platform/cursor.h"
 
 #include "platform/dc.h"
@@ -44,11 +45,12 @@ Layout layout_of(const WindowRecord& w)
                   : 0;
     if (style & style_caption) {
         l.caption = {l.frame, l.frame, W - l.frame, l.frame + system_metric(Metric::caption_height)};
-        int x = l.caption.right - 2;
-        int y = l.caption.top + (l.caption.height() - button_size) / 2;
+        const int size = scaled(button_size), gap = scaled(2);
+        int x = l.caption.right - gap;
+        int y = l.caption.top + (l.caption.height() - size) / 2;
         auto add = [&](int kind) {
-            l.buttons.push_back({{x - button_size, y, x, y + button_size}, kind});
-            x -= button_size + 2;
+            l.buttons.push_back({{x - size, y, x, y + size}, kind});
+            x -= size + gap;
         };
         if (style & style_system_menu) add(0);
         if (style & style_maximise_box) add(1);
@@ -66,46 +68,33 @@ Layout layout_of(const WindowRecord& w)
 
 struct Painter {
     Dc dc;
-    void fill(const Rect& r, Colour c)
-    {
-        Brush b = create_solid_brush(c);
-        fill_rect(dc, r, b);
-        delete_object(b);
-    }
-    void line(Point a, Point b, Colour c)
-    {
-        Pen p = create_pen(PenStyle::solid, 1, c);
-        Pen old = select_pen(dc, p);
-        move_to(dc, a);
-        line_to(dc, b);
-        select_pen(dc, old);
-        delete_object(p);
-    }
+    void fill(const Rect& r, Colour c) { kit::fill(dc, r, c); }
+    void line(Point a, Point b, Colour c) { kit::line(dc, a, b, c); }
     // A raised button face.
-    void raised(const Rect& r)
-    {
-        fill(r, light_grey);
-        line({r.left, r.top}, {r.right - 1, r.top}, white);
-        line({r.left, r.top}, {r.left, r.bottom - 1}, white);
-        line({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, black);
-        line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, black);
-    }
-    void frame(const Rect& r, Colour c)
-    {
-        line({r.left, r.top}, {r.right - 1, r.top}, c);
-        line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, c);
-        line({r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, c);
-        line({r.left, r.bottom - 1}, {r.left, r.top}, c);
-    }
+    void raised(const Rect& r) { kit::raised_face(dc, r); }
+    // A ring a design pixel wide just inside r.
+    void frame(const Rect& r, Colour c) { kit::frame_band(dc, r, 0, c); }
 };
 
 // Two overlapping windows: what a maximised or minimised window's button gives back.
 void restore_glyph(Painter& p, const Rect& r)
 {
-    p.frame({r.left + 5, r.top + 2, r.right - 2, r.bottom - 5}, black);
-    Rect front{r.left + 2, r.top + 5, r.right - 5, r.bottom - 2};
+    const int near = scaled(2), far = scaled(5);
+    p.frame({r.left + far, r.top + near, r.right - near, r.bottom - far}, black);
+    Rect front{r.left + near, r.top + far, r.right - far, r.bottom - near};
     p.fill(front, light_grey);
     p.frame(front, black);
+}
+
+// One ring of a sunken edge: its left and top sides in one colour, its right
+// and bottom in the other (the bottom-left corner the left's, the top-right
+// the right's).
+void sunken_ring(Dc dc, const Rect& r, int ring, Colour top_left, Colour bottom_right)
+{
+    kit::edge_band(dc, r, ring, kit::Side::left, 1, 0, top_left);
+    kit::edge_band(dc, r, ring, kit::Side::top, 0, 1, top_left);
+    kit::edge_band(dc, r, ring, kit::Side::right, 0, 1, bottom_right);
+    kit::edge_band(dc, r, ring, kit::Side::bottom, 1, 0, bottom_right);
 }
 
 Rect thumb_of(const Rect& bar, const ScrollState& s, bool vertical)
@@ -154,7 +143,8 @@ void draw_nonclient_parts(WindowRecord& w, Dc dc)
     Painter p{dc};
     int W = w.rect.width(), H = w.rect.height();
     if (l.frame > 0) {
-        if (l.frame == 1) {
+        // a border is a black line; a sizing frame light grey within a grey one
+        if (!(drawn_style(w) & style_sizing_frame)) {
             p.frame({0, 0, W, H}, black);
         } else {
             p.fill({0, 0, W, H}, light_grey);
@@ -181,18 +171,20 @@ void draw_nonclient_parts(WindowRecord& w, Dc dc)
         for (auto& [r, kind] : l.buttons) {
             p.raised(r);
             int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
+            // the glyphs three design pixels in from the button's sides
+            const int s = scaled(1), in = scaled(3);
             switch (kind) {
             case 0:
-                p.line({r.left + 3, r.top + 3}, {r.right - 3, r.bottom - 3}, black);
-                p.line({r.right - 4, r.top + 3}, {r.left + 2, r.bottom - 3}, black);
+                p.line({r.left + in, r.top + in}, {r.right - in, r.bottom - in}, black);
+                p.line({r.right - in - s, r.top + in}, {r.left + in - s, r.bottom - in}, black);
                 break;
             case 1:
                 if (w.maximised) restore_glyph(p, r);
-                else p.frame({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, black);
+                else p.frame({r.left + in, r.top + in, r.right - in, r.bottom - in}, black);
                 break;
             case 2:
                 if (w.minimised) restore_glyph(p, r);
-                else p.line({r.left + 3, r.bottom - 4}, {r.right - 4, r.bottom - 4}, black);
+                else p.fill({r.left + in, r.bottom - in - s, r.right - in - s, r.bottom - in}, black);
                 break;
             default:
                 set_text_colour(dc, black);
@@ -209,24 +201,15 @@ void draw_nonclient_parts(WindowRecord& w, Dc dc)
         top += mh;
     }
     if (w.ex_style & ex_client_edge) {
+        // two rings: grey over white outside, black over light grey within
         Rect e{l.frame, top, W - l.frame, H - l.frame};
-        p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
-        p.line({e.left, e.top}, {e.right - 1, e.top}, grey);
-        p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
-        p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
-        Rect i{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1};
-        p.line({i.left, i.bottom - 1}, {i.left, i.top}, black);
-        p.line({i.left, i.top}, {i.right - 1, i.top}, black);
-        p.line({i.right - 1, i.top}, {i.right - 1, i.bottom - 1}, light_grey);
-        p.line({i.right - 1, i.bottom - 1}, {i.left, i.bottom - 1}, light_grey);
+        sunken_ring(dc, e, 0, grey, white);
+        sunken_ring(dc, e, 1, black, light_grey);
     }
     if (w.ex_style & ex_static_edge) {
         int d = (w.ex_style & ex_client_edge) ? system_metric(Metric::client_edge_width) : 0;
         Rect e{l.frame + d, top + d, W - l.frame - d, H - l.frame - d};
-        p.line({e.left, e.bottom - 1}, {e.left, e.top}, grey);
-        p.line({e.left, e.top}, {e.right - 1, e.top}, grey);
-        p.line({e.right - 1, e.top}, {e.right - 1, e.bottom - 1}, white);
-        p.line({e.right - 1, e.bottom - 1}, {e.left, e.bottom - 1}, white);
+        sunken_ring(dc, e, 0, grey, white);
     }
     draw_scroll_bar(dc, l.vbar, {w.vbar.min, w.vbar.max, w.vbar.pos}, true);
     draw_scroll_bar(dc, l.hbar, {w.hbar.min, w.hbar.max, w.hbar.pos}, false);

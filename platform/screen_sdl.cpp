@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/cursor_scale.h"
 #include "platform/display_scale.h"
 #include "platform/message.h"
 #include "platform/screen.h"
@@ -195,25 +196,6 @@ unsigned key_character(unsigned code, Uint16 mod)
     return 0;
 }
 
-// A cursor drawn for 96 dots per inch at the desktop's scale: each pixel
-// repeated (no blur), and its hot spot on the same pixel of the picture.
-CursorImage at_desktop_scale(const CursorImage& c)
-{
-    const int w = scaled(c.width), h = scaled(c.height);
-    if ((w == c.width && h == c.height) || c.argb.size() != std::size_t(c.width) * std::size_t(c.height)) return c;
-    CursorImage out = c;
-    out.width = w, out.height = h;
-    out.argb.assign(std::size_t(w) * std::size_t(h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
-                c.argb[std::size_t(y * c.height / h) * std::size_t(c.width) + std::size_t(x * c.width / w)];
-    // the hot spot on the middle of its pixel's block
-    out.hot_spot = {std::min(w - 1, (c.hot_spot.x * w + (w - c.width) / 2) / c.width),
-                    std::min(h - 1, (c.hot_spot.y * h + (h - c.height) / 2) / c.height)};
-    return out;
-}
-
 class SdlScreen : public Screen {
 public:
     ~SdlScreen() override
@@ -326,7 +308,7 @@ public:
                 cur = it->second;
             }
         } else {
-            const CursorImage big = at_desktop_scale(c);
+            const CursorImage big = detail::cursor_at_scale(c, scale());
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(big.argb.data()), big.width,
                                                                 big.height, 32, big.width * 4, SDL_PIXELFORMAT_ARGB8888);
             if (s) {

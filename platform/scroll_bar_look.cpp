@@ -10,13 +10,16 @@ namespace {
 void arrow(Dc dc, const Rect& r, int dir)
 {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    // row (or column) i of the arrow, in design pixels from the centre
     for (int i = 0; i < 4; ++i) {
+        Rect part;
         switch (dir) {
-        case 0: kit::line(dc, {cx - i, cy - 2 + i}, {cx + i + 1, cy - 2 + i}, kit::black); break;
-        case 1: kit::line(dc, {cx - i, cy + 1 - i}, {cx + i + 1, cy + 1 - i}, kit::black); break;
-        case 2: kit::line(dc, {cx - 2 + i, cy - i}, {cx - 2 + i, cy + i + 1}, kit::black); break;
-        default: kit::line(dc, {cx + 1 - i, cy - i}, {cx + 1 - i, cy + i + 1}, kit::black); break;
+        case 0: part = {-i, -2 + i, i + 1, -1 + i}; break;
+        case 1: part = {-i, 1 - i, i + 1, 2 - i}; break;
+        case 2: part = {-2 + i, -i, -1 + i, i + 1}; break;
+        default: part = {1 - i, -i, 2 - i, i + 1}; break;
         }
+        kit::fill_design(dc, {cx, cy}, part, kit::black);
     }
 }
 

@@ -33,8 +33,10 @@ void paint(Window w, ButtonState& s)
         end_paint(w, pi);
         return;
     }
+    // a black frame a design pixel wide round the face
     kit::fill(dc, c, kit::black);
-    Rect face{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
+    const int edge = scaled(1);
+    Rect face{c.left + edge, c.top + edge, c.right - edge, c.bottom - edge};
     if (s.pressed) kit::sunken_box(dc, face);
     else kit::raised_box(dc, face);
     Font f = kit::font_of(w);
@@ -42,11 +44,12 @@ void paint(Window w, ButtonState& s)
     std::string text = get_window_text(w);
     int tw = kit::text_width(f, kit::strip_mnemonic(text));
     int th = kit::line_height(f);
-    int shift = s.pressed ? 1 : 0;
+    int shift = s.pressed ? edge : 0;
     Point p{(c.width() - tw) / 2 + shift, (c.height() - th) / 2 + shift};
     if (is_enabled(w)) kit::draw_mnemonic_text(dc, p, text, kit::black);
     else kit::draw_etched_text(dc, p, text);
-    if (focused) kit::dotted_frame(dc, {c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
+    const int ring = scaled(4);
+    if (focused) kit::dotted_frame(dc, {c.left + ring, c.top + ring, c.right - ring, c.bottom - ring});
     end_paint(w, pi);
 }
 
@@ -148,7 +151,8 @@ Result static_proc(Window w, unsigned m, WParam wp, LParam lp)
         std::string text = get_window_text(w);
         if (!is_enabled(w)) {
             set_text_colour(dc, kit::white);
-            draw_text(dc, text, {c.left + 1, c.top + 1, c.right + 1, c.bottom + 1}, flags);
+            const int etch = scaled(1);
+            draw_text(dc, text, {c.left + etch, c.top + etch, c.right + etch, c.bottom + etch}, flags);
         }
         set_text_colour(dc, is_enabled(w) ? kit::black : kit::grey);
         draw_text(dc, text, c, flags);

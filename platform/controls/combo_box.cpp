@@ -9,6 +9,7 @@
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/registry.h"
+#include "platform/display_scale.h"
 #include "platform/input.h"
 #include "platform/metrics.h"
 #include "platform/scrollbar.h"
@@ -36,7 +37,16 @@ kit::Records<ComboState>& combos()
     return r;
 }
 
-int closed_height(Window w) { return kit::line_height(kit::font_of(w)) + 8; }
+// The closed field's whole height: one line of text with room above and
+// below it and its border, the room and the border counted in pixels of the
+// 96-dot design and scaled together, so that at a scale such as 1.5 the
+// borders' rounding does not make the field a pixel taller than its place.
+int closed_height(Window w, const Rect& whole)
+{
+    const int border = whole.height() - get_client_rect(w).height();
+    const int designBorder = border / std::max(1, scaled(1));
+    return kit::line_height(kit::font_of(w)) + scaled(8 + designBorder);
+}
 
 void show_current_text(Window w, ComboState& s)
 {
@@ -49,10 +59,14 @@ void show_current_text(Window w, ComboState& s)
 // The drop-down list's border, both sides, at the desktop's scale.
 int list_border() { return 2 * system_metric(Metric::border_width); }
 
+// The rows the height the combo was made with holds below its field. The
+// height is counted to the nearest row: its maker sized it in the design's
+// pixels, and at a scale such as 1.5 the borders round up by a pixel or two,
+// which must not lose a row the field was made for.
 int list_rows(Window combo, const ComboState& s)
 {
     int ih = std::max(1, kit::line_height(kit::font_of(combo)));
-    return std::max(1, (s.list_height - list_border()) / ih);
+    return std::max(1, (s.list_height - list_border() + ih / 2) / ih);
 }
 
 void close_list(Window w, ComboState& s)
@@ -128,7 +142,8 @@ void paint(Window w, ComboState& s)
     Font f = kit::font_of(w);
     select_font(dc, f);
     bool focused = get_focus() == w && !s.list;
-    if (focused) kit::fill(dc, {1, 1, field.right - 1, field.bottom - 1}, kit::navy);
+    const int edge = scaled(1);
+    if (focused) kit::fill(dc, {edge, edge, field.right - edge, field.bottom - edge}, kit::navy);
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_colour(dc, focused ? kit::white : is_enabled(w) ? kit::black : kit::grey);
     set_text_align(dc, align_left | align_top);
@@ -139,7 +154,8 @@ void paint(Window w, ComboState& s)
     if (s.list) kit::sunken_box(dc, button);
     else kit::raised_box(dc, button);
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-    for (int i = 0; i < 4; ++i) kit::line(dc, {cx - 3 + i, cy - 1 + i}, {cx + 4 - i, cy - 1 + i}, kit::black);
+    // the arrow's rows, drawn at the scale
+    for (int i = 0; i < 4; ++i) kit::fill_design(dc, {cx, cy}, {-3 + i, -1 + i, 4 - i, i}, kit::black);
     end_paint(w, pi);
 }
 
@@ -210,7 +226,7 @@ Result combo_proc(Window w, unsigned m, WParam wp, LParam lp)
             set_scroll_range(w, Bar::horizontal, 0, 0, false);
         }
         Rect r = get_window_rect(w);
-        int closed = closed_height(w) + (r.height() - get_client_rect(w).height());
+        int closed = closed_height(w, r);
         if (r.height() != closed && !s.resizing) {
             s.list_height = r.height() - closed;
             Point at = screen_to_client(get_parent(w), {r.left, r.top});

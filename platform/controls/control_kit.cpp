@@ -63,31 +63,62 @@ void line(Dc dc, Point a, Point b, Colour c)
     delete_object(p);
 }
 
+void edge_band(Dc dc, const Rect& r, int ring, Side side, int from, int to_end, Colour c)
+{
+    const int s = scaled(1);
+    const Rect in{r.left + ring * s, r.top + ring * s, r.right - ring * s, r.bottom - ring * s};
+    Rect band;
+    switch (side) {
+    case Side::top: band = {in.left + from * s, in.top, in.right - to_end * s, in.top + s}; break;
+    case Side::bottom: band = {in.left + from * s, in.bottom - s, in.right - to_end * s, in.bottom}; break;
+    case Side::left: band = {in.left, in.top + from * s, in.left + s, in.bottom - to_end * s}; break;
+    case Side::right: band = {in.right - s, in.top + from * s, in.right, in.bottom - to_end * s}; break;
+    }
+    band = intersect(band, r);
+    if (!band.empty()) fill(dc, band, c);
+}
+
+void frame_band(Dc dc, const Rect& r, int ring, Colour c)
+{
+    edge_band(dc, r, ring, Side::top, 0, 0, c);
+    edge_band(dc, r, ring, Side::bottom, 0, 0, c);
+    edge_band(dc, r, ring, Side::left, 1, 1, c);
+    edge_band(dc, r, ring, Side::right, 1, 1, c);
+}
+
+void fill_design(Dc dc, Point origin, const Rect& design, Colour c)
+{
+    const int s = scaled(1);
+    const Rect r{origin.x + design.left * s, origin.y + design.top * s, origin.x + design.right * s,
+                 origin.y + design.bottom * s};
+    if (!r.empty()) fill(dc, r, c);
+}
+
 void raised_face(Dc dc, const Rect& r)
 {
     fill(dc, r, light_grey);
-    line(dc, {r.left, r.top}, {r.right - 1, r.top}, white);
-    line(dc, {r.left, r.top}, {r.left, r.bottom - 1}, white);
-    line(dc, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, black);
-    line(dc, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, black);
+    edge_band(dc, r, 0, Side::top, 0, 1, white);
+    edge_band(dc, r, 0, Side::left, 0, 1, white);
+    edge_band(dc, r, 0, Side::bottom, 0, 0, black);
+    edge_band(dc, r, 0, Side::right, 0, 1, black);
 }
 
 void raised_box(Dc dc, const Rect& r)
 {
     raised_face(dc, r);
-    line(dc, {r.left + 1, r.bottom - 2}, {r.right - 1, r.bottom - 2}, grey);
-    line(dc, {r.right - 2, r.top + 1}, {r.right - 2, r.bottom - 2}, grey);
+    edge_band(dc, r, 1, Side::bottom, 0, 0, grey);
+    edge_band(dc, r, 1, Side::right, 0, 1, grey);
 }
 
 void sunken_box(Dc dc, const Rect& r)
 {
     fill(dc, r, light_grey);
-    line(dc, {r.left, r.top}, {r.right - 1, r.top}, black);
-    line(dc, {r.left, r.top}, {r.left, r.bottom - 1}, black);
-    line(dc, {r.left + 1, r.top + 1}, {r.right - 1, r.top + 1}, grey);
-    line(dc, {r.left + 1, r.top + 1}, {r.left + 1, r.bottom - 1}, grey);
-    line(dc, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, white);
-    line(dc, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, white);
+    edge_band(dc, r, 0, Side::top, 0, 1, black);
+    edge_band(dc, r, 0, Side::left, 0, 1, black);
+    edge_band(dc, r, 1, Side::top, 0, 0, grey);
+    edge_band(dc, r, 1, Side::left, 0, 0, grey);
+    edge_band(dc, r, 0, Side::bottom, 0, 0, white);
+    edge_band(dc, r, 0, Side::right, 0, 1, white);
 }
 
 void dotted_frame(Dc dc, const Rect& r)
@@ -147,14 +178,14 @@ void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour)
         int x0 = text_extent(dc, shown.substr(0, mark)).width;
         int x1 = text_extent(dc, shown.substr(0, next_character(shown, mark))).width;
         int y = p.y + get_text_metrics(dc).ascent + 1;
-        line(dc, {p.x + x0, y}, {p.x + x1, y}, colour);
+        fill(dc, {p.x + x0, y, p.x + x1, y + scaled(1)}, colour);
     }
     set_text_align(dc, old_align);
 }
 
 void draw_etched_text(Dc dc, Point p, const std::string& text)
 {
-    draw_mnemonic_text(dc, {p.x + 1, p.y + 1}, text, white);
+    draw_mnemonic_text(dc, {p.x + scaled(1), p.y + scaled(1)}, text, white);
     draw_mnemonic_text(dc, p, text, grey);
 }
 

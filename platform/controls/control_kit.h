@@ -35,6 +35,20 @@ void notify_parent(Window control, unsigned code);
 
 void fill(Dc dc, const Rect& r, Colour c);
 void line(Dc dc, Point a, Point b, Colour c);
+
+// Bevels and edges are bands a design pixel (scaled(1) pixels) thick inside
+// their rectangle; at scale 1 each is the one-pixel line in its place.
+enum class Side { top, left, bottom, right };
+// The band along a side of r shrunk by `ring` design pixels, leaving out
+// `from` design pixels at the side's start and `to_end` at its end (top and
+// bottom run left to right, left and right top to bottom); cut to r.
+void edge_band(Dc dc, const Rect& r, int ring, Side side, int from, int to_end, Colour c);
+// The whole ring of bands of one colour round r shrunk by `ring` design pixels.
+void frame_band(Dc dc, const Rect& r, int ring, Colour c);
+// A rectangle of a small picture given in design pixels from an origin: each
+// design pixel scaled(1) pixels square.
+void fill_design(Dc dc, Point origin, const Rect& design, Colour c);
+
 void raised_face(Dc dc, const Rect& r);  // a flat raised face: white top-left, black bottom-right (scroll bars)
 void raised_box(Dc dc, const Rect& r);   // a button face: the raised face with its inner grey shadow
 void sunken_box(Dc dc, const Rect& r);   // a pressed face
@@ -47,7 +61,7 @@ unsigned mnemonic_of(const std::string& text);
 // Draws the text with its mnemonic underlined, the top-left of the text at p.
 void draw_mnemonic_text(Dc dc, Point p, const std::string& text, Colour colour);
 
-// Disabled text as the classic look etches it: white one pixel down and right, grey over it.
+// Disabled text as the classic look etches it: white a design pixel down and right, grey over it.
 void draw_etched_text(Dc dc, Point p, const std::string& text);
 
 // UTF-8 steps: the offset of the character before / after i.

@@ -652,7 +652,8 @@ Result edit_proc(Window w, unsigned m, WParam wp, LParam lp)
     case msg::paint: paint(w, s); return 0;
     case msg::erase_background: return 1;
     case msg::set_focus: {
-        create_caret(w, 1, kit::line_height(kit::font_of(w)));
+        // a caret a design pixel wide
+        create_caret(w, scaled(1), kit::line_height(kit::font_of(w)));
         set_caret_position(point_of(w, s, s.caret));
         show_caret(w);
         invalidate(w, false);

@@ -159,7 +159,8 @@ void appear(Window tip, TipState& s)
     }
     set_window_text(tip, ask.text);
     Font f = kit::font_of(tip);
-    int w = kit::text_width(f, ask.text) + 8, h = kit::line_height(f) + 4;
+    // room for the border and a margin round the text, at the scale
+    int w = kit::text_width(f, ask.text) + scaled(8), h = kit::line_height(f) + scaled(4);
     Point p = pointer_position();
     int sw = system_metric(Metric::screen_width), sh = system_metric(Metric::screen_height);
     int x = std::clamp(p.x, 0, std::max(0, sw - w)), y = p.y + 20;
@@ -230,7 +231,7 @@ Result tip_proc(Window tip, unsigned m, WParam wp, LParam lp)
         set_background_mode(dc, BackgroundMode::transparent);
         set_text_colour(dc, kit::black);
         set_text_align(dc, align_left | align_top);
-        text_out(dc, {3, 1}, get_window_text(tip));
+        text_out(dc, {scaled(3), scaled(1)}, get_window_text(tip));
         end_paint(tip, pi);
         return 0;
     }

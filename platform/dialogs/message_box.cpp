@@ -30,7 +30,15 @@ kit::Records<BoxState>& boxes()
     return r;
 }
 
-constexpr int button_width = 75, button_height = 23, gap = 8, pad = 12, icon_side = 32;
+// The box's measures in the 96-dots-per-inch design's pixels, and at the
+// desktop's scale.
+constexpr int design_button_width = 75, design_button_height = 23, design_gap = 8, design_pad = 12,
+              design_icon_side = 32;
+struct Measures {
+    int button_width = scaled(design_button_width), button_height = scaled(design_button_height);
+    int gap = scaled(design_gap), pad = scaled(design_pad), icon_side = scaled(design_icon_side);
+    int text_drop = scaled(4);  // the text's first line a little below the icon's top
+};
 
 unsigned icon_of(unsigned flags) { return flags & 0xf0; }
 bool has_cancel(unsigned flags) { return (flags & 0x0f) != box_ok; }
@@ -59,9 +67,11 @@ struct BoxLayout {
 BoxLayout lay_out(const std::string& text, const std::string& caption, int text_left, int buttons_w, Size screen,
                   int frame_w)
 {
+    const Measures m;
+    const int pad = m.pad, narrowest = scaled(200);
     Font f = stock_font(StockFont::system);
     int widest = screen.width - frame_w;
-    int sensible = std::clamp(screen.width * 5 / 8, 200, std::max(200, widest));
+    int sensible = std::clamp(screen.width * 5 / 8, narrowest, std::max(narrowest, widest));
     Dc dc = create_memory_dc();
     select_font(dc, f);
     int longest = 0;
@@ -75,7 +85,7 @@ BoxLayout lay_out(const std::string& text, const std::string& caption, int text_
         }
     }
     int cw = std::max({buttons_w + 2 * pad, text_left + std::min(longest, sensible - text_left - pad) + pad,
-                       kit::text_width(f, caption) + 60});
+                       kit::text_width(f, caption) + scaled(60)});
     cw = std::min(cw, widest);
     BoxLayout out;
     out.client = {cw, 0};
@@ -85,11 +95,14 @@ BoxLayout lay_out(const std::string& text, const std::string& caption, int text_
     return out;
 }
 
+// The icon at the scale: its circle's outline a design pixel wide, its glyph
+// and its picture as large as the scale makes the icon.
 void draw_box_icon(Dc dc, unsigned icon, Point at)
 {
-    Rect r{at.x, at.y, at.x + icon_side, at.y + icon_side};
+    const int side = Measures{}.icon_side;
+    Rect r{at.x, at.y, at.x + side, at.y + side};
     if (icon == box_icon_exclamation) {
-        draw_icon(dc, at, stock_icon(StockIcon::exclamation));
+        draw_icon_at_scale(dc, at, stock_icon(StockIcon::exclamation));
         return;
     }
     Colour fillc = icon == box_icon_stop ? rgb(255, 0, 0) : rgb(255, 255, 255);
@@ -103,18 +116,20 @@ void draw_box_icon(Dc dc, unsigned icon, Point at)
     delete_object(p);
     delete_object(b);
     if (icon == box_icon_stop) {
-        for (int d = -1; d <= 1; ++d) {
-            kit::line(dc, {r.left + 9 + d, r.top + 9}, {r.right - 9 + d, r.bottom - 9}, kit::white);
-            kit::line(dc, {r.right - 10 + d, r.top + 9}, {r.left + 8 + d, r.bottom - 9}, kit::white);
+        // a cross of strokes three design pixels wide, nine in from the sides
+        const int s = scaled(1), in = scaled(9);
+        for (int d = -s; d <= s; d += s) {
+            kit::line(dc, {r.left + in + d, r.top + in}, {r.right - in + d, r.bottom - in}, kit::white);
+            kit::line(dc, {r.right - in - s + d, r.top + in}, {r.left + in - s + d, r.bottom - in}, kit::white);
         }
         return;
     }
-    Font f = create_font({"Helv", -22, 700});
+    Font f = create_font({"Helv", -scaled(22), 700});
     Font old = select_font(dc, f);
     set_background_mode(dc, BackgroundMode::transparent);
     set_text_colour(dc, rgb(0, 0, 255));
     set_text_align(dc, align_centre | align_top);
-    text_out(dc, {r.left + icon_side / 2, r.top + 4}, icon == box_icon_information ? "i" : "?");
+    text_out(dc, {r.left + side / 2, r.top + scaled(4)}, icon == box_icon_information ? "i" : "?");
     select_font(dc, old);
     delete_object(f);
 }
@@ -128,19 +143,21 @@ Result box_proc(Window w, unsigned m, WParam wp, LParam lp)
         PaintInfo pi;
         Dc dc = begin_paint(w, pi);
         if (s) {
+            const Measures me;
+            const int pad = me.pad;
             int x = pad;
             if (icon_of(s->flags)) {
                 draw_box_icon(dc, icon_of(s->flags), {pad, pad});
-                x += icon_side + pad;
+                x += me.icon_side + pad;
             }
             Font f = kit::font_of(w);
             select_font(dc, f);
             set_background_mode(dc, BackgroundMode::transparent);
             set_text_colour(dc, kit::black);
             set_text_align(dc, align_left | align_top);
-            int y = pad + (icon_of(s->flags) ? 4 : 0);
+            int y = pad + (icon_of(s->flags) ? me.text_drop : 0);
             Rect c = get_client_rect(w);
-            int bottom = c.bottom - 2 * pad - button_height;
+            int bottom = c.bottom - 2 * pad - me.button_height;
             draw_text(dc, s->text, {x, y, c.right - pad, std::max(y, bottom)}, text_word_break | text_expand_tabs);
         }
         end_paint(w, pi);
@@ -208,12 +225,15 @@ int message_box(Window owner, const std::string& text, const std::string& captio
     std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
     Rect frame = adjust_window_rect({0, 0, 0, 0}, style, ex_dialog_frame);  // what the frame adds
     auto defs = buttons_of(flags);
+    const Measures m;
+    const int button_width = m.button_width, button_height = m.button_height, gap = m.gap, pad = m.pad;
     int buttons_w = int(defs.size()) * button_width + int(defs.size() - 1) * gap;
     bool icon = icon_of(flags) != 0;
-    int text_left = (icon ? icon_side + pad : 0) + pad;
+    int text_left = (icon ? m.icon_side + pad : 0) + pad;
     BoxLayout layout = lay_out(text, caption, text_left, buttons_w, screen, frame.width());
     int cw = layout.client.width;
-    int ch = pad + std::max(layout.text_height + (icon ? 4 : 0), icon ? icon_side : 0) + pad + button_height + pad;
+    int ch = pad + std::max(layout.text_height + (icon ? m.text_drop : 0), icon ? m.icon_side : 0) + pad +
+             button_height + pad;
     // never taller than the screen: the text is cut, the buttons stay in view
     ch = std::min(ch, screen.height - frame.height());
     Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);

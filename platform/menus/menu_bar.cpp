@@ -11,7 +11,7 @@ using namespace menu_detail;
 void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar)
 {
     kit::fill(dc, bar, kit::light_grey);
-    kit::line(dc, {bar.left, bar.bottom - 1}, {bar.right, bar.bottom - 1}, kit::grey);
+    kit::edge_band(dc, bar, 0, kit::Side::bottom, 0, 0, kit::grey);
     auto* r = find_menu(Menu{w.menu});
     if (!r) return;
     select_font(dc, stock_font(StockFont::system));

@@ -78,6 +78,10 @@ void bar_changed(const MenuRecord& r)
     }
 }
 
+int item_height() { return scaled(18); }
+int separator_height() { return scaled(8); }
+int check_column() { return scaled(18); }
+
 int bar_item_width(const Item& it)
 {
     return kit::text_width(stock_font(StockFont::system), kit::strip_mnemonic(it.text)) + 14;

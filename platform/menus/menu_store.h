@@ -29,10 +29,10 @@ void reset_menus();
 // Marks the bar of the menu's window for drawing again.
 void bar_changed(const MenuRecord& r);
 
-// Geometry shared by the bar, the pop-ups and tests.
-constexpr int item_height = 18;
-constexpr int separator_height = 8;
-constexpr int check_column = 18;
+// Geometry shared by the bar, the pop-ups and tests, at the desktop's scale.
+int item_height();       // a pop-up's item
+int separator_height();  // a pop-up's separator
+int check_column();      // where a pop-up's texts start, right of the check marks
 int bar_item_width(const Item& it);
 // Items of a bar in window coordinates, given where the bar lies.
 std::vector<Rect> bar_item_rects(const MenuRecord& r, const Rect& bar);

@@ -58,7 +58,7 @@ std::vector<Rect> popup_item_rects(const MenuRecord& r, int width)
     std::vector<Rect> out;
     int y = 0;
     for (auto& it : r.items) {
-        int h = it.separator ? separator_height : item_height;
+        int h = it.separator ? separator_height() : item_height();
         out.push_back({0, y, width, y + h});
         y += h;
     }
@@ -85,20 +85,21 @@ KeyColumn key_column(const MenuRecord& r)
             keys = std::max(keys, kit::text_width(f, text.substr(tab + 1)));
         }
     }
-    return any ? KeyColumn{check_column + names + 16, keys} : KeyColumn{0, 0};
+    return any ? KeyColumn{check_column() + names + scaled(16), keys} : KeyColumn{0, 0};
 }
 
 Size popup_client_size(const MenuRecord& r)
 {
     Font f = stock_font(StockFont::system);
-    int w = 80, h = 0;
+    const int margin = scaled(24);
+    int w = scaled(80), h = 0;
     for (auto& it : r.items) {
-        h += it.separator ? separator_height : item_height;
+        h += it.separator ? separator_height() : item_height();
         std::string text = kit::strip_mnemonic(it.text);
-        w = std::max(w, kit::text_width(f, text.substr(0, text.find('\t'))) + check_column + 24);
+        w = std::max(w, kit::text_width(f, text.substr(0, text.find('\t'))) + check_column() + margin);
     }
     KeyColumn keys = key_column(r);
-    if (keys.x) w = std::max(w, keys.x + keys.width + 24);
+    if (keys.x) w = std::max(w, keys.x + keys.width + margin);
     return {w, h};
 }
 
@@ -466,9 +467,10 @@ void paint_popup(Window p)
             const Item& it = r->items[i];
             Rect ir = rects[i];
             if (it.separator) {
-                int y = ir.top + separator_height / 2 - 1;
-                kit::line(dc, {2, y}, {c.right - 2, y}, kit::grey);
-                kit::line(dc, {2, y + 1}, {c.right - 2, y + 1}, kit::white);
+                // an etched line: grey over white, each a design pixel thick
+                const int s = scaled(1), y = ir.top + separator_height() / 2 - s;
+                kit::fill(dc, {2, y, c.right - 2, y + s}, kit::grey);
+                kit::fill(dc, {2, y + s, c.right - 2, y + 2 * s}, kit::white);
                 continue;
             }
             bool hot = int(i) == l->selected;
@@ -480,18 +482,21 @@ void paint_popup(Window p)
                 if (it.greyed && !hot) kit::draw_etched_text(dc, at, t);
                 else kit::draw_mnemonic_text(dc, at, t, col);
             };
-            draw({check_column, ir.top + 2}, text.substr(0, tab));
-            if (tab != std::string::npos) draw({keys.x, ir.top + 2}, text.substr(tab + 1));
+            const int text_top = ir.top + scaled(2);
+            draw({check_column(), text_top}, text.substr(0, tab));
+            if (tab != std::string::npos) draw({keys.x, text_top}, text.substr(tab + 1));
+            // the check mark and the arrow are small pictures in design pixels
             if (it.checked) {
-                int x = 5, y = ir.top + 8;
+                const Point at{scaled(5), ir.top + scaled(8)};
                 for (int d = 0; d < 2; ++d) {
-                    kit::line(dc, {x, y + d}, {x + 3, y + 3 + d}, col);
-                    kit::line(dc, {x + 3, y + 3 + d}, {x + 9, y - 3 + d}, col);
+                    for (int k = 0; k < 3; ++k) kit::fill_design(dc, at, {k, k + d, k + 1, k + d + 1}, col);
+                    for (int k = 0; k < 6; ++k)
+                        kit::fill_design(dc, at, {3 + k, 3 + d - k, 4 + k, 4 + d - k}, col);
                 }
             }
             if (it.popup) {
-                int x = c.right - 9, y = ir.top + ir.height() / 2;
-                for (int d = 0; d < 4; ++d) kit::line(dc, {x + d, y - 3 + d}, {x + d, y + 4 - d}, col);
+                const Point at{c.right - scaled(9), ir.top + ir.height() / 2};
+                for (int d = 0; d < 4; ++d) kit::fill_design(dc, at, {d, -3 + d, d + 1, 4 - d}, col);
             }
         }
     }

@@ -194,8 +194,7 @@ void PassesTheLayoutCheckAt(const std::string& scale)
     // beside the build's programs, as the runs under Xvfb keep theirs
     const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + scale + ".log");
     const std::string command = "SORVEX_SCALE=" + scale + " '" + self +
-                                "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*:LayoutCheck."
-                                "TheWinFrequencies*' > '" +
+                                "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*' > '" +
                                 log.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
 }

@@ -629,6 +629,62 @@ TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
 }
 
+// Every drop-down list of every window, opened with the mouse, shows its
+// options whole (seven at most, the rest a scroll away), and a click on the
+// last row shown chooses that option: the rows the list has room for are
+// the rows its field was made for, at any scale of the desktop.
+TEST_F(LayoutCheck, EveryDropDownListShowsItsOptionsWhenOpened)
+{
+    std::vector<std::string> faults;
+    int lists = 0;
+    for (const std::string& name : LayoutWindows()) {
+        std::vector<KagParameter*> choices;
+        for (const auto& r : gKagParameters)
+            if (r->location == name && r->binding &&
+                (r->binding->type == kKaChoice || r->binding->type == kKaList))
+                choices.push_back(r.get());
+        if (choices.empty()) continue;
+        const plat::Window w = Open(name);
+        if (!w) {
+            faults.push_back(name + ": does not open");
+            continue;
+        }
+        for (KagParameter* r : choices) {
+            if (!plat::is_window(r->control) || plat::get_class_name(r->control) != plat::combo_class ||
+                !plat::is_visible(r->control) || !plat::is_enabled(r->control))
+                continue;
+            const int count = plat::combo::count(r->control);
+            if (count < 2) continue;
+            ++lists;
+            const int kept = plat::combo::current(r->control);
+            plat::combo::set_current(r->control, 0);
+            const plat::Window list = ClickComboOpen(r->control);
+            if (!list) {
+                faults.push_back(name + ", " + r->binding->name + ": the list does not open");
+                continue;
+            }
+            const plat::TextMetrics m = plat::font_metrics(gDialogFont);
+            const int rowHeight = m.height + m.external_leading;
+            const int shown = std::min(count, 7);
+            const int room = plat::get_client_rect(list).height() / std::max(1, rowHeight);
+            pt::click(list, {10, (shown - 1) * rowHeight + rowHeight / 2});
+            DriveWorkbench();
+            const int chosen = plat::combo::current(r->control);
+            if (room < shown || chosen != shown - 1)
+                faults.push_back(name + ", " + r->binding->name + ": " + std::to_string(room) + " of " +
+                                 std::to_string(shown) + " rows shown, the last chose option " +
+                                 std::to_string(chosen));
+            plat::combo::set_current(r->control, kept);
+        }
+        KagCloseWindow(w);
+        DriveWorkbench();
+    }
+    EXPECT_GT(lists, 5);
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
 // A window whose matrix shows figures only after a button of its own ran.
 struct FilledWindow {
     const char* window;  // the menu path that opens it
