@@ -95,7 +95,8 @@ void DrawMark(plat::Dc dc, int top, bool radio, bool on)
     if (const plat::Icon icon = DrawLoadIcon(name)) plat::draw_icon_at_scale(dc, {0, top}, icon);
 }
 
-// Label, check box and radio button: text with its hot-key letter underlined.
+// Label, check box and radio button: text with its hot-key letter underlined,
+// starting at x = offset (a mark's width at the desktop's scale, or 0).
 // A label whose text is wider than it breaks at blanks into lines one line
 // height apart, the first where a one-line label shows its text.
 void PaintLabel(plat::Window w, int offset, int mark)
@@ -113,8 +114,8 @@ void PaintLabel(plat::Window w, int offset, int mark)
     if (mark) {
         // In a control too low for the mark's place above the text (a radio
         // button is a line high) the mark is centred, so that it shows whole.
-        int top = H - 12 - (text.empty() ? 1 : 5);
-        if (top < 0) top = std::max(0, (H - 12) / 2);
+        int top = H - plat::scaled(12) - plat::scaled(text.empty() ? 1 : 5);
+        if (top < 0) top = std::max(0, (H - plat::scaled(12)) / 2);
         DrawMark(dc, top, mark == 2, Property(w, "state") != 0);
     }
     plat::Font old = plat::select_font(dc, gDialogFont);
@@ -126,7 +127,7 @@ void PaintLabel(plat::Window w, int offset, int mark)
     const int first = lines.size() > 1 ? std::min(H, gLineHeight) : H;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const KagLabelLine& line = lines[k];
-        const int base = first - 5 + int(k) * gLineHeight;
+        const int base = first - plat::scaled(5) + int(k) * gLineHeight;
         const std::string shown = text.substr(line.start, line.length);
         plat::text_out(dc, {offset, base - m.ascent}, shown);
         if (hot == std::string::npos || hot < line.start || hot >= line.start + line.length) continue;
@@ -135,11 +136,11 @@ void PaintLabel(plat::Window w, int offset, int mark)
         const int x1 = plat::text_extent(dc, shown.substr(0, at + 1)).width;
         // at the desktop's scale a band a pixel of the design thick, exactly under the letter
         if (const int band = plat::scaled(1); band > 1)
-            Fill(dc, {x0 + offset, base + 1, x1 + offset, base + 1 + band}, kBlack);
+            Fill(dc, {x0 + offset, base + band, x1 + offset, base + 2 * band}, kBlack);
         else Line(dc, {x0 + offset, base + 1}, {x1 + offset, base + 1}, kBlack);
     }
     plat::select_font(dc, old);
-    if (mark && plat::get_focus() == w) FocusFrame(dc, {19, 0, W - 1, H - 1});
+    if (mark && plat::get_focus() == w) FocusFrame(dc, {offset - plat::scaled(1), 0, W - 1, H - 1});
     plat::end_paint(w, info);
 }
 
@@ -285,7 +286,7 @@ plat::Result SorCheckBoxWndProc(plat::Window w, unsigned m, plat::WParam wp, pla
         plat::set_property(w, "code", ci->control_id);
         return 0;
     }
-    case plat::msg::paint: PaintLabel(w, 20, 1); return 0;
+    case plat::msg::paint: PaintLabel(w, plat::scaled(20), 1); return 0;
     case plat::msg::left_down:
         plat::set_property(w, "state", !Property(w, "state"));
         KagNotifyParent(w);
@@ -304,7 +305,7 @@ plat::Result SorRadioButtonWndProc(plat::Window w, unsigned m, plat::WParam wp, 
         plat::set_property(w, "state", 0);
         plat::set_property(w, "code", 0);
         return 0;
-    case plat::msg::paint: PaintLabel(w, 20, 2); return 0;
+    case plat::msg::paint: PaintLabel(w, plat::scaled(20), 2); return 0;
     case plat::msg::left_up:
         plat::set_focus(w);
         KagNotifyParent(w);

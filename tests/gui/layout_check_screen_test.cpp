@@ -320,8 +320,8 @@ private:
         if (KagBindingByName(text.c_str())) Fault(Describe(w) + " shows a parameter's internal name");
         const plat::Rect r = plat::get_client_rect(w);
         const int width = TextWidth(text);
-        if (mark && width + 20 > r.width())
-            Fault(Describe(w) + " cuts its text of " + std::to_string(width + 20) + " pixels");
+        if (mark && width + plat::scaled(20) > r.width())
+            Fault(Describe(w) + " cuts its text of " + std::to_string(width + plat::scaled(20)) + " pixels");
         // A push button draws its text inside a frame two pixels wide; the
         // text needs a margin of its own to read as a button's.
         if (cls == plat::button_class && width + 4 > r.width())

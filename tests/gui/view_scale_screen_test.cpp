@@ -389,6 +389,40 @@ TEST(ViewScale, TheZoomButtonsKeepTheirArrowsAndBevelsAt192DotsPerInch)
     }
 }
 
+// A check box at the scale: its mark (the 12-pixel picture, each pixel
+// doubled) shows whole inside the control, and its text starts right of it.
+TEST(ViewScale, ACheckBoxShowsItsMarkWholeBesideItsTextAt192DotsPerInch)
+{
+    const ScaleSetting setting("2");
+    const ScaledWorkbench bench(2);
+    ASSERT_TRUE(bench.started());
+    const std::string window = "&Statistics/Wei&ght Histogram...";
+    ASSERT_TRUE(OpenWindow(window));
+    KagParameter* box = FindRecordIn("weight_bar_real_time", window);
+    ASSERT_TRUE(box && plat::is_window(box->control));
+    const plat::Window w = box->control;
+    pt::keep_drawn_texts(true);
+    plat::invalidate(w, true);
+    DriveWorkbench();
+    std::vector<pt::DrawnText> texts;
+    for (const pt::DrawnText& t : pt::drawn_texts())
+        if (t.window == w) texts.push_back(t);
+    pt::keep_drawn_texts(false);
+    plat::present_screen();
+    const int H = plat::get_client_rect(w).height();
+    // the mark's grey top row, then its black inner row below, doubled
+    int top = -1;
+    for (int y = 0; y < H && top < 0; ++y)
+        if ((pt::client_pixel(w, {10, y}) & 0xffffff) == plat::rgb(128, 128, 128)) top = y;
+    ASSERT_GE(top, 0) << "no mark found";
+    EXPECT_EQ(pt::client_pixel(w, {10, top + 1}) & 0xffffff, plat::rgb(128, 128, 128));
+    EXPECT_EQ(pt::client_pixel(w, {10, top + 2}) & 0xffffff, 0u);
+    EXPECT_EQ(pt::client_pixel(w, {10, top + 3}) & 0xffffff, 0u);
+    EXPECT_LE(top + 24, H) << "the mark's last rows are cut by the control's bottom at " << H;
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(texts[0].box.left, 24) << "the text starts on the mark";
+}
+
 TEST(ViewScale, TheViewsToolButtonsAreTwiceAsLargeAt192DotsPerInch) { ButtonsAtTheScale("2"); }
 TEST(ViewScale, TheViewsToolButtonsAreHalfAsLargeAgainAt144DotsPerInch) { ButtonsAtTheScale("1.5"); }
 
