@@ -539,7 +539,8 @@ void DrawMarker(plat::Window w, int x, int y, int shape, int colour)
 
 void DrawMarkerInColour(plat::Window w, int x, int y, int shape, plat::Colour c)
 {
-    const int s = kMarkerHalfSize;
+    // as large at the desktop's scale as its thicker outline needs
+    const int s = plat::scaled(kMarkerHalfSize);
     const int kind = ((shape % 10) + 10) % 10;
     DcScope scope(w);
     const plat::Dc dc = scope.dc();

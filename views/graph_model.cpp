@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/report.h"
+#include "platform/display_scale.h"
 #include "views/control_records.h"
 #include "views/view_frame.h"
 
@@ -185,6 +186,8 @@ double GraphNiceStep(double r)
     return mantissa * std::pow(10.0, k);
 }
 
-double GraphXTickStep(const GraphModel* model) { return GraphNiceStep(45 * model->xScale); }
-double GraphYTickStep(const GraphModel* model) { return GraphNiceStep(24 * model->yScale); }
+double GraphXStepAt(double unitsPerPixel) { return GraphNiceStep(plat::scaled(45) * unitsPerPixel); }
+double GraphYStepAt(double unitsPerPixel) { return GraphNiceStep(plat::scaled(24) * unitsPerPixel); }
+double GraphXTickStep(const GraphModel* model) { return GraphXStepAt(model->xScale); }
+double GraphYTickStep(const GraphModel* model) { return GraphYStepAt(model->yScale); }
 

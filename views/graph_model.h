@@ -90,5 +90,10 @@ void GraphClearModelSeries(GraphModel* model);
 void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, double* yMin, double* yMax);
 // A tick step of 0.2, 0.5 or 1 times a power of ten.
 double GraphNiceStep(double range);
+// The steps between the ticks of an axis of so many data units a pixel:
+// about 45 pixels of the 96-dot design along x and 24 up y, at the desktop's
+// scale, so labels keep their spacing as the texts grow.
+double GraphXStepAt(double unitsPerPixel);
+double GraphYStepAt(double unitsPerPixel);
 double GraphXTickStep(const GraphModel* model);
 double GraphYTickStep(const GraphModel* model);

@@ -20,10 +20,16 @@ bool Drawable(const GraphModel* m, const GraphView* v)
     return m && v && m->xScale > 0 && m->yScale > 0 && std::isfinite(m->xScale) && std::isfinite(m->yScale);
 }
 
+// The room left between the data and an end of the plot: the design's 5
+// pixels at the desktop's scale, so a line drawn thicker there still stands
+// clear of the frame.
+int EndMargin() { return plat::scaled(5); }
+
 // The part of the data that does not fit the plot along one axis (0 none).
 double Excess(int fromZero, double min, double max, int pixels, double scale)
 {
-    return fromZero ? max - (pixels - 5) * scale : (max - min) - (pixels - 10) * scale;
+    const int m = EndMargin();
+    return fromZero ? max - (pixels - m) * scale : (max - min) - (pixels - 2 * m) * scale;
 }
 
 // One axis of the graph: its data range and how it is drawn.
@@ -46,7 +52,7 @@ void SetAxisBar(plat::Window frame, plat::Bar bar, const Axis& a, bool upward)
     const double e = Excess(a.fromZero, a.min, a.max, a.pixels, a.scale);
     // Less than this is rounding, not data out of sight.
     const double excess = e >= 1e-9 ? e : 0.0;
-    PlotSetBar(frame, bar, excess, a.fromZero ? a.origin : a.origin - a.min + 5 * a.scale, upward);
+    PlotSetBar(frame, bar, excess, a.fromZero ? a.origin : a.origin - a.min + EndMargin() * a.scale, upward);
 }
 
 int* AutoscaleOf(KagParameter* control)
@@ -68,7 +74,7 @@ PlotPanSpan PanSpan(KagParameter* control, bool horizontal)
     const GraphView* v = GraphViewOf(control);
     const Axis a = AxisOf(m, v, horizontal);
     const double e = a.max == a.min ? 0.0 : Excess(a.fromZero, a.min, a.max, a.pixels, a.scale);
-    return {true, e, a.pixels * a.scale, a.fromZero ? 0.0 : a.min - 5 * a.scale};
+    return {true, e, a.pixels * a.scale, a.fromZero ? 0.0 : a.min - EndMargin() * a.scale};
 }
 
 void ZoomScales(KagParameter* control, PlotZoom zoom)
@@ -85,21 +91,22 @@ void ZoomScales(KagParameter* control, PlotZoom zoom)
 // Export commands work on the graph's model.
 void ExportFrom(KagParameter* control) { gExportGraphModel = GraphModelOf(control); }
 
-// Fits one axis: the data fill the plot with 5 pixels to spare at each end
-// (fitted) or at the far end (anchored at zero). Flat data, data that are
+// Fits one axis: the data fill the plot with the end margin to spare at each
+// end (fitted) or at the far end (anchored at zero). Flat data, data that are
 // not finite and a span too wide for a double keep the old scale.
 void FitAxis(int fromZero, double min, double max, int pixels, double& scale, double& origin)
 {
     if (!std::isfinite(min) || !std::isfinite(max)) return;
+    const int m = EndMargin();
     if (!fromZero) {
         if (max == min) return;
-        const double fitted = pixels <= 10 ? 0.0 : (max - min) / (pixels - 10);
+        const double fitted = pixels <= 2 * m ? 0.0 : (max - min) / (pixels - 2 * m);
         if (!std::isfinite(fitted)) return;
         scale = fitted;
-        origin = min - 5 * scale;
+        origin = min - m * scale;
     } else {
         if (max == 0) return;
-        scale = pixels <= 5 ? 0.0 : max / (pixels - 5);
+        scale = pixels <= m ? 0.0 : max / (pixels - m);
         origin = 0.0;
     }
 }
@@ -172,7 +179,7 @@ void GraphDrawAxes(KagParameter* control)
     if (!(m->yScale > 0) || !std::isfinite(m->yScale)) return;
     // The labels of the unpanned axis and of the axis as scaled set the
     // width, so that the minus of a negative label is not cut.
-    const double step = GraphNiceStep(24 * m->yScale);
+    const double step = GraphYTickStep(m);
     double first = 0.0, last = 0.0;
     PlotTickSpan(v->yOrigin, step, v->plotHeight, m->yScale, &first, &last);
     const int labelWidth = std::max(PlotLabelWidth(v, 0.0, v->plotHeight * m->yScale, step, false),
@@ -368,7 +375,7 @@ void GraphDrawAll(KagParameter* control, int n)
     GraphView* v = GraphViewOf(control);
     if (!m || !v) return;
     GraphDrawAxes(control);
-    const int margin = m->xFromZero ? 5 : 10;
+    const int margin = m->xFromZero ? EndMargin() : 2 * EndMargin();
     // A plot too narrow for its margins keeps its scale.
     if (v->plotWidth * m->xScale < n && v->plotWidth > margin) m->xScale = double(n) / (v->plotWidth - margin);
 }

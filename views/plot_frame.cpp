@@ -265,7 +265,7 @@ int PlotTextWidth(const PlotView* v, const std::string& text)
 
 int PlotLabelWidth(const PlotView* v, double first, double last, double step, bool snap)
 {
-    int width = 10;
+    int width = plat::scaled(10);
     PlotForEachTick(first, last, step, TickLimit(v->plotHeight), [&](double value) {
         width = std::max(width, PlotTextWidth(v, Number(snap ? PlotSnapTick(value, step) : value)));
     });
@@ -412,7 +412,7 @@ void DrawXAxis(const PlotView* v, bool drawable, double origin, double scale, bo
     else DrawBlackLine(w, v->plotLeft, oy, v->plotRight, oy);
     if (!drawable) return;
     int labelsEnd = 0;
-    const double s = GraphNiceStep(45 * scale);
+    const double s = GraphXStepAt(scale);
     double first, last;
     PlotTickSpan(origin, s, v->plotWidth, scale, &first, &last);
     PlotForEachTick(first, last, s, TickLimit(v->plotWidth), [&](double raw) {
@@ -446,7 +446,7 @@ void DrawYAxis(const PlotView* v, bool drawable, double origin, double scale, bo
     if (!gPictureMode) DrawLightGreyBlock(w, {1, 1, v->plotLeft - 2, v->height - 2});
     else DrawBlackLine(w, ox + v->plotLeft, oy + v->plotTop, ox + v->plotLeft, oy + v->plotBottom);
     if (!drawable) return;
-    const double s = GraphNiceStep(24 * scale);
+    const double s = GraphYStepAt(scale);
     double first, last;
     PlotTickSpan(origin, s, v->plotHeight, scale, &first, &last);
     PlotForEachTick(first, last, s, TickLimit(v->plotHeight), [&](double raw) {

@@ -17,7 +17,8 @@ int gScatterCtrlDown = 0;
 
 namespace {
 
-constexpr int kMargin = 10;  // pixels between the data and each edge
+// Pixels between the data and each edge: the design's 10 at the desktop's scale.
+int Margin() { return plat::scaled(10); }
 
 bool Usable(double scale) { return scale > 0 && std::isfinite(scale); }
 
@@ -53,15 +54,15 @@ void Autoscale(const ScatterModel* m, const ScatterView* v, Axis a)
     if (a.max > a.min) {
         // A plot no wider than both margins still gets a positive scale.
         const double span = a.max - a.min;
-        const double s = span / std::max(a.pixels - 2 * kMargin, 1);
+        const double s = span / std::max(a.pixels - 2 * Margin(), 1);
         if (Usable(s)) a.scale = s;
     }
-    a.base = a.min - kMargin * a.scale;
+    a.base = a.min - Margin() * a.scale;
     a.origin = a.base;
 }
 
 // The part of the data and margins that does not fit the plot (0 or less: none).
-double Excess(const Axis& a) { return (a.max - a.min + 2 * kMargin * a.scale) - a.pixels * a.scale; }
+double Excess(const Axis& a) { return (a.max - a.min + 2 * Margin() * a.scale) - a.pixels * a.scale; }
 
 void SetBar(plat::Window frame, plat::Bar bar, Axis a, double wanted, bool upward)
 {
@@ -104,19 +105,19 @@ void ZoomScales(KagParameter* control, PlotZoom zoom)
     switch (zoom) {
     case PlotZoom::up:
         m->yScale *= 0.5;
-        m->yBase += kMargin * m->yScale;
+        m->yBase += Margin() * m->yScale;
         break;
     case PlotZoom::down:
-        m->yBase -= kMargin * m->yScale;
+        m->yBase -= Margin() * m->yScale;
         m->yScale *= 2;
         break;
     case PlotZoom::left:
-        m->xBase -= kMargin * m->xScale;
+        m->xBase -= Margin() * m->xScale;
         m->xScale *= 2;
         break;
     case PlotZoom::right:
         m->xScale *= 0.5;
-        m->xBase += kMargin * m->xScale;
+        m->xBase += Margin() * m->xScale;
         break;
     }
 }
@@ -199,9 +200,9 @@ void ScatterComputeLayout(KagParameter* control)
     if (!m || !v || !PlotVerticalEdges(v)) return;
     ScatterAutoscaleY(control);
     // The labels of the ticks the axis shows set the width.
-    int labelWidth = 10;
+    int labelWidth = plat::scaled(10);
     if (Usable(m->yScale)) {
-        const double s = GraphNiceStep(24 * m->yScale);
+        const double s = GraphYStepAt(m->yScale);
         double first, last;
         PlotTickSpan(v->yOrigin, s, v->plotHeight, m->yScale, &first, &last);
         labelWidth = PlotLabelWidth(v, first, last, s, true);

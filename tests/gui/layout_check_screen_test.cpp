@@ -1025,8 +1025,29 @@ TEST_F(LayoutCheck, TheGraphsOfAProjectedTimeSeriesDrawEveryTextWholeAndApart)
     ASSERT_TRUE(view && gTimeSeriesGraph.yScale > 0);
     double x0, x1, y0, y1;
     GraphGetDataRange(&gTimeSeriesGraph, &x0, &x1, &y0, &y1);
-    EXPECT_LE((y1 - view->yOrigin) / gTimeSeriesGraph.yScale, view->plotHeight - 5 + 1e-6) << "the peak " << y1;
-    EXPECT_GE((y0 - view->yOrigin) / gTimeSeriesGraph.yScale, 5 - 1e-6) << "the trough " << y0;
+    // The margin is the design's 5 pixels at the desktop's scale, so a
+    // line drawn thicker there still stands clear of the frame.
+    const int margin = plat::scaled(5);
+    EXPECT_LE((y1 - view->yOrigin) / gTimeSeriesGraph.yScale, view->plotHeight - margin + 1e-6) << "the peak " << y1;
+    EXPECT_GE((y0 - view->yOrigin) / gTimeSeriesGraph.yScale, margin - 1e-6) << "the trough " << y0;
+    // The value axis's labels stand at least half a line apart at any
+    // scale: their spacing grows with the texts.
+    pt::keep_drawn_texts(true);
+    plat::invalidate(view->frame, true);
+    DriveWorkbench();
+    std::vector<plat::Rect> labels;
+    for (const pt::DrawnText& t : pt::drawn_texts())
+        if (t.window == view->yAxis && !t.text.empty() && std::isdigit(static_cast<unsigned char>(t.text.back())))
+            labels.push_back(t.box);
+    pt::keep_drawn_texts(false);
+    std::sort(labels.begin(), labels.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.top < b.top; });
+    labels.erase(std::unique(labels.begin(), labels.end(),
+                             [](const plat::Rect& a, const plat::Rect& b) { return a.top == b.top; }),
+                 labels.end());
+    EXPECT_GT(labels.size(), 3u) << "the value axis is labelled";
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(labels[i].top - labels[i - 1].bottom, gLineHeight / 2)
+            << "labels " << i - 1 << " and " << i << " at " << labels[i - 1].top << " and " << labels[i].top;
     const std::vector<std::string> faults = CheckCharts(
         {{"&Run/&Time Series Projection...", "time_series_run"}, {"&Statistics/&Training Graph...", nullptr}});
     EXPECT_GT(gTimeSeriesGraph.series.size(), 0u) << "the series is projected";
