@@ -180,10 +180,9 @@ TEST(DesktopScale, WindowPlacesAreKeptInTheDesignsPixelsAndComeBackWhereLeft)
     StopTestWorkbench(folder);
 }
 
-// The layout check as it runs at 96 dots per inch, run again by this
-// program at a larger scale. Its pixel-exact test of the radio buttons'
-// mark is a check of the 96-dot drawing and stays there. One test a scale,
-// so that each keeps within a test's time limit under the sanitizers.
+// The layout check as it runs at 96 dots per inch, run again whole by this
+// program at a larger scale. One test a scale, so that each keeps within a
+// test's time limit under the sanitizers.
 void PassesTheLayoutCheckAt(const std::string& scale)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -194,7 +193,7 @@ void PassesTheLayoutCheckAt(const std::string& scale)
     // beside the build's programs, as the runs under Xvfb keep theirs
     const fs::path log = fs::path(SORVEX_PROGRAM_DIR) / ".." / ("layout_check_scale_" + scale + ".log");
     const std::string command = "SORVEX_SCALE=" + scale + " '" + self +
-                                "' --gtest_filter='LayoutCheck.*-LayoutCheck.RadioButtons*' > '" +
+                                "' --gtest_filter='LayoutCheck.*' > '" +
                                 log.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
 }

@@ -443,18 +443,23 @@ TEST_F(LayoutCheck, RadioButtonsDrawTheirRoundMarkWhole)
     ASSERT_TRUE(Open(":NetWizard2"));
     KagParameter* kind = KagFindParameter("kry_ts");
     ASSERT_TRUE(kind && !kind->radioButtons.empty());
+    // The mark is 12 design pixels high, each pixel repeated at the
+    // desktop's scale; its middle column crosses its outline twice.
+    const int column = plat::scaled(5), height = plat::scaled(12);
     for (plat::Window b : kind->radioButtons) {
         const int H = plat::get_client_rect(b).height();
-        ASSERT_LT(H, 17) << "a radio button is lower than the mark's place above its text";
+        ASSERT_LT(H, plat::scaled(17)) << "a radio button is lower than the mark's place above its text";
         // The mark's outline: its top and bottom rows grey in the middle, white inside.
-        int top = -1;
-        for (int y = 0; y < H && top < 0; ++y)
-            if (pt::client_pixel(b, {5, y}) == kMarkGrey) top = y;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < H; ++y)
+            if (pt::client_pixel(b, {column, y}) == kMarkGrey) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
         ASSERT_GE(top, 0);
         EXPECT_GT(top, 0) << "the mark's top row is the control's first: it may be cut";
-        EXPECT_EQ(pt::client_pixel(b, {5, top + 1}), kMarkWhite);
-        EXPECT_EQ(pt::client_pixel(b, {5, top + 11}), kMarkGrey) << "the bottom row of the mark";
-        EXPECT_LE(top + 11, H - 1);
+        EXPECT_EQ(pt::client_pixel(b, {column, top + plat::scaled(1)}), kMarkWhite);
+        EXPECT_NEAR(bottom - top + 1, height, 1) << "the mark from its top row to its bottom row: cut if shorter";
     }
 }
 
