@@ -32,9 +32,7 @@ void LayoutFrame(int W, int H)
 {
     if (plat::is_window(gStatusBar)) {
         plat::move_window(gStatusBar, 0, H - gStatusBarHeight, W, gStatusBarHeight, true);
-        if (plat::is_window(gStatusText))
-            plat::move_window(gStatusText, 7, 7, NotNegative(W - 136 - gTimeReadoutWidth),
-                              NotNegative(gStatusBarHeight - 11), true);
+        KagPlaceStatusText(W);
     }
     const int band = KagLayoutToolStrip(W);
     if (plat::is_window(gMdiClient))

@@ -1,8 +1,11 @@
 #include "gui/status_bar.h"
 
+#include <algorithm>
+
 #include "engine/core/progress.h"
 #include "gui/prompt_text.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
@@ -24,10 +27,54 @@ constexpr std::size_t kStatusShownChars = 79;
 
 int BarWidth() { return plat::get_client_rect(gStatusBar).width(); }
 int BarHeight() { return plat::get_client_rect(gStatusBar).height(); }
-// Left end of the progress blocks.
-int BlocksLeft() { return BarWidth() - 116; }
-// Where percentage p ends: ten blocks of 10 pixels with 1-pixel gaps.
-int BlockEnd(int p) { return BlocksLeft() + p + p / 10; }
+
+// Where the bar's parts lie in a bar of width W: the design's pixels at 96
+// dots per inch at the desktop's scale around the texts' line, each edge a
+// band of the scale's design pixel inside its field (at scale 1 the layout
+// the bar always had).
+struct BarLayout {
+    int band = 1;
+    int fieldTop = 5, fieldBottom = 0;                  // the sunken fields' outer rows, bottom exclusive
+    int textLeft = 5, textRight = 0;                    // the status line's field, right exclusive
+    int readoutLeft = 0, readoutRight = 0;              // the time readout's field
+    int progressLeft = 0, progressRight = 0;            // the progress field
+    int blocksLeft = 0, blockWidth = 10, blockPitch = 11;
+    int inside(int outer) const { return outer + band; }  // a field's first row or column inside its band
+};
+
+BarLayout LayoutOf(int W)
+{
+    BarLayout l;
+    l.band = plat::scaled(1);
+    l.fieldTop = plat::scaled(5);
+    l.fieldBottom = l.inside(l.fieldTop) + gLineHeight + 2 * l.band;
+    l.blockWidth = plat::scaled(10);
+    l.blockPitch = l.blockWidth + l.band;
+    // ten blocks with their gaps, a design pixel of margin each side
+    l.progressRight = W - plat::scaled(4);
+    l.progressLeft = l.progressRight - 10 * l.blockPitch - 4 * l.band;
+    l.blocksLeft = l.progressLeft + 2 * l.band;
+    // "000:00:00" and 2 design pixels to its right
+    l.readoutRight = l.progressLeft - plat::scaled(3);
+    l.readoutLeft = l.readoutRight - gTimeReadoutWidth - plat::scaled(2) - 2 * l.band;
+    l.textLeft = plat::scaled(5);
+    l.textRight = l.readoutLeft - plat::scaled(3);
+    return l;
+}
+
+BarLayout Layout() { return LayoutOf(BarWidth()); }
+
+// The status line's window: a design pixel inside its field's left and top
+// bands, a line of text high.
+plat::Rect StatusTextPlace(int W)
+{
+    const BarLayout l = LayoutOf(W);
+    const int left = l.inside(l.textLeft) + l.band, top = l.inside(l.fieldTop) + l.band;
+    return {left, top, std::max(left, l.textRight - l.band), top + gLineHeight};
+}
+
+// Where percentage p ends: ten blocks with gaps of a design pixel.
+int BlockEnd(const BarLayout& l, int p) { return l.blocksLeft + p / 10 * l.blockPitch + p % 10 * l.blockWidth / 10; }
 
 void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour colour)
 {
@@ -37,59 +84,56 @@ void Fill(plat::Dc dc, const plat::Rect& r, plat::Colour colour)
     plat::delete_object(brush);
 }
 
-// The rows of the blocks: 7 to H - 5 (exclusive).
-plat::Rect BlockRect(int x1, int x2) { return {x1, 7, x2, BarHeight() - 5}; }
-
-void DrawNavy(int x1, int x2)
+// The rows of the blocks: a design pixel inside the field's bands.
+plat::Rect BlockRect(const BarLayout& l, int x1, int x2)
 {
-    if (x2 > x1) DrawNavyBlock(gStatusBar, BlockRect(x1, x2));
-}
-// Erases exactly the blocks' pixels: the light-grey block grows by one pixel
-// on every side, so it is given the rectangle one pixel smaller.
-void DrawLightGrey(int x1, int x2)
-{
-    if (x2 > x1) DrawLightGreyBlock(gStatusBar, {x1 + 1, 8, x2 - 1, BarHeight() - 6});
+    return {x1, l.inside(l.fieldTop) + l.band, x2, l.fieldBottom - 2 * l.band};
 }
 
-// The empty bar: the whole field light grey, one pixel round the blocks' rows.
+void DrawNavy(const BarLayout& l, int x1, int x2)
+{
+    if (x2 > x1) DrawNavyBlock(gStatusBar, BlockRect(l, x1, x2));
+}
+// Erases exactly the pixels between x1 and x2 of the blocks' rows: the
+// light-grey block grows by one pixel on every side, so it is given the
+// rectangle one pixel smaller.
+void DrawLightGrey(const BarLayout& l, int x1, int x2)
+{
+    const plat::Rect r = BlockRect(l, x1, x2);
+    if (x2 > x1) DrawLightGreyBlock(gStatusBar, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+}
+
+// Navy from percentage `from` to `to`, block by block, leaving the gaps.
+void DrawNavySpan(const BarLayout& l, int from, int to)
+{
+    for (int k = from / 10; k * 10 < to && k < 10; ++k) {
+        const int start = l.blocksLeft + k * l.blockPitch;
+        DrawNavy(l, std::max(BlockEnd(l, from), start), std::min(BlockEnd(l, to), start + l.blockWidth));
+    }
+}
+
+// The empty bar: the whole inside of the field light grey.
 void PaintEmpty()
 {
-    const int b = BlocksLeft();
-    DrawLightGreyBlock(gStatusBar, BlockRect(b, b + 110));
+    const BarLayout l = Layout();
+    DrawLightGreyBlock(gStatusBar, {l.inside(l.progressLeft) + 1, l.inside(l.fieldTop) + 1,
+                                    l.progressRight - l.band - 1, l.fieldBottom - l.band - 1});
 }
 
-void PaintBlocks(int percent)
-{
-    int x = BlocksLeft();
-    int p = percent;
-    while (p > 10) {
-        DrawNavy(x, x + 10);
-        x += 11;
-        p -= 10;
-    }
-    if (p > 0) DrawNavy(x, x + p);
-}
+void PaintBlocks(int percent) { DrawNavySpan(Layout(), 0, percent); }
 
 void MoveBlocks(int oldP, int newP)
 {
-    const int b = BlocksLeft();
-    if (newP < oldP) {
-        DrawLightGrey(BlockEnd(newP), BlockEnd(oldP));
-    } else if (newP > oldP) {
-        if (oldP / 10 == newP / 10) {
-            DrawNavy(BlockEnd(oldP), BlockEnd(newP));
-        } else {
-            DrawNavy(BlockEnd(oldP), b + 11 * (oldP / 10) + 10);
-            for (int k = oldP / 10 + 1; k <= newP / 10 - 1; ++k) DrawNavy(b + 11 * k, b + 11 * k + 10);
-            DrawNavy(b + 11 * (newP / 10), BlockEnd(newP));
-        }
-    }
+    const BarLayout l = Layout();
+    if (newP < oldP) DrawLightGrey(l, BlockEnd(l, newP), BlockEnd(l, oldP));
+    else if (newP > oldP) DrawNavySpan(l, oldP, newP);
 }
 
 void DrawReadout(const std::string& text, bool running)
 {
-    const int w = BarWidth();
-    const plat::Rect r{w - 124 - gTimeReadoutWidth, 6, w - 124, 6 + gStatusBarHeight - 11};
+    const BarLayout l = Layout();
+    const int top = l.inside(l.fieldTop);
+    const plat::Rect r{l.inside(l.readoutLeft), top, l.readoutRight - l.band - plat::scaled(2), top + gLineHeight};
     DrawGetDc(gStatusBar);
     const plat::Dc dc = gDrawDc;
     Fill(dc, r, kLightGrey);
@@ -106,12 +150,16 @@ void PaintBar(plat::Window w)
     DrawBeginPaint(w);
     const int width = BarWidth();
     const int h = BarHeight();
-    const int r = gTimeReadoutWidth;
+    const BarLayout l = LayoutOf(width);
+    // the black top line, then the raised face below it, whose shaded edges
+    // lie just beyond the bar
     DrawBlackLine(w, 0, 0, width, 0);
-    DrawRaisedBox(w, 0, 1, width, h);
-    DrawSunkenBox(w, 5, 5, width - 129 - r, h - 4);
-    DrawSunkenBox(w, width - 125 - r, 5, width - 122, h - 4);
-    DrawSunkenBox(w, width - 118, 5, width - 5, h - 4);
+    DrawRaisedBox(w, 0, l.band, width + l.band - 1, h + l.band - 1);
+    // the fields' edges by their last pixels
+    const int y1 = l.fieldTop, y2 = l.fieldBottom - 1;
+    DrawSunkenBox(w, l.textLeft, y1, l.textRight - 1, y2);
+    DrawSunkenBox(w, l.readoutLeft, y1, l.readoutRight - 1, y2);
+    DrawSunkenBox(w, l.progressLeft, y1, l.progressRight - 1, y2);
     DrawReadout(FormatElapsedTime(), gTimeReadoutMode == 2);
     PaintEmpty();
     PaintBlocks(gProgressShown);
@@ -175,7 +223,7 @@ int KagCreateStatusBar(plat::Window frame)
 
     gStatusBar = CreateChild(kStatusBarClass, frame, {0, 0, 1000, gStatusBarHeight});
     if (!gStatusBar) return 0;
-    gStatusText = CreateChild(kStatusTextClass, gStatusBar, {7, 7, 807, gStatusBarHeight - 4});
+    gStatusText = CreateChild(kStatusTextClass, gStatusBar, StatusTextPlace(1000));
     plat::send_message(gStatusText, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
     KagLayoutStatusBar();
     return gStatusText ? 1 : 0;
@@ -187,8 +235,14 @@ void KagLayoutStatusBar()
     const plat::Rect client = plat::get_client_rect(plat::get_parent(gStatusBar));
     const int w = client.width();
     plat::move_window(gStatusBar, 0, client.height() - gStatusBarHeight, w, gStatusBarHeight, true);
-    if (plat::is_window(gStatusText))
-        plat::move_window(gStatusText, 7, 7, w - 136 - gTimeReadoutWidth, gStatusBarHeight - 11, true);
+    KagPlaceStatusText(w);
+}
+
+void KagPlaceStatusText(int W)
+{
+    if (!plat::is_window(gStatusText)) return;
+    const plat::Rect r = StatusTextPlace(W);
+    plat::move_window(gStatusText, r.left, r.top, r.width(), r.height(), true);
 }
 
 void StatusBarSetText(const std::string& text)

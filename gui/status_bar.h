@@ -16,6 +16,8 @@ extern int gTimeReadoutWidth;
 int KagCreateStatusBar(plat::Window frame);
 // Places the bar along the bottom of the frame's client area, full width.
 void KagLayoutStatusBar();
+// Places the status line's window in a bar of width W.
+void KagPlaceStatusText(int W);
 // Shows the text in the status line now (no message pump needed).
 void StatusBarSetText(const std::string& text);
 bool StatusBarExists();

@@ -1,6 +1,7 @@
 #include "views/shell_window.h"
 
 #include "platform/controls/controls.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -22,7 +23,10 @@ void KagCreateDialogFont()
     const plat::TextMetrics m = plat::font_metrics(gDialogFont);
     gCharWidth = m.average_width;
     gLineHeight = m.height + m.external_leading + 1;
-    gStatusBarHeight = gLineHeight + 11;
+    // The status bar: a line of text in its sunken fields, whose edges and
+    // margins are the design's pixels at the desktop's scale (11 at 96 dots).
+    const int band = plat::scaled(1);
+    gStatusBarHeight = plat::scaled(5) + band + gLineHeight + 2 * band + plat::scaled(3);
 }
 
 bool KagFrameExists() { return plat::screen_is_open() && plat::is_window(gMainWindow); }

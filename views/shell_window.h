@@ -18,7 +18,7 @@ void KagAddTooltip(plat::Window control, plat::Window parent);
 extern plat::Font gDialogFont;
 extern int gCharWidth;        // average character width, pixels
 extern int gLineHeight;       // height plus external leading plus 1
-extern int gStatusBarHeight;  // gLineHeight + 11
+extern int gStatusBarHeight;  // gLineHeight + 11 at 96 dots per inch, the 11 at the scale
 
 // Creates the control font and reads its measures, once.
 void KagCreateDialogFont();

@@ -2,6 +2,7 @@
 // that reach default processing.
 #include "platform/controls/control_kit.h"
 #include "platform/detail/state.h"
+#include "platform/display_scale.h"
 #include "platform/menus/menu_store.h"
 
 namespace plat::detail {
@@ -23,7 +24,7 @@ void draw_menu_bar(WindowRecord& w, Dc dc, const Rect& bar)
         bool hot = int(i) == tracked;
         if (hot) kit::fill(dc, rects[i], kit::navy);
         Colour c = hot ? kit::white : it.greyed ? kit::grey : kit::black;
-        kit::draw_mnemonic_text(dc, {rects[i].left + 7, rects[i].top + 2}, it.text, c);
+        kit::draw_mnemonic_text(dc, {rects[i].left + scaled(7), rects[i].top + scaled(2)}, it.text, c);
     }
 }
 

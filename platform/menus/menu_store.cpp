@@ -3,6 +3,7 @@
 
 #include "platform/controls/control_kit.h"
 #include "platform/detail/state.h"
+#include "platform/display_scale.h"
 #include "platform/testing.h"
 
 namespace plat {
@@ -82,18 +83,20 @@ int item_height() { return scaled(18); }
 int separator_height() { return scaled(8); }
 int check_column() { return scaled(18); }
 
+// A bar item's margins are the design's pixels at the desktop's scale, as
+// its text grows with the font.
 int bar_item_width(const Item& it)
 {
-    return kit::text_width(stock_font(StockFont::system), kit::strip_mnemonic(it.text)) + 14;
+    return kit::text_width(stock_font(StockFont::system), kit::strip_mnemonic(it.text)) + scaled(14);
 }
 
 std::vector<Rect> bar_item_rects(const MenuRecord& r, const Rect& bar)
 {
     std::vector<Rect> out;
-    int x = bar.left + 2;
+    int x = bar.left + scaled(2);
     for (auto& it : r.items) {
-        int w = it.separator ? 8 : bar_item_width(it);
-        out.push_back({x, bar.top + 1, x + w, bar.bottom - 1});
+        int w = it.separator ? scaled(8) : bar_item_width(it);
+        out.push_back({x, bar.top + scaled(1), x + w, bar.bottom - scaled(1)});
         x += w;
     }
     return out;
