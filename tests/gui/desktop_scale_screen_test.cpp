@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -55,25 +56,6 @@ TEST(DesktopScale, IsReadAsOtherXProgramsReadIt)
         EXPECT_DOUBLE_EQ(plat::scale_from_settings(c.sorvex, c.gdk, c.resources), c.scale);
     }
 }
-
-// The scale a test sets, put back as it was however the test ends.
-class ScaleSetting {
-public:
-    explicit ScaleSetting(const char* value)
-    {
-        if (const char* was = std::getenv("SORVEX_SCALE")) had_ = true, was_ = was;
-        setenv("SORVEX_SCALE", value, 1);
-    }
-    ~ScaleSetting()
-    {
-        if (had_) setenv("SORVEX_SCALE", was_.c_str(), 1);
-        else unsetenv("SORVEX_SCALE");
-    }
-
-private:
-    bool had_ = false;
-    std::string was_;
-};
 
 // The height of the ink of the main window's menu bar texts: from the top
 // of the tallest letter to the bottom of the lowest, in the bar's band.

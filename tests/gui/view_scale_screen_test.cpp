@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/scaled_workbench.h"
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
 #include "views/canvas_view.h"
@@ -32,51 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-// The scale a test sets, put back as it was however the test ends.
-class ScaleSetting {
-public:
-    explicit ScaleSetting(const char* value)
-    {
-        if (const char* was = std::getenv("SORVEX_SCALE")) had_ = true, was_ = was;
-        setenv("SORVEX_SCALE", value, 1);
-    }
-    ~ScaleSetting()
-    {
-        if (had_) setenv("SORVEX_SCALE", was_.c_str(), 1);
-        else unsetenv("SORVEX_SCALE");
-    }
-    ScaleSetting(const ScaleSetting&) = delete;
-    ScaleSetting& operator=(const ScaleSetting&) = delete;
-
-private:
-    bool had_ = false;
-    std::string was_;
-};
-
-// The workbench of one test at the scale, stopped however the test ends.
-class ScaledWorkbench {
-public:
-    explicit ScaledWorkbench(double scale)
-    {
-        started_ =
-            StartTestWorkbench("sorvex-view-scale-", folder_, true, {int(1280 * scale), int(1024 * scale)}, true) == 0;
-    }
-    ~ScaledWorkbench()
-    {
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        StopTestWorkbench(folder_);
-    }
-    ScaledWorkbench(const ScaledWorkbench&) = delete;
-    ScaledWorkbench& operator=(const ScaledWorkbench&) = delete;
-    bool started() const { return started_; }
-    const fs::path& folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-    bool started_ = false;
-};
 
 plat::Window OpenWindow(const std::string& name)
 {
@@ -225,8 +181,7 @@ std::vector<pt::DrawnText> FrameTexts(plat::Window frame)
 std::map<std::string, Face> FacesAtOne()
 {
     std::map<std::string, Face> faces;
-    const ScaleSetting setting("1");
-    const ScaledWorkbench bench(1);
+    const ScaledWorkbench bench("1", {1280, 1024}, true);
     EXPECT_TRUE(bench.started());
     if (!bench.started()) return faces;
     ForEachView(bench.folder(), [&](const ViewButtons& v) {
@@ -249,9 +204,8 @@ void ButtonsAtTheScale(const char* scaleText)
 {
     const std::map<std::string, Face> one = FacesAtOne();
     ASSERT_EQ(one.size(), 10u);
-    const ScaleSetting setting(scaleText);
     const double scale = std::atof(scaleText);
-    const ScaledWorkbench bench(scale);
+    const ScaledWorkbench bench(scaleText, {1280, 1024}, true);
     ASSERT_TRUE(bench.started());
     ASSERT_DOUBLE_EQ(plat::display_scale(), scale);
     const int side = int(std::lround(20 * scale));
@@ -355,8 +309,7 @@ ZoomLook LookOf(plat::Window button, int band)
 std::vector<ZoomLook> ZoomLooksAt(const char* scaleText)
 {
     std::vector<ZoomLook> looks;
-    const ScaleSetting setting(scaleText);
-    const ScaledWorkbench bench(std::atof(scaleText));
+    const ScaledWorkbench bench(scaleText, {1280, 1024}, true);
     EXPECT_TRUE(bench.started());
     if (!bench.started()) return looks;
     OpenIrisWithPerceptron(bench.folder(), 5);
@@ -393,8 +346,7 @@ TEST(ViewScale, TheZoomButtonsKeepTheirArrowsAndBevelsAt192DotsPerInch)
 // doubled) shows whole inside the control, and its text starts right of it.
 TEST(ViewScale, ACheckBoxShowsItsMarkWholeBesideItsTextAt192DotsPerInch)
 {
-    const ScaleSetting setting("2");
-    const ScaledWorkbench bench(2);
+    const ScaledWorkbench bench("2", {1280, 1024}, true);
     ASSERT_TRUE(bench.started());
     const std::string window = "&Statistics/Wei&ght Histogram...";
     ASSERT_TRUE(OpenWindow(window));

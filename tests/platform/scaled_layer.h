@@ -9,6 +9,7 @@
 
 #include "platform/screen.h"
 #include "tests/platform/layer_fixture.h"
+#include "tests/support/scale_setting.h"
 
 namespace layer_test {
 
@@ -23,27 +24,6 @@ struct ScreenShot {
         return pixels[std::size_t(screen.y) * std::size_t(size.width) + std::size_t(screen.x)] & 0xffffff;
     }
     plat::Colour at(plat::Window w, plat::Point client) const { return at(plat::client_to_screen(w, client)); }
-};
-
-// SORVEX_SCALE set for as long as the object lives, then put back.
-class ScaleSetting {
-public:
-    explicit ScaleSetting(const char* value)
-    {
-        if (const char* was = std::getenv("SORVEX_SCALE")) had_ = true, was_ = was;
-        setenv("SORVEX_SCALE", value, 1);
-    }
-    ~ScaleSetting()
-    {
-        if (had_) setenv("SORVEX_SCALE", was_.c_str(), 1);
-        else unsetenv("SORVEX_SCALE");
-    }
-    ScaleSetting(const ScaleSetting&) = delete;
-    ScaleSetting& operator=(const ScaleSetting&) = delete;
-
-private:
-    bool had_ = false;
-    std::string was_;
 };
 
 class ScaledLayerTest : public LayerTest {

@@ -7,15 +7,20 @@
 #include <filesystem>
 
 #include "engine/core/progress.h"
-#include "tests/platform/scaled_layer.h"
+#include "platform/geometry.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/test_workbench.h"
 
 class ScaledWorkbench {
 public:
-    explicit ScaledWorkbench(const char* scale) : setting_(scale)
+    // screen: the screen's size at 96 dots per inch; defaultPlaces: the
+    // program's default window places rather than a test's own.
+    explicit ScaledWorkbench(const char* scale, plat::Size screen = {1024, 768}, bool defaultPlaces = false)
+        : setting_(scale)
     {
         const double s = std::atof(scale);
-        started_ = StartTestWorkbench("sorvex-scaled-", folder_, true, {int(1024 * s), int(768 * s)}) == 0;
+        started_ = StartTestWorkbench("sorvex-scaled-", folder_, true,
+                                      {int(screen.width * s), int(screen.height * s)}, defaultPlaces) == 0;
     }
     ~ScaledWorkbench()
     {
@@ -30,7 +35,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    layer_test::ScaleSetting setting_;
+    ScaleSetting setting_;
     std::filesystem::path folder_;
     bool started_ = false;
 };
