@@ -2,6 +2,7 @@
 
 #include "platform/caret.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/services/beep.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
@@ -343,7 +344,9 @@ void MatrixPlaceEditCaret(MatrixModel* m, MatrixView* v)
     int x = 0, y = 0;
     MatrixCellPosition(m, v, anchor >= 0 ? anchor : gMatrixEditCell, &x, &y);
     const std::string before = gMatrixEditText.substr(0, std::size_t(gMatrixEditCaret));
-    plat::set_caret_position({x + TextWidth(v->grid, gFixedFont, before) + 2, y + 2});
+    // where the cell's text starts, inside its frame's band and the design pixel beside it
+    const int t = plat::scaled(1);
+    plat::set_caret_position({x + TextWidth(v->grid, gFixedFont, before) + 2 * t, y + 2 * t});
 }
 
 void MatrixPlaceColumnNameCaret(MatrixModel* m, MatrixView* v)
@@ -356,7 +359,8 @@ void MatrixPlaceColumnNameCaret(MatrixModel* m, MatrixView* v)
     MatrixCellPosition(m, v, gMatrixColumnNameEdit, &x, nullptr);
     const std::string name = gMatrixColumnNameSlot ? *gMatrixColumnNameSlot : std::string();
     const std::string before = name.substr(0, std::size_t(std::max(0, gMatrixColumnNameCaret)));
-    plat::set_caret_position({gMatrixCellWidth + x + TextWidth(v->frame, gCurrentFont, before) + 1, 5});
+    plat::set_caret_position(
+        {gMatrixCellWidth + x + TextWidth(v->frame, gCurrentFont, before) + plat::scaled(1), plat::scaled(5)});
 }
 
 void MatrixPlaceRowNameCaret(MatrixModel* m, MatrixView* v)
@@ -368,5 +372,6 @@ void MatrixPlaceRowNameCaret(MatrixModel* m, MatrixView* v)
     const std::string name = gMatrixRowNameSlot ? *gMatrixRowNameSlot : std::string();
     const std::string before = name.substr(0, std::size_t(std::max(0, gMatrixRowNameCaret)));
     plat::set_caret_position(
-        {TextWidth(v->frame, gCurrentFont, before), (gMatrixRowNameEdit - v->firstRow + 1) * gMatrixCellHeight + 5});
+        {TextWidth(v->frame, gCurrentFont, before),
+         (gMatrixRowNameEdit - v->firstRow + 1) * gMatrixCellHeight + plat::scaled(5)});
 }

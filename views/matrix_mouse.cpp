@@ -4,6 +4,7 @@
 #include "engine/core/report.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
+#include "platform/display_scale.h"
 #include "platform/input.h"
 #include "platform/menus/menu.h"
 #include "platform/timer.h"
@@ -420,7 +421,8 @@ void GridFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gained
         gMatrixFocusControl = control;
         gViewHost.enableEditItem(ViewEditItem::Undo, gMatrixUndoHooks.isSource && gMatrixUndoHooks.isSource(control));
         MatrixSetEditItems(1, 1, 1, 1);
-        plat::create_caret(v->grid, 1, gMatrixCellHeight - 4);
+        // a design pixel wide, the cell's text area high less a band
+        plat::create_caret(v->grid, plat::scaled(1), gMatrixCellHeight - 4 * plat::scaled(1));
         MatrixParkCaret();
         plat::show_caret(v->grid);
         return;
@@ -439,7 +441,7 @@ void GridFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gained
 void FrameFocus(KagParameter* control, MatrixModel* m, MatrixView* v, bool gained)
 {
     if (gained) {
-        plat::create_caret(v->frame, 2, 11);
+        plat::create_caret(v->frame, plat::scaled(2), plat::scaled(11));
         MatrixParkCaret();
         plat::show_caret(v->frame);
         gMatrixActiveModel = m;

@@ -11,6 +11,7 @@
 
 #include "gui/kag_parameter.h"
 #include "gui/window_list.h"
+#include "platform/caret.h"
 #include "platform/display_scale.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -170,6 +171,44 @@ TEST_P(MatrixScale, TheGridLinesAndTheHeadersBevelsAreBands)
         EXPECT_EQ(top[0].colour, kWhite);
         EXPECT_EQ(top[0].length(), t);
     }
+}
+
+// A caret edit of the chosen cell: the caret stands where the cell's text
+// begins, a line of it high and clear of the cell's bottom band, and a
+// design pixel wide at the scale.
+TEST_P(MatrixScale, TheEditCaretStandsAtTheTextsStart)
+{
+    const ScaledWorkbench bench(GetParam());
+    ASSERT_TRUE(bench.started());
+    const MatrixView* m = OpenPatternMatrix(bench);
+    ASSERT_TRUE(m);
+    const int t = plat::scaled(1), cw = gMatrixCellWidth, ch = gMatrixCellHeight;
+    pt::keep_drawn_texts(true);
+    pt::key(m->grid, plat::key::f2);
+    DriveWorkbench();
+    std::vector<pt::DrawnText> texts;
+    for (const pt::DrawnText& d : pt::drawn_texts())
+        if (d.window == m->grid && d.box.left >= cw && d.box.right <= 2 * cw && d.box.top >= ch && d.box.bottom <= 2 * ch)
+            texts.push_back(d);
+    pt::keep_drawn_texts(false);
+    ASSERT_FALSE(texts.empty()) << "the cell's text is drawn again";
+    const plat::Rect text = texts.back().box;
+    const plat::Point caret = plat::get_caret_position();
+    EXPECT_EQ(caret.x, text.left);
+    EXPECT_EQ(caret.y, ch + 2 * t);
+    // the caret's bar: black from its top, ending a band above the cell's
+    // black bottom band, as wide as a design pixel
+    const std::vector<Stretch> down = ColumnOf(m->grid, caret.x, caret.y, 2 * ch);
+    SCOPED_TRACE("caret column " + Describe(down));
+    ASSERT_GE(down.size(), 3u);
+    EXPECT_EQ(down[0].colour, kBlack);
+    EXPECT_EQ(down[0].length(), ch - 4 * t);
+    EXPECT_EQ(down[1].colour, kWhite);
+    const std::vector<Stretch> across = RowOf(m->grid, caret.y + (ch - 4 * t) - 1, caret.x, caret.x + 2 * t);
+    SCOPED_TRACE("caret row " + Describe(across));
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_EQ(across[0].colour, kBlack);
+    EXPECT_EQ(across[0].length(), t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MatrixScale, testing::Values("1", "1.5", "2"),
