@@ -211,12 +211,6 @@ TEST_P(MatrixScale, TheEditCaretStandsAtTheTextsStart)
     EXPECT_EQ(across[0].length(), t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, MatrixScale, testing::Values("1", "1.5", "2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return "At" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scales, MatrixScale, testing::Values("1", "1.5", "2"), ScaleTestName);
 
 }  // namespace

@@ -214,12 +214,6 @@ TEST_P(StatusBarScale, TheProgressBlocksAreTheDesignsBlocksAtTheScale)
     EXPECT_EQ(Shown(BlocksShown(origin)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, StatusBarScale, testing::Values("1", "1.5", "2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return "At" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scales, StatusBarScale, testing::Values("1", "1.5", "2"), ScaleTestName);
 
 }  // namespace

@@ -3,8 +3,11 @@
 // the scale put back however the test ends.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/progress.h"
 #include "platform/geometry.h"
@@ -39,3 +42,13 @@ private:
     std::filesystem::path folder_;
     bool started_ = false;
 };
+
+// The name of a test run at a scale ("1.5" gives "At1_5"), for the suites
+// instantiated over the scales.
+inline std::string ScaleTestName(const testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return "At" + name;
+}
