@@ -566,7 +566,11 @@ Colour get_pixel(Dc dc, Point p)
     return row[s.x] & 0xffffff;
 }
 
-void draw_icon(Dc dc, Point p, Icon icon)
+namespace {
+
+// Paints the icon with its top-left corner at p, enlarged by the factor with
+// whole-pixel sampling (none at 1).
+void paint_icon(Dc dc, Point p, Icon icon, double scale)
 {
     auto* r = dc_record(dc);
     ensure_stock_objects();
@@ -576,32 +580,24 @@ void draw_icon(Dc dc, Point p, Icon icon)
     cairo_t* cr = cairo_create(t.surface);
     for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
-    cairo_set_source_surface(cr, it->second.surface.s, p.x + t.origin.x, p.y + t.origin.y);
+    if (scale == 1.0) {
+        cairo_set_source_surface(cr, it->second.surface.s, p.x + t.origin.x, p.y + t.origin.y);
+    } else {
+        cairo_translate(cr, p.x + t.origin.x, p.y + t.origin.y);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, it->second.surface.s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    }
     cairo_paint(cr);
     cairo_destroy(cr);
     mark_screen_dirty();
 }
 
-void draw_icon_at_scale(Dc dc, Point p, Icon icon)
-{
-    const double scale = display_scale();
-    if (scale == 1.0) return draw_icon(dc, p, icon);
-    auto* r = dc_record(dc);
-    ensure_stock_objects();
-    auto it = objects().icons.find(icon.id);
-    Target t;
-    if (!r || it == objects().icons.end() || !resolve(*r, t)) return;
-    cairo_t* cr = cairo_create(t.surface);
-    for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
-    cairo_clip(cr);
-    cairo_translate(cr, p.x + t.origin.x, p.y + t.origin.y);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, it->second.surface.s, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    mark_screen_dirty();
-}
+}  // namespace
+
+void draw_icon(Dc dc, Point p, Icon icon) { paint_icon(dc, p, icon, 1.0); }
+
+void draw_icon_at_scale(Dc dc, Point p, Icon icon) { paint_icon(dc, p, icon, display_scale()); }
 
 TextMetrics get_text_metrics(Dc dc)
 {
