@@ -165,70 +165,63 @@ Variable* FindVariable(QvaHandle handle, std::int16_t variable)
 
 bool ValidCase(const DataFile* file, std::int32_t c) { return file && c >= 1 && c <= file->cases; }
 
-// Reads the format from bytes; every count and length is checked against
-// the bytes that are left before anything is sized from it.
-class Cursor {
+// Bytes held in memory, taken from the front.
+class MemoryBytes {
 public:
-    Cursor(const unsigned char* bytes, std::size_t size) : p_(bytes), left_(size) {}
+    MemoryBytes(const unsigned char* bytes, std::size_t size) : p_(bytes), left_(size) {}
     std::size_t Left() const { return left_; }
-    bool Int(std::int32_t& value)
-    {
-        if (left_ < 4) return false;
-        value = GetLeInt(p_);
-        Skip(4);
-        return true;
-    }
-    bool Double(double& value)
-    {
-        if (left_ < 8) return false;
-        value = GetLeDouble(p_);
-        Skip(8);
-        return true;
-    }
-    bool Text(std::string& text, std::size_t limit)
-    {
-        std::int32_t length = 0;
-        if (!Int(length) || length < 0 || static_cast<std::size_t>(length) > limit ||
-            static_cast<std::size_t>(length) > left_)
-            return false;
-        text.assign(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(length));
-        Skip(static_cast<std::size_t>(length));
-        return true;
-    }
-    bool Bytes(std::string& text, std::size_t n)
+    bool Read(void* to, std::size_t n)
     {
         if (n > left_) return false;
-        text.assign(reinterpret_cast<const char*>(p_), n);
-        Skip(n);
+        std::copy_n(p_, n, static_cast<unsigned char*>(to));
+        p_ += n;
+        left_ -= n;
         return true;
     }
 
 private:
-    void Skip(std::size_t n)
-    {
-        p_ += n;
-        left_ -= n;
-    }
     const unsigned char* p_;
     std::size_t left_;
 };
 
-// The same reads from an open file, of which `left` bytes remain.
-class FileCursor {
+// The bytes of an open file, of which `left` remain.
+class FileBytes {
 public:
-    FileCursor(std::FILE* file, std::uint64_t left) : file_(file), left_(left) {}
+    FileBytes(std::FILE* file, std::uint64_t left) : file_(file), left_(left) {}
     std::size_t Left() const { return static_cast<std::size_t>(std::min<std::uint64_t>(left_, SIZE_MAX)); }
+    bool Read(void* to, std::size_t n)
+    {
+        if (n > left_ || std::fread(to, 1, n, file_) != n) return false;
+        left_ -= n;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    std::uint64_t left_;
+};
+
+// Reads the format's fields from its bytes; every count and length is
+// checked against the bytes that are left before anything is sized from it.
+template <class Source>
+class FieldReader {
+public:
+    template <class... Args>
+    explicit FieldReader(Args... args) : in_(args...)
+    {
+    }
+    std::size_t Left() const { return in_.Left(); }
     bool Int(std::int32_t& value)
     {
         unsigned char b[4];
-        if (!Read(b, 4)) return false;
+        if (!in_.Read(b, 4)) return false;
         value = GetLeInt(b);
         return true;
     }
     bool Double(double& value)
     {
         unsigned char b[8];
-        if (!Read(b, 8)) return false;
+        if (!in_.Read(b, 8)) return false;
         value = GetLeDouble(b);
         return true;
     }
@@ -240,21 +233,17 @@ public:
     }
     bool Bytes(std::string& text, std::size_t n)
     {
-        if (n > left_) return false;
+        if (n > in_.Left()) return false;
         text.resize(n);
-        return Read(text.data(), n);
+        return in_.Read(text.data(), n);
     }
 
 private:
-    bool Read(void* to, std::size_t n)
-    {
-        if (n > left_ || std::fread(to, 1, n, file_) != n) return false;
-        left_ -= n;
-        return true;
-    }
-    std::FILE* file_;
-    std::uint64_t left_;
+    Source in_;
 };
+
+using Cursor = FieldReader<MemoryBytes>;
+using FileCursor = FieldReader<FileBytes>;
 
 bool Fail(std::string& error, const char* why)
 {
