@@ -2,11 +2,11 @@
 #include "platform/cursor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "platform/detail/cursor_scale.h"
 #include "platform/detail/state.h"
+#include "platform/display_scale.h"
 
 namespace plat {
 namespace detail {
@@ -41,13 +41,6 @@ const CursorImage* image_of(Cursor c)
 
 namespace {
 
-// A length at the scale, rounded, never 0 where it was not.
-int at_scale(int pixels, double scale)
-{
-    const int n = int(std::lround(pixels * scale));
-    return pixels > 0 && n < 1 ? 1 : n;
-}
-
 // Where the pixel `at` of a side `from` long lies on the side made `to` long
 // by repeating pixels: the middle of the block of those that show it (the
 // pixels i with i * from / to == at).
@@ -62,7 +55,7 @@ int middle_of_block(int at, int from, int to)
 
 CursorImage cursor_at_scale(const CursorImage& c, double scale)
 {
-    const int w = at_scale(c.width, scale), h = at_scale(c.height, scale);
+    const int w = scaled(c.width, scale), h = scaled(c.height, scale);
     if (c.stock || (w == c.width && h == c.height) || c.argb.size() != std::size_t(c.width) * std::size_t(c.height))
         return c;
     CursorImage out = c;

@@ -66,10 +66,12 @@ double display_scale() { return detail::state().screen ? detail::state().screen-
 
 int dots_per_inch() { return int(std::lround(96.0 * display_scale())); }
 
-int scaled(int pixels)
+int scaled(int pixels) { return scaled(pixels, display_scale()); }
+
+int scaled(int pixels, double scale)
 {
     if (pixels == 0) return 0;
-    const int n = int(std::lround(pixels * display_scale()));
+    const int n = int(std::lround(pixels * scale));
     return n == 0 ? (pixels > 0 ? 1 : -1) : n;
 }
 

@@ -15,6 +15,8 @@ int dots_per_inch();
 // A length of the 96-dots-per-inch design at the scale, rounded; never 0
 // where the length was not.
 int scaled(int pixels);
+// The same at a given scale.
+int scaled(int pixels, double scale);
 // A length of the screen in the design's pixels, rounded: scaled's inverse.
 int unscaled(int pixels);
 
