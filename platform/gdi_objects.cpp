@@ -37,10 +37,13 @@ void put_font(std::uint32_t id, const FontSpec& spec)
     objects().fonts[id] = rec;
 }
 
+// The system font's height at the desktop's scale.
+int system_font_height() { return -scaled(11); }
+
 // The system and fixed fonts at the desktop's scale.
 void put_stock_fonts()
 {
-    put_font(1, FontSpec{"Helv", -scaled(11), 400});
+    put_font(1, FontSpec{"Helv", system_font_height(), 400});
     put_font(2, FontSpec{"Courier", -scaled(13), 400});
 }
 
@@ -180,7 +183,7 @@ Font stock_font(StockFont which)
 {
     ensure_stock_objects();
     // a screen opened at another scale since they were made
-    if (objects().fonts[1].spec.height != -scaled(11)) put_stock_fonts();
+    if (objects().fonts[1].spec.height != system_font_height()) put_stock_fonts();
     return Font{which == StockFont::system ? 1u : 2u};
 }
 
