@@ -25,7 +25,6 @@
 #include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_block.h"
-#include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"

@@ -22,7 +22,6 @@
 #include "bench/epoch_setup.h"
 #include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
-#include "engine/cases/case_run_blocks.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/program_folder.h"
 #include "engine/core/random.h"
