@@ -365,14 +365,6 @@ void SerialiseHead(const DataFile& file, StreamWriter& out)
         for (const std::string& name : file.caseNames) out.Raw(name);
 }
 
-bool Serialise(const DataFile& file, std::FILE* stream)
-{
-    const auto out = std::make_unique<StreamWriter>(stream);
-    SerialiseHead(file, *out);
-    for (double x : file.values) out->Double(x);
-    return out->Finish();
-}
-
 // A streamed file's destination opens at its first case: everything before
 // the values is known by then.
 bool StartStream(DataFile& file)
@@ -426,19 +418,14 @@ const double* CaseValues(DataFile& file, std::int32_t c)
     return file.caseRow.data();
 }
 
-int WriteFile(const DataFile& file)
+// A file made in memory goes to its destination as a streamed one does,
+// its cases all at once.
+int WriteFile(DataFile& file)
 {
-    plat::AtomicFileStream out;
-    if (!out.open(file.path)) {
-        gLastError = "the file cannot be created";
-        return 0;
-    }
-    if (!Serialise(file, out.file())) out.mark_failed();
-    if (!out.commit()) {
-        gLastError = "the file cannot be written";
-        return 0;
-    }
-    return 1;
+    if (!StartStream(file)) return 0;
+    for (double x : file.values) file.writer->Double(x);
+    file.written = file.cases;
+    return FinishStream(file);
 }
 
 // Names are cut on a letter boundary, never inside a UTF-8 letter.
