@@ -292,10 +292,11 @@ void FitToPane(ResponseProjection& p, const plat::Rect& inside, const plat::Rect
     const int left = box.left - all.left, right = all.right - box.right;
     const int top = box.top - all.top, bottom = all.bottom - box.bottom;
     const double bw = std::max(1, box.width()), bh = std::max(1, box.height());
-    const double room = std::min((inside.width() - left - right) / bw, (inside.height() - top - bottom) / bh);
-    if (room > 0 && std::isfinite(room)) p.scale *= room;
-    const double w = box.width() * (room > 0 && std::isfinite(room) ? room : 1.0);
-    const double h = box.height() * (room > 0 && std::isfinite(room) ? room : 1.0);
+    const double fitted = std::min((inside.width() - left - right) / bw, (inside.height() - top - bottom) / bh);
+    // a pane with no room keeps the box's size
+    const double room = fitted > 0 && std::isfinite(fitted) ? fitted : 1.0;
+    p.scale *= room;
+    const double w = box.width() * room, h = box.height() * room;
     p.ox = inside.left + left + (inside.width() - left - right - w) / 2;
     p.oy = inside.top + top + (inside.height() - top - bottom - h) / 2;
 }

@@ -62,15 +62,22 @@ GraphSeries* LiveRocSeries()
     return gRocSeries = nullptr;
 }
 
-// Empties the curve so that no figure of an earlier run stays drawn or shown.
-void ClearCurve()
+// Empties the curve and forgets its figures, their values kept: the window
+// shows neither, and no threshold is there to apply.
+void EmptyCurve()
 {
     if (LiveRocSeries()) gRocSeries->count = 0;
-    gRocArea = 0.0;
-    gRocThreshold = -1.0;
     gRocThresholdFound = 0;
     ForgetFigure(gRocArea);
     ForgetFigure(gRocThreshold);
+}
+
+// Empties the curve so that no figure of an earlier run stays drawn or shown.
+void ClearCurve()
+{
+    EmptyCurve();
+    gRocArea = 0.0;
+    gRocThreshold = -1.0;
 }
 
 }  // namespace
@@ -225,12 +232,8 @@ int RocUpdate(KaParameter*)
 
 void RocForgetCurve()
 {
-    // The figures keep their values for those who read them; the window
-    // shows neither them nor the curve, and no threshold is there to apply.
-    if (LiveRocSeries()) gRocSeries->count = 0;
-    gRocThresholdFound = 0;
-    ForgetFigure(gRocArea);
-    ForgetFigure(gRocThreshold);
+    // The figures keep their values for those who read them.
+    EmptyCurve();
     if (!gSuppressRedraw) GraphRefresh(KagFindParameter("roc_graph"));
 }
 

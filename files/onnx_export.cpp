@@ -125,7 +125,7 @@ void Describe(onnx::ModelProto& model, const Network& net)
     std::string type = NetTypeDisplayName(net.type);
     if (type.empty()) type = NetTypeKeyword(net.type);
     Meta(model, kOnnxKeyNetworkType, type);
-    Meta(model, kOnnxKeyShape, OnnxShapeText(net));
+    Meta(model, kOnnxKeyShape, NetworkShapeText(net));
     Meta(model, kOnnxKeyInputNames,
          Lines(std::vector<std::string>(io.names.begin(), io.names.begin() + io.inputs)));
     Meta(model, kOnnxKeyOutputNames,
@@ -190,8 +190,6 @@ int Export(const Network* net, const std::string& path)
 }
 
 }  // namespace
-
-std::string OnnxShapeText(const Network& net) { return NetworkShapeText(net); }
 
 int OnnxExportNetwork(const Network* net, const std::string& path)
 {

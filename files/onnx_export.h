@@ -21,11 +21,6 @@ inline constexpr const char* kOnnxKeyLookahead = "sorvex.lookahead";
 inline constexpr const char* kOnnxKeyAccept = "sorvex.accept";
 inline constexpr const char* kOnnxKeyReject = "sorvex.reject";
 
-// The shape text the main title shows after the type: "s3 " for three
-// steps, the input variables, the units of every layer, the output variables:
-// "s3 2:6-4-1:1".
-std::string OnnxShapeText(const Network& net);
-
 // Writes `net` to `path` as an ONNX model, in one atomic save. Returns 1;
 // 0 after a numbered error message, with nothing written, for no network,
 // a simple recurrent network, a network without a conversion record or whose

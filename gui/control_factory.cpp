@@ -77,11 +77,6 @@ std::string ReadOnlyNumberText(KagParameter* r, int width)
     return r->shownText;
 }
 
-bool IsValueType(int type)
-{
-    return type == kKaInteger || type == kKaDouble || type == kKaString || type == kKaIntegerNoRange;
-}
-
 int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::string& label)
 {
     const int type = r->binding->type;
@@ -175,6 +170,11 @@ int CreateBox(KagParameter* r, plat::Window parent, int id, const std::string& l
 
 }  // namespace
 
+bool KagIsValueType(int type)
+{
+    return type == kKaInteger || type == kKaDouble || type == kKaString || type == kKaIntegerNoRange;
+}
+
 KagParameter* KagRecordById(int id) { return KagParameterById(id); }
 
 void KagSetOptionIndex(KaParameter* row, int index)
@@ -201,7 +201,7 @@ int KagCreateControl(KagParameter* r, plat::Window parent)
         return r->control ? 1 : 0;
     }
     const int type = r->binding->type;
-    if (IsValueType(type)) return CreateValueField(r, parent, id, label);
+    if (KagIsValueType(type)) return CreateValueField(r, parent, id, label);
     switch (type) {
     case kKaSwitch:
         r->control = Make(kCheckBoxClass, label, parent, id, KagUnitsX(r->left), KagUnitsY(r->bottom) - Px(15),
@@ -270,7 +270,7 @@ void KagShowValue(KagParameter* r)
 {
     if (!r || !r->control || !r->binding) return;
     const int type = r->binding->type;
-    if (IsValueType(type)) {
+    if (KagIsValueType(type)) {
         const std::string& value = KagShowValueText(r);
         plat::set_window_text(r->control, type == kKaDouble && r->style == kStyleReadOnly
                                               ? ReadOnlyNumberText(r, plat::get_client_rect(r->control).width())
@@ -301,7 +301,7 @@ std::string KagOnScreenValue(KagParameter* r)
 {
     if (!r || !r->control || !r->binding) return {};
     const int type = r->binding->type;
-    if (IsValueType(type)) {
+    if (KagIsValueType(type)) {
         std::string text = plat::get_window_text(r->control);
         if (text.size() > kFieldTextMax) text.resize(kFieldTextMax);
         return text;

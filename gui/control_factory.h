@@ -14,6 +14,8 @@ int KagCreateControl(KagParameter* record, plat::Window parent);
 // controls; 0 when one cannot be made.
 int KagCreateFrameControls(plat::Window frame);
 void KagShowValue(KagParameter* record);
+// A binding type whose field takes typed text: integer, real or string.
+bool KagIsValueType(int type);
 // What the control shows, as text.
 std::string KagOnScreenValue(KagParameter* record);
 KagParameter* KagRecordById(int id);

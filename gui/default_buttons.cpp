@@ -11,17 +11,11 @@
 
 namespace {
 
-bool IsValueField(const KagParameter* r)
-{
-    const int t = r->binding ? r->binding->type : kKaMarker;
-    return t == kKaDouble || t == kKaInteger || t == kKaIntegerNoRange || t == kKaString;
-}
-
 // What was typed in the field with the focus is taken before the button runs.
 void CommitFocusedField(plat::Window focus)
 {
     for (const auto& r : gKagParameters)
-        if (r->control == focus && IsValueField(r.get())) {
+        if (r->control == focus && r->binding && KagIsValueType(r->binding->type)) {
             if (KagCommitFieldText(r.get(), KagOnScreenValue(r.get()))) KagRefreshAllControls();
             return;
         }

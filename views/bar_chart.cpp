@@ -210,10 +210,10 @@ int BarChartCreateWindowsAt(KagParameter* control, plat::Window parent, int x, i
         plot.parent = v->frame;
         plot.control_id = frame.control_id;
         v->plot = plat::create_window(plot);
-        const ViewToolRow row = ToolRow(width);
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, row.first, plat::scaled(3));
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, row.second, plat::scaled(3));
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, row.third, plat::scaled(3));
+        const ViewToolButtons made = CreateViewToolRow(v->frame, ToolRow(width), plat::scaled(3));
+        v->statButton = made.stat;
+        v->clipButton = made.clip;
+        v->fileButton = made.file;
     }
     if (!v->frame || !v->plot || !v->statButton || !v->clipButton || !v->fileButton) {
         if (v->frame) plat::destroy_window(v->frame);
@@ -261,10 +261,7 @@ void BarChartLayout(KagParameter* control)
     v->valueStep = GraphNiceStep(m->maxValue * plat::scaled(20) / v->plotHeight);
     const plat::Point corner = BarChartPlotCorner();
     plat::move_window(v->plot, corner.x, corner.y, v->width - plat::scaled(40), v->plotHeight + plat::scaled(10), true);
-    const ViewToolRow row = ToolRow(v->width);
-    PlaceViewToolButton(v->statButton, row.first, plat::scaled(3));
-    PlaceViewToolButton(v->clipButton, row.second, plat::scaled(3));
-    PlaceViewToolButton(v->fileButton, row.third, plat::scaled(3));
+    PlaceViewToolRow({v->statButton, v->clipButton, v->fileButton}, ToolRow(v->width), plat::scaled(3));
 }
 
 void BarChartRefresh(KagParameter* control)

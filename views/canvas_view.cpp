@@ -217,9 +217,10 @@ int KagCreateCanvasAt(KagParameter* record, plat::Window parent, int x, int y, i
     if (!view || !view->statAction) {
         s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, row.third, top);
     } else {
-        s->statButton = CreateViewToolButton(s->window, "stat", kToolStat, row.first, top);
-        s->clipButton = CreateViewToolButton(s->window, "clip", kToolClip, row.second, top);
-        s->fileButton = CreateViewToolButton(s->window, "file", kToolFile, row.third, top);
+        const ViewToolButtons made = CreateViewToolRow(s->window, row, top);
+        s->statButton = made.stat;
+        s->clipButton = made.clip;
+        s->fileButton = made.file;
     }
     const ViewToolButtons buttons{s->statButton, s->clipButton, s->fileButton};
     AddViewToolTips(buttons, s->window);

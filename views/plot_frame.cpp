@@ -217,9 +217,10 @@ int PlotCreateWindowsAt(PlotKind& kind, KagParameter* control, plat::Window pare
         v->yAxis = Child(v->frame, kind.axisClass, "", id);
         // made at the left; the layout moves them over the key
         const ViewToolRow row = ViewToolButtonRow(plat::scaled(20) + 3 * ViewToolButtonSide() - 2);
-        v->statButton = CreateViewToolButton(v->frame, "stat", kToolStat, row.first, plat::scaled(3));
-        v->clipButton = CreateViewToolButton(v->frame, "clip", kToolClip, row.second, plat::scaled(3));
-        v->fileButton = CreateViewToolButton(v->frame, "file", kToolFile, row.third, plat::scaled(3));
+        const ViewToolButtons made = CreateViewToolRow(v->frame, row, plat::scaled(3));
+        v->statButton = made.stat;
+        v->clipButton = made.clip;
+        v->fileButton = made.file;
     }
     const plat::Window all[] = {v->frame,      v->plot,       v->key,        v->xAxis,      v->yAxis,
                                 v->autoBox,    v->upButton,   v->downButton, v->leftButton, v->rightButton,
@@ -306,9 +307,7 @@ void PlotPlaceChildren(PlotView* v)
     plat::move_window(v->yAxis, 1, 1, std::max(0, v->plotLeft - 1), std::max(0, v->height - 1), true);
     // the tool buttons' row ends one pixel of the design beyond the key's right edge
     const ViewToolRow row = ViewToolButtonRow(r + 5 + v->keyWidth + plat::scaled(1));
-    PlaceViewToolButton(v->statButton, row.first, plat::scaled(3));
-    PlaceViewToolButton(v->clipButton, row.second, plat::scaled(3));
-    PlaceViewToolButton(v->fileButton, row.third, plat::scaled(3));
+    PlaceViewToolRow(ToolButtons(v), row, plat::scaled(3));
 }
 
 void PlotRefresh(const PlotKind& kind, KagParameter* control)

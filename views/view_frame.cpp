@@ -78,6 +78,22 @@ plat::Window CreateViewToolButton(plat::Window parent, const char* name, int id,
     return plat::create_window(spec);
 }
 
+ViewToolButtons CreateViewToolRow(plat::Window parent, const ViewToolRow& row, int top)
+{
+    ViewToolButtons b;
+    b.stat = CreateViewToolButton(parent, "stat", kToolStat, row.first, top);
+    b.clip = CreateViewToolButton(parent, "clip", kToolClip, row.second, top);
+    b.file = CreateViewToolButton(parent, "file", kToolFile, row.third, top);
+    return b;
+}
+
+void PlaceViewToolRow(const ViewToolButtons& buttons, const ViewToolRow& row, int top)
+{
+    PlaceViewToolButton(buttons.stat, row.first, top);
+    PlaceViewToolButton(buttons.clip, row.second, top);
+    PlaceViewToolButton(buttons.file, row.third, top);
+}
+
 void AddViewToolTips(const ViewToolButtons& b, plat::Window parent)
 {
     const plat::Window tip = TooltipWindow();

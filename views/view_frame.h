@@ -54,6 +54,10 @@ ViewToolRow ViewToolButtonRow(int right);
 plat::Window CreateViewToolButton(plat::Window parent, const char* name, int id, int x, int y);
 // Moves a made tool button to (x, y), its side that of the scale.
 void PlaceViewToolButton(plat::Window button, int x, int y);
+// The stat, clip and file buttons made in the row, from its left, at `top`.
+ViewToolButtons CreateViewToolRow(plat::Window parent, const ViewToolRow& row, int top);
+// Moves made stat, clip and file buttons to the row at `top`.
+void PlaceViewToolRow(const ViewToolButtons& buttons, const ViewToolRow& row, int top);
 // Registers made buttons with the tooltip control, their parent answering.
 void AddViewToolTips(const ViewToolButtons& buttons, plat::Window parent);
 void RemoveViewToolTips(const ViewToolButtons& buttons);
