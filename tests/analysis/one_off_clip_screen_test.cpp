@@ -15,25 +15,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class OneOffClipScreen : public testing::Test {
+class OneOffClipScreen : public IrisWorkbenchTest {
 protected:
+    OneOffClipScreen() : IrisWorkbenchTest("sorvex-one-off-clip-", 3) {}
     void SetUp() override
     {
-        ASSERT_EQ(StartTestWorkbench("sorvex-one-off-clip-", folder), 0);
-        OpenIrisWithPerceptron(folder, 3);
+        IrisWorkbenchTest::SetUp();
         DriveWorkbench();
     }
-    void TearDown() override
-    {
-        gCurrentNetwork.reset();
-        gCurrentPatternSet.reset();
-        gNetworkModified = gPatternsModified = gNetbankModified = 0;
-        StopTestWorkbench(folder);
-    }
-    fs::path folder;
 };
 
 TEST_F(OneOffClipScreen, TheOutputsClipButtonLeavesTheInputsSelection)

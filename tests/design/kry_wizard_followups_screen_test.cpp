@@ -24,25 +24,23 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class WizardFollowUps : public testing::Test {
+class WizardFollowUps : public WorkbenchTest {
 protected:
+    WizardFollowUps() : WorkbenchTest("sorvex-wizard-followups-") {}
     void SetUp() override
     {
-        ASSERT_EQ(StartTestWorkbench("sorvex-wizard-followups-", folder), 0);
+        WorkbenchTest::SetUp();
+        if (HasFatalFailure()) return;
         SeedRandomFrom(5);
         old = SetTickSource([this] { return ticks; });
     }
     void TearDown() override
     {
         SetTickSource(std::move(old));
-        gCurrentNetbank.reset();
-        gCurrentNetwork.reset();
-        gCurrentPatternSet.reset();
         gKrySearchType.value = 1;
         gKryMaximumNetworks = 10;
         gKryTs.value = 0;
-        gPatternsModified = gNetworkModified = gNetbankModified = 0;
-        StopTestWorkbench(folder);
+        WorkbenchTest::TearDown();
     }
     static KagParameter* OnPage(const char* name, int page)
     {

@@ -23,24 +23,22 @@ namespace {
 
 namespace pt = plat::testing;
 
-class NewNetworkShowsItsDesign : public testing::Test {
+class NewNetworkShowsItsDesign : public WorkbenchTest {
 protected:
+    NewNetworkShowsItsDesign() : WorkbenchTest("sorvex-newnet-design-") {}
     void SetUp() override
     {
-        ASSERT_EQ(StartTestWorkbench("sorvex-newnet-design-", folder), 0);
+        WorkbenchTest::SetUp();
+        if (HasFatalFailure()) return;
         SeedRandomFrom(3);
     }
     void TearDown() override
     {
-        gCurrentNetbank.reset();
-        gCurrentNetwork.reset();
-        gCurrentPatternSet.reset();
         gKryVersion.value = 0;
         gKrySearchType.value = 1;
         gKryMaximumNetworks = 10;
         gKryMlp3 = 1, gKryMlp4 = 0, gKryRbf = 1, gKryLinear = 1, gKryBayesian = 0;
-        gPatternsModified = gNetworkModified = gNetbankModified = 0;
-        StopTestWorkbench(folder);
+        WorkbenchTest::TearDown();
     }
     static void Click(const char* name, int page)
     {

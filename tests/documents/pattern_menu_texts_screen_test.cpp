@@ -43,20 +43,15 @@ struct MenuCommand {
 
 void PrintTo(const MenuCommand& c, std::ostream* os) { *os << c.name; }
 
-class PatternMenuTexts : public testing::Test, public testing::WithParamInterface<MenuCommand> {
+class PatternMenuTexts : public WorkbenchTest, public testing::WithParamInterface<MenuCommand> {
 protected:
+    PatternMenuTexts() : WorkbenchTest("sorvex-pattern-menu-") {}
     void SetUp() override
     {
-        ASSERT_EQ(StartTestWorkbench("sorvex-pattern-menu-", folder), 0);
+        WorkbenchTest::SetUp();
+        if (HasFatalFailure()) return;
         SeedRandomFrom(17);
     }
-    void TearDown() override
-    {
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetworkModified = gNetbankModified = 0;
-        StopTestWorkbench(folder);
-    }
-    std::filesystem::path folder;
 };
 
 TEST_P(PatternMenuTexts, EachCommandDoesWhatItsTextSays)

@@ -31,18 +31,9 @@ struct Refusal {
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
-class RefusalWording : public testing::Test, public testing::WithParamInterface<Refusal> {
+class RefusalWording : public WorkbenchTest, public testing::WithParamInterface<Refusal> {
 protected:
-    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-refusal-wording-", folder), 0); }
-    void TearDown() override
-    {
-        gCurrentNetbank.reset();
-        gCurrentNetwork.reset();
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetworkModified = gNetbankModified = 0;
-        StopTestWorkbench(folder);
-    }
-    std::filesystem::path folder;
+    RefusalWording() : WorkbenchTest("sorvex-refusal-wording-") {}
 };
 
 TEST_P(RefusalWording, TheBoxNamesWhatIsMissing)

@@ -216,20 +216,16 @@ inline void StopTestWorkbench(const std::filesystem::path& folder)
     std::filesystem::remove_all(folder, ec);
 }
 
-// A test on the workbench started with the iris flowers open and a
-// perceptron of four hidden units built from them; at its end the documents
-// go unsaved and the workbench stops.
-class IrisWorkbenchTest : public ::testing::Test {
+// A test on the workbench started for it alone; at its end the documents go
+// unsaved and the workbench stops.
+class WorkbenchTest : public ::testing::Test {
 protected:
-    explicit IrisWorkbenchTest(const char* stem) : stem_(stem) {}
-    void SetUp() override
-    {
-        ASSERT_EQ(StartTestWorkbench(stem_, folder), 0);
-        OpenIrisWithPerceptron(folder, 4);
-    }
+    explicit WorkbenchTest(const char* stem) : stem_(stem) {}
+    void SetUp() override { ASSERT_EQ(StartTestWorkbench(stem_, folder), 0); }
     void TearDown() override
     {
         gCurrentNetbank.reset();
+        gCurrentNetwork.reset();
         gCurrentPatternSet.reset();
         gPatternsModified = gNetbankModified = gNetworkModified = 0;
         StopTestWorkbench(folder);
@@ -238,4 +234,20 @@ protected:
 
 private:
     const char* stem_;
+};
+
+// A test on the workbench started with the iris flowers open and a
+// perceptron of that many hidden units built from them.
+class IrisWorkbenchTest : public WorkbenchTest {
+protected:
+    explicit IrisWorkbenchTest(const char* stem, int hidden = 4) : WorkbenchTest(stem), hidden_(hidden) {}
+    void SetUp() override
+    {
+        WorkbenchTest::SetUp();
+        if (HasFatalFailure()) return;
+        OpenIrisWithPerceptron(folder, hidden_);
+    }
+
+private:
+    int hidden_;
 };
