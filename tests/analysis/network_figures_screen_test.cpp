@@ -53,10 +53,9 @@ struct FiguresCase {
     std::vector<const char*> fields;
 };
 
-class NetworkFigures : public ::testing::Test {
+class NetworkFigures : public WorkbenchTest {
 protected:
-    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-network-figures-", folder), 0); }
-    void TearDown() override { StopTestWorkbench(folder); }
+    NetworkFigures() : WorkbenchTest("sorvex-network-figures-") {}
 
     static KagParameter* Shown(const char* name, const char* window)
     {
@@ -97,8 +96,6 @@ protected:
         Press("newnet_commit", "&File/New Ne&twork...");
         EXPECT_EQ(pt::modal_answers_left(), 0) << "the trained network was changed: Create asks first";
     }
-
-    fs::path folder;
 };
 
 TEST_F(NetworkFigures, AWindowShowsNoFigureOfTheNetworkBefore)

@@ -77,7 +77,6 @@ protected:
         DriveWorkbench();
         return shown;
     }
-    fs::path folder;
     std::function<std::uint32_t()> old;
     std::uint32_t ticks = 1000;
 };

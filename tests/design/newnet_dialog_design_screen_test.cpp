@@ -47,7 +47,6 @@ protected:
         pt::click(r->control, {5, 5});
         DriveWorkbench();
     }
-    std::filesystem::path folder;
 };
 
 // The wizard, asked for linear networks alone, leaves a two-layer linear

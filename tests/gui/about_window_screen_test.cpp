@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/program_version.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "tests/support/scaled_workbench.h"
 #include "tests/support/test_workbench.h"
 #include "views/draw_helpers.h"
 
@@ -218,14 +218,8 @@ TEST_F(AboutWindow, SaysTheVersionTheBuildStates)
 // pictures (not the 32-pixel ones blown up) and keeps its table whole.
 TEST(AboutWindowAtTheDesktopsScale, DrawsTheLargerIconsAndKeepsItsTable)
 {
-    const char* was = std::getenv("SORVEX_SCALE");
-    const std::string kept = was ? was : "";
-    setenv("SORVEX_SCALE", "2", 1);
-    fs::path folder;
-    const int started = StartTestWorkbench("sorvex-about-scaled-", folder, true, {2560, 2048}, true);
-    if (was) setenv("SORVEX_SCALE", kept.c_str(), 1);
-    else unsetenv("SORVEX_SCALE");
-    ASSERT_EQ(started, 0);
+    const ScaledWorkbench workbench("2", {1280, 1024}, true);
+    ASSERT_TRUE(workbench.started());
     KagShowRecordWindow(KagFirstRecordOfWindow(gAboutMenuPath.c_str()));
     DriveWorkbench();
     KagParameter* r = KagFindParameter("zzz_about");
@@ -241,7 +235,6 @@ TEST(AboutWindowAtTheDesktopsScale, DrawsTheLargerIconsAndKeepsItsTable)
             if (const int second = SecondColumn(b, 16); second >= 0) starts.push_back(second);
     EXPECT_EQ(starts.size(), 17u);
     for (std::size_t k = 0; k < starts.size(); ++k) EXPECT_NEAR(starts[k], starts[0], 3) << "key row " << k;
-    StopTestWorkbench(folder);
 }
 
 }  // namespace

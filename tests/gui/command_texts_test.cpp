@@ -13,11 +13,9 @@
 
 namespace {
 
-class CommandTexts : public testing::Test {
+class CommandTexts : public WorkbenchTest {
 protected:
-    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-command-texts-", folder), 0); }
-    void TearDown() override { StopTestWorkbench(folder); }
-    std::filesystem::path folder;
+    CommandTexts() : WorkbenchTest("sorvex-command-texts-") {}
 };
 
 struct Text {

@@ -35,17 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
-class FieldHabits : public ::testing::Test {
+class FieldHabits : public WorkbenchTest {
 protected:
-    void SetUp() override { ASSERT_EQ(StartTestWorkbench("sorvex-field-habits-", folder), 0); }
-    void TearDown() override
-    {
-        gCurrentNetbank.reset();
-        gCurrentPatternSet.reset();
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        StopTestWorkbench(folder);
-    }
-    fs::path folder;
+    FieldHabits() : WorkbenchTest("sorvex-field-habits-") {}
 };
 
 // The field's control in the window a menu item opens.

@@ -31,7 +31,13 @@ TEST(ToolRecordPrompt, EachButtonRunsThePromptOfItsOwnRecord)
         std::fclose(f);
     }
     pt::reset({1024, 768});
-    ASSERT_EQ(KagStartUp("config two-tools.lay"), 0);
+    const int started = KagStartUp("config two-tools.lay");
+    // The workbench stops however the test ends, so that no window of it meets the next test.
+    struct Stop {
+        const std::filesystem::path& folder;
+        ~Stop() { StopTestWorkbench(folder); }
+    } stop{folder};
+    ASSERT_EQ(started, 0);
     DriveWorkbench();
     std::vector<KagParameter*> tools;
     for (const auto& r : gKagParameters)
@@ -51,7 +57,6 @@ TEST(ToolRecordPrompt, EachButtonRunsThePromptOfItsOwnRecord)
         DriveWorkbench();
         EXPECT_TRUE(KagWindowHandleByName(c.window)) << "the clicked record's window opened";
     }
-    StopTestWorkbench(folder);
 }
 
 }  // namespace
