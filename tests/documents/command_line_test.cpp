@@ -76,6 +76,7 @@ TEST(CommandLine, TheFormsWithoutAScreenAnswerOnTheirStreams)
     const std::string usage = "Usage: sorvex [config LAYOUT-FILE] [FILE...]\n";
     const Case cases[] = {
         {"--help", 0, usage, ""},
+        {"-h", 0, usage, ""},
         {"--version", 0, std::string("sorvex ") + kProgramVersion + "\n", ""},
         {"--bogus", 2, "", "sorvex: unknown option --bogus\n" + usage},
         {"iris.pat -x", 2, "", "sorvex: unknown option -x\n" + usage},
