@@ -13,14 +13,15 @@
 #include "engine/core/bin_file.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
+#include "engine/core/program_folder.h"
 #include "engine/core/report.h"
+#include "engine/core/search_path.h"
 #include "engine/network/network.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/onnx_export.h"
 #include "files/text_network_file.h"
 #include "gui/registry_settings.h"
-#include "engine/core/program_folder.h"
 
 namespace {
 
@@ -33,15 +34,19 @@ constexpr int kMsgCannotOpen = 4392;
 constexpr int kMsgTextDigits = 4393;
 
 // False, after the message that names the file and the system's reason,
-// when `path` cannot be opened for reading.
-bool Readable(const std::string& path)
+// when `path` cannot be opened for reading, under its name or (a text file)
+// in the folders text files are looked for in.
+bool Readable(const std::string& path, bool searched)
 {
     errno = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const int error = errno;
+    if (!f && searched) f = OpenSearchedFile(path);
+    if (f) {
         std::fclose(f);
         return true;
     }
-    ShowErrorMsg(kMsgCannotOpen, {path.c_str(), std::strerror(errno ? errno : EIO)});
+    ShowErrorMsg(kMsgCannotOpen, {path.c_str(), std::strerror(error ? error : EIO)});
     return false;
 }
 
@@ -78,7 +83,7 @@ bool SetEntry(const std::string& argument, std::string& set, int& entry)
 
 std::unique_ptr<Network> ReadSetEntry(const std::string& set, int entry)
 {
-    if (!Readable(set)) return nullptr;
+    if (!Readable(set, false)) return nullptr;
     std::unique_ptr<NetbankIndex> index = NetbankReadFile(set);
     if (!index) return nullptr;
     if (entry < 1 || entry > index->count) {
@@ -104,7 +109,7 @@ int Run(const std::string& source, const std::string& target, OnnxPrecision prec
         net = ReadSetEntry(set, entry);
     } else if (EndsWithSetExtension(source)) {
         ShowErrorMsg(kMsgUsage);
-    } else if (Readable(source)) {
+    } else if (Readable(source, true)) {
         net = NetLoadText(source);
         // The text file's numbers are rounded: say so, whatever else follows.
         const char* note = MsgText(kMsgTextDigits);

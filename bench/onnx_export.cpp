@@ -193,10 +193,12 @@ int main(int argc, char** argv)
             if (figures->count(name))
                 std::printf("peer onnx_runtime_%s_%s %.9g\n", figures == &large ? "784_300_10" : "30_10_2", name,
                             (*figures)[name]);
-    ratio("onnx_runtime_vs_run_all_784_300_10_one_core", large["run_seconds"], reporter.WallSeconds("BM_RunAll784OneCore"));
+    ratio("onnx_runtime_vs_run_all_784_300_10_one_core", large["run_seconds"],
+          reporter.WallSeconds("BM_RunAll784OneCore"));
     // The model's load is paid once per session; set against one case of Run One.
     ratio("onnx_runtime_load_vs_run_one_784_300_10", large["load_seconds"], reporter.WallSeconds("BM_RunOne784"));
-    ratio("onnx_runtime_one_case_vs_run_one_784_300_10", large["one_case_seconds"], reporter.WallSeconds("BM_RunOne784"));
+    ratio("onnx_runtime_one_case_vs_run_one_784_300_10", large["one_case_seconds"],
+          reporter.WallSeconds("BM_RunOne784"));
     ratio("onnx_runtime_load_vs_run_one_30_10_2", small["load_seconds"], reporter.WallSeconds("BM_RunOne30"));
     ratio("onnx_runtime_one_case_vs_run_one_30_10_2", small["one_case_seconds"], reporter.WallSeconds("BM_RunOne30"));
     for (const char* name : {"export.onnx", "export.c", "runtime.onnx", "cases.bin", "runtime.txt"})

@@ -64,8 +64,7 @@ std::string UnitsDoc(const Network& net)
     case kNetRegression:
         return "[N, output units]: the network's estimate of each output unit, the kernel-weighted mean of "
                "the training cases' values, after the output normalisation.";
-    default:
-        return "[N, output units]: the activations of the output layer, after the output normalisation.";
+    default: return "[N, output units]: the activations of the output layer, after the output normalisation.";
     }
 }
 
@@ -83,13 +82,12 @@ std::string ThresholdsDoc(const IoRecord& io)
         return "Classes: the class of the nearest map unit, or the vote of the k nearest; sorvex.accept is the "
                "greatest distance of the nearest unit that still gives a class (0: any distance).";
     if (!classes) return "";
-    return confidence
-               ? "Classes by confidence: a class is taken when its unit is at least sorvex.accept and every "
-                 "other unit at most sorvex.reject; a two-state output is 2 at or above accept, 1 at or "
-                 "below reject, unknown between."
-               : "Classes by error: a class is taken when its unit is at most sorvex.accept and every other "
-                 "unit at least sorvex.reject; a two-state output is 2 at or below accept, 1 at or above "
-                 "reject, unknown between.";
+    return confidence ? "Classes by confidence: a class is taken when its unit is at least sorvex.accept and every "
+                        "other unit at most sorvex.reject; a two-state output is 2 at or above accept, 1 at or "
+                        "below reject, unknown between."
+                      : "Classes by error: a class is taken when its unit is at most sorvex.accept and every other "
+                        "unit at least sorvex.reject; a two-state output is 2 at or below accept, 1 at or above "
+                        "reject, unknown between.";
 }
 
 std::string GraphDoc(const Network& net, OnnxPrecision precision)
@@ -205,7 +203,8 @@ void Describe(onnx::ModelProto& model, const Network& net)
     Meta(model, kOnnxKeyAccept, Number(io.accept));
     Meta(model, kOnnxKeyReject, Number(io.reject));
     Meta(model, kOnnxKeyClassifyBy, io.classifyBy == 1 ? "confidence" : "error");
-    if (net.type == kNetKohonen && net.LayerCount() >= 2) Meta(model, kOnnxKeyUnitNames, Lines(net.layers[1].unitNames));
+    if (net.type == kNetKohonen && net.LayerCount() >= 2)
+        Meta(model, kOnnxKeyUnitNames, Lines(net.layers[1].unitNames));
 }
 
 void DescribeValues(onnx::GraphProto& graph, const Network& net)
@@ -258,7 +257,8 @@ std::string WriteFailure(const std::string& path, int error)
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
-        return (errno == ENOENT ? std::string("the folder does not exist") : std::strerror(errno)) + std::string(": ") + folder;
+        return (errno == ENOENT ? std::string("the folder does not exist") : std::strerror(errno)) + std::string(": ") +
+               folder;
     if (!S_ISDIR(info.st_mode)) return "not a folder: " + folder;
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "a folder of that name is in the way";
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return "it is not a regular file";

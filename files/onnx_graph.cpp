@@ -7,7 +7,8 @@ constexpr const char* kCaseDimension = "N";
 
 }  // namespace
 
-void OnnxGraph::Declare(onnx::ValueInfoProto& info, const std::string& name, const std::vector<std::int64_t>& dims) const
+void OnnxGraph::Declare(onnx::ValueInfoProto& info, const std::string& name,
+                        const std::vector<std::int64_t>& dims) const
 {
     info.set_name(name);
     onnx::TypeProto_Tensor& tensor = *info.mutable_type()->mutable_tensor_type();

@@ -124,8 +124,9 @@ private:
         if (!numeric.empty()) {
             const std::string x = gather(numeric);
             const std::string value = Where(IsNaN(x), values(numeric, substitute), x);
-            blocks.push_back(Bin("Add", Bin("Mul", value, values(numeric, [&](const Unit& u) { return io_.scale[u.variable]; })),
-                                 values(numeric, [&](const Unit& u) { return io_.shift[u.variable]; })));
+            blocks.push_back(
+                Bin("Add", Bin("Mul", value, values(numeric, [&](const Unit& u) { return io_.scale[u.variable]; })),
+                    values(numeric, [&](const Unit& u) { return io_.shift[u.variable]; })));
             order.insert(order.end(), numeric.begin(), numeric.end());
         }
         if (!twoState.empty()) {
@@ -142,8 +143,9 @@ private:
             const std::string hot = Bin("Equal", x, values(oneOfN, [](const Unit& u) { return u.unit + 1.0; }));
             const std::string coded = Where(hot, values(oneOfN, p2), values(oneOfN, p1));
             const std::string count = values(oneOfN, [&](const Unit& u) { return io_.NominalCount(u.variable); });
-            const std::string state = g_.Op("And", {g_.Op("And", {Bin("GreaterOrEqual", x, S(1.0)), Bin("LessOrEqual", x, count)}),
-                                                    Bin("Equal", g_.Op("Floor", {x}), x)});
+            const std::string state =
+                g_.Op("And", {g_.Op("And", {Bin("GreaterOrEqual", x, S(1.0)), Bin("LessOrEqual", x, count)}),
+                              Bin("Equal", g_.Op("Floor", {x}), x)});
             blocks.push_back(Where(state, coded, values(oneOfN, between)));
             order.insert(order.end(), oneOfN.begin(), oneOfN.end());
         }
@@ -151,11 +153,12 @@ private:
         const std::int64_t all = static_cast<std::int64_t>(io_.steps) * width;
         const std::string steps = g_.Op("Reshape", {Join(blocks, 2), g_.Ints({0, all}, {2})});  // [N, S x units]
         // Column t x width + i holds unit order[i] at step t.
+        std::vector<std::vector<int>> ofVariable(io_.inputs);
+        for (int i = 0; i < width; ++i) ofVariable[order[i].variable].push_back(i);
         std::vector<std::int64_t> positions;
         for (int v = 0; v < io_.inputs; ++v)
             for (int t = 0; t < io_.steps; ++t)
-                for (int i = 0; i < width; ++i)
-                    if (order[i].variable == v) positions.push_back(static_cast<std::int64_t>(t) * width + i);
+                for (const int i : ofVariable[v]) positions.push_back(static_cast<std::int64_t>(t) * width + i);
         return Pick(steps, positions, static_cast<int>(all));
     }
 
@@ -380,10 +383,10 @@ private:
         const std::string w = g_.Op(confidence ? "ArgMax" : "ArgMin", {y}, {{"axis", 2}, {"keepdims", 1}});
         const std::string best = g_.Op("GatherElements", {y, w}, {{"axis", 2}});
         const std::string taken = Bin(confidence ? "GreaterOrEqual" : "LessOrEqual", best, S(io_.accept));
-        const std::string othersClear = g_.Op(
-            "Or", {Bin("Equal", w, UnitIndices(widest)), Bin(confidence ? "LessOrEqual" : "GreaterOrEqual", y, S(io_.reject))});
-        const std::string least =
-            g_.Op("ReduceMin", {ToDouble(othersClear)}, {OnnxInts("axes", {2}), {"keepdims", 1}});
+        const std::string othersClear =
+            g_.Op("Or", {Bin("Equal", w, UnitIndices(widest)),
+                         Bin(confidence ? "LessOrEqual" : "GreaterOrEqual", y, S(io_.reject))});
+        const std::string least = g_.Op("ReduceMin", {ToDouble(othersClear)}, {OnnxInts("axes", {2}), {"keepdims", 1}});
         const std::string accepted = g_.Op("And", {taken, Bin("Greater", least, S(0.0))});
         const std::string cls = Where(accepted, Bin("Add", ToDouble(w), S(1.0)), S(kNaN));  // [N, outputs, 1]
         return g_.Op("Reshape", {cls, g_.Ints({0, count}, {2})});
@@ -459,8 +462,8 @@ private:
             for (std::int64_t i = 0; i < j; ++i) before[static_cast<std::size_t>(j * u + i)] = true;
         const std::string mine = g_.Op("Unsqueeze", {map, g_.Ints({2}, {1})});    // [N, U, 1]
         const std::string others = g_.Op("Unsqueeze", {map, g_.Ints({1}, {1})});  // [N, 1, U]
-        const std::string ahead = g_.Op("Or", {Bin("Less", others, mine),
-                                               g_.Op("And", {Bin("Equal", others, mine), g_.Bools(before, {u, u})})});
+        const std::string ahead = g_.Op(
+            "Or", {Bin("Less", others, mine), g_.Op("And", {Bin("Equal", others, mine), g_.Bools(before, {u, u})})});
         const std::string rank = g_.Op("ReduceSum", {ToDouble(ahead), g_.Ints({2}, {1})}, {{"keepdims", 0}});  // [N, U]
         const std::string chosen = ToDouble(Bin("Less", rank, S(static_cast<double>(k))));
         std::vector<double> member(static_cast<std::size_t>(u) * c, 0.0);

@@ -52,7 +52,8 @@ protected:
     {
         // a key goes to the window with the focus when it is taken: one step per answer
         for (int k = 1; k < filter; ++k)
-            pt::answer_modal([](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
+            pt::answer_modal(
+                [](plat::Window dlg) { pt::key(plat::dialog_item(dlg, plat::file_dialog_types), plat::key::down); });
         pt::answer_modal([=](plat::Window dlg) {
             plat::Window name = plat::dialog_item(dlg, plat::file_dialog_name);
             if (proposed) *proposed = plat::get_window_text(name);
@@ -93,7 +94,8 @@ TEST_F(ExportReplace, AsksBeforeReplacingAFileAndKeepsItOnNo)
         bool exists;
         int answer;  // to "replace it?"
     };
-    const Case cases[] = {{true, plat::answer_ok}, {true, plat::answer_cancel}, {false, plat::answer_ok}, {false, plat::answer_cancel}};
+    const Case cases[] = {
+        {true, plat::answer_ok}, {true, plat::answer_cancel}, {false, plat::answer_ok}, {false, plat::answer_cancel}};
     for (const Command& command : Commands()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.menu) + (c.exists ? ", the name exists" : ", a new name") +

@@ -87,7 +87,8 @@ std::vector<Row> Rows()
                         Classify(*n, 1, 0.5, 1.5);
                         return n;
                     }});
-    rows.push_back({"MLP: logistic and -exponential beyond their guards at 100", [] {
+    rows.push_back({"MLP: logistic and -exponential beyond their guards at 100",
+                    [] {
                         Network* n = Build(kDesignMlp, Numeric(3), Numeric(3, "Y"), {3, 6, 3}, 24);
                         if (!n) return n;
                         Functions(*n, {kActLogistic, kActNegExponential});
@@ -107,7 +108,8 @@ std::vector<Row> Rows()
                         Classify(*n, 1, 0.4, 0.3);
                         return n;
                     }});
-    rows.push_back({"MLP: sine, unitsum One-of-N by error; input unit sum, output unit length", [] {
+    rows.push_back({"MLP: sine, unitsum One-of-N by error; input unit sum, output unit length",
+                    [] {
                         Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 3, 3}, 4);
                         if (!n) return n;
                         Functions(*n, {kActSine, kActUnitsum});
@@ -300,7 +302,9 @@ constexpr double kTolerance[2] = {1e-12, 1e-5};
 bool Borderline(const Expected& e, std::size_t c)
 {
     const double* u = e.unitValues.data() + c * e.units;
-    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max({1.0, std::fabs(a), std::fabs(b)}); };
+    const auto near = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-5 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    };
     for (int i = 0; i < e.units; ++i) {
         for (const double b : e.boundaries)
             if (near(u[i], b)) return true;
@@ -319,7 +323,8 @@ void NoteBoundaries(const Network& net, Expected& e)
         const int v = io.inputs + o;
         const int conversion = io.ConversionOf(v);
         const int n = io.NominalCount(v);
-        e.classOutput.push_back(conversion == kConvOneOfN || conversion == kConvTwoState || conversion == kConvKohonen || n > 0);
+        e.classOutput.push_back(conversion == kConvOneOfN || conversion == kConvTwoState ||
+                                conversion == kConvKohonen || n > 0);
         if (conversion == kConvOneOfN || conversion == kConvTwoState || conversion == kConvKohonen) continue;
         for (int k = 1; k <= n; ++k)
             for (const double x : {k - tol, k + tol}) e.boundaries.push_back(x * io.scale[v] + io.shift[v]);
@@ -331,8 +336,8 @@ protected:
     void SetUp() override
     {
         for (const onnxtest::Runtime& r : onnxtest::Runtimes())
-            ASSERT_TRUE(onnxtest::Installed(r)) << r.name << " is not installed in " << r.folder
-                                                << ": run scripts/install-deps";
+            ASSERT_TRUE(onnxtest::Installed(r))
+                << r.name << " is not installed in " << r.folder << ": run scripts/install-deps";
     }
 
     codegentest::GeneratorState state_{SORVEX_PROGRAM_DIR};
@@ -421,10 +426,12 @@ TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
                 const auto note = [&](double engine, double model) {
                     if (std::isfinite(engine) && std::isfinite(model) && engine != kMissingValue) {
                         largestAbsolute = std::max(largestAbsolute, std::fabs(engine - model));
-                        if (std::fabs(engine) >= 1e-6) largestRelative = std::max(largestRelative, std::fabs(engine - model) / std::fabs(engine));
+                        if (std::fabs(engine) >= 1e-6)
+                            largestRelative = std::max(largestRelative, std::fabs(engine - model) / std::fabs(engine));
                     }
                 };
-                const double tolerance = kPrecisions[p] == OnnxPrecision::kSingle ? rows[k].singleTolerance : kTolerance[p];
+                const double tolerance =
+                    kPrecisions[p] == OnnxPrecision::kSingle ? rows[k].singleTolerance : kTolerance[p];
                 // Beyond float's range the single-precision model overflows as float does.
                 const auto inPrecision = [&](double engine) {
                     return kPrecisions[p] == OnnxPrecision::kSingle && std::isinf(static_cast<float>(engine))
@@ -445,7 +452,7 @@ TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
                                           << e.outputValues[i] << ", model " << outputs[i];
                     } else {
                         EXPECT_LE(d, tolerance) << "case " << c << " output " << i % e.outputs << ": engine "
-                                                    << e.outputValues[i] << ", model " << outputs[i];
+                                                << e.outputValues[i] << ", model " << outputs[i];
                     }
                     note(engine, outputs[i]);
                 }

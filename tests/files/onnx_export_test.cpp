@@ -127,11 +127,15 @@ TEST_F(OnnxExportFile, SaysWhatTheUnitsAreForEachType)
         const char* units;  // a part of the units' doc string
     };
     const std::vector<Type> types = {
-        {"perceptron", [] { return codegentest::Create(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 3, 1}); },
+        {"perceptron",
+         [] {
+             return codegentest::Create(kDesignMlp, Numeric(2), Numeric(1, "Y"), {2, 3, 1});
+         },
          "activations of the output layer"},
         {"Kohonen",
          [] {
-             Network* n = codegentest::Create(kDesignKohonen, Numeric(2), {Nominal("K", {"a", "b"}, kConvKohonen)}, {2, 3});
+             Network* n =
+                 codegentest::Create(kDesignKohonen, Numeric(2), {Nominal("K", {"a", "b"}, kConvKohonen)}, {2, 3});
              if (n) n->layers[1].unitNames = {"north", "", "south"};
              return n;
          },
@@ -145,7 +149,9 @@ TEST_F(OnnxExportFile, SaysWhatTheUnitsAreForEachType)
          },
          "sum of the kernels"},
         {"generalized regression",
-         [] { return codegentest::Create(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 4, 2, 1}); },
+         [] {
+             return codegentest::Create(kDesignRegression, Numeric(2), Numeric(1, "Y"), {2, 4, 2, 1});
+         },
          "estimate of each output"},
     };
     for (const Type& t : types) {
@@ -199,7 +205,9 @@ TEST_F(OnnxExportFile, TheGraphDoesNotGrowWithTheVariables)
     };
     const std::vector<Shape> shapes = {
         {"numeric inputs and outputs, 300 hidden units",
-         [](int n) { return codegentest::Create(kDesignMlp, Numeric(n), Numeric(10, "Y"), {static_cast<double>(n), 300, 10}); },
+         [](int n) {
+             return codegentest::Create(kDesignMlp, Numeric(n), Numeric(10, "Y"), {static_cast<double>(n), 300, 10});
+         },
          8, 784},
         {"every kind of input and output", [&](int n) { return mixed(n, 1); }, 2, 100},
         {"every kind over three steps", [&](int n) { return mixed(n, 3); }, 2, 30},
