@@ -1,9 +1,20 @@
 #include "files/onnx_graph.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // The name of the open first dimension: the number of cases.
 constexpr const char* kCaseDimension = "N";
+
+// The nearest float; beyond float's range an infinity, as a float model computes it.
+float ToFloat(double v)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return v > 0 ? kInfinity : -kInfinity;
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -30,7 +41,7 @@ std::string OnnxGraph::Doubles(const std::vector<double>& values, const std::vec
     t.set_data_type(realType_);
     for (const std::int64_t d : dims) t.add_dims(d);
     if (realType_ == onnx::TensorProto::FLOAT) {
-        for (const double v : values) t.add_float_data(static_cast<float>(v));
+        for (const double v : values) t.add_float_data(ToFloat(v));
     } else {
         for (const double v : values) t.add_double_data(v);
     }

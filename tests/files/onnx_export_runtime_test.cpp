@@ -434,9 +434,8 @@ TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
                     kPrecisions[p] == OnnxPrecision::kSingle ? rows[k].singleTolerance : kTolerance[p];
                 // Beyond float's range the single-precision model overflows as float does.
                 const auto inPrecision = [&](double engine) {
-                    return kPrecisions[p] == OnnxPrecision::kSingle && std::isinf(static_cast<float>(engine))
-                               ? static_cast<double>(static_cast<float>(engine))
-                               : engine;
+                    const bool beyond = std::fabs(engine) > std::numeric_limits<float>::max();
+                    return kPrecisions[p] == OnnxPrecision::kSingle && beyond ? std::copysign(INFINITY, engine) : engine;
                 };
                 for (std::size_t i = 0; i < outputs.size(); ++i) {
                     const std::size_t c = i / e.outputs;
