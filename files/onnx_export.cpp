@@ -209,9 +209,11 @@ void Describe(onnx::ModelProto& model, const Network& net)
 
 void DescribeValues(onnx::GraphProto& graph, const Network& net)
 {
+    const std::string thresholds = ThresholdsDoc(net.io);
+    const std::string outputs = thresholds.empty() ? kOutputsDoc : kOutputsDoc + (" " + thresholds);
     for (onnx::ValueInfoProto& in : *graph.mutable_input()) in.set_doc_string(kInputsDoc);
     for (onnx::ValueInfoProto& out : *graph.mutable_output())
-        out.set_doc_string(out.name() == kOnnxUnitsName ? UnitsDoc(net) : kOutputsDoc);
+        out.set_doc_string(out.name() == kOnnxUnitsName ? UnitsDoc(net) : outputs);
 }
 
 // The model's text, or a message and false when the checker refuses it.

@@ -113,7 +113,7 @@ TEST_F(OnnxExportFile, CarriesItsInterfaceAndWhatAViewerNeedsToFeedIt)
     EXPECT_EQ(meta, expected);
     EXPECT_NE(g.doc_string().find("checks no input"), std::string::npos) << g.doc_string();
     EXPECT_NE(g.input(0).doc_string().find("checks no input"), std::string::npos);
-    EXPECT_NE(g.output(0).doc_string().find("class"), std::string::npos);
+    EXPECT_NE(g.output(0).doc_string().find("Classes by confidence"), std::string::npos) << g.output(0).doc_string();
     EXPECT_NE(g.output(1).doc_string().find("activations"), std::string::npos);
 }
 
