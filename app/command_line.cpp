@@ -69,7 +69,7 @@ SorvexCommandLine SorvexParseCommandLine(int argc, const char* const* argv)
         if (options && word == "--") {
             options = false;
         } else if (options && IsOption(word)) {
-            if (word == "--help") {
+            if (word == "--help" || word == "-h") {
                 line.kind = SorvexCommandLine::kHelp;
                 return line;
             }

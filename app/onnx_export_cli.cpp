@@ -1,6 +1,8 @@
 #include "app/onnx_export_cli.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,20 +13,42 @@
 #include "engine/core/bin_file.h"
 #include "engine/core/messages.h"
 #include "engine/core/option_lists.h"
+#include "engine/core/program_folder.h"
 #include "engine/core/report.h"
+#include "engine/core/search_path.h"
 #include "engine/network/network.h"
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/onnx_export.h"
 #include "files/text_network_file.h"
 #include "gui/registry_settings.h"
-#include "engine/core/program_folder.h"
 
 namespace {
 
 constexpr const char* kOption = "--export-onnx";
+constexpr const char* kSingleOption = "--float32";
 constexpr int kMsgUsage = 4389;
 constexpr int kMsgNoEntry = 4390;
+constexpr int kMsgNoEntryOfOne = 4391;
+constexpr int kMsgCannotOpen = 4392;
+constexpr int kMsgTextDigits = 4393;
+
+// False, after the message that names the file and the system's reason,
+// when `path` cannot be opened for reading, under its name or (a text file)
+// in the folders text files are looked for in.
+bool Readable(const std::string& path, bool searched)
+{
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const int error = errno;
+    if (!f && searched) f = OpenSearchedFile(path);
+    if (f) {
+        std::fclose(f);
+        return true;
+    }
+    ShowErrorMsg(kMsgCannotOpen, {path.c_str(), std::strerror(error ? error : EIO)});
+    return false;
+}
 
 // The folder of the message file: the one the settings name, else the program's own.
 std::string ProgramFolder()
@@ -59,10 +83,12 @@ bool SetEntry(const std::string& argument, std::string& set, int& entry)
 
 std::unique_ptr<Network> ReadSetEntry(const std::string& set, int entry)
 {
+    if (!Readable(set, false)) return nullptr;
     std::unique_ptr<NetbankIndex> index = NetbankReadFile(set);
     if (!index) return nullptr;
     if (entry < 1 || entry > index->count) {
-        ShowErrorMsg(kMsgNoEntry, {set.c_str(), entry, index->count});
+        if (index->count == 1) ShowErrorMsg(kMsgNoEntryOfOne, {set.c_str(), entry});
+        else ShowErrorMsg(kMsgNoEntry, {set.c_str(), entry, index->count});
         return nullptr;
     }
     if (!BinOpenRead(set)) {
@@ -74,16 +100,23 @@ std::unique_ptr<Network> ReadSetEntry(const std::string& set, int entry)
     return net;
 }
 
-int Run(const std::string& source, const std::string& target)
+int Run(const std::string& source, const std::string& target, OnnxPrecision precision)
 {
     std::string set;
     int entry = 0;
     std::unique_ptr<Network> net;
-    if (SetEntry(source, set, entry)) net = ReadSetEntry(set, entry);
-    else if (EndsWithSetExtension(source)) ShowErrorMsg(kMsgUsage);
-    else net = NetLoadText(source);
+    if (SetEntry(source, set, entry)) {
+        net = ReadSetEntry(set, entry);
+    } else if (EndsWithSetExtension(source)) {
+        ShowErrorMsg(kMsgUsage);
+    } else if (Readable(source, true)) {
+        net = NetLoadText(source);
+        // The text file's numbers are rounded: say so, whatever else follows.
+        const char* note = MsgText(kMsgTextDigits);
+        if (net && note) std::fprintf(stderr, "%s\n", note);
+    }
     if (!net) return 1;
-    return OnnxExportNetwork(net.get(), target) ? 0 : 1;
+    return OnnxExportNetwork(net.get(), target, precision) ? 0 : 1;
 }
 
 }  // namespace
@@ -95,11 +128,13 @@ int RunOnnxExportCli(int argc, char** argv)
         gProgramDir = ProgramFolder();
         if (!MsgLoadFile()) return 1;
         LoadEngineOptionLists();
-        if (argc != 4) {
+        const bool single = argc > 2 && std::strcmp(argv[2], kSingleOption) == 0;
+        const int first = single ? 3 : 2;
+        if (argc != first + 2) {
             ShowErrorMsg(kMsgUsage);
             return 1;
         }
-        return Run(argv[2], argv[3]);
+        return Run(argv[first], argv[first + 1], single ? OnnxPrecision::kSingle : OnnxPrecision::kDouble);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 1;

@@ -2,8 +2,10 @@
 // write the model, against writing the same network as C source; and ONNX
 // Runtime's time to run the exported model over 10,000 cases (one thread,
 // onnxruntime-node as scripts/install-deps installs it) against the
-// engine's run all of the same cases on one core. Both sides take the best
-// of several runs, each after an untimed one.
+// engine's run all of the same cases on one core. For it and a 30-input
+// network, the runtime's time to load the model and to run one case alone
+// against the engine's one case as Run One computes it. Both sides take
+// the best of several runs, each after an untimed one.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include "bench/epoch_setup.h"
 #include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
+#include "engine/cases/case_pipeline.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/program_folder.h"
 #include "engine/core/random.h"
@@ -33,33 +36,35 @@
 namespace {
 
 constexpr int kInputs = 784, kHidden = 300, kOutputs = 10, kCases = 10000;
+// The small network: as many inputs as the breast-cancer data.
+constexpr int kSmallInputs = 30, kSmallHidden = 10, kSmallOutputs = 2;
 constexpr int kRuns = 10;
 
 std::string gScratch;  // the bench's own folder, made in main and removed there
 
-std::unique_ptr<Network> MakeNetwork()
+std::unique_ptr<Network> MakeNetwork(int inputs = kInputs, int hidden = kHidden, int outputs = kOutputs)
 {
-    return bench::LogisticNetwork(kInputs, kHidden, kOutputs,
+    return bench::LogisticNetwork(inputs, hidden, outputs,
                                   [](int below) { return 1.0 / std::sqrt(static_cast<double>(below)); });
 }
 
-std::unique_ptr<PatternSet> MakeCases()
+std::unique_ptr<PatternSet> MakeCases(int inputs = kInputs, int outputs = kOutputs)
 {
     auto set = std::make_unique<PatternSet>();
-    set->variables = kInputs + kOutputs;
+    set->variables = inputs + outputs;
     set->cases = kCases;
     PatAllocArrays(*set);
-    set->inputs = kInputs;
-    set->outputs = kOutputs;
+    set->inputs = inputs;
+    set->outputs = outputs;
     set->training = kCases;
     for (int v = 0; v < set->variables; ++v) {
-        set->inputFlags[v] = v < kInputs;
-        set->outputFlags[v] = v >= kInputs;
+        set->inputFlags[v] = v < inputs;
+        set->outputFlags[v] = v >= inputs;
     }
     SeedRandomFrom(4242);
     for (int c = 0; c < kCases; ++c) {
-        for (int v = 0; v < kInputs; ++v) set->rows[c][v] = RandomUniform();
-        for (int k = 0; k < kOutputs; ++k) set->rows[c][kInputs + k] = k == c % kOutputs ? 1.0 : 0.0;
+        for (int v = 0; v < inputs; ++v) set->rows[c][v] = RandomUniform();
+        for (int k = 0; k < outputs; ++k) set->rows[c][inputs + k] = k == c % outputs ? 1.0 : 0.0;
         set->subsetCodes[c] = kSubsetTraining;
     }
     return set;
@@ -101,22 +106,43 @@ void BM_RunAll784OneCore(benchmark::State& state)
 }
 BENCHMARK(BM_RunAll784OneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::Runs(kRuns));
 
-// ONNX Runtime over the same cases: the seconds of its best run; 0 when it
-// could not run (not installed), and in a smoke run.
-double RuntimeSeconds()
+// One case as Run One computes it: the case's vector through the network
+// with its error, on the main thread.
+void RunOneCase(benchmark::State& state, int inputs, int hidden, int outputs)
 {
-    if (bench::Smoke()) return 0.0;
-    const auto net = MakeNetwork();
+    const auto set = MakeCases(inputs, outputs);
+    const auto net = MakeNetwork(inputs, hidden, outputs);
+    std::vector<double> vector(set->rows[0].begin(), set->rows[0].begin() + inputs + outputs);
+    std::vector<double> values(outputs);
+    double error = 0.0;
+    for (auto _ : state) {
+        NetRunCaseError(*net, vector.data(), values.data(), &error);
+        benchmark::DoNotOptimize(error);
+    }
+}
+void BM_RunOne784(benchmark::State& state) { RunOneCase(state, kInputs, kHidden, kOutputs); }
+void BM_RunOne30(benchmark::State& state) { RunOneCase(state, kSmallInputs, kSmallHidden, kSmallOutputs); }
+BENCHMARK(BM_RunOne784)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Runs(kRuns));
+BENCHMARK(BM_RunOne30)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Runs(kRuns));
+
+// ONNX Runtime over the same cases: the figures of onnx_runtime_peer.js
+// (seconds of its best runs); none when it could not run (not installed),
+// and in a smoke run.
+std::map<std::string, double> RuntimeFigures(int inputs, int hidden, int outputs)
+{
+    std::map<std::string, double> figures;
+    if (bench::Smoke()) return figures;
+    const auto net = MakeNetwork(inputs, hidden, outputs);
     const std::string model = gScratch + "/runtime.onnx";
     const std::string input = gScratch + "/cases.bin";
     const std::string output = gScratch + "/runtime.txt";
-    if (!OnnxExportNetwork(net.get(), model)) return 0.0;
+    if (!OnnxExportNetwork(net.get(), model)) return figures;
     {
-        const auto set = MakeCases();
+        const auto set = MakeCases(inputs, outputs);
         std::vector<double> cases;
-        cases.reserve(static_cast<std::size_t>(kCases) * kInputs);
-        for (int c = 0; c < kCases; ++c) cases.insert(cases.end(), set->rows[c].begin(), set->rows[c].begin() + kInputs);
-        if (!bench::WriteDoubles(input, cases.data(), cases.size())) return 0.0;
+        cases.reserve(static_cast<std::size_t>(kCases) * inputs);
+        for (int c = 0; c < kCases; ++c) cases.insert(cases.end(), set->rows[c].begin(), set->rows[c].begin() + inputs);
+        if (!bench::WriteDoubles(input, cases.data(), cases.size())) return figures;
     }
     const std::vector<std::string> argv = {"node",
                                            std::string(SORVEX_BENCH_DIR) + "/onnx_runtime_peer.js",
@@ -124,10 +150,10 @@ double RuntimeSeconds()
                                            model,
                                            input,
                                            std::to_string(kCases),
-                                           std::to_string(kInputs),
+                                           std::to_string(inputs),
                                            std::to_string(kRuns)};
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return 0.0;
+    if (fd < 0) return figures;
     plat::ProgramStart how;
     how.output_fd = fd;
     pid_t pid = 0;
@@ -137,10 +163,9 @@ double RuntimeSeconds()
     std::ifstream in(output);
     std::string name;
     double value = 0.0;
-    std::map<std::string, double> figures;
     while (in >> name >> value) figures[name] = value;
     if (status != 0) std::printf("onnx_runtime_peer.js ended with status %d\n", status);
-    return figures.count("run_seconds") ? figures["run_seconds"] : 0.0;
+    return figures;
 }
 
 }  // namespace
@@ -159,10 +184,23 @@ int main(int argc, char** argv)
     };
     ratio("onnx_export_vs_c_source_784_300_10", reporter.WallSeconds("BM_OnnxExport784"),
           reporter.WallSeconds("BM_CodegenFile784"));
-    const double runtime = RuntimeSeconds();
-    if (runtime > 0.0) std::printf("peer onnx_runtime_run_seconds %.9g\n", runtime);
+    std::map<std::string, double> large = RuntimeFigures(kInputs, kHidden, kOutputs);
+    std::map<std::string, double> small = RuntimeFigures(kSmallInputs, kSmallHidden, kSmallOutputs);
+    if (large.count("run_seconds")) std::printf("peer onnx_runtime_run_seconds %.9g\n", large["run_seconds"]);
     else if (!bench::Smoke()) std::printf("ONNX Runtime did not run: no comparison\n");
-    ratio("onnx_runtime_vs_run_all_784_300_10_one_core", runtime, reporter.WallSeconds("BM_RunAll784OneCore"));
+    for (auto* figures : {&large, &small})
+        for (const char* name : {"load_seconds", "one_case_seconds"})
+            if (figures->count(name))
+                std::printf("peer onnx_runtime_%s_%s %.9g\n", figures == &large ? "784_300_10" : "30_10_2", name,
+                            (*figures)[name]);
+    ratio("onnx_runtime_vs_run_all_784_300_10_one_core", large["run_seconds"],
+          reporter.WallSeconds("BM_RunAll784OneCore"));
+    // The model's load is paid once per session; set against one case of Run One.
+    ratio("onnx_runtime_load_vs_run_one_784_300_10", large["load_seconds"], reporter.WallSeconds("BM_RunOne784"));
+    ratio("onnx_runtime_one_case_vs_run_one_784_300_10", large["one_case_seconds"],
+          reporter.WallSeconds("BM_RunOne784"));
+    ratio("onnx_runtime_load_vs_run_one_30_10_2", small["load_seconds"], reporter.WallSeconds("BM_RunOne30"));
+    ratio("onnx_runtime_one_case_vs_run_one_30_10_2", small["one_case_seconds"], reporter.WallSeconds("BM_RunOne30"));
     for (const char* name : {"export.onnx", "export.c", "runtime.onnx", "cases.bin", "runtime.txt"})
         std::remove((gScratch + "/" + name).c_str());
     ::rmdir(folder);

@@ -22,5 +22,6 @@ radial basis function, Kohonen, linear, probabilistic, generalized
 regression, simple recurrent), train it while the error graphs update, run
 and analyse it, select inputs with a genetic algorithm, let the automatic
 designer search for good networks, and save networks, pattern sets and
-network sets or write a network out as C source.")
+network sets or write a network out as C source or as an ONNX model, exact
+or in single precision, for other programs' runtimes.")
 include(CPack)

@@ -26,7 +26,7 @@ int CodegenFile(KaParameter*)
     d.kind = kDocCode;
     d.defaultExtension = "c";
     d.fileName = gPatternBaseName + std::to_string(gNetbankCurrent);
-    if (!ShowDocumentSaveDialog(d)) return 0;
+    if (!ShowDocumentSaveDialog(d) || !ConfirmReplace(d)) return 0;
     CodegenSetFileName(d.fileName);
     GenerateNetworkCode();
     KagRefreshAllControls();

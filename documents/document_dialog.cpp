@@ -1,8 +1,11 @@
 #include "documents/document_dialog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "gui/kag_parameter.h"
 #include "platform/dialogs/file_dialog.h"
@@ -73,4 +76,13 @@ std::string NameWithoutExtension(const std::string& name)
 std::string AllKindsFilterText(const std::string& description, const std::string& filterList)
 {
     return description + " (" + JoinedPatterns(plat::parse_filter_list(filterList)) + ")";
+}
+
+bool ConfirmReplace(const DocumentDialog& d)
+{
+    struct stat info {};
+    if (::stat(d.fileName.c_str(), &info) != 0) return true;
+    const KagParameter* record = KagFindParameter(d.parameter);
+    const std::string caption = record ? record->windowCaption : std::string();
+    return gEngineHooks.askOkCancel(caption.c_str(), MsgText(437)) == 3;
 }

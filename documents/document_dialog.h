@@ -24,6 +24,9 @@ struct DocumentDialog {
 // refreshed after it either way.
 int ShowDocumentOpenDialog(DocumentDialog& d);
 int ShowDocumentSaveDialog(DocumentDialog& d);
+// After a save dialog: true when no file of the chosen name exists, else
+// the user's answer to "replace it?" (message 437), asked under the dialog's title.
+bool ConfirmReplace(const DocumentDialog& d);
 // A name without its last 4 characters when it is longer than 4, else empty:
 // the proposal of a save dialog.
 std::string NameWithoutExtension(const std::string& name);

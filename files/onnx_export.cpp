@@ -1,7 +1,11 @@
 #include "files/onnx_export.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -37,11 +41,68 @@ constexpr int kOpset = 17;
 constexpr int kIrVersion = 8;
 
 constexpr const char* kProducer = "sorvex";
-constexpr const char* kDocString =
-    "inputs [N, steps, input variables]: each value in the variable's own terms, oldest step first "
-    "(a nominal value's number from 1, NaN for a missing value); outputs [N, output variables]: the "
-    "outputs decoded (a class's number from 1, NaN where no class is accepted); units [N, output "
-    "units]: the output layer after its normalisation.";
+
+// What the model's inputs, outputs and units are, for a reader of the model
+// who has not seen the workbench; the units' meaning depends on the type.
+constexpr const char* kInputsDoc =
+    "[N, steps, input variables]: each value in the variable's own terms, oldest step first (a nominal "
+    "value's number from 1, NaN for a missing value). The model checks no input: an infinite or huge "
+    "value gives an answer where a run in the workbench refuses the case with an arithmetic fault.";
+constexpr const char* kOutputsDoc =
+    "[N, output variables]: the outputs decoded as a run decodes them: a number in the variable's own "
+    "terms, or a class's number from 1, NaN where no class is accepted.";
+
+std::string UnitsDoc(const Network& net)
+{
+    switch (net.type) {
+    case kNetKohonen:
+        return "[N, map units]: the distance of the case from each unit of the map (its squared Euclidean "
+               "distance; the nearest unit has the smallest), after the output normalisation.";
+    case kNetProbabilistic:
+        return "[N, classes]: each class's estimate of the case (the sum of the kernels of its training "
+               "cases), after the output normalisation.";
+    case kNetRegression:
+        return "[N, output units]: the network's estimate of each output unit, the kernel-weighted mean of "
+               "the training cases' values, after the output normalisation.";
+    default: return "[N, output units]: the activations of the output layer, after the output normalisation.";
+    }
+}
+
+// What the accept and reject thresholds do to the output decoding.
+std::string ThresholdsDoc(const IoRecord& io)
+{
+    const bool confidence = io.classifyBy == 1;
+    bool classes = false, kohonen = false;
+    for (int v = io.inputs; v < io.Variables(); ++v) {
+        const int c = io.ConversionOf(v);
+        classes = classes || c == kConvOneOfN || c == kConvTwoState;
+        kohonen = kohonen || c == kConvKohonen;
+    }
+    if (kohonen)
+        return "Classes: the class of the nearest map unit, or the vote of the k nearest; sorvex.accept is the "
+               "greatest distance of the nearest unit that still gives a class (0: any distance).";
+    if (!classes) return "";
+    return confidence ? "Classes by confidence: a class is taken when its unit is at least sorvex.accept and every "
+                        "other unit at most sorvex.reject; a two-state output is 2 at or above accept, 1 at or "
+                        "below reject, unknown between."
+                      : "Classes by error: a class is taken when its unit is at most sorvex.accept and every other "
+                        "unit at least sorvex.reject; a two-state output is 2 at or below accept, 1 at or above "
+                        "reject, unknown between.";
+}
+
+std::string GraphDoc(const Network& net, OnnxPrecision precision)
+{
+    std::string type = NetTypeDisplayName(net.type);
+    if (type.empty()) type = NetTypeKeyword(net.type);
+    std::string doc = "A " + type + " network with its conversion of the inputs and decoding of the outputs. ";
+    doc += std::string("inputs ") + kInputsDoc + " outputs " + kOutputsDoc + " units " + UnitsDoc(net);
+    const std::string thresholds = ThresholdsDoc(net.io);
+    if (!thresholds.empty()) doc += " " + thresholds;
+    doc += precision == OnnxPrecision::kSingle
+               ? " Single precision: computed in float, to about 6 significant digits of the workbench's numbers."
+               : " Computed in double, with the workbench's numbers.";
+    return doc;
+}
 
 bool Finite(const std::vector<double>& values)
 {
@@ -141,10 +202,22 @@ void Describe(onnx::ModelProto& model, const Network& net)
     Meta(model, kOnnxKeyLookahead, std::to_string(io.lookahead));
     Meta(model, kOnnxKeyAccept, Number(io.accept));
     Meta(model, kOnnxKeyReject, Number(io.reject));
+    Meta(model, kOnnxKeyClassifyBy, io.classifyBy == 1 ? "confidence" : "error");
+    if (net.type == kNetKohonen && net.LayerCount() >= 2)
+        Meta(model, kOnnxKeyUnitNames, Lines(net.layers[1].unitNames));
+}
+
+void DescribeValues(onnx::GraphProto& graph, const Network& net)
+{
+    const std::string thresholds = ThresholdsDoc(net.io);
+    const std::string outputs = thresholds.empty() ? kOutputsDoc : kOutputsDoc + (" " + thresholds);
+    for (onnx::ValueInfoProto& in : *graph.mutable_input()) in.set_doc_string(kInputsDoc);
+    for (onnx::ValueInfoProto& out : *graph.mutable_output())
+        out.set_doc_string(out.name() == kOnnxUnitsName ? UnitsDoc(net) : outputs);
 }
 
 // The model's text, or a message and false when the checker refuses it.
-bool BuildModel(const Network& net, std::string& bytes)
+bool BuildModel(const Network& net, OnnxPrecision precision, std::string& bytes)
 {
     onnx::ModelProto model;
     model.set_ir_version(kIrVersion);
@@ -155,8 +228,10 @@ bool BuildModel(const Network& net, std::string& bytes)
     opset.set_version(kOpset);
     onnx::GraphProto& graph = *model.mutable_graph();
     graph.set_name("network");
-    graph.set_doc_string(kDocString);
-    OnnxBuildNetworkGraph(net, graph);
+    graph.set_doc_string(GraphDoc(net, precision));
+    OnnxBuildNetworkGraph(net, graph,
+                          precision == OnnxPrecision::kSingle ? onnx::TensorProto::FLOAT : onnx::TensorProto::DOUBLE);
+    DescribeValues(graph, net);
     Describe(model, net);
     try {
         onnx::checker::check_model(model);
@@ -177,24 +252,47 @@ bool BuildModel(const Network& net, std::string& bytes)
     return true;
 }
 
-int Export(const Network* net, const std::string& path)
+// Why `path` could not be written, `error` the errno of the failure.
+std::string WriteFailure(const std::string& path, int error)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return (errno == ENOENT ? std::string("the folder does not exist") : std::strerror(errno)) + std::string(": ") +
+               folder;
+    if (!S_ISDIR(info.st_mode)) return "not a folder: " + folder;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "a folder of that name is in the way";
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return "it is not a regular file";
+    return std::strerror(error ? error : EIO);
+}
+
+int Export(const Network* net, const std::string& path, OnnxPrecision precision)
 {
     if (!Refusal(net)) return 0;
     std::string bytes;
-    if (!BuildModel(*net, bytes)) return 0;
+    if (!BuildModel(*net, precision, bytes)) return 0;
     plat::AtomicFileStream file;
-    if (!file.open(path)) return ShowErrorMsg(kMsgCannotWrite, {path.c_str()}), 0;
+    errno = 0;
+    if (!file.open(path)) {
+        const int error = errno;
+        return ShowErrorMsg(kMsgCannotWrite, {path.c_str(), WriteFailure(path, error).c_str()}), 0;
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.file()) != bytes.size()) file.mark_failed();
-    if (!file.commit()) return ShowErrorMsg(kMsgCannotWrite, {path.c_str()}), 0;
+    errno = 0;
+    if (!file.commit()) {
+        const int error = errno;
+        return ShowErrorMsg(kMsgCannotWrite, {path.c_str(), WriteFailure(path, error).c_str()}), 0;
+    }
     return 1;
 }
 
 }  // namespace
 
-int OnnxExportNetwork(const Network* net, const std::string& path)
+int OnnxExportNetwork(const Network* net, const std::string& path, OnnxPrecision precision)
 {
     try {
-        return Export(net, path);
+        return Export(net, path, precision);
     } catch (const std::bad_alloc&) {
         ReportOutOfMemory();
         return 0;

@@ -20,10 +20,18 @@ inline constexpr const char* kOnnxKeySteps = "sorvex.steps";
 inline constexpr const char* kOnnxKeyLookahead = "sorvex.lookahead";
 inline constexpr const char* kOnnxKeyAccept = "sorvex.accept";
 inline constexpr const char* kOnnxKeyReject = "sorvex.reject";
+// "confidence" or "error": whether a class's unit is high or low.
+inline constexpr const char* kOnnxKeyClassifyBy = "sorvex.classification";
+// A Kohonen map's unit names, one a line (empty for a unit without one).
+inline constexpr const char* kOnnxKeyUnitNames = "sorvex.unit_names";
+
+// The exact model computes in double as the engine does; the single-
+// precision one in float throughout, for the runtimes that take no double.
+enum class OnnxPrecision { kDouble, kSingle };
 
 // Writes `net` to `path` as an ONNX model, in one atomic save. Returns 1;
 // 0 after a numbered error message, with nothing written, for no network,
 // a simple recurrent network, a network without a conversion record or whose
 // layers do not match it, weights or thresholds that are not finite, a model
 // the checker refuses, and a file that cannot be written (an old one stays).
-int OnnxExportNetwork(const Network* net, const std::string& path);
+int OnnxExportNetwork(const Network* net, const std::string& path, OnnxPrecision precision = OnnxPrecision::kDouble);

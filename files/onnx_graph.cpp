@@ -1,15 +1,29 @@
 #include "files/onnx_graph.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // The name of the open first dimension: the number of cases.
 constexpr const char* kCaseDimension = "N";
 
-void Declare(onnx::ValueInfoProto& info, const std::string& name, const std::vector<std::int64_t>& dims)
+// The nearest float; beyond float's range an infinity, as a float model computes it.
+float ToFloat(double v)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return v > 0 ? kInfinity : -kInfinity;
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+void OnnxGraph::Declare(onnx::ValueInfoProto& info, const std::string& name,
+                        const std::vector<std::int64_t>& dims) const
 {
     info.set_name(name);
     onnx::TypeProto_Tensor& tensor = *info.mutable_type()->mutable_tensor_type();
-    tensor.set_elem_type(onnx::TensorProto::DOUBLE);
+    tensor.set_elem_type(realType_);
     onnx::TensorShapeProto& shape = *tensor.mutable_shape();
     for (const std::int64_t d : dims) {
         onnx::TensorShapeProto_Dimension& dim = *shape.add_dim();
@@ -18,17 +32,29 @@ void Declare(onnx::ValueInfoProto& info, const std::string& name, const std::vec
     }
 }
 
-}  // namespace
-
 std::string OnnxGraph::Fresh(const char* stem) { return std::string(stem) + "_" + std::to_string(++counter_); }
 
 std::string OnnxGraph::Doubles(const std::vector<double>& values, const std::vector<std::int64_t>& dims)
 {
     onnx::TensorProto& t = *graph_.add_initializer();
     t.set_name(Fresh("c"));
-    t.set_data_type(onnx::TensorProto::DOUBLE);
+    t.set_data_type(realType_);
     for (const std::int64_t d : dims) t.add_dims(d);
-    for (const double v : values) t.add_double_data(v);
+    if (realType_ == onnx::TensorProto::FLOAT) {
+        for (const double v : values) t.add_float_data(ToFloat(v));
+    } else {
+        for (const double v : values) t.add_double_data(v);
+    }
+    return t.name();
+}
+
+std::string OnnxGraph::Bools(const std::vector<bool>& values, const std::vector<std::int64_t>& dims)
+{
+    onnx::TensorProto& t = *graph_.add_initializer();
+    t.set_name(Fresh("b"));
+    t.set_data_type(onnx::TensorProto::BOOL);
+    for (const std::int64_t d : dims) t.add_dims(d);
+    for (const bool v : values) t.add_int32_data(v ? 1 : 0);
     return t.name();
 }
 

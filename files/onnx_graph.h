@@ -2,7 +2,8 @@
 // A small builder over the ONNX project's own graph record: constants go in
 // as initializers, every node gets a fresh output name, and the few
 // attributes the model uses (whole numbers and lists of them) are set by
-// name. The model it builds is of double tensors throughout.
+// name. Its real numbers, constants, inputs and outputs are all of one
+// type: double, or float for the runtimes that take no double.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -23,11 +24,16 @@ inline OnnxAttribute OnnxInts(const char* name, std::vector<std::int64_t> values
 
 class OnnxGraph {
 public:
-    explicit OnnxGraph(onnx::GraphProto& graph) : graph_(graph) {}
+    OnnxGraph(onnx::GraphProto& graph, int realType) : graph_(graph), realType_(realType) {}
 
-    // A double constant of the given shape (none for a scalar).
+    // The tensor element type of the real numbers (onnx::TensorProto::DOUBLE or FLOAT).
+    int RealType() const { return realType_; }
+    // A real constant of the given shape (none for a scalar), rounded to
+    // float in a single-precision graph.
     std::string Doubles(const std::vector<double>& values, const std::vector<std::int64_t>& dims);
     std::string Scalar(double value);
+    // A boolean constant of the given shape.
+    std::string Bools(const std::vector<bool>& values, const std::vector<std::int64_t>& dims);
     // A 64-bit integer constant of the given shape (none for a scalar).
     std::string Ints(const std::vector<std::int64_t>& values, const std::vector<std::int64_t>& dims);
     std::string IntScalar(std::int64_t value);
@@ -43,12 +49,14 @@ public:
     // The same with the output named: for the graph's own outputs.
     void Named(const std::string& output, const char* type, const std::vector<std::string>& inputs);
 
-    // Declares a double input or output; a dimension below 0 is the open case count "N".
+    // Declares a real input or output; a dimension below 0 is the open case count "N".
     void Input(const std::string& name, const std::vector<std::int64_t>& dims);
     void Output(const std::string& name, const std::vector<std::int64_t>& dims);
 
 private:
     std::string Fresh(const char* stem);
+    void Declare(onnx::ValueInfoProto& info, const std::string& name, const std::vector<std::int64_t>& dims) const;
     onnx::GraphProto& graph_;
+    int realType_;
     int counter_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class NetworkGraph {
 public:
-    NetworkGraph(const Network& net, onnx::GraphProto& graph) : net_(net), io_(net.io), g_(graph) {}
+    NetworkGraph(const Network& net, onnx::GraphProto& graph, int realType)
+        : net_(net), io_(net.io), g_(graph, realType)
+    {
+    }
 
     void Build()
     {
@@ -54,7 +58,21 @@ private:
     {
         return g_.Op("ReduceSum", {x, g_.Ints({1}, {1})}, {{"keepdims", 1}});
     }
-    std::string ToDouble(const std::string& x) { return g_.Op("Cast", {x}, {{"to", onnx::TensorProto::DOUBLE}}); }
+    std::string ToDouble(const std::string& x) { return g_.Op("Cast", {x}, {{"to", g_.RealType()}}); }
+    // Not IsNaN, which older runtimes lack for some types: only NaN differs from itself.
+    std::string IsNaN(const std::string& x) { return g_.Op("Not", {Bin("Equal", x, x)}); }
+    // The columns `positions` of a [N, k] tensor, in that order; the tensor itself when they are all in order.
+    std::string Pick(const std::string& x, const std::vector<std::int64_t>& positions, int width)
+    {
+        bool same = static_cast<int>(positions.size()) == width;
+        for (std::size_t i = 0; same && i < positions.size(); ++i) same = positions[i] == static_cast<std::int64_t>(i);
+        if (same) return x;
+        return g_.Op("Gather", {x, g_.Ints(positions, {static_cast<std::int64_t>(positions.size())})}, {{"axis", 1}});
+    }
+    std::string Join(const std::vector<std::string>& pieces, int axis)
+    {
+        return pieces.size() == 1 ? pieces[0] : g_.Op("Concat", pieces, {{"axis", axis}});
+    }
     // 1 where every element of a boolean row is true.
     std::string AllOfRow(const std::string& b)
     {
@@ -63,46 +81,85 @@ private:
     }
 
     // ---- the inputs ----
+    // The variables of each kind of conversion are converted as one block
+    // [N, S, units of the kind], the blocks are joined and laid out as the
+    // engine's input units: variable after variable, step after step.
     std::string EncodeInputs()
     {
-        std::vector<std::string> pieces;
-        const double* s = io_.substitutes.data();
+        struct Unit {
+            int variable, unit;  // the unit of its variable
+        };
+        std::vector<Unit> numeric, twoState, oneOfN;
+        std::vector<std::int64_t> firstSubstitute(io_.inputs);
+        int s = 0;
         for (int v = 0; v < io_.inputs; ++v) {
-            const std::string x = g_.Op("Gather", {kOnnxInputName, g_.IntScalar(v)}, {{"axis", 2}});  // [N, S]
-            pieces.push_back(EncodeVariable(v, x, s));
+            firstSubstitute[v] = s;
+            const int conversion = io_.ConversionOf(v);
+            if (conversion == kConvOneOfN) {
+                for (int j = 0; j < io_.NominalCount(v); ++j) oneOfN.push_back({v, j});
+            } else {
+                (conversion == kConvTwoState ? twoState : numeric).push_back({v, 0});
+            }
             s += io_.VariableUnits(v);
         }
-        return pieces.size() == 1 ? pieces[0] : g_.Op("Concat", pieces, {{"axis", 1}});
-    }
+        const auto gather = [&](const std::vector<Unit>& units) {
+            std::vector<std::int64_t> variables;
+            for (const Unit& u : units) variables.push_back(u.variable);
+            return g_.Op("Gather", {kOnnxInputName, g_.Ints(variables, {static_cast<std::int64_t>(variables.size())})},
+                         {{"axis", 2}});  // [N, S, units]
+        };
+        const auto values = [&](const std::vector<Unit>& units, const std::function<double(const Unit&)>& f) {
+            std::vector<double> v;
+            for (const Unit& u : units) v.push_back(f(u));
+            return g_.Doubles(v, {static_cast<std::int64_t>(v.size())});
+        };
+        const auto substitute = [&](const Unit& u) { return io_.substitutes[firstSubstitute[u.variable] + u.unit]; };
+        const auto p1 = [&](const Unit& u) { return io_.parameter1[u.variable]; };
+        const auto p2 = [&](const Unit& u) { return io_.parameter2[u.variable]; };
+        // Off plus the substitute's share of the way to on.
+        const auto between = [&](const Unit& u) { return p1(u) + (p2(u) - p1(u)) * substitute(u); };
 
-    // The units of one input variable at every step: [N, S x units].
-    std::string EncodeVariable(int v, const std::string& x, const double* s)
-    {
-        const double p1 = io_.parameter1[v];
-        const double p2 = io_.parameter2[v];
-        const int conversion = io_.ConversionOf(v);
-        if (conversion == kConvOneOfN) {
-            const int n = io_.NominalCount(v);
-            std::vector<double> states(n), substitutes(n);
-            for (int j = 0; j < n; ++j) {
-                states[j] = j + 1.0;
-                substitutes[j] = p1 + (p2 - p1) * s[j];
-            }
-            // A value that is not one of the states is coded like a missing one.
-            const std::string wide = g_.Op("Unsqueeze", {x, g_.Ints({2}, {1})});  // [N, S, 1]
-            const std::string hot = Bin("Equal", wide, g_.Doubles(states, {n}));  // [N, S, n]
-            const std::string coded = Where(hot, S(p2), S(p1));
-            const std::string any =
-                g_.Op("ReduceMax", {ToDouble(hot)}, {OnnxInts("axes", {2}), {"keepdims", 1}});  // [N, S, 1]
-            const std::string units = Where(Bin("Greater", any, S(0.0)), coded, g_.Doubles(substitutes, {n}));
-            return g_.Op("Reshape", {units, g_.Ints({0, static_cast<std::int64_t>(io_.steps) * n}, {2})});
+        std::vector<std::string> blocks;
+        std::vector<Unit> order;  // the blocks' units, one step
+        if (!numeric.empty()) {
+            const std::string x = gather(numeric);
+            const std::string value = Where(IsNaN(x), values(numeric, substitute), x);
+            blocks.push_back(
+                Bin("Add", Bin("Mul", value, values(numeric, [&](const Unit& u) { return io_.scale[u.variable]; })),
+                    values(numeric, [&](const Unit& u) { return io_.shift[u.variable]; })));
+            order.insert(order.end(), numeric.begin(), numeric.end());
         }
-        if (conversion == kConvTwoState) {
-            const double other = p1 + (p2 - p1) * s[0];
-            return Where(Bin("Equal", x, S(1.0)), S(p1), Where(Bin("Equal", x, S(2.0)), S(p2), S(other)));
+        if (!twoState.empty()) {
+            const std::string x = gather(twoState);
+            blocks.push_back(Where(Bin("Equal", x, S(1.0)), values(twoState, p1),
+                                   Where(Bin("Equal", x, S(2.0)), values(twoState, p2), values(twoState, between))));
+            order.insert(order.end(), twoState.begin(), twoState.end());
         }
-        const std::string value = Where(g_.Op("IsNaN", {x}), S(s[0]), x);
-        return Bin("Add", Bin("Mul", value, S(io_.scale[v])), S(io_.shift[v]));
+        if (!oneOfN.empty()) {
+            // Each unit compares its variable's value with its own state; a
+            // value that is none of the variable's states (not a whole number
+            // from 1 to the count) is coded like a missing one.
+            const std::string x = gather(oneOfN);
+            const std::string hot = Bin("Equal", x, values(oneOfN, [](const Unit& u) { return u.unit + 1.0; }));
+            const std::string coded = Where(hot, values(oneOfN, p2), values(oneOfN, p1));
+            const std::string count = values(oneOfN, [&](const Unit& u) { return io_.NominalCount(u.variable); });
+            const std::string state =
+                g_.Op("And", {g_.Op("And", {Bin("GreaterOrEqual", x, S(1.0)), Bin("LessOrEqual", x, count)}),
+                              Bin("Equal", g_.Op("Floor", {x}), x)});
+            blocks.push_back(Where(state, coded, values(oneOfN, between)));
+            order.insert(order.end(), oneOfN.begin(), oneOfN.end());
+        }
+        const int width = static_cast<int>(order.size());
+        const std::int64_t all = static_cast<std::int64_t>(io_.steps) * width;
+        const std::string steps = g_.Op("Reshape", {Join(blocks, 2), g_.Ints({0, all}, {2})});  // [N, S x units]
+        // Column t x width + i holds unit order[i] at step t.
+        std::vector<std::vector<int>> ofVariable(io_.inputs);
+        for (int i = 0; i < width; ++i) ofVariable[order[i].variable].push_back(i);
+        std::vector<std::int64_t> positions;
+        for (int v = 0; v < io_.inputs; ++v)
+            for (int t = 0; t < io_.steps; ++t)
+                for (const int i : ofVariable[v]) positions.push_back(static_cast<std::int64_t>(t) * width + i);
+        return Pick(steps, positions, static_cast<int>(all));
     }
 
     std::string InputNormalisation(const std::string& x)
@@ -246,41 +303,93 @@ private:
     }
 
     // ---- the outputs ----
+    // As the inputs, the outputs of each kind are decoded as one block
+    // [N, outputs of the kind]; the blocks are joined in the outputs' order.
     std::string Decode(const std::string& units, const std::string& map)
     {
-        std::vector<std::string> values;
+        std::vector<int> numeric, twoState, classes, classUnits;  // classUnits: the first unit of each
+        std::vector<int> numericUnits, twoStateUnits;
+        int kohonen = -1;
         int u = 0;
         for (int o = 0; o < io_.outputs; ++o) {
             const int v = io_.inputs + o;
             const int conversion = io_.ConversionOf(v);
             if (conversion == kConvOneOfN) {
-                const int n = io_.NominalCount(v);
-                values.push_back(DecodeClass(Columns(units, u, u + n), n));
-                u += n;
+                classes.push_back(o);
+                classUnits.push_back(u);
+                u += io_.NominalCount(v);
             } else if (conversion == kConvTwoState) {
-                values.push_back(DecodeTwoState(Columns(units, u, u + 1)));
-                u += 1;
+                twoState.push_back(o);
+                twoStateUnits.push_back(u++);
             } else if (conversion == kConvKohonen) {
-                values.push_back(DecodeKohonen(map));
+                kohonen = o;
             } else {
-                values.push_back(DecodeNumeric(Columns(units, u, u + 1), v));
-                u += 1;
+                numeric.push_back(o);
+                numericUnits.push_back(u++);
             }
         }
-        return values.size() == 1 ? values[0] : g_.Op("Concat", values, {{"axis", 1}});
+        std::vector<std::string> blocks;
+        std::vector<int> order;
+        if (!numeric.empty()) {
+            blocks.push_back(DecodeNumeric(Pick(units, Positions(numericUnits), UnitCount()), numeric));
+            order.insert(order.end(), numeric.begin(), numeric.end());
+        }
+        if (!twoState.empty()) {
+            blocks.push_back(DecodeTwoState(Pick(units, Positions(twoStateUnits), UnitCount())));
+            order.insert(order.end(), twoState.begin(), twoState.end());
+        }
+        if (!classes.empty()) {
+            blocks.push_back(DecodeClasses(units, classes, classUnits));
+            order.insert(order.end(), classes.begin(), classes.end());
+        }
+        if (kohonen >= 0) {
+            blocks.push_back(DecodeKohonen(map));
+            order.push_back(kohonen);
+        }
+        std::vector<std::int64_t> positions(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) positions[order[i]] = static_cast<std::int64_t>(i);
+        return Pick(Join(blocks, 1), positions, static_cast<int>(order.size()));
     }
 
-    // The accepted winner of n units as its 1-based number, else NaN.
-    std::string DecodeClass(const std::string& y, int n)
+    int UnitCount() const { return net_.layers.back().units; }
+
+    static std::vector<std::int64_t> Positions(const std::vector<int>& columns)
+    {
+        return std::vector<std::int64_t>(columns.begin(), columns.end());
+    }
+
+    // The accepted winner of each One-of-N output as its 1-based number,
+    // else NaN. The outputs' units are laid out [N, outputs, most units],
+    // a shorter output's row filled with a value that never wins and never
+    // stands in the winner's way.
+    std::string DecodeClasses(const std::string& units, const std::vector<int>& outputs, const std::vector<int>& first)
     {
         const bool confidence = io_.classifyBy == 1;
-        const std::string w = g_.Op(confidence ? "ArgMax" : "ArgMin", {y}, {{"axis", 1}, {"keepdims", 1}});
-        const std::string best = g_.Op("GatherElements", {y, w}, {{"axis", 1}});
+        const std::int64_t count = static_cast<std::int64_t>(outputs.size());
+        int widest = 0;
+        for (const int o : outputs) widest = std::max(widest, io_.NominalCount(io_.inputs + o));
+        std::vector<std::int64_t> columns;
+        std::vector<bool> filler;
+        for (std::size_t g = 0; g < outputs.size(); ++g) {
+            const int n = io_.NominalCount(io_.inputs + outputs[g]);
+            for (int j = 0; j < widest; ++j) {
+                columns.push_back(j < n ? first[g] + j : first[g]);
+                filler.push_back(j >= n);
+            }
+        }
+        std::string y = g_.Op("Reshape", {Pick(units, columns, UnitCount()), g_.Ints({0, count, widest}, {3})});
+        if (std::find(filler.begin(), filler.end(), true) != filler.end())
+            y = Where(g_.Bools(filler, {count, widest}), S(confidence ? -INFINITY : INFINITY), y);
+        const std::string w = g_.Op(confidence ? "ArgMax" : "ArgMin", {y}, {{"axis", 2}, {"keepdims", 1}});
+        const std::string best = g_.Op("GatherElements", {y, w}, {{"axis", 2}});
         const std::string taken = Bin(confidence ? "GreaterOrEqual" : "LessOrEqual", best, S(io_.accept));
-        const std::string othersClear = g_.Op(
-            "Or", {Bin("Equal", w, UnitIndices(n)), Bin(confidence ? "LessOrEqual" : "GreaterOrEqual", y, S(io_.reject))});
-        const std::string accepted = g_.Op("And", {taken, AllOfRow(othersClear)});
-        return Where(accepted, Bin("Add", ToDouble(w), S(1.0)), S(kNaN));
+        const std::string othersClear =
+            g_.Op("Or", {Bin("Equal", w, UnitIndices(widest)),
+                         Bin(confidence ? "LessOrEqual" : "GreaterOrEqual", y, S(io_.reject))});
+        const std::string least = g_.Op("ReduceMin", {ToDouble(othersClear)}, {OnnxInts("axes", {2}), {"keepdims", 1}});
+        const std::string accepted = g_.Op("And", {taken, Bin("Greater", least, S(0.0))});
+        const std::string cls = Where(accepted, Bin("Add", ToDouble(w), S(1.0)), S(kNaN));  // [N, outputs, 1]
+        return g_.Op("Reshape", {cls, g_.Ints({0, count}, {2})});
     }
 
     std::string DecodeTwoState(const std::string& y)
@@ -337,24 +446,30 @@ private:
         if (k <= 0 || classes.empty())
             return g_.Op("Expand", {g_.Doubles({kNaN}, {1, 1}), g_.Op("Shape", {Columns(map, 0, 1)})});
         const int c = static_cast<int>(classes.size());
-        std::vector<std::int64_t> unitClass(layer.units), classIndices(c);
+        std::vector<std::int64_t> unitClass(layer.units);
         std::vector<double> classValues(c);
         for (int j = 0; j < layer.units; ++j) {
             const int cls = ClassOfLabel(layer.classLabels[j]);
             unitClass[j] = cls ? std::lower_bound(classes.begin(), classes.end(), cls) - classes.begin() : -1;
         }
-        for (int i = 0; i < c; ++i) {
-            classIndices[i] = i;
-            classValues[i] = classes[i];
-        }
-        const std::string nearest =
-            g_.Op("TopK", {map, g_.Ints({k}, {1})}, {{"axis", 1}, {"largest", 0}, {"sorted", 1}});
-        // TopK's second output, the units' indices.
-        const std::string units = g_.OutputOf(nearest, 1);
-        const std::string labels = g_.Op("Gather", {g_.Ints(unitClass, {layer.units}), units}, {{"axis", 0}});
-        const std::string hot =
-            Bin("Equal", g_.Op("Unsqueeze", {labels, g_.Ints({2}, {1})}), g_.Ints(classIndices, {c}));  // [N, k, c]
-        const std::string votes = g_.Op("ReduceSum", {ToDouble(hot), g_.Ints({1}, {1})}, {{"keepdims", 0}});
+        for (int i = 0; i < c; ++i) classValues[i] = classes[i];
+        // The k nearest units without TopK, which fails on an empty batch in
+        // some runtimes: a unit is among them when fewer than k units are
+        // nearer, or as near and before it.
+        const std::int64_t u = layer.units;
+        std::vector<bool> before(static_cast<std::size_t>(u * u));
+        for (std::int64_t j = 0; j < u; ++j)
+            for (std::int64_t i = 0; i < j; ++i) before[static_cast<std::size_t>(j * u + i)] = true;
+        const std::string mine = g_.Op("Unsqueeze", {map, g_.Ints({2}, {1})});    // [N, U, 1]
+        const std::string others = g_.Op("Unsqueeze", {map, g_.Ints({1}, {1})});  // [N, 1, U]
+        const std::string ahead = g_.Op(
+            "Or", {Bin("Less", others, mine), g_.Op("And", {Bin("Equal", others, mine), g_.Bools(before, {u, u})})});
+        const std::string rank = g_.Op("ReduceSum", {ToDouble(ahead), g_.Ints({2}, {1})}, {{"keepdims", 0}});  // [N, U]
+        const std::string chosen = ToDouble(Bin("Less", rank, S(static_cast<double>(k))));
+        std::vector<double> member(static_cast<std::size_t>(u) * c, 0.0);
+        for (std::int64_t j = 0; j < u; ++j)
+            if (unitClass[j] >= 0) member[static_cast<std::size_t>(j) * c + unitClass[j]] = 1.0;
+        const std::string votes = g_.Op("MatMul", {chosen, g_.Doubles(member, {u, c})});  // [N, c]
         const std::string most = g_.Op("ReduceMax", {votes}, {OnnxInts("axes", {1}), {"keepdims", 1}});
         const std::string winner = g_.Op("ArgMax", {votes}, {{"axis", 1}, {"keepdims", 1}});
         const std::string alike = SumOfRow(ToDouble(Bin("Equal", votes, most)));
@@ -365,23 +480,39 @@ private:
         return Where(taken, cls, S(kNaN));
     }
 
-    std::string DecodeNumeric(const std::string& y, int v)
+    // The numeric outputs `outputs`, their units y [N, outputs].
+    std::string DecodeNumeric(const std::string& y, const std::vector<int>& outputs)
     {
-        const double scale = io_.scale[v];
-        const double shift = io_.shift[v];
+        std::vector<double> scale, shift, count;
+        std::vector<bool> flat, nominal;
+        for (const int o : outputs) {
+            const int v = io_.inputs + o;
+            scale.push_back(io_.scale[v]);
+            shift.push_back(io_.shift[v]);
+            count.push_back(io_.NominalCount(v));
+            flat.push_back(io_.scale[v] == 0.0);
+            nominal.push_back(io_.NominalCount(v) > 0);
+        }
+        const std::int64_t n = static_cast<std::int64_t>(outputs.size());
+        const auto any = [](const std::vector<bool>& b) { return std::find(b.begin(), b.end(), true) != b.end(); };
+        const std::string shifts = g_.Doubles(shift, {n});
+        std::string x = Bin("Div", Bin("Sub", y, shifts), g_.Doubles(scale, {n}));
         // A scale of 0 maps every value onto the shift; decode to it.
-        const std::string x = scale == 0.0 ? g_.Op("Expand", {g_.Doubles({shift}, {1, 1}), g_.Op("Shape", {y})})
-                                           : Bin("Div", Bin("Sub", y, S(shift)), S(scale));
-        const int n = io_.NominalCount(v);
-        if (n == 0) return x;
+        if (any(flat)) x = Where(g_.Bools(flat, {n}), shifts, x);
+        if (!any(nominal)) return x;
         // A nominal variable takes the whole number within the tolerance.
         const double tol = (io_.accept >= 0.0 && io_.accept <= 0.5) ? io_.accept : 0.5;
+        std::vector<double> highest(count);
+        for (double& h : highest) h += tol;
+        const std::string counts = g_.Doubles(count, {n});
         const std::string inRange =
-            g_.Op("And", {Bin("GreaterOrEqual", x, S(1.0 - tol)), Bin("LessOrEqual", x, S(n + tol))});
+            g_.Op("And", {Bin("GreaterOrEqual", x, S(1.0 - tol)), Bin("LessOrEqual", x, g_.Doubles(highest, {n}))});
         const std::string k = g_.Op("Floor", {Bin("Add", x, S(tol))});
         const std::string low = Bin("Add", g_.Op("Floor", {Bin("Sub", x, S(tol))}), S(1.0));
-        const std::string whole = g_.Op("And", {Bin("Equal", low, k), Bin("LessOrEqual", k, S(n))});
-        return Where(g_.Op("And", {inRange, whole}), k, S(kNaN));
+        const std::string whole = g_.Op("And", {Bin("Equal", low, k), Bin("LessOrEqual", k, counts)});
+        const std::string rounded = Where(g_.Op("And", {inRange, whole}), k, S(kNaN));
+        if (std::all_of(nominal.begin(), nominal.end(), [](bool b) { return b; })) return rounded;
+        return Where(g_.Bools(nominal, {n}), rounded, x);
     }
 
     const Network& net_;
@@ -391,4 +522,7 @@ private:
 
 }  // namespace
 
-void OnnxBuildNetworkGraph(const Network& net, onnx::GraphProto& graph) { NetworkGraph(net, graph).Build(); }
+void OnnxBuildNetworkGraph(const Network& net, onnx::GraphProto& graph, int realType)
+{
+    NetworkGraph(net, graph, realType).Build();
+}

@@ -76,6 +76,7 @@ TEST(CommandLine, TheFormsWithoutAScreenAnswerOnTheirStreams)
     const std::string usage = "Usage: sorvex [config LAYOUT-FILE] [FILE...]\n";
     const Case cases[] = {
         {"--help", 0, usage, ""},
+        {"-h", 0, usage, ""},
         {"--version", 0, std::string("sorvex ") + kProgramVersion + "\n", ""},
         {"--bogus", 2, "", "sorvex: unknown option --bogus\n" + usage},
         {"iris.pat -x", 2, "", "sorvex: unknown option -x\n" + usage},
@@ -98,6 +99,11 @@ TEST(CommandLine, TheFormsWithoutAScreenAnswerOnTheirStreams)
     // The usage names both forms and the options, and only the usage.
     const Answer help = RunProgram(folder, "--help");
     EXPECT_NE(help.out.find("--help | --version"), std::string::npos);
+    // The export's single precision, and the digits a text network file keeps.
+    EXPECT_NE(help.out.find("--export-onnx [--float32]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("keeps 6 significant digits: for the workbench's exact numbers export the network-set entry"),
+              std::string::npos)
+        << help.out;
     fs::remove_all(folder);
 }
 

@@ -36,6 +36,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 struct Row {
     const char* what;
     std::function<Network*()> build;  // leaves the network in gCurrentNetwork
+    // How near the single-precision model comes: float's rounding, grown
+    // where a network amplifies it by design (sums that nearly cancel, the
+    // exponential of sums in the hundreds).
+    double singleTolerance = 1e-5;
 };
 
 // A Kohonen map of nine units, some named and labelled with a class, some not.
@@ -83,7 +87,8 @@ std::vector<Row> Rows()
                         Classify(*n, 1, 0.5, 1.5);
                         return n;
                     }});
-    rows.push_back({"MLP: logistic and -exponential beyond their guards at 100", [] {
+    rows.push_back({"MLP: logistic and -exponential beyond their guards at 100",
+                    [] {
                         Network* n = Build(kDesignMlp, Numeric(3), Numeric(3, "Y"), {3, 6, 3}, 24);
                         if (!n) return n;
                         Functions(*n, {kActLogistic, kActNegExponential});
@@ -92,7 +97,8 @@ std::vector<Row> Rows()
                         for (double& w : n->layers[2].connections[1].weights) w *= 100.0;
                         n->layers[2].thresholds = {-120.0, 0.0, 60.0};
                         return n;
-                    }});
+                    },
+                    1e-4});
     rows.push_back({"MLP: square root, softmax One-of-N; input unit length", [] {
                         Network* n = Build(kDesignMlp, Numeric(3), {Nominal("k", 4, kConvOneOfN)}, {3, 4, 4}, 3);
                         if (!n) return n;
@@ -102,7 +108,8 @@ std::vector<Row> Rows()
                         Classify(*n, 1, 0.4, 0.3);
                         return n;
                     }});
-    rows.push_back({"MLP: sine, unitsum One-of-N by error; input unit sum, output unit length", [] {
+    rows.push_back({"MLP: sine, unitsum One-of-N by error; input unit sum, output unit length",
+                    [] {
                         Network* n = Build(kDesignMlp, Numeric(2), {Nominal("k", 3, kConvOneOfN)}, {2, 3, 3}, 4);
                         if (!n) return n;
                         Functions(*n, {kActSine, kActUnitsum});
@@ -110,7 +117,8 @@ std::vector<Row> Rows()
                         n->io.outputNormalisation = &gVecNormTable[kVecNormUnitLength];
                         Classify(*n, 0, 0.6, 0.2);
                         return n;
-                    }});
+                    },
+                    1e-3});
     rows.push_back({"MLP: ramp, step Two-state by confidence; output minimum", [] {
                         Network* n =
                             Build(kDesignMlp, Numeric(2),
@@ -275,17 +283,61 @@ std::string Shown(const SinkRecorder& sink)
 }
 
 struct Expected {
-    std::string model;
+    std::string model[2];  // the exact and the single-precision model
+    std::string input;
     int steps = 1, inputs = 0, outputs = 0, units = 0;
     std::vector<double> outputValues, unitValues;  // case after case
+    std::vector<bool> classOutput;                 // per output: a class, compared exactly
+    std::vector<double> boundaries;                // unit values where a class changes
 };
+
+constexpr OnnxPrecision kPrecisions[2] = {OnnxPrecision::kDouble, OnnxPrecision::kSingle};
+constexpr const char* kPrecisionNames[2] = {"double", "single"};
+constexpr const char* kTensorTypes[2] = {"float64", "float32"};
+// How near the model's numbers come to the engine's: relative above 1, absolute below.
+constexpr double kTolerance[2] = {1e-12, 1e-5};
+
+// A class output of the single-precision model may differ where a unit of
+// the case lies within the tolerance of a boundary or of another unit.
+bool Borderline(const Expected& e, std::size_t c)
+{
+    const double* u = e.unitValues.data() + c * e.units;
+    const auto near = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-5 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    };
+    for (int i = 0; i < e.units; ++i) {
+        for (const double b : e.boundaries)
+            if (near(u[i], b)) return true;
+        for (int j = 0; j < i; ++j)
+            if (near(u[i], u[j])) return true;
+    }
+    return false;
+}
+
+void NoteBoundaries(const Network& net, Expected& e)
+{
+    const IoRecord& io = net.io;
+    e.boundaries = {io.accept, io.reject, 0.0};
+    const double tol = (io.accept >= 0.0 && io.accept <= 0.5) ? io.accept : 0.5;
+    for (int o = 0; o < io.outputs; ++o) {
+        const int v = io.inputs + o;
+        const int conversion = io.ConversionOf(v);
+        const int n = io.NominalCount(v);
+        e.classOutput.push_back(conversion == kConvOneOfN || conversion == kConvTwoState ||
+                                conversion == kConvKohonen || n > 0);
+        if (conversion == kConvOneOfN || conversion == kConvTwoState || conversion == kConvKohonen) continue;
+        for (int k = 1; k <= n; ++k)
+            for (const double x : {k - tol, k + tol}) e.boundaries.push_back(x * io.scale[v] + io.shift[v]);
+    }
+}
 
 class OnnxRuntimeAgreement : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(onnxtest::RuntimeInstalled())
-            << "ONNX Runtime is not installed in " << onnxtest::RuntimeDir() << ": run scripts/install-deps";
+        for (const onnxtest::Runtime& r : onnxtest::Runtimes())
+            ASSERT_TRUE(onnxtest::Installed(r))
+                << r.name << " is not installed in " << r.folder << ": run scripts/install-deps";
     }
 
     codegentest::GeneratorState state_{SORVEX_PROGRAM_DIR};
@@ -293,24 +345,30 @@ protected:
     SinkRecorder sink_;
 };
 
+// Every model runs in every runtime it is made for, with the engine's
+// numbers to the precision's tolerance and the same classes, and gives no
+// rows for an empty batch.
 TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
 {
     const std::vector<Row> rows = Rows();
     std::vector<Expected> expected(rows.size());
-    std::string jobs;
     std::string models;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         SCOPED_TRACE(rows[k].what);
         Network* net = rows[k].build();
         ASSERT_NE(net, nullptr);
         Expected& e = expected[k];
-        e.model = dir_ / ("row" + std::to_string(k) + ".onnx");
-        ASSERT_EQ(OnnxExportNetwork(net, e.model), 1) << Shown(sink_);
+        for (int p = 0; p < 2; ++p) {
+            e.model[p] = dir_ / ("row" + std::to_string(k) + "." + kPrecisionNames[p] + ".onnx");
+            ASSERT_EQ(OnnxExportNetwork(net, e.model[p], kPrecisions[p]), 1) << Shown(sink_);
+            models += " " + onnxtest::Quoted(e.model[p]);
+        }
         const IoRecord& io = net->io;
         e.steps = io.steps;
         e.inputs = io.inputs;
         e.outputs = io.outputs;
         e.units = net->OutputLayer().units;
+        NoteBoundaries(*net, e);
         // The model's input is [case, step, variable]; the engine's case vector is variable after variable.
         std::vector<double> feed;
         codegentest::Numbers r(k + 77);
@@ -328,54 +386,87 @@ TEST_F(OnnxRuntimeAgreement, EveryKindOfNetworkGivesTheEnginesResults)
             const std::vector<double>& units = net->OutputLayer().outputs;
             e.unitValues.insert(e.unitValues.end(), units.begin(), units.end());
         }
-        const std::string input = dir_ / ("row" + std::to_string(k) + ".in");
-        onnxtest::WriteDoubles(input, feed);
-        jobs += e.model + "\t" + input + "\t" + std::to_string(kCases) + "\t" + std::to_string(io.steps) + "\t" +
-                std::to_string(io.inputs) + "\t" + e.model + ".outputs\t" + e.model + ".units\n";
-        models += " " + onnxtest::Quoted(e.model);
+        e.input = dir_ / ("row" + std::to_string(k) + ".in");
+        onnxtest::WriteDoubles(e.input, feed);
     }
-    iotest::WriteFile(dir_ / "jobs.txt", jobs);
 
     int code = 0;
-    const std::vector<std::string> ran =
-        onnxtest::RunLines("node " + onnxtest::Quoted(onnxtest::RunnerScript()) + " " +
-                               onnxtest::Quoted(onnxtest::RuntimeDir()) + " " + onnxtest::Quoted(dir_ / "jobs.txt"),
-                           &code);
-    ASSERT_EQ(code, 0);
-    ASSERT_EQ(ran.size(), rows.size());
     const std::vector<std::string> checked =
         onnxtest::RunLines(std::string(onnxtest::kDebianPython) + " " + onnxtest::Quoted(onnxtest::CheckScript()) +
                                models + " 2>&1",
                            &code);
     ASSERT_EQ(code, 0);
-    ASSERT_EQ(checked.size(), rows.size());
+    ASSERT_EQ(checked.size(), 2 * rows.size());
+    for (std::size_t i = 0; i < checked.size(); ++i) EXPECT_EQ(checked[i], "ok") << rows[i / 2].what;
 
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        SCOPED_TRACE(rows[k].what);
-        const Expected& e = expected[k];
-        EXPECT_EQ(ran[k], "ok");
-        EXPECT_EQ(checked[k], "ok");
-        if (ran[k] != "ok") continue;
-        const std::vector<double> outputs = onnxtest::ReadDoubles(e.model + ".outputs");
-        const std::vector<double> units = onnxtest::ReadDoubles(e.model + ".units");
-        ASSERT_EQ(outputs.size(), e.outputValues.size());
-        ASSERT_EQ(units.size(), e.unitValues.size());
-        double largest = 0.0;
-        int unknown = 0;
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            const double d = Difference(e.outputValues[i], outputs[i]);
-            EXPECT_LE(d, 1e-12) << "case " << i / e.outputs << " output " << i % e.outputs << ": engine "
-                                << e.outputValues[i] << ", model " << outputs[i];
-            largest = std::max(largest, d);
-            unknown += std::isnan(outputs[i]) ? 1 : 0;
+    for (const onnxtest::Runtime& runtime : onnxtest::Runtimes()) {
+        for (int p = 0; p < 2; ++p) {
+            if (kPrecisions[p] == OnnxPrecision::kDouble && !runtime.runsDouble) continue;
+            SCOPED_TRACE(runtime.name + ", " + kPrecisionNames[p] + " precision");
+            std::string jobs;
+            for (const Expected& e : expected)
+                jobs += e.model[p] + "\t" + e.input + "\t" + std::to_string(kCases) + "\t" + std::to_string(e.steps) +
+                        "\t" + std::to_string(e.inputs) + "\t" + e.model[p] + ".outputs\t" + e.model[p] + ".units\t" +
+                        kTensorTypes[p] + "\n";
+            iotest::WriteFile(dir_ / "jobs.txt", jobs);
+            const std::vector<std::string> ran = onnxtest::RunJobs(runtime, dir_ / "jobs.txt", &code);
+            ASSERT_EQ(code, 0);
+            ASSERT_EQ(ran.size(), rows.size());
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                SCOPED_TRACE(rows[k].what);
+                const Expected& e = expected[k];
+                EXPECT_EQ(ran[k], "ok");
+                if (ran[k] != "ok") continue;
+                const std::vector<double> outputs = onnxtest::ReadDoubles(e.model[p] + ".outputs");
+                const std::vector<double> units = onnxtest::ReadDoubles(e.model[p] + ".units");
+                ASSERT_EQ(outputs.size(), e.outputValues.size());
+                ASSERT_EQ(units.size(), e.unitValues.size());
+                double largestAbsolute = 0.0, largestRelative = 0.0;
+                int borderline = 0;
+                const auto note = [&](double engine, double model) {
+                    if (std::isfinite(engine) && std::isfinite(model) && engine != kMissingValue) {
+                        largestAbsolute = std::max(largestAbsolute, std::fabs(engine - model));
+                        if (std::fabs(engine) >= 1e-6)
+                            largestRelative = std::max(largestRelative, std::fabs(engine - model) / std::fabs(engine));
+                    }
+                };
+                const double tolerance =
+                    kPrecisions[p] == OnnxPrecision::kSingle ? rows[k].singleTolerance : kTolerance[p];
+                // Beyond float's range the single-precision model overflows as float does.
+                const auto inPrecision = [&](double engine) {
+                    const bool beyond = std::fabs(engine) > std::numeric_limits<float>::max();
+                    return kPrecisions[p] == OnnxPrecision::kSingle && beyond ? std::copysign(INFINITY, engine) : engine;
+                };
+                for (std::size_t i = 0; i < outputs.size(); ++i) {
+                    const std::size_t c = i / e.outputs;
+                    const bool cls = e.classOutput[i % e.outputs];
+                    const double engine = inPrecision(e.outputValues[i]);
+                    const double d = Difference(engine, outputs[i]);
+                    if (kPrecisions[p] == OnnxPrecision::kSingle && cls && d > 0.0 && Borderline(e, c)) {
+                        ++borderline;
+                        continue;
+                    }
+                    if (cls) {
+                        EXPECT_EQ(d, 0.0) << "case " << c << " output " << i % e.outputs << ": engine "
+                                          << e.outputValues[i] << ", model " << outputs[i];
+                    } else {
+                        EXPECT_LE(d, tolerance) << "case " << c << " output " << i % e.outputs << ": engine "
+                                                << e.outputValues[i] << ", model " << outputs[i];
+                    }
+                    note(engine, outputs[i]);
+                }
+                for (std::size_t i = 0; i < units.size(); ++i) {
+                    const double engine = inPrecision(e.unitValues[i]);
+                    EXPECT_LE(Difference(engine, units[i]), tolerance)
+                        << "case " << i / e.units << " unit " << i % e.units << ": engine " << e.unitValues[i]
+                        << ", model " << units[i];
+                    note(engine, units[i]);
+                }
+                std::printf("%s, %s: largest difference %.3g absolute, %.3g relative, %d borderline classes: %s\n",
+                            runtime.name.c_str(), kPrecisionNames[p], largestAbsolute, largestRelative, borderline,
+                            rows[k].what);
+            }
         }
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            const double d = Difference(e.unitValues[i], units[i]);
-            EXPECT_LE(d, 1e-12) << "case " << i / e.units << " unit " << i % e.units << ": engine "
-                                << e.unitValues[i] << ", model " << units[i];
-            largest = std::max(largest, d);
-        }
-        std::printf("largest difference %.3g, %d unknown outputs: %s\n", largest, unknown, rows[k].what);
     }
 }
 

@@ -39,9 +39,40 @@ inline std::vector<std::string> RunLines(const std::string& command, int* code)
     return lines;
 }
 
-inline bool RuntimeInstalled()
+// One ONNX Runtime package as scripts/install-deps installs it: the folder
+// holding node_modules/<package>, and whether the exact (double) model is
+// meant to run in it (1.12 has no Floor for double); every runtime runs the
+// single-precision model.
+struct Runtime {
+    std::string name;
+    std::string folder;
+    std::string package;
+    bool runsDouble = true;
+};
+
+inline std::vector<Runtime> Runtimes()
 {
-    return std::ifstream(RuntimeDir() + "/node_modules/onnxruntime-node/package.json").good();
+    return {
+        {"onnxruntime-node 1.20.1", RuntimeDir(), "onnxruntime-node", true},
+        {"onnxruntime-node 1.12.1", RuntimeDir() + "/onnxruntime-node-1.12.1", "onnxruntime-node", false},
+        {"onnxruntime-node 1.30.0", RuntimeDir() + "/onnxruntime-node-1.30.0", "onnxruntime-node", true},
+        {"onnxruntime-web 1.30.0 (WebAssembly)", RuntimeDir() + "/onnxruntime-web-1.30.0", "onnxruntime-web", true},
+    };
+}
+
+inline bool Installed(const Runtime& r)
+{
+    return std::ifstream(r.folder + "/node_modules/" + r.package + "/package.json").good();
+}
+
+inline bool RuntimeInstalled() { return Installed(Runtimes()[0]); }
+
+// Runs the jobs file in the runtime (see onnx_runtime_run.js); its lines.
+inline std::vector<std::string> RunJobs(const Runtime& r, const std::string& jobs, int* code)
+{
+    return RunLines("node " + Quoted(RunnerScript()) + " " + Quoted(r.folder) + " " + Quoted(r.package) + " " +
+                        Quoted(jobs),
+                    code);
 }
 
 inline void WriteDoubles(const std::string& path, const std::vector<double>& values)
