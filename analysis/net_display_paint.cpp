@@ -11,6 +11,7 @@
 #include "engine/network/conversion_tables.h"
 #include "engine/network/network.h"
 #include "gui/registry_settings.h"
+#include "platform/display_scale.h"
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"
 
@@ -18,11 +19,13 @@ CanvasView gNetDisplayView;
 
 namespace {
 
-constexpr int kTitleHeight = 20;
-constexpr int kPinTick = 8;
-constexpr int kPinReach = 16;
-constexpr int kPinRadius = 4;
-constexpr int kDotRadius = 2;
+// The diagram's lengths: the design's pixels at the desktop's scale.
+int Px(int designPixels) { return plat::scaled(designPixels); }
+int TitleHeight() { return Px(20); }
+int PinTick() { return Px(8); }
+int PinReach() { return Px(16); }
+int PinRadius() { return Px(4); }
+int DotRadius() { return Px(2); }
 
 int Width(const Layer& layer) { return std::max(layer.width, 1); }
 int GridRows(const Layer& layer) { return (layer.units + Width(layer) - 1) / Width(layer); }
@@ -42,7 +45,7 @@ int GridRowOf(const NetDisplayLayout& d, int l, int r)
     return d.elisionRow[l] >= 0 && r > d.elisionRow[l] ? r + d.gridRows[l] - d.shownRows[l] : r;
 }
 
-int RowY(const NetDisplayLayout& d, int l, int r) { return d.yTop[l] + kTitleHeight + r * d.pitch; }
+int RowY(const NetDisplayLayout& d, int l, int r) { return d.yTop[l] + TitleHeight() + r * d.pitch; }
 
 // Pins of variables covering `cover[v]` consecutive grid rows of layer l
 // from row 0, on the side `x` (the layer's edge) towards `dir` (-1 left).
@@ -52,9 +55,9 @@ void PlacePins(NetDisplayLayout& d, int l, int x, int dir, const std::vector<int
     for (int r = 0; r < shown; ++r) {
         if (r == e || GridRowOf(d, l, r) >= tickedUnits) continue;
         const int y = RowY(d, l, r);
-        d.pinLines.push_back({x, y, x + dir * kPinTick, y});
+        d.pinLines.push_back({x, y, x + dir * PinTick(), y});
     }
-    const int tick = x + dir * kPinTick, reach = x + dir * kPinReach;
+    const int tick = x + dir * PinTick(), reach = x + dir * PinReach();
     int q = 0;
     for (int k : cover) {
         const int firstGrid = q, lastGrid = q + k - 1;
@@ -72,7 +75,7 @@ void PlacePins(NetDisplayLayout& d, int l, int x, int dir, const std::vector<int
             continue;
         }
         d.pinLines.push_back({tick, RowY(d, l, first), tick, RowY(d, l, last)});
-        const int ym = ((first + last) * d.pitch) / 2 + d.yTop[l] + kTitleHeight;
+        const int ym = ((first + last) * d.pitch) / 2 + d.yTop[l] + TitleHeight();
         d.pinLines.push_back({tick, ym, reach, ym});
         d.pinCircles.push_back({reach, ym, 0, 0});
     }
@@ -83,9 +86,9 @@ void PlacePins(NetDisplayLayout& d, int l, int x, int dir, const std::vector<int
 NetDisplayLayout NetDisplayPlace(const Network& net, int W, int canvasHeight)
 {
     NetDisplayLayout d;
-    const int H = canvasHeight - kTitleHeight;
+    const int H = canvasHeight - TitleHeight();
     const int L = net.LayerCount();
-    if (L < 1 || H < 30 || W < 50) return d;
+    if (L < 1 || H < Px(30) || W < Px(50)) return d;
     d.drawn = true;
 
     int sumW = 0, mostGrid = 0;
@@ -94,18 +97,18 @@ NetDisplayLayout NetDisplayPlace(const Network& net, int W, int canvasHeight)
         d.gridRows.push_back(GridRows(layer));
         mostGrid = std::max(mostGrid, d.gridRows.back());
     }
-    const int F = std::max((H - 40) / 18, 1);
+    const int F = std::max((H - Px(40)) / Px(18), 1);
     d.mostRows = F;
-    int sh = mostGrid <= 1 ? 10 : (H - 40) / ((mostGrid - 1) * 3);
-    sh = std::clamp(sh, 6, 10);
+    int sh = mostGrid <= 1 ? Px(10) : (H - Px(40)) / ((mostGrid - 1) * 3);
+    sh = std::clamp(sh, Px(6), Px(10));
     const int across = (L - 1) * 2 + sumW;
-    int sw = across == 0 ? 1 : (W - 40) / (across * 3);
-    sw = std::max(sw, 6);
+    int sw = across == 0 ? 1 : (W - Px(40)) / (across * 3);
+    sw = std::max(sw, Px(6));
     const int s = std::min(sh, sw), p = 3 * s;
     d.half = s;
     d.pitch = p;
-    int g = L == 1 ? 30 : (W - 40 - across * p) / (L - 1);
-    g = std::clamp(g, 30, 150);
+    int g = L == 1 ? Px(30) : (W - Px(40) - across * p) / (L - 1);
+    g = std::clamp(g, Px(30), Px(150));
     d.total = (sumW - L) * p + (L - 1) * g;
 
     int x = (W - d.total) / 2;
@@ -174,13 +177,13 @@ int PaintNetDisplay(KaParameter* row)
     const plat::Window w = CanvasWindow(record);
     for (const NetDisplaySegment& c : d.connections) DrawBlackLine(w, c.x1, c.y1, c.x2, c.y2);
     for (const NetDisplaySegment& c : d.pinLines) DrawBlackLine(w, c.x1, c.y1, c.x2, c.y2);
-    for (const NetDisplaySegment& c : d.pinCircles) DrawCircle(w, c.x1, c.y1, kPinRadius);
+    for (const NetDisplaySegment& c : d.pinCircles) DrawCircle(w, c.x1, c.y1, PinRadius());
 
     const int inputUnits = net.io.inputUnits * std::max(net.io.steps, 1);
     const int s = d.half;
     for (const NetDisplayMarker& m : d.markers) {
         if (m.elision) {
-            for (int dy : {-s, 0, s}) DrawCircle(w, m.x, m.y + dy, kDotRadius);
+            for (int dy : {-s, 0, s}) DrawCircle(w, m.x, m.y + dy, DotRadius());
             continue;
         }
         const Layer& layer = net.layers[m.layer];

@@ -10,6 +10,7 @@
 #include "engine/network/network.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 #include "views/canvas_view.h"
 #include "views/draw_helpers.h"
@@ -38,11 +39,14 @@ std::string AxisTitle(char axis, int position)
     return std::string(1, axis) + " (" + (name.empty() ? std::to_string(position) : name) + ")";
 }
 
+// The painter's lengths are the design's pixels at the desktop's scale.
+int Px(int designPixels) { return plat::scaled(designPixels); }
+
 // The colour key at the canvas's right: its bar's width, and the room
 // around the bar and its numbers.
-constexpr int kKeyBar = 14;
-constexpr int kKeyInset = 6;
-constexpr int kKeyTextGap = 4;
+int KeyBar() { return Px(14); }
+int KeyInset() { return Px(6); }
+int KeyTextGap() { return Px(4); }
 
 // The key's width: its bar and its widest number, whole at any font size.
 int HeightKeyWidth(double zmin, double zmax)
@@ -50,21 +54,21 @@ int HeightKeyWidth(double zmin, double zmax)
     int widest = 0;
     for (double z : {zmin, (zmin + zmax) / 2, zmax})
         widest = std::max(widest, DrawSmallTextSize(Number(z).c_str()).width);
-    return kKeyInset + kKeyBar + kKeyTextGap + widest + kKeyInset;
+    return KeyInset() + KeyBar() + KeyTextGap() + widest + KeyInset();
 }
 
 // The height colours from the lowest (bottom) to the highest (top), with the
 // heights they stand for at the ends and in the middle.
 void DrawHeightKey(plat::Window w, int width, int height, double zmin, double zmax)
 {
-    const int bands = 11, band = std::clamp((height - 60) / bands, 4, 14);
-    const int left = width - HeightKeyWidth(zmin, zmax) + kKeyInset, top = (height - band * bands) / 2;
+    const int bands = 11, band = std::clamp((height - Px(60)) / bands, Px(4), Px(14));
+    const int left = width - HeightKeyWidth(zmin, zmax) + KeyInset(), top = (height - band * bands) / 2;
     for (int k = 0; k < bands; ++k) {
         const int y = top + (bands - 1 - k) * band;
-        DrawRampPolygon(w, left, y, left + kKeyBar, y, left + kKeyBar, y + band, left, y + band, k);
+        DrawRampPolygon(w, left, y, left + KeyBar(), y, left + KeyBar(), y + band, left, y + band, k);
     }
-    DrawHollowBox(w, {left - 1, top - 1, left + kKeyBar + 1, top + band * bands + 1});
-    const int x = left + kKeyBar + kKeyTextGap, line = DrawSmallTextSize("0").height;
+    DrawHollowBox(w, {left - Px(1), top - Px(1), left + KeyBar() + Px(1), top + band * bands + Px(1)});
+    const int x = left + KeyBar() + KeyTextGap(), line = DrawSmallTextSize("0").height;
     DrawSmallText(w, x, top, Number(zmax).c_str(), plat::align_left, plat::align_top);
     DrawSmallText(w, x, top + band * bands / 2 - line / 2, Number((zmin + zmax) / 2).c_str(), plat::align_left,
                   plat::align_top);
@@ -123,15 +127,16 @@ ResponseProjection ResponseProject(int w, int h, double azimuth, double elevatio
                 vmax = first ? v : std::max(vmax, v);
                 first = false;
             }
-    const double ps = umax <= umin + 0.01 ? 1.0 : (w - 100) / (umax - umin);
-    const double qs = vmax <= vmin + 0.01 ? 1.0 : (h - 40) / (vmax - vmin);
-    p.ox = 50.0;
-    p.oy = 20.0;
+    const int across = w - Px(100), down = h - Px(40);
+    const double ps = umax <= umin + 0.01 ? 1.0 : across / (umax - umin);
+    const double qs = vmax <= vmin + 0.01 ? 1.0 : down / (vmax - vmin);
+    p.ox = Px(50);
+    p.oy = Px(20);
     if (qs <= ps) {
-        p.ox += (w - 100) * (ps - qs) * 0.5 / ps;
+        p.ox += across * (ps - qs) * 0.5 / ps;
         p.scale = qs;
     } else {
-        p.oy += (h - 40) * (qs - ps) * 0.5 / qs;
+        p.oy += down * (qs - ps) * 0.5 / qs;
         p.scale = ps;
     }
     p.umin = umin;
@@ -141,13 +146,13 @@ ResponseProjection ResponseProject(int w, int h, double azimuth, double elevatio
 
 namespace {
 
-constexpr int kTickLength = 4;
+int TickLength() { return Px(4); }
 // Pixels between a tick's end and its text, and the step a text moves by
 // along its direction while it would lie on a text placed before it.
-constexpr int kTextGap = 3;
-constexpr int kTextStep = 3;
+int TextGap() { return Px(3); }
+int TextStep() { return Px(3); }
 // Pixels the box and its texts keep clear of the pane's edges.
-constexpr int kPaneMargin = 4;
+int PaneMargin() { return Px(4); }
 
 struct Direction {
     double dx = 0.0, dy = 1.0;
@@ -175,7 +180,7 @@ public:
     {
         int X, Y;
         p_.Point(x, y, z, X, Y);
-        ticks_.push_back({X, Y, X + int(std::lround(d.dx * kTickLength)), Y + int(std::lround(d.dy * kTickLength))});
+        ticks_.push_back({X, Y, X + int(std::lround(d.dx * TickLength())), Y + int(std::lround(d.dy * TickLength()))});
     }
     // A text beyond the tick at the point, its near side facing the point,
     // moved on along its direction while it would lie on an earlier text,
@@ -187,7 +192,7 @@ public:
         const plat::Size size = DrawSmallTextSize(text.c_str());
         plat::Rect r;
         for (int step = 0; step < 40; ++step) {
-            const double reach = kTickLength + kTextGap + step * kTextStep;
+            const double reach = TickLength() + TextGap() + step * TextStep();
             const int cx = X + int(std::lround(d.dx * reach)), cy = Y + int(std::lround(d.dy * reach));
             const int left = d.dx > 0.35 ? cx : d.dx < -0.35 ? cx - size.width : cx - size.width / 2;
             const int top = d.dy > 0.35 ? cy : d.dy < -0.35 ? cy - size.height : cy - size.height / 2;
@@ -224,10 +229,10 @@ private:
     // Closer to an earlier text than a blank's width: two numbers would read as one.
     bool Crowded(const plat::Rect& r) const
     {
-        constexpr int kApart = 4;
+        const int apart = Px(4);
         for (const ResponseEdgeText& t : texts_)
-            if (r.left < t.box.right + kApart && t.box.left < r.right + kApart && r.top < t.box.bottom + kApart &&
-                t.box.top < r.bottom + kApart)
+            if (r.left < t.box.right + apart && t.box.left < r.right + apart && r.top < t.box.bottom + apart &&
+                t.box.top < r.bottom + apart)
                 return true;
         return false;
     }
@@ -307,8 +312,8 @@ ResponseLayout ResponseLayOut(const plat::Rect& pane, double azimuth, double ele
 {
     ResponseLayout l;
     l.projection = ResponseProject(pane.width(), pane.height(), azimuth, elevation);
-    const plat::Rect inside{pane.left + kPaneMargin, pane.top + kPaneMargin, pane.right - kPaneMargin,
-                            pane.bottom - kPaneMargin};
+    const plat::Rect inside{pane.left + PaneMargin(), pane.top + PaneMargin(), pane.right - PaneMargin(),
+                            pane.bottom - PaneMargin()};
     // Twice: what hangs off the box moves a little as the box grows.
     for (int pass = 0; pass < 2; ++pass) {
         const EdgeLayout e = EdgesUnder(l.projection, pane, azimuth, elevation);
@@ -345,7 +350,7 @@ int PaintResponseSurface(KaParameter*)
     const plat::Window window = CanvasWindow(record);
     if (!window || !view || !ResponseSurfaceHeld()) return 0;
     const int W = CanvasViewWidth(record), H = CanvasViewHeight(record);
-    if (W < 130 || H < 70) return 0;
+    if (W < Px(130) || H < Px(70)) return 0;
     const double az = 180 - view->xScroll, el = view->yScroll;
     const int R = gResponseSurfaceRows, C = gResponseSurfaceColumns;
     const double xmin = gResponseSurfaceXmin, xmax = gResponseSurfaceXmax;

@@ -23,6 +23,7 @@
 #include "files/document_texts.h"
 #include "gui/kag_parameter.h"
 #include "platform/dc.h"
+#include "platform/display_scale.h"
 #include "views/chart_models.h"
 #include "views/draw_helpers.h"
 
@@ -108,12 +109,13 @@ std::vector<const char*> gNameList;
 namespace {
 
 // The grid of the map's units: cells that fill the drawing area below the
-// clip button, with a 5-pixel margin; clicks and the painter share it.
+// clip button, with a 5-pixel margin; clicks and the painter share it. Its
+// lengths are the design's pixels at the desktop's scale.
 struct TopoGrid {
     int columns = 1, rows = 1;
     int cellWidth = 24, cellHeight = 16;
-    int CellLeft(int column) const { return 5 + column * cellWidth; }
-    int CellTop(int row) const { return 25 + row * cellHeight; }
+    int CellLeft(int column) const { return plat::scaled(5) + column * cellWidth; }
+    int CellTop(int row) const { return plat::scaled(25) + row * cellHeight; }
 };
 
 TopoGrid GridOf(const KagParameter* record, const Layer& layer)
@@ -121,12 +123,13 @@ TopoGrid GridOf(const KagParameter* record, const Layer& layer)
     TopoGrid g;
     g.columns = std::max(layer.width, 1);
     g.rows = std::max(GridRows(layer), 1);
-    g.cellWidth = std::max((CanvasViewWidth(record) - 10) / g.columns, 24);
-    g.cellHeight = std::max((CanvasViewHeight(record) - 30) / g.rows, 16);
+    g.cellWidth = std::max((CanvasViewWidth(record) - plat::scaled(10)) / g.columns, plat::scaled(24));
+    g.cellHeight = std::max((CanvasViewHeight(record) - plat::scaled(30)) / g.rows, plat::scaled(16));
     return g;
 }
 
-constexpr int kMarker = 10;  // the square of a unit, in pixels
+// The square of a unit.
+int Marker() { return plat::scaled(10); }
 
 }  // namespace
 
@@ -136,10 +139,10 @@ int PaintTopoMap(KaParameter*)
     const plat::Window w = CanvasWindow(record);
     const Network* net = gCurrentNetwork.get();
     if (!w || !HasMap(net)) return 0;
-    if (CanvasViewHeight(record) < 20) return 0;
+    if (CanvasViewHeight(record) < plat::scaled(20)) return 0;
     const Layer& layer = MapLayer(*net);
     const TopoGrid g = GridOf(record, layer);
-    const int n = layer.units;
+    const int n = layer.units, marker = Marker(), gap = plat::scaled(2), px = plat::scaled(1);
     for (int r = 0, k = 0; r < g.rows && k < n; ++r)
         for (int c = 0; c < g.columns && k < n; ++c, ++k) {
             const int left = g.CellLeft(c), top = g.CellTop(r);
@@ -148,25 +151,25 @@ int PaintTopoMap(KaParameter*)
             int tw = 0, th = 0;
             while (!label.empty()) {
                 MeasureText(w, label.c_str(), &tw, &th);
-                if (tw <= g.cellWidth - 6) break;
+                if (tw <= g.cellWidth - plat::scaled(6)) break;
                 label.pop_back();
             }
-            const bool labelled = !label.empty() && kMarker + 2 + th <= g.cellHeight - 4;
+            const bool labelled = !label.empty() && marker + gap + th <= g.cellHeight - plat::scaled(4);
             // The square and its label, centred in the cell as one block.
-            const int block = labelled ? kMarker + 2 + th : kMarker;
-            const int x = left + (g.cellWidth - kMarker) / 2, y = top + (g.cellHeight - block) / 2;
-            DrawWhiteBox(w, {x, y, x + kMarker, y + kMarker});
+            const int block = labelled ? marker + gap + th : marker;
+            const int x = left + (g.cellWidth - marker) / 2, y = top + (g.cellHeight - block) / 2;
+            DrawWhiteBox(w, {x, y, x + marker, y + marker});
             const double d =
                 k < static_cast<int>(layer.outputs.size()) ? layer.outputs[static_cast<std::size_t>(k)] : 0.0;
             const double e = std::exp(-3.0 * d);
-            const int s = e > 0.0 && std::isfinite(e) ? static_cast<int>(10.0 * std::sqrt(std::min(e, 1.0))) : 0;
-            const int m = (kMarker - s) / 2;
-            if (s > 0) DrawBlackBox(w, {x + m, y + m, x + kMarker - m, y + kMarker - m});
+            const int s = e > 0.0 && std::isfinite(e) ? static_cast<int>(marker * std::sqrt(std::min(e, 1.0))) : 0;
+            const int m = (marker - s) / 2;
+            if (s > 0) DrawBlackBox(w, {x + m, y + m, x + marker - m, y + marker - m});
             if (labelled)
-                DrawTextAligned(w, left + g.cellWidth / 2, y + kMarker + 2, label.c_str(), plat::align_centre,
+                DrawTextAligned(w, left + g.cellWidth / 2, y + marker + gap, label.c_str(), plat::align_centre,
                                 plat::align_top, 0);
             if (k == gTopoUnitNo - 1)
-                DrawHollowBox(w, {left + 1, top + 1, left + g.cellWidth - 1, top + g.cellHeight - 1});
+                DrawHollowBox(w, {left + px, top + px, left + g.cellWidth - px, top + g.cellHeight - px});
         }
     return 0;
 }
@@ -178,8 +181,8 @@ void TopoMapClick(KagParameter* control, int x, int y)
     const Layer& layer = MapLayer(*net);
     const TopoGrid g = GridOf(control, layer);
     // A click beside the grid selects the nearest cell's unit.
-    const int column = std::clamp((x - 5) / std::max(g.cellWidth, 1), 0, g.columns - 1);
-    const int row = std::clamp((std::max(y, 25) - 25) / std::max(g.cellHeight, 1), 0, g.rows - 1);
+    const int column = std::clamp((x - g.CellLeft(0)) / std::max(g.cellWidth, 1), 0, g.columns - 1);
+    const int row = std::clamp((std::max(y, g.CellTop(0)) - g.CellTop(0)) / std::max(g.cellHeight, 1), 0, g.rows - 1);
     gTopoUnitNo = std::clamp(row * g.columns + column + 1, 0, layer.units);
     OnTopoUnitNo(nullptr);
 }

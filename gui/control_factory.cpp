@@ -83,14 +83,14 @@ int CreateValueField(KagParameter* r, plat::Window parent, int id, const std::st
     const bool onFrame = r->location.empty();
     const plat::Size text = Measure(label);
     const int labelW = r->promptWidth > 0 ? KagUnitsX(r->promptWidth) : text.width;
-    const int x = onFrame ? r->left : KagUnitsX(r->left);
-    const int bottom = onFrame ? r->bottom : KagUnitsY(r->bottom);
-    const int fieldW = onFrame ? r->width : r->width >= 1 ? KagUnitsX(r->width) : gCharWidth;
-    int H = r->height >= 1 ? (onFrame ? r->height : KagUnitsY(r->height))
+    const int x = onFrame ? Px(r->left) : KagUnitsX(r->left);
+    const int bottom = onFrame ? Px(r->bottom) : KagUnitsY(r->bottom);
+    const int fieldW = onFrame ? Px(r->width) : r->width >= 1 ? KagUnitsX(r->width) : gCharWidth;
+    int H = r->height >= 1 ? (onFrame ? Px(r->height) : KagUnitsY(r->height))
                            : gLineHeight + Px(r->style == kStyleReadOnly ? 4 : 8);
     const std::string& value = KagShowValueText(r);
     if (r->style == kStyleBanner) {
-        r->control = Make("STATIC", value, parent, id, x, onFrame ? r->top : KagUnitsY(r->top), fieldW, H);
+        r->control = Make("STATIC", value, parent, id, x, onFrame ? Px(r->top) : KagUnitsY(r->top), fieldW, H);
         return r->control ? 1 : 0;
     }
     if (r->style == kStyleReadOnly) {

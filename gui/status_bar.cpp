@@ -223,9 +223,11 @@ int KagCreateStatusBar(plat::Window frame)
 
     gStatusBar = CreateChild(kStatusBarClass, frame, {0, 0, 1000, gStatusBarHeight});
     if (!gStatusBar) return 0;
-    gStatusText = CreateChild(kStatusTextClass, gStatusBar, StatusTextPlace(1000));
+    // 800 pixels of the design wide until the frame lays its status bar out
+    const plat::Rect place = StatusTextPlace(1000);
+    gStatusText = CreateChild(kStatusTextClass, gStatusBar,
+                              {place.left, place.top, place.left + plat::scaled(800), place.bottom});
     plat::send_message(gStatusText, plat::msg::set_font, plat::WParam(gDialogFont.id), 0);
-    KagLayoutStatusBar();
     return gStatusText ? 1 : 0;
 }
 

@@ -386,7 +386,8 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
     const ViewToolButtons buttons =
         v ? ViewToolButtons{v->statButton, v->clipButton, v->fileButton} : ViewToolButtons{};
     plat::Result result = 0;
-    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, TitleCentre(v), result))
+    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, TitleCentre(v), v->plot,
+                              result))
         return result;
     switch (message) {
     case plat::msg::key_down: OnKey(control, unsigned(wparam)); return 0;
@@ -404,7 +405,7 @@ plat::Result BarChartFrameWndProc(plat::Window w, unsigned message, plat::WParam
         DrawEndPaint(w);
         return 0;
     case plat::msg::destroy:
-        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, 0, result);
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, gFocusedBarChart, 0, {}, result);
         if (v) gBarViews.forget(v);
         break;
     default: break;
@@ -417,5 +418,9 @@ plat::Result BarChartWndProc(plat::Window w, unsigned message, plat::WParam wpar
     BarChartView* v = ViewOfWindow(w);
     return ViewPartProc(
         w, message, wparam, lparam, v ? v->frame : plat::Window{},
-        [](plat::Window, KagParameter* record) { DrawBarChartBars(record); }, ViewStore<BarChartView>::recordOf(v));
+        [](plat::Window plot, KagParameter* record) {
+            DrawBarChartBars(record);
+            DrawPlotFocus(plot, record, record && record == gFocusedBarChart);
+        },
+        ViewStore<BarChartView>::recordOf(v));
 }

@@ -34,6 +34,9 @@ CanvasState* StateOfWindow(plat::Window w)
 
 bool Plain(const KagParameter* r) { return r && r->style == kStylePlainCanvas; }
 
+// The title stands centred over the canvas and 20 pixels of the design beyond it.
+int TitleCentre(const CanvasState* s) { return (s->width + plat::scaled(20)) / 2; }
+
 // Stores a new scroll position, moves the thumb and repaints at once.
 void ScrollTo(KagParameter* record, bool horizontal, int position)
 {
@@ -267,7 +270,7 @@ void DrawBarChartTitle(KagParameter* record)
 {
     const CanvasState* s = CanvasStateOf(record);
     if (!s) return;
-    DrawViewTitle(s->window, record, (s->width + 20) / 2, record == gFocusedView, 1);
+    DrawViewTitle(s->window, record, TitleCentre(s), record == gFocusedView, 1);
 }
 
 plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
@@ -293,11 +296,11 @@ plat::Result SorCanvasWndProc(plat::Window w, unsigned message, plat::WParam wpa
     switch (message) {
     case plat::msg::set_focus:
         gFocusedView = record;
-        if (s) InvalidateViewTitle(w, record, (s->width + 20) / 2);
+        if (s) InvalidateViewTitle(w, record, TitleCentre(s));
         return 0;
     case plat::msg::kill_focus:
         gFocusedView = nullptr;
-        if (s) InvalidateViewTitle(w, record, (s->width + 20) / 2);
+        if (s) InvalidateViewTitle(w, record, TitleCentre(s));
         return 0;
     case plat::msg::left_down: plat::set_focus(w); return 0;
     case plat::msg::left_up: {

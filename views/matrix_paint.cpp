@@ -278,9 +278,7 @@ void MatrixDrawColumnHeaderCell(KagParameter* control, int c)
     int fore = 0, back = 0;
     HeaderColours(m, -1, c, selected, fore, back);
     const std::string name = FittedName(f, m->columnName ? m->columnName(m, c) : nullptr, w);
-    // The name ends two rows above the grid's edge, so that its descenders stay clear of it.
-    DrawCellTextLeft(f, x + 2 * t, t, name.c_str(), fore, back, w - 3 * t, ch - 3 * t, 1);
-    for (int row : {ch - 2 * t, ch - t}) HorizontalLine(f, x + 2 * t, x + w - t, row, back);
+    DrawCellTextLeft(f, x + 2 * t, t, name.c_str(), fore, back, w - 3 * t, ch - t, 1);
     if (cx + w >= v->visibleColumns * cw) boundary(x + w, c + 1);
 }
 

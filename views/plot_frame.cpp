@@ -541,9 +541,11 @@ void PlotDrawZoomButton(const plat::DrawItem& item)
 {
     const plat::Dc dc = item.dc;
     plat::Brush grey = plat::create_solid_brush(plat::rgb(192, 192, 192));
-    // the button's own size, which the desktop's scale makes larger than 15 pixels
-    const int right = std::max(14, item.rect.width() - 1), bottom = std::max(14, item.rect.height() - 1);
-    plat::fill_rect(dc, {0, 0, right + 5, bottom + 2}, grey);
+    // The bevel is the narrowest button's square in every button, so that the
+    // cross of buttons stays even; the wider buttons' extra columns are face.
+    const int right = std::min(plat::scaled(15), std::max(15, item.rect.width())) - 1;
+    const int bottom = std::max(14, item.rect.height() - 1);
+    plat::fill_rect(dc, {0, 0, std::max(right + 5, item.rect.width()), std::max(bottom + 2, item.rect.height())}, grey);
     plat::delete_object(grey);
     const plat::StockObject lit = item.pressed ? plat::StockObject::black : plat::StockObject::white;
     const plat::StockObject shade = item.pressed ? plat::StockObject::white : plat::StockObject::black;
@@ -577,7 +579,8 @@ plat::Result PlotFrameProc(PlotKind& kind, plat::Window w, unsigned message, pla
     KagParameter* control = ViewStore<PlotView>::recordOf(v);
     const ViewToolButtons buttons = ToolButtons(v);
     plat::Result result = 0;
-    if (v && ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, TitleCentre(v), result))
+    if (v &&
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, TitleCentre(v), v->plot, result))
         return result;
     switch (message) {
     case plat::msg::key_down: OnKey(kind, control, w, unsigned(wparam)); return 0;
@@ -599,7 +602,7 @@ plat::Result PlotFrameProc(PlotKind& kind, plat::Window w, unsigned message, pla
         DrawEndPaint(w);
         return 0;
     case plat::msg::destroy:
-        ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, 0, result);
+        ViewFrameMessage(w, message, wparam, lparam, control, buttons, *kind.focused, 0, {}, result);
         if (v) kind.views.forget(v);
         break;
     default: break;
@@ -615,8 +618,10 @@ plat::Result PlotPartProc(const PlotKind& kind, PlotPart part, plat::Window w, u
     if (message == plat::msg::paint) {
         DrawBeginPaint(w);
         if (control) {
-            if (part == PlotPart::plot) kind.paintPlot(control);
-            else if (part == PlotPart::key) kind.paintKey(control);
+            if (part == PlotPart::plot) {
+                kind.paintPlot(control);
+                DrawPlotFocus(w, control, control == *kind.focused);
+            } else if (part == PlotPart::key) kind.paintKey(control);
             else if (w == v->xAxis) PlotDrawXAxis(kind, control);
             else PlotDrawYAxis(kind, control);
         }

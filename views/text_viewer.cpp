@@ -280,7 +280,9 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
 {
     if (!record) return 0;
     KagRegisterTextViewerClass();
-    const int extent = plat::get_client_rect(parent).width();
+    // The record's lengths are the design's pixels, so the window's width is
+    // taken back to them.
+    const int extent = plat::unscaled(plat::get_client_rect(parent).width());
     // A viewer wider than the window keeps its width (the caller sizes the
     // window from the results); otherwise it fills the window less 10 pixels.
     if (record->width + 10 < extent) record->width = extent - 10;
@@ -290,7 +292,7 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
         plat::style_child | plat::style_visible | plat::style_border | plat::style_hscroll | plat::style_vscroll;
     spec.x = plat::scaled(10);
     spec.y = plat::scaled(record->top);
-    spec.width = record->width;
+    spec.width = plat::scaled(record->width);
     spec.height = plat::scaled(record->height);
     spec.parent = parent;
     spec.control_id = KagControlId(record);
@@ -301,12 +303,12 @@ int KagTextViewerCreate(KagParameter* record, plat::Window parent, int* width, i
     auto viewer = std::make_unique<KagTextViewer>();
     viewer->window = plat::create_window(spec);
     if (!viewer->window) return 0;
-    MeasureVisible(*viewer, record->width, record->height);
+    MeasureVisible(*viewer, spec.width, spec.height);
     record->control = viewer->window;
     record->view = viewer.get();
     gTextViewers.push_back(std::move(viewer));
     KagTextViewerClearText(record);
-    if (width) *width = record->width + 20;
+    if (width) *width = plat::scaled(record->width + 20);
     if (height) *height = spec.y + spec.height;
     return 1;
 }

@@ -178,7 +178,7 @@ struct TitleText {
     int width = 0, height = 0;
 };
 
-TitleText MeasureTitle(plat::Window w, const KagParameter* record)
+TitleText TitleOf(const KagParameter* record)
 {
     TitleText t;
     t.text = record ? record->prompt.substr(0, 99) : std::string();
@@ -187,9 +187,17 @@ TitleText MeasureTitle(plat::Window w, const KagParameter* record)
         t.text.erase(amp, 1);
         if (amp < t.text.size()) t.hot = amp;
     }
+    return t;
+}
+
+TitleText MeasureTitle(plat::Window w, const KagParameter* record)
+{
+    TitleText t = TitleOf(record);
     MeasureText(w, t.text.c_str(), &t.width, &t.height);
     return t;
 }
+
+bool Untitled(const KagParameter* record) { return TitleOf(record).text.empty(); }
 
 // The focus frame around a title whose text's top is at `top`.
 plat::Rect TitleFrame(const TitleText& t, int c, int top)
@@ -244,8 +252,17 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int c, bool focus
     }
 }
 
+void DrawPlotFocus(plat::Window plot, const KagParameter* record, bool focused)
+{
+    if (gPictureMode || !focused || !Untitled(record) || !plat::is_window(plot)) return;
+    const plat::Rect r = plat::get_client_rect(plot);
+    const int t = plat::scaled(1);
+    DrawDottedFrame(plot, {t, t, r.width() - t, r.height() - t});
+}
+
 bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, KagParameter* record,
-                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Result& result)
+                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Window plot,
+                      plat::Result& result)
 {
     result = 0;
     switch (message) {
@@ -253,6 +270,10 @@ bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, pla
     case plat::msg::kill_focus:
         focused = message == plat::msg::set_focus ? record : nullptr;
         if (record) InvalidateViewTitle(w, record, titleCentre);
+        if (record && Untitled(record) && plat::is_window(plot)) {
+            plat::invalidate(plot, true);
+            plat::update_window(plot);
+        }
         return true;
     case plat::msg::left_down: plat::set_focus(w); return true;
     case plat::msg::mouse_move: RelayViewMouse(w, message, wparam, lparam); return false;

@@ -93,13 +93,19 @@ void DrawViewTitle(plat::Window w, const KagParameter* record, int centre, bool 
 // Repaints the title's place afresh (after the focus came or went), so that
 // its text is not drawn over itself.
 void InvalidateViewTitle(plat::Window w, const KagParameter* record, int centre);
+// A chart without a title shows the keyboard's focus on its plot instead: a
+// dotted frame along the plot window's inside, over what the plot shows
+// (drawn last by the plot's painter; never in a picture).
+void DrawPlotFocus(plat::Window plot, const KagParameter* record, bool focused);
 // The messages every chart frame answers alike: the focus coming or going
 // (the record becomes or stops being `focused`, the title at the centre is
-// repainted), a click taking the focus, mouse moves relayed to the tips, the
-// tips' texts, and on destroy the tips removed. True when the message was
-// answered (with result); a destroy is never answered here.
+// repainted, or the plot when there is no title), a click taking the focus,
+// mouse moves relayed to the tips, the tips' texts, and on destroy the tips
+// removed. True when the message was answered (with result); a destroy is
+// never answered here.
 bool ViewFrameMessage(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam, KagParameter* record,
-                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Result& result);
+                      const ViewToolButtons& buttons, KagParameter*& focused, int titleCentre, plat::Window plot,
+                      plat::Result& result);
 // What the inner windows of a view do: paint their part (paint is called
 // between DrawBeginPaint and DrawEndPaint) and give the focus to the view's
 // frame when clicked.

@@ -224,13 +224,9 @@ TEST_F(AnalysisWindows, ATrainedMapShowsItsNamedUnitsAndTheCaseRun)
 // at distance 0 is a whole 10 x 10 black square, one at distance 1 keeps 2 x 2.
 TEST_F(AnalysisWindows, TheMapsSquaresShrinkWithTheDistance)
 {
-    auto net = std::make_unique<Network>(BuildChain({{2}, {25, kPspRadial, kActSquareRoot}}, kNetKohonen));
-    net->layers[1].width = 5;
-    net->io.inputs = net->io.inputUnits = 2;
-    net->io.outputs = net->io.outputUnits = 1;
-    ASSERT_EQ(NetIoAllocArrays(net->io), 1);
+    auto net = FiveByFiveMap();
+    ASSERT_TRUE(net);
     std::vector<double>& d = net->layers[1].outputs;
-    std::fill(d.begin(), d.end(), 5.0);
     d[0] = 0.0;
     d[1] = 1.0;
     gCurrentNetwork = std::move(net);

@@ -16,8 +16,12 @@
 #include "engine/core/text_lines.h"
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
+#include "platform/display_scale.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
 #include "tests/support/alloc_probe.h"
 #include "tests/support/net_builder.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/sink_recorder.h"
 
 namespace {
@@ -80,6 +84,51 @@ TEST(NetDisplayPlace, ColumnsOfUnitsAreCentredWithPinsBesideTheOuterLayers)
     EXPECT_EQ(d.pinCircles[1].y1, 175);
     EXPECT_EQ(d.pinCircles[2].x1, 450 + 10 + 16);
     EXPECT_EQ(d.pinCircles[2].y1, 160);
+}
+
+// At twice the design's scale a canvas twice as large holds the same
+// diagram with every length doubled: the title's band, the units, their
+// spacing and the pins.
+TEST(NetDisplayPlace, AtTwiceTheScaleEveryLengthDoubles)
+{
+    Network net = BuildChain({{2}, {3}, {1}});
+    GiveVariables(net, 2, 1);
+    const NetDisplayLayout one = NetDisplayPlace(net, 600, 300);
+    NetDisplayLayout two;
+    {
+        const ScaleSetting setting("2");
+        plat::testing::reset({1600, 1200});
+        ASSERT_EQ(plat::scaled(1), 2);
+        two = NetDisplayPlace(net, 1200, 600);
+        plat::close_screen();
+    }
+    ASSERT_TRUE(one.drawn && two.drawn);
+    EXPECT_EQ(two.half, 2 * one.half);
+    EXPECT_EQ(two.pitch, 2 * one.pitch);
+    EXPECT_EQ(two.mostRows, one.mostRows);
+    EXPECT_EQ(two.total, 2 * one.total);
+    ASSERT_EQ(two.markers.size(), one.markers.size());
+    for (std::size_t k = 0; k < one.markers.size(); ++k) {
+        EXPECT_EQ(two.markers[k].x, 2 * one.markers[k].x) << k;
+        EXPECT_EQ(two.markers[k].y, 2 * one.markers[k].y) << k;
+    }
+    const auto doubled = [](const std::vector<NetDisplaySegment>& a, const std::vector<NetDisplaySegment>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (b[k].x1 != 2 * a[k].x1 || b[k].y1 != 2 * a[k].y1 || b[k].x2 != 2 * a[k].x2 || b[k].y2 != 2 * a[k].y2)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(doubled(one.pinLines, two.pinLines));
+    EXPECT_TRUE(doubled(one.pinCircles, two.pinCircles));
+    // and a canvas too small for the design at the scale draws nothing
+    {
+        const ScaleSetting setting("2");
+        plat::testing::reset({1600, 1200});
+        EXPECT_FALSE(NetDisplayPlace(net, 99, 600).drawn);
+        EXPECT_TRUE(NetDisplayPlace(net, 100, 600).drawn);
+        plat::close_screen();
+    }
 }
 
 TEST(NetDisplayPlace, GridLayersFillColumnsTopToBottomAndLinesReachOnlyDrawnUnits)

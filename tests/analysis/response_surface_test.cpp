@@ -24,7 +24,11 @@
 #include "documents/case_var_editors.h"
 #include "engine/core/messages.h"
 #include "engine/core/report.h"
+#include "platform/display_scale.h"
+#include "platform/screen.h"
+#include "platform/testing.h"
 #include "tests/support/pass_through.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/sink_recorder.h"
 #include "views/graph_model.h"
 #include "views/qva_send_views.h"
@@ -284,6 +288,40 @@ TEST_F(ResponseSurface, TheBoxFillsTheViewFromTheStartAngles)
     flat.Point(1, 1, gResponseZmax, c, d);
     EXPECT_EQ(a, c);
     EXPECT_EQ(b, d);
+}
+
+// The painter's lengths are the design's at the desktop's scale: the box's
+// margins in the canvas and the ticks along its edges.
+TEST_F(ResponseSurface, TheBoxsMarginsAndTicksFollowTheScale)
+{
+    UseLinear();
+    OnResponsePlot(nullptr);
+    ASSERT_EQ(ResponseSurfaceHeld(), 1);
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const ScaleSetting setting(scale);
+        plat::testing::reset({1600, 1200});
+        const int s = plat::scaled(1);
+        ASSERT_EQ(s, scale[0] - '0');
+        const int W = 400 * s, H = 300 * s;
+        const ResponseProjection p = ResponseProject(W, H, -30, 30);
+        int xl = W, xh = 0, yl = H, yh = 0;
+        for (double x : {gResponseSurfaceXmin, gResponseSurfaceXmax})
+            for (double y : {gResponseSurfaceYmin, gResponseSurfaceYmax})
+                for (double z : {gResponseZmin, gResponseZmax}) {
+                    int X = 0, Y = 0;
+                    p.Point(x, y, z, X, Y);
+                    xl = std::min(xl, X), xh = std::max(xh, X), yl = std::min(yl, Y), yh = std::max(yh, Y);
+                }
+        // 50 pixels of the design each side, or 20 above and below
+        EXPECT_TRUE((xl == 50 * s && std::abs(xh - (W - 50 * s)) <= 1) ||
+                    (yl == 20 * s && std::abs(yh - (H - 20 * s)) <= 1))
+            << xl << ".." << xh << " x " << yl << ".." << yh;
+        const ResponseLayout layout = ResponseLayOut({0, 0, W, H}, -30, 30);
+        ASSERT_FALSE(layout.ticks.empty());
+        for (const ResponseTick& t : layout.ticks) EXPECT_NEAR(std::hypot(t.x2 - t.x1, t.y2 - t.y1), 4.0 * s, 1.0);
+        plat::close_screen();
+    }
 }
 
 TEST_F(ResponseSurface, TheGraphHasStepsPlusOnePointsEndingTwiceAtXmax)

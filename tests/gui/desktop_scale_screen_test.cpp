@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/control_factory.h"
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"
 #include "gui/window_positions.h"
@@ -123,6 +124,39 @@ TEST(DesktopScale, TheToolButtonsAreDrawnAtTheirLargerSize)
         const plat::Point mdi = plat::screen_to_client(gMainWindow, plat::client_to_screen(gMdiClient, {0, 0}));
         EXPECT_GE(mdi.y, plat::client_to_screen(tool->control, {0, r.height()}).y -
                              plat::client_to_screen(gMainWindow, {0, 0}).y);
+        StopTestWorkbench(folder);
+    }
+}
+
+// A value field placed directly on the frame: its pixels are the design's,
+// as the tool buttons' beside it are, so at 192 dots per inch it stands
+// twice as far in and is twice as large.
+int gFrameFieldValue = 3;
+KaParameter gFrameFieldRow{"test_frame_field", &gFrameFieldValue, nullptr, kKaInteger, nullptr};
+
+TEST(DesktopScale, AValueFieldOnTheFrameIsPlacedInTheDesignsPixels)
+{
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        const ScaleSetting setting(scale);
+        const int n = std::atoi(scale);
+        fs::path folder;
+        ASSERT_EQ(StartTestWorkbench("sorvex-scale-field-", folder, true, {1024 * n, 768 * n}, true), 0);
+        KagParameter* field = KagiAllocKagParameter();
+        field->binding = &gFrameFieldRow;
+        field->prompt = "Field";
+        field->left = 400;
+        field->bottom = 22;
+        field->width = 40;
+        field->height = 18;
+        ASSERT_EQ(KagCreateControl(field, gMainWindow), 1);
+        ASSERT_TRUE(plat::is_window(field->control));
+        const plat::Rect r = plat::get_window_rect(field->control);
+        const plat::Point at = plat::screen_to_client(gMainWindow, {r.left, r.top});
+        EXPECT_EQ(r.width(), 40 * n);
+        EXPECT_EQ(r.height(), 18 * n);
+        EXPECT_EQ(at.y + r.height(), 22 * n) << "its bottom";
+        EXPECT_GT(at.x, 400 * n) << "right of its prompt, which starts at the field's left";
         StopTestWorkbench(folder);
     }
 }

@@ -3,6 +3,8 @@
 // the user sees which button Enter presses. Read from the screen's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/test_workbench.h"
@@ -67,6 +70,66 @@ TEST_F(FocusRing, AButtonTheFocusLeavesLosesItsRing)
             EXPECT_FALSE(ShowsRing(second->control));
         }
         KagCloseWindow(KagWindowHandleByName(p.window));
+        DriveWorkbench();
+    }
+}
+
+// What the screen shows of a window, with its children.
+std::vector<std::uint32_t> Picture(plat::Window w)
+{
+    plat::present_screen();
+    plat::Size size;
+    const std::vector<std::uint32_t> screen = plat::screen_pixels(size);
+    const plat::Rect r = plat::get_window_rect(w);
+    std::vector<std::uint32_t> out;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, size.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, size.width); ++x)
+            out.push_back(screen[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0xffffffu);
+    return out;
+}
+
+// The line graphs and bar charts have no title to mark: Tab into each one
+// shows the keyboard's focus on the graph, and the mark goes when Tab takes
+// the focus on.
+TEST_F(FocusRing, TabIntoAnUntitledGraphShowsTheFocusUntilItLeaves)
+{
+    const struct {
+        const char* window;
+        const char* graph;
+    } graphs[] = {
+        {"&Statistics/&Training Graph...", "training_graph"},
+        {"&Statistics/&ROC Curve...", "roc_graph"},
+        {"&Run/&Time Series Projection...", "time_series_graph"},
+        {"&Run/Response &Graph...", "response_graph"},
+        {"&Statistics/Pattern &Errors...", "pattern_bar"},
+        {"&Statistics/Wei&ght Histogram...", "weight_bar"},
+        {"&Statistics/Unit &Activations...", "net_activations_bar"},
+    };
+    for (const auto& g : graphs) {
+        SCOPED_TRACE(g.window);
+        ASSERT_TRUE(ChooseMenuItem(g.window));
+        KagParameter* record = FindRecordIn(g.graph, g.window);
+        ASSERT_TRUE(record && plat::is_window(record->control));
+        ASSERT_TRUE(record->prompt.empty()) << "a graph without a title";
+        const plat::Window graph = record->control, window = KagWindowHandleByName(g.window);
+        // Tab round the window's controls until the next one is the graph.
+        plat::set_focus(window);
+        DriveWorkbench();
+        std::vector<std::uint32_t> before;
+        int tabs = 0;
+        for (; tabs < 60 && plat::get_focus() != graph; ++tabs) {
+            before = Picture(graph);
+            pt::key(plat::get_focus() ? plat::get_focus() : window, plat::key::tab);
+            DriveWorkbench();
+        }
+        ASSERT_EQ(plat::get_focus(), graph) << "Tab reaches the graph";
+        ASSERT_GT(tabs, 0);
+        EXPECT_NE(Picture(graph), before) << "the focus shows";
+        pt::key(graph, plat::key::tab);
+        DriveWorkbench();
+        EXPECT_NE(plat::get_focus(), graph);
+        EXPECT_EQ(Picture(graph), before) << "and goes with it";
+        KagCloseWindow(window);
         DriveWorkbench();
     }
 }

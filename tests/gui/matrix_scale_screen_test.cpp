@@ -156,15 +156,20 @@ TEST_P(MatrixScale, TheGridLinesAndTheHeadersBevelsAreBands)
         EXPECT_EQ(left[0].colour, kWhite);
         EXPECT_EQ(left[0].length(), t);
     }
-    // the column headers, along their bottom rows that the names leave
-    // clear: the black line and the white highlight at each header's left
+    // the column headers, in their bottom rows beside the names (which take
+    // their box down to the grid): at each header's left the light grey
+    // band, the black line and the white highlight
     {
-        const std::vector<Stretch> row = RowOf(m->frame, ch - 1, cw + t, (columns + 1) * cw);
-        SCOPED_TRACE("column headers " + Describe(row));
-        ExpectBands(row, {kBlack, kWhite}, t);
-        int blacks = 0;
-        for (const Stretch& r : row) blacks += r.colour == kBlack;
-        EXPECT_GE(blacks, columns - 1);
+        for (int k = 1; k < columns; ++k) {
+            const int at = (k + 1) * cw;
+            const std::vector<Stretch> edge = RowOf(m->frame, ch - 1, at - t, at + 2 * t);
+            SCOPED_TRACE("column header's left " + Describe(edge));
+            ASSERT_EQ(edge.size(), 3u);
+            EXPECT_EQ(edge[0].colour, kLightGrey);
+            EXPECT_EQ(edge[1].colour, kBlack);
+            EXPECT_EQ(edge[2].colour, kWhite);
+            ExpectBands(edge, {kLightGrey, kBlack, kWhite}, t);
+        }
         const std::vector<Stretch> top = ColumnOf(m->frame, 2 * cw + cw / 2, 0, 3 * t);
         SCOPED_TRACE("column header's top " + Describe(top));
         ASSERT_FALSE(top.empty());

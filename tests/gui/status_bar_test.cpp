@@ -94,6 +94,13 @@ protected:
         spec.height = 480;
         gMainWindow = plat::create_window(spec);
         ASSERT_EQ(KagCreateStatusBar(gMainWindow), 1);
+        {
+            const plat::Rect r = plat::get_window_rect(gStatusText);
+            const plat::Point at = plat::screen_to_client(gStatusBar, {r.left, r.top});
+            made = {at.x, at.y, at.x + r.width(), at.y + r.height()};
+        }
+        // as the frame lays its status bar out once it has all its windows
+        KagLayoutStatusBar();
         ProgressReset();
         pt::run_until_idle();
     }
@@ -104,6 +111,7 @@ protected:
         plat::close_screen();
         gMainWindow = {};
     }
+    plat::Rect made;  // where the status line's field was made, before the frame laid it out
     plat::Window Button(int id, const char* text, int x)
     {
         plat::WindowSpec spec;
@@ -160,6 +168,18 @@ TEST_F(StatusBarScreen, LiesAlongTheBottomWithItsThreeFields)
     plat::move_window(gMainWindow, 0, 0, 500, 400, true);
     pt::run_until_idle();
     EXPECT_EQ(plat::get_client_rect(gStatusBar).width(), plat::get_client_rect(gMainWindow).width());
+    EXPECT_EQ(plat::get_window_rect(gStatusText).width(), W() - 136 - gTimeReadoutWidth);
+}
+
+// The status line's field is made at its first place, 800 pixels wide;
+// the frame's layout then gives it the bar's width less the readout's and
+// the progress field's.
+TEST_F(StatusBarScreen, TheStatusLinesFieldIsMadeAtItsFirstPlace)
+{
+    EXPECT_EQ(made.left, 7);
+    EXPECT_EQ(made.top, 7);
+    EXPECT_EQ(made.width(), 800);
+    EXPECT_EQ(made.height(), gLineHeight);
     EXPECT_EQ(plat::get_window_rect(gStatusText).width(), W() - 136 - gTimeReadoutWidth);
 }
 

@@ -297,11 +297,14 @@ ZoomLook LookOf(plat::Window button, int band)
     for (int y = band; y < r.height() - band; ++y)
         for (int x = band; x < r.width() - band; ++x) look.arrow += at(x, y) == plat::rgb(0, 0, 0);
     look.bevel = true;
-    const int middle = r.height() / 2;
+    // the bevel is the square of the narrowest button; the wider ones' extra
+    // columns are the face
+    const int middle = r.height() / 2, side = plat::scaled(15);
     for (int d = 0; d < band; ++d)
-        look.bevel = look.bevel && at(d, middle) == plat::rgb(255, 255, 255) && at(r.width() - 1 - d, middle) == 0;
+        look.bevel = look.bevel && at(d, middle) == plat::rgb(255, 255, 255) && at(side - 1 - d, middle) == 0;
     // inside the bands the button's face
     look.bevel = look.bevel && at(band, band) == plat::rgb(192, 192, 192);
+    for (int x = side; x < r.width(); ++x) look.bevel = look.bevel && at(x, middle) == plat::rgb(192, 192, 192);
     return look;
 }
 
@@ -339,6 +342,70 @@ TEST(ViewScale, TheZoomButtonsKeepTheirArrowsAndBevelsAt192DotsPerInch)
         // four times the pixels, give or take the outline's
         EXPECT_GE(two[k].arrow, 3 * one[k].arrow);
         EXPECT_LE(two[k].arrow, 5 * one[k].arrow);
+    }
+}
+
+// Every zoom button, raised and pressed, pixel for pixel: at 96 dots per
+// inch a 15 x 15 bevel, lit along the top and the left, shaded along the
+// bottom and the right (the other way round when pressed), the face's light
+// grey inside it and in the wider buttons' columns beyond it, the arrow in
+// the bevel's middle; at scale 2 every design pixel a 2 x 2 block.
+TEST(ViewScale, EveryZoomButtonIsTheNarrowestButtonsBevelAndFace)
+{
+    constexpr plat::Colour white = plat::rgb(255, 255, 255), black = 0, face = plat::rgb(192, 192, 192);
+    // The design's pixel (x, y) of a button: the arrow's square is told apart.
+    const auto design = [&](int x, int y, bool pressed, bool& arrow) {
+        arrow = x >= 4 && x <= 10 && y >= 4 && y <= 10;
+        const plat::Colour lit = pressed ? black : white, shade = pressed ? white : black;
+        if (x > 14 || y > 14) return face;
+        if ((y == 0 && x <= 14) || (x == 0 && y <= 13)) return lit;
+        if ((y == 14 && x <= 13) || (x == 14 && y >= 1)) return shade;
+        return face;
+    };
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        const ScaledWorkbench bench(scale, {1280, 1024}, true);
+        ASSERT_TRUE(bench.started());
+        OpenIrisWithPerceptron(bench.folder(), 5);
+        ASSERT_TRUE(OpenWindow("&Statistics/&Training Graph..."));
+        const GraphView* g = GraphViewOf(KagFindParameter("training_graph"));
+        ASSERT_TRUE(g);
+        const int s = plat::scaled(1);
+        const char* names[] = {"L", "R", "U", "D"};
+        const plat::Window buttons[] = {g->leftButton, g->rightButton, g->upButton, g->downButton};
+        for (int k = 0; k < 4; ++k)
+            for (const bool pressed : {false, true}) {
+                SCOPED_TRACE(std::string(names[k]) + (pressed ? " pressed" : " raised"));
+                const plat::Window b = buttons[k];
+                if (pressed) plat::send_message(b, plat::msg::left_down, plat::mouse_left, plat::point_param({2, 2}));
+                pt::run_until_idle();
+                plat::present_screen();
+                plat::Size size;
+                const std::vector<std::uint32_t> screen = plat::screen_pixels(size);
+                const plat::Point origin = plat::client_to_screen(b, {0, 0});
+                const plat::Rect r = plat::get_client_rect(b);
+                EXPECT_EQ(r.height(), plat::scaled(15));
+                int wrong = 0, arrowInk = 0;
+                for (int y = 0; y < r.height(); ++y)
+                    for (int x = 0; x < r.width(); ++x) {
+                        const plat::Colour got =
+                            screen[std::size_t(origin.y + y) * std::size_t(size.width) + std::size_t(origin.x + x)] &
+                            0xffffff;
+                        bool arrow = false;
+                        const plat::Colour want = design(x / s, y / s, pressed, arrow);
+                        if (arrow) arrowInk += got == black;
+                        else if (got != want && ++wrong <= 5)
+                            ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " not " << want;
+                    }
+                EXPECT_EQ(wrong, 0);
+                EXPECT_GT(arrowInk, 10 * s * s);
+                if (pressed) {
+                    // let go outside the button: no zoom
+                    plat::send_message(b, plat::msg::mouse_move, plat::mouse_left, plat::point_param({-5, -5}));
+                    plat::send_message(b, plat::msg::left_up, 0, plat::point_param({-5, -5}));
+                    pt::run_until_idle();
+                }
+            }
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Small hand-made networks for the engine tests: a chain of layers, each
 // connected from the one before, with the given PSP and activation.
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/io_record.h"
 #include "engine/network/network.h"
 
 struct LayerSpec {
@@ -34,4 +37,17 @@ inline void SetRows(Network& net, int l, const std::vector<std::vector<double>>&
     LayerConnection& c = net.layers[l].connections[l - 1];
     for (int j = 0; j < c.destinationUnits; ++j)
         for (int i = 0; i < c.sourceUnits; ++i) c.Row(j)[i] = rows[j][i];
+}
+
+// A 5 x 5 Kohonen map over two inputs and one output variable, every unit's
+// output (its distance to the last case) 5; null when its arrays cannot be had.
+inline std::unique_ptr<Network> FiveByFiveMap()
+{
+    auto net = std::make_unique<Network>(BuildChain({{2}, {25, kPspRadial, kActSquareRoot}}, kNetKohonen));
+    net->layers[1].width = 5;
+    net->io.inputs = net->io.inputUnits = 2;
+    net->io.outputs = net->io.outputUnits = 1;
+    if (NetIoAllocArrays(net->io) != 1) return nullptr;
+    std::fill(net->layers[1].outputs.begin(), net->layers[1].outputs.end(), 5.0);
+    return net;
 }

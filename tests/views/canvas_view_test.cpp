@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "gui/anchored_layout.h"
 #include "gui/view_factory.h"
+#include "platform/display_scale.h"
 #include "platform/scrollbar.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/view_fixture.h"
 #include "views/canvas_view.h"
 #include "views/chart_models.h"
@@ -181,6 +184,41 @@ TEST_F(Canvas, TheWindowsPlacerMovesTheFrameAndItsButtonsAndKeepsTheNewSize)
     EXPECT_EQ(left(s->clipButton), at.clip);
     EXPECT_EQ(left(s->fileButton), at.file);
     for (std::size_t i = 0; i < saved.size(); ++i) KagSetViewPlacer(kinds[i], saved[i]);
+}
+
+// The same canvases on a screen at twice the design's size.
+class ScaledCanvas : public Canvas {
+protected:
+    void SetUp() override
+    {
+        setting_.emplace("2");
+        Canvas::SetUp();
+        ASSERT_EQ(plat::scaled(1), 2);
+    }
+    void TearDown() override
+    {
+        Canvas::TearDown();
+        setting_.reset();
+    }
+
+private:
+    std::optional<ScaleSetting> setting_;
+};
+
+// A canvas's title stands centred over its width and the design's 20 pixels
+// beyond it, at the scale as at 96 dots per inch.
+TEST_F(ScaledCanvas, TheTitleIsCentredByTheDesignsLengths)
+{
+    pt::keep_drawn_texts(true);
+    KagParameter* r = Open(&gDiagramRow);
+    const plat::Window w = CanvasWindow(r);
+    plat::invalidate(w, true);
+    pt::run_until_idle();
+    int centre = -1;
+    for (const pt::DrawnText& t : pt::drawn_texts())
+        if (t.window == w && t.text == "Surface") centre = (t.box.left + t.box.right) / 2;
+    pt::keep_drawn_texts(false);
+    EXPECT_NEAR(centre, (300 + 40) / 2, 1);
 }
 
 }  // namespace

@@ -297,6 +297,32 @@ TEST_F(MatrixWindows, PaintsCellsHeadersAndTheSelection)
     EXPECT_EQ(At(v->grid, 3 * cw, ch + 5), kGrey) << "edge inside the selection's rows";
 }
 
+// A column header's name stands in its box: from two pixels right of the
+// header's left edge and one below its top, the column's width less 3 wide and
+// the row's height less 1 high, the text's bottom on the box's bottom.
+TEST_F(MatrixWindows, AColumnHeadersNameFillsItsWholeBox)
+{
+    Block b(3, 2);
+    b.model.columnName = [](MatrixModel*, int) { return "Hgj"; };
+    KagParameter* r = Open(b, 600, 300);
+    MatrixView* v = MatrixViewOf(r);
+    ASSERT_NE(v, nullptr);
+    const int cw = gMatrixCellWidth, ch = gMatrixCellHeight;
+    // The same name drawn in that box on a blank part of the window beneath.
+    const plat::Point spot{20, 400};
+    pt::run_until_idle();
+    DrawCellTextLeft(parent, spot.x + 2, spot.y + 1, "Hgj", 0, 3, cw - 3, ch - 1, 1);
+    int differing = 0, ink = 0;
+    for (int y = 1; y < ch; ++y)
+        for (int x = 2; x < cw - 1; ++x) {
+            const plat::Colour header = At(v->frame, cw + x, y), drawn = At(parent, spot.x + x, spot.y + y);
+            ink += drawn != kLightGrey;
+            differing += header != drawn;
+        }
+    EXPECT_GT(ink, 10) << "the name shows";
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(MatrixWindows, EmptyModelRefusesItsButtonsAndShowsOnlyHeaders)
 {
     ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);

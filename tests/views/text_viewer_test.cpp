@@ -7,6 +7,7 @@
 
 #include "engine/core/report.h"
 #include "gui/kag_parameter.h"
+#include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/message.h"
@@ -16,6 +17,7 @@
 #include "platform/services/clipboard.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/scale_setting.h"
 #include "tests/support/sink_recorder.h"
 #include "views/text_viewer.h"
 
@@ -84,6 +86,49 @@ TEST_F(TextViewer, CreatedAcrossTheWindowWithItsSizes)
     EXPECT_EQ(plat::get_window_rect(viewer->window).left - plat::get_window_rect(parent).left,
               plat::get_client_rect(parent).left + 10 +
                   (plat::get_window_rect(parent).width() - plat::get_client_rect(parent).width()) / 2);
+}
+
+// At the desktop's scale the record's top, width and height are all the
+// design's pixels: the viewer fills the window less 10 of them, and its
+// lines are those its window holds.
+TEST(TextViewerAtAScale, TheRecordsLengthsAreTheDesignsPixels)
+{
+    const ScaleSetting setting("2");
+    pt::reset({1280, 960});
+    ASSERT_EQ(plat::scaled(1), 2);
+    plat::register_class(
+        {"ViewerParent", plat::default_window_proc, 0, plat::stock_brush(plat::StockObject::white), {}, {}});
+    plat::WindowSpec spec;
+    spec.class_name = "ViewerParent";
+    spec.style = plat::style_popup | plat::style_visible;
+    spec.width = 800;
+    spec.height = 600;
+    const plat::Window parent = plat::create_window(spec);
+    const int client = plat::get_client_rect(parent).width();
+    const int line = plat::font_metrics(plat::stock_font(plat::StockFont::fixed)).height;
+    const int bar = plat::system_metric(plat::Metric::scroll_bar_thickness);
+    KagParameter* record = KagiAllocKagParameter();
+    record->binding = &gTextRow;
+    record->top = 5;
+    record->width = 100;
+    record->height = 100;
+    int width = 0, height = 0;
+    ASSERT_EQ(KagTextViewerCreate(record, parent, &width, &height), 1);
+    const KagTextViewer* viewer = KagTextViewerOf(record);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(record->width, plat::unscaled(client) - 10);
+    const plat::Rect r = plat::get_window_rect(viewer->window);
+    const plat::Point at = plat::screen_to_client(parent, {r.left, r.top});
+    EXPECT_EQ(at.x, 20);
+    EXPECT_EQ(at.y, 10);
+    EXPECT_EQ(r.width(), plat::scaled(record->width));
+    EXPECT_EQ(r.height(), 200);
+    EXPECT_EQ(width, plat::scaled(record->width + 20));
+    EXPECT_EQ(height, 210);
+    EXPECT_EQ(viewer->visibleLines, (200 - bar) / line);
+    KagFreeAllParameters();
+    pt::reset({640, 480});
+    plat::close_screen();
 }
 
 TEST_F(TextViewer, BufferGrowsInHundredsOnlyWhenTheTextNoLongerFits)
