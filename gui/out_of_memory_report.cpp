@@ -6,6 +6,7 @@
 
 #include "engine/core/message_table.h"
 #include "engine/core/report.h"
+#include "platform/memory_report.h"
 
 namespace {
 
@@ -27,9 +28,13 @@ void WriteToStandardError() noexcept
 void KagPrepareOutOfMemoryText()
 {
     const char* text = MsgText(kMsgOutOfMemory);
-    if (!text || !*text) return;
-    std::strncpy(gText, text, sizeof gText - 1);
-    gText[sizeof gText - 1] = '\0';
+    if (text && *text) {
+        std::strncpy(gText, text, sizeof gText - 1);
+        gText[sizeof gText - 1] = '\0';
+    }
+    char lastWords[sizeof gText + 8] = "sorvex: ";
+    std::strncat(lastWords, gText, sizeof lastWords - std::strlen(lastWords) - 1);
+    plat::set_out_of_memory_last_words(lastWords);
 }
 
 void KagReportOutOfMemory() noexcept
@@ -45,6 +50,7 @@ void KagReportOutOfMemory() noexcept
         ShowErrorMessage(gText);
     } catch (...) {
         WriteToStandardError();
+        plat::out_of_memory_report_failed();
     }
     gShownMessageNumber = shown;
     gReporting = false;
