@@ -41,16 +41,17 @@ void KagReportOutOfMemory() noexcept
 {
     if (gReporting) {
         WriteToStandardError();
+        plat::out_of_memory_report_failed();
         return;
     }
     gReporting = true;
+    plat::out_of_memory_report_begins();
     const int shown = gShownMessageNumber;
     gShownMessageNumber = kMsgOutOfMemory;
     try {
         ShowErrorMessage(gText);
     } catch (...) {
         WriteToStandardError();
-        plat::out_of_memory_report_failed();
     }
     gShownMessageNumber = shown;
     gReporting = false;

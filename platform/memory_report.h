@@ -10,13 +10,13 @@ namespace plat {
 using OutOfMemoryReport = void (*)();
 // Answers the report set before.
 OutOfMemoryReport set_out_of_memory_report(OutOfMemoryReport report);
-// Calls the report, unless it is already running. When the report itself
-// cannot be made twice running (memory fails again while it is shown, or it
-// says it could not be shown) without one shown whole between, no report can
-// reach the user and the loop would come back to the same failure for ever:
-// the last words go to standard error and the process ends with exit code 1.
+// Calls the report, unless it is already running. When memory fails twice
+// while the report's own box is up, its loop would come back to the same
+// failure for ever and no report can reach the user: the last words go to
+// standard error and the process ends with exit code 1.
 void report_out_of_memory();
-// The report could not be shown (its own memory failed).
+// What the report tells of itself: it begins, and memory failed again while it is up.
+void out_of_memory_report_begins();
 void out_of_memory_report_failed();
 // The last words written then (copied; a text longer than the buffer is cut).
 void set_out_of_memory_last_words(const char* text);

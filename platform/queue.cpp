@@ -435,8 +435,8 @@ bool take_other(Message& out, Peek mode)
 namespace {
 
 OutOfMemoryReport g_out_of_memory_report = nullptr;
-// Reports that failed since the last one shown whole.
-int g_report_failures_running = 0;
+// How often memory failed again while the report was shown.
+int g_failures_in_report = 0;
 char g_last_words[512] = "20\n";  // message 20 by its number until its text is set
 
 // One attempt at taking a message: true with out set when one was taken.
@@ -492,22 +492,29 @@ void report_out_of_memory()
         return;
     }
     reporting = true;
-    const int failed_before = g_report_failures_running;
     try {
         g_out_of_memory_report();
-        if (g_report_failures_running == failed_before) g_report_failures_running = 0;
     } catch (const std::bad_alloc&) {
-        out_of_memory_report_failed();
     }
     reporting = false;
 }
 
-void out_of_memory_report_failed()
+namespace {
+
+[[noreturn]] void end_without_a_report()
 {
-    if (++g_report_failures_running < 2) return;
     // write, not stdio: nothing here may need memory.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_last_words, std::strlen(g_last_words));
     ::_exit(1);
+}
+
+}  // namespace
+
+void out_of_memory_report_begins() { g_failures_in_report = 0; }
+
+void out_of_memory_report_failed()
+{
+    if (++g_failures_in_report >= 2) end_without_a_report();
 }
 
 void set_out_of_memory_last_words(const char* text)

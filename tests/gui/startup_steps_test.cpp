@@ -1,9 +1,8 @@
 // Start-up and shut-down do each of their steps: the conversation service
 // is there while the program runs, the end frees every document and the
 // series of the graphs, a start sweeps what killed saves left in the
-// folders the program writes, a GUI-definition file with more menu items
-// than the menus hold is refused as any other, and a report of memory that
-// cannot itself be shown ends the program instead of coming back for ever.
+// folders the program writes, and a report of memory that fails while its
+// own box is up ends the program instead of coming back for ever.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,6 @@
 #include "platform/services/dde.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "tests/support/alloc_probe.h"
 #include "tests/support/test_workbench.h"
 #include "views/graph_model.h"
 
@@ -118,27 +117,47 @@ TEST(StartupSteps, AStartSweepsWhatKilledSavesLeft)
     StopTestWorkbench(folder);
 }
 
-// Memory fails for good, and even the box that would say so cannot be had:
-// the program says it on standard error and ends, rather than trying again
-// at full speed for ever.
-TEST(StartupSteps, AReportOfMemoryThatCannotBeShownTwiceRunningEndsTheProgram)
+// A window each of whose messages needs more memory than there is, and asks
+// for the next: the loop of whatever box is up comes back to it at once. A
+// loop that keeps coming back is stuck: after enough passes the test ends it.
+int gGreedyPasses = 0;
+
+plat::Result GreedyAgain(plat::Window w, unsigned message, plat::WParam wparam, plat::LParam lparam)
+{
+    if (message != plat::msg::user) return plat::default_window_proc(w, message, wparam, lparam);
+    if (++gGreedyPasses > 200) _exit(99);
+    plat::post_message(w, plat::msg::user, 0, 0);
+    throw std::bad_alloc();
+}
+
+// Memory fails again and again while the box that says so is up: the
+// program says it on standard error and ends, rather than trying again at
+// full speed for ever.
+TEST(StartupSteps, AReportOfMemoryThatFailsWhileItIsUpEndsTheProgram)
 {
     fs::path folder;
     ASSERT_EQ(StartTestWorkbench("sorvex-steps-report-", folder), 0);
     const char* text = MsgText(20);
     ASSERT_TRUE(text);
     const std::string said = text;
+    plat::WindowClass greedy;
+    greedy.name = "GreedyAgainTestWindow";
+    greedy.procedure = GreedyAgain;
+    ASSERT_TRUE(plat::register_class(greedy));
+    plat::WindowSpec spec;
+    spec.class_name = greedy.name;
+    spec.style = plat::style_overlapped_window;
+    const plat::Window w = plat::create_window(spec);
+    ASSERT_TRUE(w);
     EXPECT_EXIT(
         {
-            plat::invalidate(gMainWindow, true);
-            const allocprobe::Probe fail(allocprobe::FailFrom{1});
-            plat::Message m;
-            // The loop's passes, counted: a program that keeps coming back is stuck.
-            for (int pass = 0; pass < 200; ++pass)
-                if (plat::peek_message(m, plat::Peek::remove)) KagProcessMessage(m);
-            _exit(99);
+            plat::post_message(w, plat::msg::user, 0, 0);
+            DriveWorkbench();
+            _exit(98);
         },
-        ::testing::ExitedWithCode(1), said.substr(0, 20));
+        ::testing::ExitedWithCode(1), "sorvex: " + said.substr(0, 20));
+    plat::destroy_window(w);
+    plat::unregister_class(greedy.name);
     StopTestWorkbench(folder);
 }
 
