@@ -6,7 +6,8 @@
 // (sorvex --export-onnx ... is answered before this parser, by the export's own.)
 // "config" as the first word names another GUI-definition file of the
 // program folder; "--" ends the options (a file may then begin with "-");
-// any other word beginning with "-" is an unknown option.
+// any other word beginning with "-" is an unknown option. A FILE may be a
+// URI of this machine (file:///path, as a desktop hands a file over).
 #include <string>
 #include <vector>
 
