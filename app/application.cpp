@@ -14,12 +14,14 @@
 #include "design/kry_wizard.h"
 #include "documents/change_subscriptions.h"
 #include "documents/documents_settings.h"
+#include "documents/netbank_manage.h"
 #include "documents/netbank_recovery.h"
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
 #include "engine/core/engine_settings.h"
 #include "files/files_settings.h"
+#include "files/netbank_index.h"
 #include "gui/engine_hooks.h"
 #include "gui/gui_settings.h"
 #include "gui/registry_settings.h"
@@ -67,16 +69,20 @@ void InstallUpperMenus()
 }
 
 // The session's first documents: an empty network set (the working file is
-// there by now), or one a crashed session left when the user recovers it,
-// the new-network design, then the files the command line names or, when it
-// names none, the data set the settings ask to open at start.
+// there by now), the new-network design, the files the command line names,
+// then the set a crashed session left when the user recovers it (after the
+// files, whose questions would otherwise offer to drop it), and, when no file
+// was named, the data set the settings ask to open at start.
 void StartSession()
 {
     NetbankReset();
-    OfferNetworkSetRecovery();
     NewnetSpecInit();
-    if (!OpenGivenFiles() && gStartupOpenDataset) FileOpenPattern(nullptr);
+    const int given = OpenGivenFiles();
+    OfferNetworkSetRecovery();
+    if (!given && gStartupOpenDataset) FileOpenPattern(nullptr);
 }
+
+int HoldsUnsavedNetworks() { return gNetbankModified && gCurrentNetbank && gCurrentNetbank->count > 0 ? 1 : 0; }
 
 void FreeUpperLayers()
 {
@@ -102,6 +108,7 @@ void SorvexInstallApplication()
     gStartupSteps.sessionStart = StartSession;
     gStartupSteps.freeAll = FreeUpperLayers;
     gStartupSteps.confirmExit = ConfirmExitSaves;
+    gStartupSteps.holdsUnsavedNetworks = HoldsUnsavedNetworks;
 }
 
 void SorvexResetSettings()

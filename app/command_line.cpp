@@ -19,11 +19,43 @@ constexpr int kMsgConfigWithoutFile = 4347;
 
 bool IsOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A desktop may hand a file over as a URI of this machine, "file:///path" or
+// "file://localhost/path", its special characters escaped as %XX: the path.
+// Any other word (another host's URI too) is a name as it stands.
+std::string PathOfFileUri(std::string_view word)
+{
+    constexpr std::string_view kScheme = "file://";
+    if (word.substr(0, kScheme.size()) != kScheme) return std::string(word);
+    std::string_view rest = word.substr(kScheme.size());
+    if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+    if (rest.empty() || rest.front() != '/') return std::string(word);
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (low < 0) {
+            path += rest[i];
+            continue;
+        }
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
 // A name as the user typed it, made absolute now: start-up may change the
 // current folder (to the one kept from the last run) before the files open.
 std::string GivenFile(const char* word)
 {
-    std::string name = word;
+    std::string name = PathOfFileUri(word);
     plat::make_absolute(name);
     return name;
 }
@@ -60,6 +92,7 @@ SorvexCommandLine SorvexParseCommandLine(int argc, const char* const* argv)
             line.badWord = argv[i];
             return line;
         }
+        line.layoutGiven = true;
         line.layoutFile = argv[i + 1];
         i += 2;
     }
@@ -87,9 +120,10 @@ SorvexCommandLine SorvexParseCommandLine(int argc, const char* const* argv)
     return line;
 }
 
-std::string SorvexStartupLine(const SorvexCommandLine& line)
+std::vector<std::string> SorvexStartupWords(const SorvexCommandLine& line)
 {
-    return line.layoutFile.empty() ? std::string() : "config " + line.layoutFile;
+    if (!line.layoutGiven) return {"sorvex"};
+    return {"sorvex", "config", line.layoutFile};
 }
 
 int SorvexAnswerWithoutScreen(const SorvexCommandLine& line)

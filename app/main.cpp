@@ -15,5 +15,5 @@ int main(int argc, char** argv)
     if (line.kind != SorvexCommandLine::kRun) return SorvexAnswerWithoutScreen(line);
     gGivenFiles = line.files;
     SorvexInstallApplication();
-    return KagRun(SorvexStartupLine(line));
+    return KagRun(SorvexStartupWords(line));
 }

@@ -181,8 +181,8 @@ int ReplaceCurrentEntry()
         return 0;
     }
     PrepareCurrentNetwork();
-    const std::int64_t start = set->appendOffset;
-    if (!NetbankWriteNetwork(*set, *gCurrentNetwork, gNetbankWorkFile)) return 0;
+    std::int64_t start = 0;
+    if (!NetbankWriteNetwork(*set, *gCurrentNetwork, gNetbankWorkFile, start)) return 0;
     // Serial and locked flag stay; the old record stays unused in the working file.
     NetbankFillEntry(*set, *gCurrentNetwork, n - 1);
     set->startOffset[n - 1] = start;
@@ -202,12 +202,12 @@ int CapacityAllowed(std::int64_t capacity)
     return 0;
 }
 
-// Copies the other set's records behind the working file's live records.
+// Copies the other set's records behind everything the working file holds.
 int CopyRecords(NetbankIndex& grown, const NetbankIndex& other, const std::string& fileName,
                 const std::string& workFile)
 {
     if (!BinOpenUpdate(workFile)) return 0;
-    int ok = BinOpenSource(fileName) && BinSeek(grown.appendOffset);
+    int ok = BinOpenSource(fileName) && NetbankSeekNextRecord() >= 0;
     for (int k = 0; k < other.count && ok; ++k) {
         const int i = grown.count + k;
         grown.startOffset[i] = BinTell();
@@ -268,16 +268,18 @@ int NetbankEnsureWorkFile(NetbankIndex& set, const std::string& workFile)
     return set.appendOffset > 0 ? 1 : 0;
 }
 
-int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string& workFile)
+int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string& workFile, std::int64_t& start)
 {
+    // A working file made anew moves the append offset: the place is taken after.
     if (!NetbankEnsureWorkFile(set, workFile)) {
         ShowWorkFileFault(workFile);
         return 0;
     }
     int ok = BinOpenUpdate(workFile);
-    std::int64_t end = -1;
+    std::int64_t at = -1, end = -1;
     if (ok) {
-        ok = BinSeek(set.appendOffset) && NetWriteBinary(&net);
+        at = NetbankSeekNextRecord();
+        ok = at >= 0 && NetWriteBinary(&net);
         end = BinTell();
         ok = BinClose() && ok;
     }
@@ -286,6 +288,7 @@ int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string
         ShowWorkFileFault(workFile);
         return 0;
     }
+    start = at;
     set.appendOffset = end;
     return 1;
 }
@@ -294,8 +297,8 @@ int NetbankAppendCurrent(NetbankIndex& set, const std::string& workFile)
 {
     if (!gCurrentNetwork || set.count >= set.capacity) return 0;
     const int i = set.count;
-    const std::int64_t start = set.appendOffset;
-    if (!NetbankWriteNetwork(set, *gCurrentNetwork, workFile)) return 0;
+    std::int64_t start = 0;
+    if (!NetbankWriteNetwork(set, *gCurrentNetwork, workFile, start)) return 0;
     NetbankFillEntry(set, *gCurrentNetwork, i);
     set.serial[i] = set.nextSerial++;
     set.locked[i] = 0;

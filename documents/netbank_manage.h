@@ -53,10 +53,11 @@ void ShowWorkFileFault(const std::string& workFile);
 // (a reset in a full temporary folder); 0, with no message, when it cannot be
 // had. Sets the append offset of a file made anew.
 int NetbankEnsureWorkFile(NetbankIndex& set, const std::string& workFile);
-// Writes the network's record at the append offset of the working file and
-// moves the append offset behind it. 1, or 0 after message 364 (the offset
-// stays).
-int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string& workFile);
+// Writes the network's record behind everything the working file holds (the
+// index the file's header points at stays whole until the next is stored),
+// sets start to where it begins and moves the append offset behind it. 1, or
+// 0 after message 364 (the offset stays).
+int NetbankWriteNetwork(NetbankIndex& set, const Network& net, const std::string& workFile, std::int64_t& start);
 // Appends the current network as a new entry, which becomes current. The new
 // count, or 0 after a message with the set unchanged.
 int NetbankAppendCurrent(NetbankIndex& set, const std::string& workFile);

@@ -196,24 +196,17 @@ std::unique_ptr<NetbankIndex> ReadIndexAt(std::int64_t offset, bool anyOrder)
     return set;
 }
 
-// The index of a set file whose header was checked, open as the current
-// binary file; null when there is none that fits.
-std::unique_ptr<NetbankIndex> ReadWorkIndex()
+}  // namespace
+
+std::unique_ptr<NetbankIndex> NetbankReadWorkIndexAt(std::int64_t offset)
 {
-    BinBlock header;
-    std::int32_t indexOffset = 0;
-    if (!BinReadBlock(header) || !NetbankMagicMatches(header) || header[4] > kNetbankVersion ||
-        !BinReadInts(&indexOffset, 1))
-        return nullptr;
     try {
-        return ReadIndexAt(indexOffset, true);
+        return ReadIndexAt(offset, true);
     } catch (const BinDamaged&) {
     } catch (const std::bad_alloc&) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset)
 {
@@ -268,16 +261,8 @@ int NetbankStoreIndex(const NetbankIndex& set, const std::string& workFile)
     return BinClose() && ok;
 }
 
-std::unique_ptr<NetbankIndex> NetbankReadWorkFile(const std::string& fileName)
+std::int64_t NetbankSeekNextRecord()
 {
-    if (!BinOpenRead(fileName)) return nullptr;
-    std::unique_ptr<NetbankIndex> set = ReadWorkIndex();
-    BinClose();
-    return set;
-}
-
-int NetbankWorkFileHoldsNetworks(const std::string& fileName)
-{
-    const std::unique_ptr<NetbankIndex> set = NetbankReadWorkFile(fileName);
-    return set && set->count > 0 ? 1 : 0;
+    if (!gBinFile || std::fseek(gBinFile, 0, SEEK_END) != 0) return -1;
+    return BinTell();
 }

@@ -46,6 +46,11 @@ std::unique_ptr<NetbankIndex> NetbankReadFile(const std::string& fileName);
 // file and computes the end offsets; null after message 323 or 20.
 std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset);
 
+// Reads an index block and data of a working file (records in any order) at
+// the byte offset of the current binary file, leaving the file just behind
+// them; null, with no message, when there is none that reads whole.
+std::unique_ptr<NetbankIndex> NetbankReadWorkIndexAt(std::int64_t offset);
+
 // Reads a set file and copies it whole into the working file: the new index,
 // or null after the reader's message or message 344 when the copy failed.
 // The working file then keeps what it held, so the set it belongs to stays
@@ -53,13 +58,13 @@ std::unique_ptr<NetbankIndex> NetbankReadIndex(std::int64_t offset);
 std::unique_ptr<NetbankIndex> NetbankLoadIntoWorkFile(const std::string& fileName, const std::string& workFile);
 
 // The working file keeps its index as it changes, as a set file does: the
-// index block at the set's append offset (where the next record goes) and
+// index block at the set's append offset (behind the last record written) and
 // the header's index offset pointing at it, so that a session that ends
 // without closing leaves a file that can be read back. 1, or 0 with no
 // message (the set in memory stays as it is).
 int NetbankStoreIndex(const NetbankIndex& set, const std::string& workFile);
-// Reads the index of a working file another session left: its records may
-// lie in any order. Null, with no message, when it is none or damaged.
-std::unique_ptr<NetbankIndex> NetbankReadWorkFile(const std::string& fileName);
-// Whether the file is a working file whose index holds at least one network.
-int NetbankWorkFileHoldsNetworks(const std::string& fileName);
+// Moves the working file, open as the current binary file for update, to
+// where the next record goes: behind everything it holds, the index its
+// header points at included, so that a session killed while the record is
+// written leaves that index whole. The position, or -1 when it cannot be had.
+std::int64_t NetbankSeekNextRecord();

@@ -6,6 +6,7 @@
 
 #include "engine/core/message_table.h"
 #include "engine/core/report.h"
+#include "platform/memory_report.h"
 
 namespace {
 
@@ -27,18 +28,24 @@ void WriteToStandardError() noexcept
 void KagPrepareOutOfMemoryText()
 {
     const char* text = MsgText(kMsgOutOfMemory);
-    if (!text || !*text) return;
-    std::strncpy(gText, text, sizeof gText - 1);
-    gText[sizeof gText - 1] = '\0';
+    if (text && *text) {
+        std::strncpy(gText, text, sizeof gText - 1);
+        gText[sizeof gText - 1] = '\0';
+    }
+    char lastWords[sizeof gText + 8] = "sorvex: ";
+    std::strncat(lastWords, gText, sizeof lastWords - std::strlen(lastWords) - 1);
+    plat::set_out_of_memory_last_words(lastWords);
 }
 
 void KagReportOutOfMemory() noexcept
 {
     if (gReporting) {
         WriteToStandardError();
+        plat::out_of_memory_report_failed();
         return;
     }
     gReporting = true;
+    plat::out_of_memory_report_begins();
     const int shown = gShownMessageNumber;
     gShownMessageNumber = kMsgOutOfMemory;
     try {

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/cases/pattern_set.h"
 #include "engine/core/engine_settings.h"
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
@@ -20,9 +21,11 @@
 #include "engine/core/temp_files.h"
 #include "engine/network/network.h"
 #include "engine/training/training_driver.h"
+#include "engine/training/training_stop.h"
 #include "files/document_folders.h"
 #include "files/files_settings.h"
 #include "files/netbank_file.h"
+#include "files/netbank_work_file.h"
 #include "files/netbank_index.h"
 #include "gui/anchored_layout.h"
 #include "gui/control_factory.h"
@@ -52,6 +55,8 @@
 #include "platform/input.h"
 #include "platform/memory_report.h"
 #include "platform/screen.h"
+#include "platform/services/atomic_file.h"
+#include "platform/services/dde.h"
 #include "platform/services/environment.h"
 #include "platform/services/program_location.h"
 #include "platform/services/registry.h"
@@ -59,7 +64,9 @@
 #include "platform/services/temp_files.h"
 #include "platform/window.h"
 #include "views/draw_helpers.h"
+#include "views/graph_model.h"
 #include "views/matrix_clipboard.h"
+#include "views/scatter_view.h"
 #include "views/shell_window.h"
 #include "views/text_viewer.h"
 #include "views/view_classes.h"
@@ -108,10 +115,16 @@ std::string MakeWorkFile(const char* prefix)
     return plat::make_temp_file(prefix, path) ? path : std::string();
 }
 
+// Set by the ends that ask nothing (the session's end, the display lost).
+int gEndingUnasked = 0;
+
+// At an end that asks nothing, the working file of a set with networks not
+// saved stays for the next start to offer, as after a crash.
 void RemoveTempFiles()
 {
+    const bool keepSet = gEndingUnasked && gStartupSteps.holdsUnsavedNetworks && gStartupSteps.holdsUnsavedNetworks();
     for (std::string* f : {&gNetbankWorkFile, &gKryTempNetbankFile}) {
-        if (!f->empty()) std::remove(f->c_str());
+        if (!f->empty() && !(keepSet && f == &gNetbankWorkFile)) std::remove(f->c_str());
         f->clear();
     }
 }
@@ -185,11 +198,35 @@ void SaveKeptSettings(int waitMs = kEndSettingsWaitMs)
     std::fflush(stderr);
 }
 
+// What saves killed part way left (a hidden partial file beside the target)
+// goes from the folders the program writes at start: its own folder (the
+// window places), the settings' folder, the start-up folder and the home of
+// the file dialogs.
+void SweepKilledSaves(const std::string& documentHome)
+{
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    const std::string settings = std::filesystem::path(plat::registry_store_path()).parent_path().string();
+    std::vector<std::string> folders;
+    for (const std::string& folder : {gProgramDir, settings, here, documentHome})
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    for (const std::string& folder : folders) plat::sweep_killed_saves(folder);
+}
+
 void FreeEverything()
 {
+    // The series go before the records of the views that hold them.
+    for (const char* graph : {"time_series_graph", "training_graph"})
+        if (KagParameter* control = KagFindParameter(graph)) GraphClearSeries(control);
+    if (KagParameter* scatter = KagFindParameter("pattern_scatter")) ScatterFreeAllSeries(scatter);
     RemoveTempFiles();
     // The algorithm's working state goes through its own clean-up.
     if (gCurrentNetwork) TrnEndAlgorithm(gCurrentNetwork.get());
+    NetFree(gCurrentNetwork);
+    NetFree(gBestNetwork);
+    PatFree(gCurrentPatternSet);
+    NetbankIndexFree(gCurrentNetbank);
     if (gStartupSteps.freeAll) gStartupSteps.freeAll();
     MatrixBlockFreeAll();  // it points at a record freed next
     KagFreeAllParameters();
@@ -239,6 +276,7 @@ void EndWithTheSession()
 {
     // Nobody is there to answer a box: what would be one goes to the status line.
     gSuppressErrorBoxes = 1;
+    gEndingUnasked = 1;
     ShutdownApplication(kExitNormal);
     // The end comes from within whatever loop was running (a question, a
     // run's pump): nothing of it is returned to.
@@ -258,13 +296,14 @@ constexpr int kDisplayLostSettingsWaitMs = 300;
 
 // The display is gone: no window can be drawn, asked or closed any more.
 // What needs no screen is kept (the settings, the removal of the working
-// files), and the process ends at once.
+// files but that of a set not saved), and the process ends at once.
 void EndWithoutTheDisplay()
 {
     const char* text = MsgText(kMsgDisplayLost);
     std::fprintf(stderr, "sorvex: %s\n", text ? text : "the connection to the display was lost");
     SaveStartupDirectory();
     SaveKeptSettings(kDisplayLostSettingsWaitMs);
+    gEndingUnasked = 1;
     RemoveTempFiles();
     std::fflush(nullptr);
     _exit(kExitDisplayLost);
@@ -310,9 +349,10 @@ void KagLayoutFrame()
 
 namespace {
 
-int StartUpSteps(const std::string& commandLine)
+int StartUpSteps(const std::vector<std::string>& words)
 {
     gShuttingDown = 0;
+    gEndingUnasked = 0;
     gExitCode = kExitNormal;
     // Every setting at its start-up value, lowest layer first, whatever a
     // session before this one in the process left.
@@ -325,7 +365,6 @@ int StartUpSteps(const std::string& commandLine)
     plat::registry_forget_pending();
     KagInstallViewHost();
     gRefreshControls = KagRefreshAllControls;
-    const std::vector<std::string> words = KagSplitCommandLine(commandLine);
     gLayoutFileName = words.size() >= 3 && words[1] == "config" ? words[2] : "qnn.lay";
 
     if (!plat::screen_is_open() && !plat::open_screen()) return kExitNoScreen;
@@ -396,7 +435,9 @@ int StartUpSteps(const std::string& commandLine)
     CreateSignedPalette();
     RestoreStartupDirectory();
     // Installed, the dialogs start in the user's home, never in the read-only program folder.
-    SetDocumentHomeFolder(gProgramDirInstalled ? plat::env_value("HOME") : gProgramDir);
+    const std::string documentHome = gProgramDirInstalled ? plat::env_value("HOME") : gProgramDir;
+    SetDocumentHomeFolder(documentHome);
+    SweepKilledSaves(documentHome);
 
     KagRegisterClasses();
     DrawCreateFonts();
@@ -417,10 +458,18 @@ int StartUpSteps(const std::string& commandLine)
     }
     plat::help_window_connect(gMainWindow);
     KagSetFrameIcon(gProgramDir);
-    if (!KagCreateMenuBar()) {
+    int menus = 0;
+    {
+        RefusalEcho echo;
+        menus = KagCreateMenuBar();
+        // A GUI-definition file with more menu items than the menus hold is refused as any other.
+        if (!menus && gMenuTableFull) RefusalEcho::Write();
+    }
+    if (!menus) {
+        const int code = gMenuTableFull ? kExitNoLayoutFile : kExitNoFrame;
         plat::destroy_window(gMainWindow);
         FreeEverything();
-        return kExitNoFrame;
+        return code;
     }
     SetMainWindowTitle(GetAppTitle());
     gAccelerators = KagLoadAccelerators("TestAcc");
@@ -441,6 +490,8 @@ int StartUpSteps(const std::string& commandLine)
         MenuItemSetEnabled(n, 0);
     KagCheckMenuItem(KagFindParameter("kry_detail"), gKryDetailShown);
     KagCheckMenuItem(KagFindParameter("color_units"), gColorUnits);
+    // The program holds no conversation, but the client is there as on any start.
+    if (!plat::dde_initialize()) ShowErrorMessage("Cannot initialise DDE");
     SeedRandom();
     if (gStartupSteps.sessionStart) gStartupSteps.sessionStart();
     KagRefreshAllControls();
@@ -449,12 +500,14 @@ int StartUpSteps(const std::string& commandLine)
 
 }  // namespace
 
-int KagStartUp(const std::string& commandLine)
+int KagStartUp(const std::string& commandLine) { return KagStartUp(KagSplitCommandLine(commandLine)); }
+
+int KagStartUp(const std::vector<std::string>& words)
 {
     // Memory that cannot be had at start-up ends the start with message 20
     // (its number alone before the message file is read), never with an abort.
     try {
-        return StartUpSteps(commandLine);
+        return StartUpSteps(words);
     } catch (const std::bad_alloc&) {
         KagReportOutOfMemory();
         if (plat::is_window(gMainWindow)) plat::destroy_window(gMainWindow);
@@ -464,11 +517,11 @@ int KagStartUp(const std::string& commandLine)
     }
 }
 
-int KagRun(const std::string& commandLine)
+int KagRun(const std::vector<std::string>& words)
 {
     KagInstallFaultHandlers();
     KagWatchSessionEnd();
-    if (const int failed = KagStartUp(commandLine)) return failed;
+    if (const int failed = KagStartUp(words)) return failed;
     KagMessageLoop();
     return gExitCode;
 }
@@ -492,6 +545,7 @@ void ShutdownApplication(int code)
     SaveStartupDirectory();
     SaveKeptSettings();
     FreeEverything();
+    plat::dde_uninitialize();
     plat::post_quit_message(code);
 }
 

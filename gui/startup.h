@@ -31,15 +31,20 @@ struct KagStartupSteps {
     void (*sessionStart)() = nullptr;   // after the random seed: the first documents
     void (*freeAll)() = nullptr;        // at shutdown, before the records go
     int (*confirmExit)() = nullptr;     // the documents' save questions; 1 to go on ending
+    int (*holdsUnsavedNetworks)() = nullptr;  // 1 when the network set holds networks not saved
 };
 extern KagStartupSteps gStartupSteps;
 
 // Splits the command line as the workbench always has: words at every blank,
 // "config <file>" naming the GUI-definition file. Answers the words, word 0 "sorvex".
 std::vector<std::string> KagSplitCommandLine(const std::string& commandLine);
-// The whole start-up and the message loop; answers the exit code.
-int KagRun(const std::string& commandLine);
-// Start-up only (tests drive the loop themselves): 0 when the frame is up, else the exit code.
+// The whole start-up and the message loop; answers the exit code. The words
+// are those of the command line as the shell split it (word 0 the program's
+// name), each taken whole.
+int KagRun(const std::vector<std::string>& words);
+// Start-up only (tests drive the loop themselves): 0 when the frame is up,
+// else the exit code; the command line as a text is split by KagSplitCommandLine.
+int KagStartUp(const std::vector<std::string>& words);
 int KagStartUp(const std::string& commandLine);
 int KagRegisterClasses();
 // Places the status bar and the MDI client after the frame's size changed.
@@ -56,7 +61,9 @@ void KagInstallFaultHandlers();
 // From now on the session's end (SIGTERM) ends the program within the next
 // pass of whichever loop takes input: no question is asked (unsaved documents
 // stay unsaved), and what a normal exit keeps (window places, the start-up
-// folder, the settings) is kept; the process ends with kExitNormal.
+// folder, the settings) is kept; the process ends with kExitNormal. A network
+// set holding networks not saved keeps its working file, which the next
+// start offers to recover (so does the end when the display is lost).
 void KagWatchSessionEnd();
 // Copies the texts of the fault messages (128, 129) for the fault handlers
 // to write; called once the message file is read.

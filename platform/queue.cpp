@@ -1,7 +1,10 @@
 // The message queue: sending, posting, taking messages, translating keys and the
 // default processing; and how input events of the screen become messages.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/clock.h"
@@ -432,6 +435,9 @@ bool take_other(Message& out, Peek mode)
 namespace {
 
 OutOfMemoryReport g_out_of_memory_report = nullptr;
+// How often memory failed again while the report was shown.
+int g_failures_in_report = 0;
+char g_last_words[512] = "20\n";  // message 20 by its number until its text is set
 
 // One attempt at taking a message: true with out set when one was taken.
 // Memory that cannot be had drops the step (an input event, a frame being
@@ -477,15 +483,46 @@ OutOfMemoryReport set_out_of_memory_report(OutOfMemoryReport report)
 
 void report_out_of_memory()
 {
-    // The report's own box takes messages too: a failure there is not reported again.
+    // The report's own box takes messages too: a failure there is not
+    // reported again, but counts as the report failing.
     static bool reporting = false;
-    if (reporting || !g_out_of_memory_report) return;
+    if (!g_out_of_memory_report) return;
+    if (reporting) {
+        out_of_memory_report_failed();
+        return;
+    }
     reporting = true;
     try {
         g_out_of_memory_report();
     } catch (const std::bad_alloc&) {
     }
     reporting = false;
+}
+
+namespace {
+
+[[noreturn]] void end_without_a_report()
+{
+    // write, not stdio: nothing here may need memory.
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_last_words, std::strlen(g_last_words));
+    ::_exit(1);
+}
+
+}  // namespace
+
+void out_of_memory_report_begins() { g_failures_in_report = 0; }
+
+void out_of_memory_report_failed()
+{
+    if (++g_failures_in_report >= 2) end_without_a_report();
+}
+
+void set_out_of_memory_last_words(const char* text)
+{
+    const std::size_t n = text ? std::min(std::strlen(text), sizeof g_last_words - 2) : 0;
+    if (n > 0) std::memcpy(g_last_words, text, n);
+    g_last_words[n] = '\n';
+    g_last_words[n + 1] = '\0';
 }
 
 int get_message(Message& out)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <new>
 
 #include "engine/core/report.h"
@@ -266,6 +267,6 @@ int BinCopyFile(const std::string& source, const std::string& destination)
     }
     if (in) std::fclose(in);
     ok = out.commit() && ok;
-    if (!ok) ShowErrorMsg(344);
+    if (!ok) ShowErrorMsg(344, {source, std::filesystem::path(destination).parent_path().string()});
     return ok;
 }

@@ -99,6 +99,15 @@ void ignore_file_size_signal()
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
 }
 
+void sweep_killed_saves(const std::string& folder)
+{
+    constexpr long kKilledAfterSeconds = 60;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    remove_stale_files(fd, kSavePrefix, {}, kKilledAfterSeconds);
+    ::close(fd);
+}
+
 bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode)
 {
     if (file_ || destination.empty() || destination.back() == '/') return false;

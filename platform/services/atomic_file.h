@@ -20,6 +20,12 @@ namespace plat {
 // umask allows of read and write for everyone.
 inline constexpr mode_t kUmaskFileMode = static_cast<mode_t>(-1);
 
+// Removes from the folder the partial files that killed saves left there:
+// those changed more than a minute ago that no save holds (a save under way
+// holds its file, and a file it has just closed was changed just now). A
+// folder that cannot be opened is left alone.
+void sweep_killed_saves(const std::string& folder);
+
 class AtomicFileStream {
 public:
     AtomicFileStream() = default;

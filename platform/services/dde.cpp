@@ -1,8 +1,24 @@
 #include "platform/services/dde.h"
 
 namespace plat {
+namespace {
 
-bool dde_initialize() { return true; }
-bool dde_uninitialize() { return true; }
+bool initialized = false;
+
+}  // namespace
+
+bool dde_initialize()
+{
+    initialized = true;
+    return true;
+}
+
+bool dde_uninitialize()
+{
+    initialized = false;
+    return true;
+}
+
+bool dde_initialized() { return initialized; }
 
 }  // namespace plat

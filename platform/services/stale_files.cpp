@@ -14,8 +14,6 @@
 namespace plat {
 namespace {
 
-constexpr time_t kStaleAfterSeconds = 24 * 60 * 60;
-
 bool is_letter_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 std::vector<std::string> names_in(int folder_fd)
@@ -32,9 +30,9 @@ std::vector<std::string> names_in(int folder_fd)
     return take_folder_names(dir);
 }
 
-bool is_stale(const struct stat& info, time_t now)
+bool is_stale(const struct stat& info, time_t now, long older_than)
 {
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime + kStaleAfterSeconds < now;
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime + older_than < now;
 }
 
 // Removes the file when it is still the one looked at, no session holds it
@@ -61,13 +59,14 @@ bool is_made_name(std::string_view name, std::string_view prefix)
     return true;
 }
 
-void remove_stale_files(int folder_fd, std::string_view prefix, const std::function<bool(const std::string&)>& keep)
+void remove_stale_files(int folder_fd, std::string_view prefix, const std::function<bool(const std::string&)>& keep,
+                        long older_than)
 {
     const time_t now = std::time(nullptr);
     for (const std::string& name : names_in(folder_fd)) {
         if (!is_made_name(name, prefix)) continue;
         struct stat info {};
-        if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && is_stale(info, now))
+        if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && is_stale(info, now, older_than))
             remove_if_unheld(folder_fd, name, info, keep);
     }
 }

@@ -19,12 +19,16 @@
 #include "app/command_line.h"
 #include "app/given_files.h"
 #include "documents/network_commands.h"
+#include "engine/core/message_format.h"
+#include "engine/core/message_table.h"
 #include "gui/layout_reader.h"
+#include "gui/menu_tree.h"
 #include "gui/shell_globals.h"
 #include "gui/window_list.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/program_version.h"
 #include "platform/testing.h"
+#include "tests/support/alloc_probe.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -136,7 +140,9 @@ TEST(CommandLine, WordsAreParsedIntoTheLayoutAndTheFiles)
         EXPECT_EQ(line.kind, c.kind);
         EXPECT_EQ(line.layoutFile, c.layout);
         EXPECT_EQ(line.files, c.files);
-        EXPECT_EQ(SorvexStartupLine(line), c.layout.empty() ? "" : "config " + c.layout);
+        const std::vector<std::string> startup =
+            c.layout.empty() ? std::vector<std::string>{"sorvex"} : std::vector<std::string>{"sorvex", "config", c.layout};
+        EXPECT_EQ(SorvexStartupWords(line), startup);
     }
 }
 
@@ -175,7 +181,7 @@ protected:
             boxes.push_back(pt::message_box_text(box));
             pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
         });
-        const int code = KagStartUp(SorvexStartupLine(line));
+        const int code = KagStartUp(SorvexStartupWords(line));
         DriveWorkbench();
         started = code == 0;
         return code;
@@ -211,7 +217,7 @@ TEST_F(GivenFiles, EachOpensAsTheFileMenuOpensItsKind)
     struct Case {
         std::vector<std::string> files;
         std::function<void()> check;
-        std::string box;  // the box File > Open shows; "" for none
+        std::string box;  // the box File > Open shows; "" for none; "named:" the one naming the file
     };
     const Case cases[] = {
         {{"iris.pat"},
@@ -255,9 +261,9 @@ TEST_F(GivenFiles, EachOpensAsTheFileMenuOpensItsKind)
         {{"iris3.net", "iris.pat"},
          [] { EXPECT_TRUE(gCurrentPatternSet); },
          "The network set has been changed but has no file name, so it cannot be saved here. Give up its changes?"},
-        {{"missing.pat"}, [] { EXPECT_FALSE(gCurrentPatternSet); }, "The pattern file cannot be opened."},
-        {{"a folder.pat"}, [] { EXPECT_FALSE(gCurrentPatternSet); }, "The pattern file cannot be opened."},
-        {{"missing.net"}, [] { EXPECT_FALSE(gCurrentNetwork); }, "The network file cannot be opened."},
+        {{"missing.pat"}, [] { EXPECT_FALSE(gCurrentPatternSet); }, "named:missing.pat"},
+        {{"a folder.pat"}, [] { EXPECT_FALSE(gCurrentPatternSet); }, "named:a folder.pat"},
+        {{"missing.net"}, [] { EXPECT_FALSE(gCurrentNetwork); }, "named:missing.net"},
     };
     fs::current_path(data);
     for (const Case& c : cases) {
@@ -269,7 +275,9 @@ TEST_F(GivenFiles, EachOpensAsTheFileMenuOpensItsKind)
             EXPECT_EQ(pt::modal_answers_left(), 1) << (boxes.empty() ? "" : boxes.front());
         } else {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes.front(), c.box);
+            // A file that cannot be opened is named in the box.
+            const bool named = c.box.rfind("named:", 0) == 0;
+            EXPECT_EQ(boxes.front(), named ? MsgFormat(4348, {(data / c.box.substr(6)).string()}) : c.box);
         }
         gPatternsModified = gNetworkModified = gNetbankModified = 0;
         StopTestWorkbench(folder);
@@ -279,6 +287,105 @@ TEST_F(GivenFiles, EachOpensAsTheFileMenuOpensItsKind)
         boxes.clear();
     }
     fs::current_path(fs::temp_directory_path());
+}
+
+// Many names that cannot be opened (a desktop handing over a thousand) are
+// told in one box that names each; the files that can be opened still open.
+TEST_F(GivenFiles, ManyMissingNamesAreToldInOneBox)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < 1000; ++i) words.push_back((data / ("gone" + std::to_string(i) + ".pat")).string());
+    words.push_back((data / "iris.pat").string());
+    ASSERT_EQ(Start(words), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_NE(boxes[0].find("gone" + std::to_string(i) + ".pat"), std::string::npos) << i << " is not named";
+    EXPECT_NE(boxes[0].find("1000"), std::string::npos) << boxes[0].substr(0, 200);
+    EXPECT_TRUE(gCurrentPatternSet) << "the file that is there was not opened";
+    gPatternsModified = 0;
+}
+
+// A desktop may name a file as a URI of this machine.
+TEST_F(GivenFiles, FileUrisNameTheirFiles)
+{
+    fs::copy_file(data / "iris.pat", data / "with blank%.pat");
+    const std::string uris[] = {"file://" + (data / "iris.pat").string(),
+                                "file://localhost" + (data / "iris.pat").string()};
+    for (const std::string& uri : uris) {
+        SCOPED_TRACE(uri);
+        ASSERT_EQ(Start({uri}), 0);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(gCurrentPatternSet);
+        gPatternsModified = 0;
+        StopTestWorkbench(folder);
+        started = false;
+        gCurrentPatternSet.reset();
+        boxes.clear();
+    }
+    const char* words[] = {"sorvex", nullptr, "file://other.host/x.pat"};
+    const std::string escaped = "file://" + data.string() + "/with%20blank%25.pat";
+    words[1] = escaped.c_str();
+    const SorvexCommandLine line = SorvexParseCommandLine(3, words);
+    ASSERT_EQ(line.files.size(), 2u);
+    EXPECT_EQ(line.files[0], (data / "with blank%.pat").string());
+    EXPECT_NE(line.files[1].find("file:"), std::string::npos) << "another host's URI is a name: " << line.files[1];
+}
+
+// A pattern file named on the command line that does not fit in memory is
+// refused with message 20; the workbench stays up and the next file opens.
+TEST_F(GivenFiles, AFileThatDoesNotFitIsRefusedAndTheNextOpens)
+{
+    ASSERT_EQ(Start({}), 0);
+    gGivenFiles = {(data / "iris.pat").string(), (data / "sine.pat").string()};
+    long total = 0;
+    {
+        const allocprobe::Probe count;
+        OpenGivenFile(gGivenFiles[0]);
+        total = count.Allocations();
+    }
+    ASSERT_GT(total, 0);
+    gPatternsModified = 0;
+    gCurrentPatternSet.reset();
+    for (const long failing : {1L, total / 3, total / 2, total - 1}) {
+        SCOPED_TRACE(failing);
+        boxes.clear();
+        pt::answer_modal([this](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+        });
+        {
+            const allocprobe::Probe fail(allocprobe::FailOnly{failing});
+            EXPECT_NO_THROW(OpenGivenFiles());
+        }
+        DriveWorkbench();
+        ASSERT_EQ(boxes.size(), 1u) << "the refusal was not told";
+        EXPECT_EQ(boxes[0], MsgText(20));
+        EXPECT_TRUE(plat::is_window(gMainWindow)) << "the workbench stays up";
+        ASSERT_TRUE(gCurrentPatternSet) << "the file after it was not opened";
+        EXPECT_EQ(gCurrentPatternSet->cases, 200) << "the second file is the one open";
+        gPatternsModified = 0;
+        gCurrentPatternSet.reset();
+    }
+    gGivenFiles.clear();
+}
+
+// The words of the command line reach start-up whole: an empty layout name
+// starts on the built-in records, a name with a blank is that file.
+TEST_F(GivenFiles, ConfigWordsReachStartUpWhole)
+{
+    ASSERT_EQ(Start({"config", "", (data / "iris.pat").string()}), 0);
+    EXPECT_EQ(gLayoutFileName, "");
+    EXPECT_FALSE(KagMenuFind("&Train/&Back Propagation...")) << "the layout file was read";
+    EXPECT_TRUE(gCurrentPatternSet) << "the file after the empty name was not opened";
+    gPatternsModified = 0;
+    StopTestWorkbench(folder);
+    started = false;
+    gCurrentPatternSet.reset();
+
+    const auto withBlankName = [](const fs::path& program) { fs::copy_file(program / "qnn.lay", program / "my layout.lay"); };
+    ASSERT_EQ(Start({"config", "my layout.lay"}, false, withBlankName), 0);
+    EXPECT_EQ(gLayoutFileName, "my layout.lay");
+    EXPECT_TRUE(KagMenuFind("&Train/&Back Propagation...")) << "the layout file was not read";
 }
 
 // With files given the start-up setting's Open dialog is not shown: the user

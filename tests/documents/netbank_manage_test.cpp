@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/bin_file.h"
 #include "engine/core/messages.h"
@@ -213,13 +214,15 @@ TEST_F(NetbankManage, ReplaceOverwritesItsEntryAndRefusesOneOutsideTheSet)
         EXPECT_EQ(Set().appendOffset, append);
     }
     gNetbankReplaceNo = 1;
+    // The new record goes behind the index the working file stores at the append offset.
+    const std::int64_t end = std::int64_t(std::filesystem::file_size(gNetbankWorkFile));
     NetbankReplaceCommand(nullptr);
     EXPECT_EQ(Set().count, 2);
     EXPECT_EQ(Set().serial[0], 1);
     EXPECT_EQ(Set().locked[0], 1);
     EXPECT_EQ(Set().inputs[0], 4);
     EXPECT_EQ(Set().verificationError[0], 0.6);
-    EXPECT_EQ(Set().startOffset[0], append);
+    EXPECT_EQ(Set().startOffset[0], end);
     EXPECT_EQ(gNetworkModified, 0);
     EXPECT_EQ(gNetworkFromNetbank, 1);
 }

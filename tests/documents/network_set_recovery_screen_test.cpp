@@ -16,6 +16,7 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "files/netbank_file.h"
+#include "files/netbank_work_file.h"
 #include "files/netbank_index.h"
 #include "gui/kag_parameter.h"
 #include "platform/dialogs/message_box.h"

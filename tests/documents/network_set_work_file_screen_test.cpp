@@ -14,6 +14,8 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "engine/cases/pattern_set.h"
+#include "engine/core/bin_file.h"
+#include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/netbank_index.h"
 #include "gui/kag_parameter.h"
@@ -196,6 +198,81 @@ TEST_F(NetworkSetWorkFile, AStartInAFullFolderLeavesASetThatTakesNetworksLater)
     EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
     ASSERT_TRUE(gCurrentNetbank);
     EXPECT_EQ(gCurrentNetbank->count, 1);
+}
+
+// Every entry of a set reads back from the working file and from the file
+// the set was saved to.
+void ExpectEveryEntryReadsBack(const fs::path& saved, int count)
+{
+    ASSERT_TRUE(gCurrentNetbank);
+    ASSERT_EQ(gCurrentNetbank->count, count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(gCurrentNetbank->startOffset[i], kNetbankFirstRecord) << "entry " << i + 1 << " lies in the header";
+        EXPECT_TRUE(NetbankReadEntry(*gCurrentNetbank, i)) << "entry " << i + 1 << " in the working file";
+    }
+    std::unique_ptr<NetbankIndex> read = NetbankReadFile(saved.string());
+    ASSERT_TRUE(read) << "the saved set cannot be read";
+    ASSERT_EQ(read->count, count);
+    ASSERT_TRUE(BinOpenRead(saved.string()));
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(NetReadBinary(read->startOffset[i])) << "entry " << i + 1 << " saved";
+    BinClose();
+}
+
+// After a start in a full temporary folder the working file is made anew by
+// the first add: each network added then lies behind the file's header.
+TEST_F(NetworkSetWorkFile, NetworksAddedAfterAStartInAFullFolderAllReadBack)
+{
+    Prepare();
+    std::vector<std::string> boxes;
+    AnswerBox(boxes);
+    const int code = WithFileLimit(0, [] {
+        const int result = KagStartUp("");
+        DriveWorkbench();
+        return result;
+    });
+    ASSERT_EQ(code, 0);
+    started = true;
+    ASSERT_EQ(boxes.size(), 1u) << "the full folder was not told";
+    BuildANetwork();
+    AddToTheSet();
+    BuildANetwork();
+    AddToTheSet();
+    EXPECT_EQ(pt::modal_loops_abandoned(), 0) << "a box was shown";
+    const fs::path saved = folder / "both.bnt";
+    SaveSetAs(saved);
+    ExpectEveryEntryReadsBack(saved, 2);
+}
+
+// A session killed while an add writes its record leaves the index the
+// working file's header points at whole: the record goes behind it. The kill
+// is stood in for by a file-size limit that cuts the record short.
+TEST_F(NetworkSetWorkFile, ARecordCutShortLeavesTheIndexTheHeaderPointsAtWhole)
+{
+    Start();
+    OpenIrisWithPerceptron(folder, 3);
+    for (int i = 0; i < 3; ++i) AddToTheSet();
+    ASSERT_EQ(gCurrentNetbank->count, 3);
+    const std::uintmax_t size = fs::file_size(gNetbankWorkFile);
+    std::vector<std::string> boxes;
+    AnswerBox(boxes);
+    WithFileLimit(static_cast<rlim_t>(size + 40), [] {
+        AddToTheSet();
+        return 0;
+    });
+    EXPECT_EQ(boxes.size(), 1u) << "the failed add said nothing";
+    // What a killed session leaves: the file as it is on disk.
+    std::int32_t indexOffset = 0;
+    ASSERT_TRUE(BinOpenRead(gNetbankWorkFile));
+    ASSERT_TRUE(BinSeek(kNetbankFirstRecord - 4) && BinReadInts(&indexOffset, 1));
+    std::unique_ptr<NetbankIndex> index = NetbankReadWorkIndexAt(indexOffset);
+    BinClose();
+    ASSERT_TRUE(index) << "the record was written over the index the header points at";
+    EXPECT_EQ(index->count, 3);
+    // Room again: the set goes on, and all of it is saved.
+    AddToTheSet();
+    const fs::path saved = folder / "four.bnt";
+    SaveSetAs(saved);
+    ExpectEveryEntryReadsBack(saved, 4);
 }
 
 // Without its folder the working file cannot be made: adds fail naming the

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/bin_file.h"
+#include "engine/core/message_sink.h"
+#include "engine/core/messages.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/io_test_support.h"
 
 namespace {
@@ -365,6 +369,24 @@ TEST_F(BinCopy, FailedCopyReportsAndLeavesTheDestination)
     EXPECT_EQ(BinCopyFile(source, folder / "no-folder/x.bin"), 0);
     EXPECT_EQ(shown.numbers, (std::vector<int>{344, 344, 344}));
     EXPECT_EQ(shown.kinds[0], MessageKind::Error);
+}
+
+// A copy that a full folder stops names the file and the folder it went to.
+TEST_F(BinCopy, ACopyIntoAFullFolderNamesTheFileAndTheFolder)
+{
+    ASSERT_EQ(MsgLoadFileFrom(std::string(SORVEX_PROGRAM_DIR) + "/qnn.msg"), 1);
+    std::vector<std::string> texts;
+    MessageSink old = SetMessageSink([&texts](const ShownMessage& m) {
+        texts.push_back(m.text);
+        return 1;
+    });
+    const int copied = WithFileLimit(100, [&] { return BinCopyFile(source, path); });
+    SetMessageSink(std::move(old));
+    MsgFreeFile();
+    EXPECT_EQ(copied, 0);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(source), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(std::filesystem::path(path).parent_path().string()), std::string::npos) << texts[0];
 }
 
 TEST_F(BinCopy, WholeFileCopyLeavesTheSlotsAlone)

@@ -99,15 +99,18 @@ TEST_F(NetbankFiles, EmptySetFileIs260BytesAndReadsBackEmpty)
     EXPECT_EQ(read->appendOffset, 132);
 }
 
-TEST_F(NetbankFiles, NextRecordAfterLoadOverwritesTheCopiedIndex)
+// The copied index is the one the working file's header points at: the next
+// record goes behind it, never over it.
+TEST_F(NetbankFiles, NextRecordAfterLoadGoesBehindTheCopiedIndex)
 {
     for (int i = 0; i < 3; ++i) Add(2, 3, 0.1 * (i + 1), 0.0);
     const std::string saved = folder / "three.bnt";
     const std::int64_t indexOffset = NetbankWriteFile(Set(), saved, work);
     gCurrentNetbank = NetbankLoadIntoWorkFile(saved, work);
     ASSERT_TRUE(gCurrentNetbank);
+    EXPECT_EQ(Set().appendOffset, indexOffset);
     const int i = Add(2, 4, 0.5, 0.0);
-    EXPECT_EQ(Set().startOffset[i], indexOffset);
+    EXPECT_EQ(Set().startOffset[i], std::int64_t(ReadFile(saved).size()));
     EXPECT_TRUE(ReadRecordOf(work, Set().startOffset[i]));
 }
 
@@ -299,7 +302,10 @@ TEST_F(NetbankFiles, FailedSaveAtAnyPointKeepsTheOldFile)
     ASSERT_GT(NetbankWriteFile(Set(), saved, work), 0);
     const std::string old = ReadFile(saved);
     Add(3, 2, 0.7, 0.0);
-    const std::size_t full = ReadFile(work).size();
+    // The working file also keeps the indexes it stored between its records: the save is smaller.
+    const std::string whole = folder / "whole.bnt";
+    ASSERT_GT(NetbankWriteFile(Set(), whole, work), 0);
+    const std::size_t full = ReadFile(whole).size();
     ASSERT_GT(full, 4 * 4096u);  // several buffered writes
     for (rlim_t limit = 0; limit < full; limit += 61) {
         SCOPED_TRACE(limit);

@@ -19,6 +19,7 @@
 #include "engine/core/program_folder.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
+#include "gui/menu_tree.h"
 #include "gui/startup.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/message_box.h"
@@ -321,6 +322,24 @@ TEST(StartupFiles, TheRealProgramSaysOnStandardErrorWhichOwnFileEndedItsStart)
         EXPECT_NE(said.find(refusal.said), std::string::npos) << "standard error: [" << said << "]";
         fs::remove_all(folder);
     }
+}
+
+// A GUI-definition file with more menu items than the menus hold is refused
+// as any other: exit code 6, and standard error says why.
+TEST(StartupFiles, TheRealProgramRefusesAGuiDefinitionWithTooManyMenuItemsOnStandardError)
+{
+    const fs::path folder = ProgramCopy("sorvex-menu-items", true);
+    {
+        std::ofstream lay(folder / "qnn.lay", std::ios::app);
+        for (int i = 0; i < kMenuNodeLimit; ++i)
+            lay << "define file_exit\n menu \"&Extra/Item " << i << "\"\nenddefine\n";
+    }
+    const int status = RunProgramCopy(folder);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitNoLayoutFile);
+    const std::string said = SaidBy(folder);
+    EXPECT_NE(said.find("GUI-definition file is refused"), std::string::npos) << "standard error: [" << said << "]";
+    fs::remove_all(folder);
 }
 
 // A temporary folder the program cannot use ends the start, and both the box

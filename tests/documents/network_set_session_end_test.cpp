@@ -1,0 +1,203 @@
+// A session that ends without asking (SIGTERM at a log-out, or its X server
+// going away) keeps a network set that holds networks not saved: the next
+// start offers it as after a crash and recovers every network. A saved set so
+// ended leaves nothing behind. The sessions are this test program started
+// again (marked by an environment variable) and ended for real; the X server
+// cases skip, saying why, where Xvfb is missing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "documents/netbank_manage.h"
+#include "files/netbank_file.h"
+#include "files/netbank_index.h"
+#include "files/netbank_work_file.h"
+#include "gui/event_road.h"
+#include "gui/kag_parameter.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/services/stale_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+constexpr const char* kChildMarker = "SORVEX_SESSION_END_CHILD";
+constexpr const char* kChildTemp = "SORVEX_SESSION_END_TMP";
+constexpr const char* kChildReady = "SORVEX_SESSION_END_READY";
+constexpr const char* kChildSaves = "SORVEX_SESSION_END_SAVES";
+
+bool InChild() { return std::getenv(kChildMarker) != nullptr; }
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::vector<fs::path> WorkFilesIn(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (plat::is_made_name(entry.path().filename().string(), kNetbankWorkFilePrefix)) files.push_back(entry.path());
+    return files;
+}
+
+// The session the test ends: three networks added to the set, the set saved
+// when asked, then the workbench's own loop until the end comes.
+TEST(NetworkSetSessionEndChild, AddsThreeNetworksAndRuns)
+{
+    if (!InChild()) GTEST_SKIP() << "a session the session-end test starts and ends";
+    setenv("TMPDIR", std::getenv(kChildTemp), 1);
+    const bool headless = std::getenv("DISPLAY") == nullptr;
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-session-end-child-", folder, headless), 0);
+    KagWatchSessionEnd();
+    OpenIrisWithPerceptron(folder, 3);
+    ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
+    for (int i = 0; i < 3; ++i) {
+        KagParameter* add = KagFindParameter("netbank_addnet");
+        ASSERT_TRUE(add && plat::is_window(add->control));
+        pt::click(add->control, {5, 5});
+        DriveWorkbench();
+    }
+    ASSERT_EQ(gCurrentNetbank->count, 3);
+    if (std::string(std::getenv(kChildSaves)) == "1") {
+        AnswerFileDialog(folder / "kept.bnt");
+        ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
+        ASSERT_EQ(gNetbankModified, 0);
+    }
+    std::ofstream(std::getenv(kChildReady)) << "ready\n";
+    KagMessageLoop();
+    ADD_FAILURE() << "the loop ended without the session's end";
+}
+
+enum class End { kSignal, kXServerGone };
+
+class NetworkSetSessionEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (InChild()) GTEST_SKIP() << "runs in the test program, not in its sessions";
+        const char* tmp = std::getenv("TMPDIR");
+        oldTmp = tmp ? tmp : "";
+        temp = fs::temp_directory_path() / ("sorvex-session-end-temp-" + std::to_string(getpid()));
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+    }
+    void TearDown() override
+    {
+        if (InChild()) return;
+        gPatternsModified = gNetbankModified = gNetworkModified = 0;
+        if (started) StopTestWorkbench(folder);
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(temp / "session.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs a session to its end; false (with the reason added) when it could not be run here.
+    bool EndASession(End end, bool saves, bool& skipped)
+    {
+        skipped = false;
+        const fs::path ready = temp / "ready";
+        fs::remove(ready);
+        std::vector<std::string> variables = {std::string(kChildMarker) + "=1",
+                                              std::string(kChildTemp) + "=" + temp.string(),
+                                              std::string(kChildReady) + "=" + ready.string(),
+                                              std::string(kChildSaves) + "=" + (saves ? "1" : "0")};
+        ChildProcess server;
+        if (end == End::kXServerGone) {
+            if (access("/usr/bin/Xvfb", X_OK) != 0) {
+                skipped = true;
+                return false;
+            }
+            int number = 300 + getpid() % 300;
+            while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
+            const std::string display = ":" + std::to_string(number);
+            server = ChildProcess({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int i = 0; i < 200 && !fs::exists(socket) && !server.Ended(); ++i) Wait(50);
+            if (!fs::exists(socket)) {
+                skipped = true;
+                return false;
+            }
+            for (const char* v : {"SORVEX_SCREEN=sdl", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"})
+                variables.push_back(v);
+            variables.push_back("DISPLAY=" + display);
+        }
+        ChildProcess session =
+            StartThisTestProgram("NetworkSetSessionEndChild.AddsThreeNetworksAndRuns", variables, (temp / "session.log").string());
+        // It says when its networks are in the set.
+        for (int i = 0; i < 2400 && !fs::exists(ready) && !session.Ended(); ++i) Wait(50);
+        EXPECT_TRUE(fs::exists(ready)) << Log();
+        if (!fs::exists(ready)) return false;
+        int status = 0;
+        if (end == End::kSignal) {
+            status = session.KillAndWait(SIGTERM);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
+        } else {
+            server.KillAndWait(SIGKILL);
+            status = session.Wait();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitDisplayLost) << Log();
+        }
+        return true;
+    }
+    std::string oldTmp;
+    fs::path temp, folder;
+    bool started = false;
+};
+
+TEST_F(NetworkSetSessionEnd, AnUnsavedSetIsOfferedAtTheNextStartAndASavedOneLeavesNothing)
+{
+    for (const End end : {End::kSignal, End::kXServerGone}) {
+        SCOPED_TRACE(end == End::kSignal ? "SIGTERM" : "the X server gone");
+        bool skipped = false;
+        // Saved: nothing of it is left for a next start.
+        if (!EndASession(end, true, skipped)) {
+            if (skipped) std::printf("skipped: no Xvfb to start the session on\n");
+            continue;
+        }
+        EXPECT_TRUE(WorkFilesIn(temp).empty()) << "a saved set left its working file";
+
+        // Not saved: its working file stays, and the next start offers and recovers it.
+        if (!EndASession(end, false, skipped)) continue;
+        const std::vector<fs::path> left = WorkFilesIn(temp);
+        ASSERT_EQ(left.size(), 1u) << "the unsaved set's working file is gone";
+        EXPECT_EQ(NetbankWorkFileHoldsNetworks(left[0].string()), 1);
+
+        PrepareTestProgramFolder("sorvex-session-end-program-", folder);
+        setenv("TMPDIR", temp.c_str(), 1);
+        pt::reset({1024, 768});
+        std::vector<std::string> offers;
+        pt::answer_modal([&offers](plat::Window box) {
+            offers.push_back(pt::message_box_text(box));
+            pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
+        });
+        ASSERT_EQ(KagStartUp(""), 0);
+        started = true;
+        DriveWorkbench();
+        ASSERT_EQ(offers.size(), 1u) << "no recovery was offered";
+        EXPECT_NE(offers[0].find(" 3 networks"), std::string::npos) << offers[0];
+        ASSERT_TRUE(gCurrentNetbank);
+        ASSERT_EQ(gCurrentNetbank->count, 3);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(NetbankReadEntry(*gCurrentNetbank, i)) << "network " << i + 1;
+        gNetbankModified = 0;
+        StopTestWorkbench(folder);
+        started = false;
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+        for (const fs::path& f : WorkFilesIn(temp)) fs::remove(f);
+    }
+}
+
+}  // namespace
