@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "documents/case_var_editors.h"
 #include "documents/document_views.h"
 #include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
@@ -185,13 +184,10 @@ int LastRow() { return std::max(gMatrixRowSelAnchor, gMatrixRowSelEnd); }
 int FirstColumn() { return std::min(gMatrixColSelAnchor, gMatrixColSelEnd); }
 int LastColumn() { return std::max(gMatrixColSelAnchor, gMatrixColSelEnd); }
 
-// The variables' roles changed: the set's change notice, as the variable
-// editor's role commands give it (it refreshes every control), then the
-// matrix is redrawn.
 int AfterColumnItem()
 {
-    NotifyPatternSetChanged(nullptr);
     NotifyChanged(EngineChange::Cases);
+    KagRefreshAllControls();
     return 0;
 }
 

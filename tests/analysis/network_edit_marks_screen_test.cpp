@@ -14,7 +14,6 @@
 #include "engine/cases/pattern_count_fields.h"
 #include "engine/cases/pattern_set.h"
 #include "engine/core/message_table.h"
-#include "engine/network/net_design.h"
 #include "files/pattern_file_path.h"
 #include "engine/training/training_driver.h"
 #include "engine/training/training_params.h"
@@ -97,12 +96,7 @@ TEST_F(NetworkEditMarks, RetypingTheNetworksOwnVariableCountLeavesItUnmarked)
             if (!gCurrentNetwork) {
                 // the set opened again, with its network set beside it, and a fresh network
                 OpenPatternThroughDialog(folder / "iris.pat");
-                ASSERT_TRUE(gCurrentPatternSet);
-                NetDesignSetupVars(gCurrentPatternSet.get());
-                gNewnetType = kDesignMlp;
-                gNewnetNoLayers = 3;
-                gNewnetLayerUnits[1] = 6;
-                ASSERT_EQ(NewNetworkBuild(), 1);
+                BuildPerceptronOfSet(6);
                 DriveWorkbench();
             }
             ASSERT_TRUE(gCurrentNetwork);
