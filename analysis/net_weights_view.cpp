@@ -17,6 +17,7 @@
 #include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "engine/training/training_driver.h"
+#include "gui/kag_parameter.h"
 
 namespace {
 
@@ -121,6 +122,10 @@ int NetWeightsMatrixInsertColumns(KagParameter*, int at, int count)
     }
     gNetWeightsMatrix.columns = gCurrentNetwork->layers[l].units;
     MarkNetworkChanged();
+    // The Units field, the activation views and the main title follow the
+    // layer's new count, whichever way the units came or went.
+    RefreshNetworkControls();
+    KagRefreshAllControls();
     RedrawNetDisplay();
     return 1;
 }

@@ -146,11 +146,19 @@ void SetVariableCount(int value, bool outputs)
         ShowErrorMsg(outputs ? 168 : 167);
         return;
     }
-    ResetRunResults();
     const int current = outputs ? io.outputs : io.inputs;
     const int end = outputs ? io.Variables() : io.inputs;
     const int delta = value - current;
-    // Called also for no change: it still ends the training algorithm.
+    if (delta == 0) {
+        // The network's own count retyped: the training algorithm still ends,
+        // but the network, its mark and its figures stay as they were.
+        NetInsertInputs(end, 0);
+        NormFieldsFromNetwork();
+        SizeNormMatrix(true);
+        KagRefreshAllControls();
+        return;
+    }
+    ResetRunResults();
     NetInsertInputs(delta < 0 ? end + delta : end, delta);
     AfterStructureChange();
 }

@@ -170,12 +170,14 @@ int KryPrepareData()
         ShowErrorMsg(468);
         return 0;
     }
-    markWhenChanged();
     RecountSubsets(set);
     gPatternNoTraining = set.training;
     gPatternNoVerification = set.verification;
     gPatternNoTest = set.test;
     PatSetOperation(&set, 1);
+    // judged after the deal: a set already laid out as the walk lays it out
+    // is dealt anew all the same
+    markWhenChanged();
     return 1;
 }
 

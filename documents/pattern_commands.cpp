@@ -174,9 +174,11 @@ void OpenSetBeside(const std::string& path)
 }
 
 // After a delimited import: offers to keep the set as a data file beside
-// the text file, asking first when that would replace a file. The name the
-// set then goes by: the data file's when it was written, else the text's.
-std::string OfferDataFileBeside(const std::string& path)
+// the text file, asking first when that would replace a file. Answers the
+// name the set then goes by: the data file's when it was written, else the
+// text's, which is then the pattern path again. The path is a copy: the save
+// rewrites the pattern path it is usually given.
+std::string OfferDataFileBeside(std::string path)
 {
     const std::string caption = Text(428);
     if (!AskGoOn(caption.c_str(), 430)) return path;

@@ -43,8 +43,8 @@ void CodegenMergeText(CodegenOutput& out, const std::string& piece, const Codege
     std::size_t i = 0;
     while ((i = piece.find('$', i)) != std::string::npos) {
         out.Put(piece.data() + plainStart, i - plainStart);
-        if (i + 1 < piece.size() && piece[i + 1] == 'c' && TwoDigits(piece, i + 2) >= 0) {
-            const int number = TwoDigits(piece, i + 2);
+        const int number = i + 1 < piece.size() && piece[i + 1] == 'c' ? TwoDigits(piece, i + 2) : -1;
+        if (number >= 0) {
             if (callback) {
                 out.Flush();
                 callback(out, number);

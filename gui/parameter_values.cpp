@@ -10,6 +10,7 @@
 
 #include "engine/core/choice_storage.h"
 #include "engine/core/figure_marks.h"
+#include "engine/core/hooks.h"
 #include "engine/core/message_format.h"
 #include "engine/core/messages.h"
 #include "engine/core/output_log.h"
@@ -332,6 +333,84 @@ void ReportMovedValue(const KaParameter* row, const std::string& text)
     ShowInfoMessage(MsgFormat(4441, {was, std::string(KaParameterValueText(row))}).c_str());
 }
 
+// What a handler shows while a field's text is committed (a box, a question or
+// a status text) is counted on its way to the screen: a handler that says why
+// it moved a value keeps its own words.
+EngineHooks gHooksOutsideCommit{};
+int gCommitDepth = 0;
+int gShownInCommit = 0;
+
+void CountedStatus(const char* prefix, const char* text)
+{
+    ++gShownInCommit;
+    gHooksOutsideCommit.status(prefix, text);
+}
+void CountedErrorBox(const char* text)
+{
+    ++gShownInCommit;
+    gHooksOutsideCommit.errorBox(text);
+}
+void CountedWarningBox(const char* text)
+{
+    ++gShownInCommit;
+    gHooksOutsideCommit.warningBox(text);
+}
+void CountedStopBox(const char* text)
+{
+    ++gShownInCommit;
+    gHooksOutsideCommit.stopBox(text);
+}
+void CountedInformationBox(const char* text)
+{
+    ++gShownInCommit;
+    gHooksOutsideCommit.informationBox(text);
+}
+int CountedYesNoCancel(const char* caption, const char* text)
+{
+    ++gShownInCommit;
+    return gHooksOutsideCommit.askYesNoCancel(caption, text);
+}
+int CountedOkCancel(const char* caption, const char* text)
+{
+    ++gShownInCommit;
+    return gHooksOutsideCommit.askOkCancel(caption, text);
+}
+
+// Counts while it lives; a commit inside a handler's commit counts into the
+// outer one.
+class ShownMessageCount {
+public:
+    ShownMessageCount() : before_(gShownInCommit)
+    {
+        if (gCommitDepth++ > 0) return;
+        gHooksOutsideCommit = gEngineHooks;
+        gEngineHooks.status = CountedStatus;
+        gEngineHooks.errorBox = CountedErrorBox;
+        gEngineHooks.warningBox = CountedWarningBox;
+        gEngineHooks.stopBox = CountedStopBox;
+        gEngineHooks.informationBox = CountedInformationBox;
+        gEngineHooks.askYesNoCancel = CountedYesNoCancel;
+        gEngineHooks.askOkCancel = CountedOkCancel;
+    }
+    ~ShownMessageCount()
+    {
+        if (--gCommitDepth > 0) return;
+        gEngineHooks.status = gHooksOutsideCommit.status;
+        gEngineHooks.errorBox = gHooksOutsideCommit.errorBox;
+        gEngineHooks.warningBox = gHooksOutsideCommit.warningBox;
+        gEngineHooks.stopBox = gHooksOutsideCommit.stopBox;
+        gEngineHooks.informationBox = gHooksOutsideCommit.informationBox;
+        gEngineHooks.askYesNoCancel = gHooksOutsideCommit.askYesNoCancel;
+        gEngineHooks.askOkCancel = gHooksOutsideCommit.askOkCancel;
+    }
+    ShownMessageCount(const ShownMessageCount&) = delete;
+    ShownMessageCount& operator=(const ShownMessageCount&) = delete;
+    bool AnyShown() const { return gShownInCommit != before_; }
+
+private:
+    int before_;
+};
+
 }  // namespace
 
 int KagCommitFieldText(KagParameter* record, const std::string& text)
@@ -344,10 +423,15 @@ int KagCommitFieldText(KagParameter* record, const std::string& text)
     }
     const int errorsBefore = gErrorOccurred;
     gErrorOccurred = 0;
-    KaSetParameterFromText(record->binding, text.c_str());
+    bool handlerSpoke = false;
+    {
+        const ShownMessageCount shown;
+        KaSetParameterFromText(record->binding, text.c_str());
+        handlerSpoke = shown.AnyShown();
+    }
     record->shownText = text;
-    // a value its handler moved into its range says so, unless the handler reported it
-    if (!gErrorOccurred) ReportMovedValue(record->binding, text);
+    // a value moved into its range says so, unless the setting already said something
+    if (!gErrorOccurred && !handlerSpoke) ReportMovedValue(record->binding, text);
     gErrorOccurred = gErrorOccurred || errorsBefore;
     return 1;
 }

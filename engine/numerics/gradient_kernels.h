@@ -31,15 +31,21 @@ inline bool AnyDiverged(const double* delta, std::size_t n)
 
 inline bool LinearPsp(const Layer& layer) { return layer.psp == &gPspTable[kPspLinear]; }
 
+// Which units of layer 0 the training noise reaches: every one (back
+// propagation's case step), or only those copied from the case, leaving a
+// recurrent network's context units as the forward pass sets them.
+enum class NoiseReach { AllUnits, CopiedInputs };
+
 // The input part of the row into layer 0, with uniform noise in
-// [-noise, +noise) on each unit when noise is not 0.
-inline void LoadInputs(Network& net, const double* row, double noise)
+// [-noise, +noise) on the units the reach names when noise is not 0.
+inline void LoadInputs(Network& net, const double* row, double noise, NoiseReach reach = NoiseReach::AllUnits)
 {
     Layer& input = net.layers[0];
     const int n = std::min(RowInputCount(net), input.units);
     std::copy(row, row + n, input.outputs.begin());
     if (noise != 0.0) {
-        for (double& x : input.outputs) x += (2.0 * RandomUniform() - 1.0) * noise;
+        const int noisy = reach == NoiseReach::AllUnits ? input.units : n;
+        for (int i = 0; i < noisy; ++i) input.outputs[std::size_t(i)] += (2.0 * RandomUniform() - 1.0) * noise;
     }
 }
 

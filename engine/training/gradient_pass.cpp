@@ -35,7 +35,7 @@ void StoreLayerGradient(const Layer& layer, int l, int n, const double* x, const
 template <bool Replace>
 int CaseGradient(Network& net, const double* row)
 {
-    grad::LoadInputs(net, row, gTrainingNoise);
+    grad::LoadInputs(net, row, gTrainingNoise, grad::NoiseReach::CopiedInputs);
     NetForward(net);
     const int last = net.LayerCount() - 1;
     const Layer& out = net.layers[last];

@@ -59,14 +59,15 @@ void show_current_text(Window w, ComboState& s)
 // The drop-down list's border, both sides, at the desktop's scale.
 int list_border() { return 2 * system_metric(Metric::border_width); }
 
-// The rows the height the combo was made with holds below its field. The
-// height is counted to the nearest row: its maker sized it in the design's
-// pixels, and at a scale such as 1.5 the borders round up by a pixel or two,
-// which must not lose a row the field was made for.
+// The rows the height the combo was made with holds below its field, whole
+// rows only, so that the open list never reaches past that height. Its maker
+// counted the list's border in the design's pixels; at a scale such as 1.5
+// the border rounds up by a pixel, which must not cost the field a row, so
+// the rows are counted beside the design's border scaled.
 int list_rows(Window combo, const ComboState& s)
 {
     int ih = std::max(1, kit::line_height(kit::font_of(combo)));
-    return std::max(1, (s.list_height - list_border() + ih / 2) / ih);
+    return std::max(1, (s.list_height - std::min(list_border(), scaled(2))) / ih);
 }
 
 void close_list(Window w, ComboState& s)

@@ -82,6 +82,47 @@ protected:
     fs::path folder;
 };
 
+// The pre/post window's counts of inputs and outputs change the network
+// only when the number typed differs from its own: then the network is marked
+// and Close asks; retyping its own count changes nothing and asks nothing.
+TEST_F(NetworkEditMarks, RetypingTheNetworksOwnVariableCountLeavesItUnmarked)
+{
+    constexpr const char* kPrepost = "&Train/&Pre- and Post-processing...";
+    OpenIrisWithPerceptron(folder, 6);
+    for (const char* field : {"norm_inputs", "norm_outputs"}) {
+        const bool outputs = std::string(field) == "norm_outputs";
+        for (const int change : {-1, 0, +1}) {
+            SCOPED_TRACE(std::string(field) + " " + std::to_string(change));
+            if (!gCurrentNetwork) {
+                // the set opened again, with its network set beside it, and a fresh network
+                OpenPatternThroughDialog(folder / "iris.pat");
+                BuildPerceptronOfSet(6);
+                DriveWorkbench();
+            }
+            ASSERT_TRUE(gCurrentNetwork);
+            // the one output variable of the iris flowers gets a second, so that one can go
+            if (outputs && change < 0) Type(kPrepost, field, "2");
+            gNetworkModified = gNetbankModified = 0;  // as after a save
+            const int before = outputs ? gCurrentNetwork->io.outputs : gCurrentNetwork->io.inputs;
+            Type(kPrepost, field, std::to_string(before + change));
+            ASSERT_TRUE(gCurrentNetwork);
+            EXPECT_EQ(outputs ? gCurrentNetwork->io.outputs : gCurrentNetwork->io.inputs, before + change);
+            EXPECT_EQ(gNetworkModified, change != 0 ? 1 : 0);
+            if (change != 0) {
+                const std::string asked = ChooseCancelling("&File/&Close Network");
+                EXPECT_NE(asked.find(MsgText(432)), std::string::npos) << "asked: " << asked;
+                ASSERT_TRUE(gCurrentNetwork) << "Cancel keeps the network";
+                gNetworkModified = gNetbankModified = 0;
+            }
+            const int abandoned = pt::modal_loops_abandoned();
+            ASSERT_TRUE(ChooseMenuItem("&File/&Close Network"));
+            EXPECT_EQ(pt::modal_loops_abandoned(), abandoned) << "a question about an unchanged network";
+            EXPECT_FALSE(gCurrentNetwork);
+            gCurrentNetwork.reset();
+        }
+    }
+}
+
 struct PruneCommand {
     const char* name;
     const char* field;   // the threshold typed first

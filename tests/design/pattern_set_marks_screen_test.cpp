@@ -3,6 +3,7 @@
 // marked changed, so that closing it asks before the change is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "design/design_services.h"
 #include "design/input_selection.h"
 #include "design/input_selection_search.h"
+#include "design/kry_results.h"
 #include "design/kry_settings.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/pattern_set.h"
@@ -159,6 +161,84 @@ void DesignWithALead()
     gAndIterations = 1;
     ASSERT_TRUE(ChooseMenuItem("&Train/&Automatic Designer..."));
     ClickButton("and_run");
+}
+
+// The wizard's new subsets are dealt at random after the walk that counts
+// them out: the set is marked exactly when its codes came out changed, and
+// then Close asks before the new subsets are lost; a set whose codes stayed
+// as they were closes without a question.
+TEST_F(PatternSetMarks, TheWizardsDealMarksTheSetExactlyWhenItsCodesChanged)
+{
+    const fs::path patterns = folder / "iris.pat";
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    const int training = 100, verification = 30, test = 20;
+    // The codes the walk from the last case gives for the wizard's counts.
+    const auto walk = [&](int cases, int t, int v) {
+        std::vector<int> codes(static_cast<std::size_t>(cases), kSubsetTraining);
+        for (int c = cases - 1, k = 0; c >= 0 && k < t + v; --c, ++k)
+            codes[static_cast<std::size_t>(c)] = k < t ? kSubsetTest : kSubsetVerification;
+        return codes;
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<int>(int cases)> codes;
+    } starts[] = {
+        {"the walk's own block layout", [&](int cases) { return walk(cases, test, verification); }},
+        {"other counts", [&](int cases) { return walk(cases, 10, 10); }},
+        {"the wizard's counts shuffled",
+         [&](int cases) {
+             std::vector<int> codes = walk(cases, test, verification);
+             for (int i = 0; i < cases; ++i) std::swap(codes[std::size_t(i)], codes[std::size_t(RandomIndex(cases))]);
+             return codes;
+         }},
+        {"every case ignored", [](int cases) { return std::vector<int>(std::size_t(cases), kSubsetIgnored); }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        if (!gCurrentPatternSet) OpenPatternThroughDialog(patterns);
+        ASSERT_TRUE(gCurrentPatternSet);
+        PatternSet& set = *gCurrentPatternSet;
+        set.subsetCodes = start.codes(set.cases);
+        set.training = int(std::count(set.subsetCodes.begin(), set.subsetCodes.end(), int(kSubsetTraining)));
+        set.verification = int(std::count(set.subsetCodes.begin(), set.subsetCodes.end(), int(kSubsetVerification)));
+        set.test = int(std::count(set.subsetCodes.begin(), set.subsetCodes.end(), int(kSubsetTest)));
+        const std::vector<int> before = set.subsetCodes;
+        gPatternsModified = 0;
+        gKryVerify.value = 1;
+        gKryIgnoreMissing = 0;
+        gKryTpats = training, gKryVpats = verification, gKryXpats = test;
+        const int abandoned = pt::modal_loops_abandoned();
+        const bool nothingToDeal = before == std::vector<int>(std::size_t(set.cases), kSubsetIgnored);
+        std::string refused;
+        if (nothingToDeal)
+            pt::answer_modal([&refused](plat::Window box) {
+                refused = pt::message_box_text(box);
+                pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+            });
+        EXPECT_EQ(KryPrepareData(), nothingToDeal ? 0 : 1);
+        DriveWorkbench();
+        if (nothingToDeal) {
+            EXPECT_NE(refused.find(MsgText(468)), std::string::npos) << refused;
+        }
+        ASSERT_TRUE(gCurrentPatternSet);
+        const bool changed = gCurrentPatternSet->subsetCodes != before;
+        EXPECT_EQ(gPatternsModified, changed ? 1 : 0);
+
+        gNetworkModified = gNetbankModified = 0;
+        std::string asked;
+        if (changed)
+            pt::answer_modal([&asked](plat::Window box) {
+                asked = pt::message_box_text(box);
+                pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+            });
+        ASSERT_TRUE(ChooseMenuItem("&File/C&lose Pattern Set"));
+        EXPECT_EQ(pt::modal_loops_abandoned(), abandoned) << "a question no one expected";
+        EXPECT_EQ(pt::modal_answers_left(), 0);
+        if (changed) {
+            EXPECT_NE(asked.find(MsgText(432)), std::string::npos) << "asked: " << asked;
+        }
+        EXPECT_FALSE(gCurrentPatternSet);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -526,6 +526,28 @@ TEST_F(DocumentCommands, DelimitedFileOpenedAndKeptAsDataFile)
     EXPECT_EQ(set.nominalLists[2], (std::vector<std::string>{"red", "green"}));
 }
 
+// A data file that cannot be written beside the text (a folder has its name)
+// leaves the set going by the text file's name, as when the user declines.
+TEST_F(DocumentCommands, ADataFileThatCannotBeWrittenLeavesTheTextsName)
+{
+    const std::string csv = folder / "cells.csv", qva = folder / "cells.QVA";
+    std::ofstream(csv) << "name;x\r\n1.5;2.5\r\n30;4\r\n";
+    std::filesystem::create_directory(qva);
+    gTextImportChoices.caseNames = false;
+    gPatternFilePath = csv;
+    {
+        ScriptedAnswers answers({kOk, kOk});
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        EXPECT_EQ(answers.questions, (std::vector<int>{430, 437}));
+        EXPECT_NE(std::find(answers.numbers.begin(), answers.numbers.end(), 442), answers.numbers.end());
+    }
+    ASSERT_TRUE(gCurrentPatternSet);
+    EXPECT_EQ(gPatternFileName, csv);
+    EXPECT_EQ(gPatternFilePath, csv);
+    EXPECT_EQ(gPatternBaseName, "cells");
+    EXPECT_TRUE(std::filesystem::is_directory(qva));
+}
+
 // Save as writes each type by its extension, and each file opens again as
 // the set that was saved; a file that cannot be read leaves no set.
 TEST_F(DocumentCommands, SavedAsEachTypeAndOpenedAgain)

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/training/backprop.h"
 #include "engine/training/batch_trainers.h"
@@ -74,6 +77,78 @@ TEST_F(BatchTrainers, AccumulatedGradientMatchesTheErrorSlope)
     PatCacheFree();
     TrnFreeGradient();
     TrnFreeDeltas();
+}
+
+// The draws of the one random sequence between two of its states.
+int DrawsBetween(std::uint32_t from, std::uint32_t to)
+{
+    int n = 0;
+    for (; from != to && n < 1000; ++n) from = from * 22695477u + 1u;
+    return n;
+}
+
+// Training noise goes onto the inputs copied from the case for the batch
+// trainers' gradients, not onto a recurrent network's context units, which
+// keep what the forward pass leaves in them; back propagation perturbs every
+// unit of the first layer. A network of two inputs and three context units
+// fed by a Hyperbolic hidden layer, whose negative outputs leave a context
+// unit as it was.
+TEST_F(BatchTrainers, NoiseReachesTheCopiedInputsOnly)
+{
+    const struct {
+        const char* name;
+        std::function<void(Network*, double*)> step;
+        int draws;           // per case
+        bool contextsClean;  // the context units as the forward pass leaves them
+    } routines[] = {
+        {"accumulated gradient", [](Network* n, double* r) { TrnAccumGradient(n, r); }, 2, true},
+        {"replacing gradient", [](Network* n, double* r) { TrnAccumGradientLm(n, r); }, 2, true},
+        {"back propagation", [](Network* n, double* r) { TrnBackpropCaseStep(n, r); }, 5, false},
+    };
+    for (const auto& routine : routines) {
+        SCOPED_TRACE(routine.name);
+        Network net = BuildChain({{5}, {3, kPspLinear, kActHyperbolic}, {1, kPspLinear, kActLinear}}, kNetRecurrent);
+        SeedRandomFrom(5);
+        for (int l = 1; l < net.LayerCount(); ++l) {
+            for (double& w : net.layers[l].connections[l - 1].weights) w = RandomUniformBetween(-1.0, 1.0);
+            for (double& t : net.layers[l].thresholds) t = RandomUniformBetween(-0.5, 0.5);
+        }
+        LayerConnection& context = net.layers[0].connections[1];
+        ConnSetBlock(context, 3, 5);
+        context.fixed = 1;
+        for (int k = 2; k < 5; ++k) context.Row(k)[k - 2] = 1.0;
+        net.io.inputs = net.io.inputUnits = 2;
+        net.io.outputs = net.io.outputUnits = 1;
+        net.io.steps = 1;
+        NetSetErrorFunction(net, &gErrorTable[kErrSumSquared]);
+        ASSERT_EQ(TrnAllocGradient(net), 1);
+        ASSERT_EQ(TrnAllocDeltas(net), 1);
+        ASSERT_EQ(TrnSetupBackprop(&net), 1);
+        gTrainingNoise = 0.1;
+        int kept = 0, taken = 0;
+        for (int c = 0; c < 8; ++c) {
+            double row[3] = {c % 2 ? 0.9 : -0.9, 0.3 * c - 1.0, 0.5};
+            std::vector<double> before(net.layers[0].outputs);
+            const std::vector<double> hidden(net.layers[1].outputs);
+            const std::uint32_t state = gRandom.state;
+            routine.step(&net, row);
+            EXPECT_EQ(DrawsBetween(state, gRandom.state), routine.draws) << "case " << c;
+            if (!routine.contextsClean) continue;
+            for (int k = 2; k < 5; ++k) {
+                const double h = hidden[std::size_t(k - 2)];
+                (h > 0.0 ? taken : kept) += 1;
+                EXPECT_EQ(net.layers[0].outputs[std::size_t(k)], h > 0.0 ? h : before[std::size_t(k)])
+                    << "case " << c << " context unit " << k;
+            }
+        }
+        if (routine.contextsClean) {
+            EXPECT_GT(kept, 0);
+            EXPECT_GT(taken, 0);
+        }
+        TrnFreeBackprop(nullptr);
+        TrnFreeGradient();
+        TrnFreeDeltas();
+    }
 }
 
 struct QuickpropCase {

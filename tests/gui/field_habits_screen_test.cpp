@@ -14,6 +14,7 @@
 #include "documents/pattern_commands.h"
 #include "files/pattern_file_path.h"
 #include "platform/dialogs/message_box.h"
+#include "engine/core/message_format.h"
 #include "engine/core/message_table.h"
 #include "engine/network/net_design.h"
 #include "engine/training/training_params.h"
@@ -102,6 +103,53 @@ TEST_F(FieldHabits, AValueMovedIntoItsRangeSaysSoInTheStatusLine)
         } else {
             EXPECT_EQ(status.find("outside"), std::string::npos) << status;
             EXPECT_EQ(std::to_string(gNewnetNoLayers), c.typed);
+        }
+    }
+}
+
+// A field whose handler moves the value and says why keeps the handler's own
+// words in the status line; only a field that moves a value silently gets the
+// general note of what was typed and what the field now holds.
+TEST_F(FieldHabits, AHandlersOwnMessageIsNotReplacedByTheGeneralNote)
+{
+    const std::string rangeText = "Maximum range exceeded: treating as zero";
+    const struct {
+        const char* window;
+        const char* field;
+        const char* typed;
+        int message;       // the handler's own message, 0 for the general note
+        const char* text;  // a fixed text instead of a message number
+    } cases[] = {
+        {"&Train/&Back Propagation...", "start_eta", "-0.1", 156, nullptr},
+        {"&Train/&Back Propagation...", "end_eta", "-3", 156, nullptr},
+        {"&Train/&Back Propagation...", "start_momentum", "1.5", 159, nullptr},
+        {"&Train/&Back Propagation...", "start_momentum", "-0.5", 158, nullptr},
+        {"&Train/&Back Propagation...", "end_momentum", "2", 159, nullptr},
+        {"&Train/&Kohonen...", "start_neighbourhood", "-1", 157, nullptr},
+        {"&Train/&Kohonen...", "end_neighbourhood", "-2", 157, nullptr},
+        {"&Statistics/&Training Graph...", "training_graph_interval", "-2147483647", 0, rangeText.c_str()},
+        {"&Train/&Quick Propagation...", "quickprop_accel", "1.0", 0, nullptr},
+        {"&Train/&Back Propagation...", "epochs", "0", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const plat::Window field = FieldIn(c.window, c.field);
+        ASSERT_TRUE(field);
+        plat::set_focus(field);
+        plat::edit::select_all(field);
+        pt::type_text(field, c.typed);
+        pt::key(field, plat::key::enter);
+        DriveWorkbench();
+        std::string status = plat::get_window_text(gStatusText);
+        // the status line pads its text with blanks
+        while (!status.empty() && status.back() == ' ') status.pop_back();
+        if (c.text) {
+            EXPECT_EQ(status, c.text);
+        } else if (c.message) {
+            EXPECT_EQ(status, MsgText(c.message));
+        } else {
+            const std::string held = KaParameterValueText(KagBindingByName(c.field));
+            EXPECT_EQ(status, MsgFormat(4441, {std::string(c.typed), held}));
         }
     }
 }

@@ -635,7 +635,8 @@ TEST_F(LayoutCheck, TabAndEveryHotKeyReachEveryControlThatTakesTheFocus)
 // Every drop-down list of every window, opened with the mouse, shows its
 // options whole (seven at most, the rest a scroll away), and a click on the
 // last row shown chooses that option: the rows the list has room for are
-// the rows its field was made for, at any scale of the desktop.
+// the rows its field was made for, and the open list ends within the height
+// the field was made with, at any scale of the desktop.
 TEST_F(LayoutCheck, EveryDropDownListShowsItsOptionsWhenOpened)
 {
     std::vector<std::string> faults;
@@ -670,6 +671,17 @@ TEST_F(LayoutCheck, EveryDropDownListShowsItsOptionsWhenOpened)
             const int rowHeight = m.height + m.external_leading;
             const int shown = std::min(count, 7);
             const int room = plat::get_client_rect(list).height() / std::max(1, rowHeight);
+            // The open list stays within the height its field was made with
+            // (seven rows and the field's, beside the list's border); at a
+            // scale that is not whole its border may round a pixel past it.
+            const plat::Rect field = plat::get_window_rect(r->control);
+            const plat::Rect open = plat::get_window_rect(list);
+            const int madeBottom = field.top + (shown + 1) * (gLineHeight + plat::scaled(2)) + plat::scaled(6);
+            const int slack = std::max(0, 2 * plat::scaled(1) - plat::scaled(2));
+            if (open.bottom > madeBottom + slack)
+                faults.push_back(name + ", " + r->binding->name + ": " + std::to_string(room) +
+                                 " rows shown, the list ends at " + std::to_string(open.bottom - field.top) +
+                                 " below the field's top, made " + std::to_string(madeBottom - field.top) + " high");
             pt::click(list, {10, (shown - 1) * rowHeight + rowHeight / 2});
             DriveWorkbench();
             const int chosen = plat::combo::current(r->control);

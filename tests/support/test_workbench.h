@@ -140,13 +140,10 @@ inline void OpenPatternThroughDialog(const std::filesystem::path& file)
     ASSERT_EQ(plat::testing::modal_answers_left(), 0);
 }
 
-// Opens the iris flowers (copied into the folder) through the File menu and
-// builds a three-layer perceptron of them with that many hidden units.
-inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidden)
+// Builds a three-layer perceptron of the current pattern set with that many
+// hidden units.
+inline void BuildPerceptronOfSet(int hidden)
 {
-    const std::filesystem::path patterns = folder / "iris.pat";
-    std::filesystem::copy_file(std::filesystem::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
-    OpenPatternThroughDialog(patterns);
     ASSERT_TRUE(gCurrentPatternSet);
     NetDesignSetupVars(gCurrentPatternSet.get());
     gNewnetType = kDesignMlp;
@@ -154,6 +151,16 @@ inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidd
     gNewnetLayerUnits[1] = hidden;
     ASSERT_EQ(NewNetworkBuild(), 1);
     ASSERT_TRUE(gCurrentNetwork);
+}
+
+// Opens the iris flowers (copied into the folder) through the File menu and
+// builds a three-layer perceptron of them with that many hidden units.
+inline void OpenIrisWithPerceptron(const std::filesystem::path& folder, int hidden)
+{
+    const std::filesystem::path patterns = folder / "iris.pat";
+    std::filesystem::copy_file(std::filesystem::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    OpenPatternThroughDialog(patterns);
+    BuildPerceptronOfSet(hidden);
 }
 
 // Makes the folder named by the stem and the process and makes it the
