@@ -163,7 +163,14 @@ void DesktopFilesAndManualPassTheirValidators(const Package& package)
     const fs::path share = package.root / "usr/share";
     const Said entry = Shell("desktop-file-validate " + Quoted(share / "applications/sorvex.desktop"));
     EXPECT_EQ(entry.code, 0);
-    EXPECT_EQ(entry.text, "");
+    // It says nothing but the hint that an entry of two main categories may
+    // be listed twice: menus that show only one of them need the other.
+    std::istringstream said(entry.text);
+    for (std::string line; std::getline(said, line);)
+        EXPECT_NE(line.find("hint: value \"Education;Science;ArtificialIntelligence;\" for key \"Categories\""
+                            " in group \"Desktop Entry\" contains more than one main category"),
+                  std::string::npos)
+            << line;
     // The desktop's menus file the program under Education as well as Science
     // (a menu of the main categories only has no place for Science alone).
     const Said categories = Shell("sed -n 's/^Categories=//p' " + Quoted(share / "applications/sorvex.desktop"));
