@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 # Inputs each fuzz target runs in `make test` (a run count, not a time):
 # tests/fuzz/runs.txt names each target's count, 400000 where it names none;
 # FUZZ_RUNS given on the command line sets every target's.
@@ -12,7 +13,7 @@ FUZZ_TMP   ?= $(shell test -w /dev/shm && echo /dev/shm || echo /tmp)
 JOBS       ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/sorvex-ccache
 
-.PHONY: run test deps build build-asan test-main test-asan fuzz install deb clean
+.PHONY: run test deps build build-asan test-main test-asan fuzz install deb build-deb clean
 
 run: build
 	cd $(BUILD)/bin && ./sorvex
@@ -71,9 +72,17 @@ DESTDIR    ?=
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, $(BUILD)/sorvex_<version>_amd64.deb.
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package, $(DEB_BUILD)/sorvex_<version>_amd64.deb, from a build
+# folder of its own that makes only what the package installs (no tests, no
+# benchmarks).
+$(DEB_BUILD)/build.ninja: | deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEX_TESTS=OFF -DSORVEX_BENCH=OFF
+
+build-deb: deps $(DEB_BUILD)/build.ninja
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+
+deb: build-deb
+	cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

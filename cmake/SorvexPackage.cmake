@@ -1,6 +1,8 @@
 # The Debian package (`make deb`): build/sorvex_<version>_amd64.deb with the
 # files of the install rules under /usr. Its dependencies are found by
-# dpkg-shlibdeps from the libraries the binaries link, not written by hand.
+# dpkg-shlibdeps from the libraries the binaries link, not written by hand;
+# beside them the packages of the other files the program reads or runs: its
+# fonts, and fontconfig, asked for other fonts when those cannot be read.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sorvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,6 +14,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${SORVEX_FONT_PACKAGE}, fontconfig")
 # The program's own shared object lies in its program folder.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${SORVEX_PROGRAM_DIR})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -51,7 +51,7 @@ int ShowDialog(DocumentDialog& d, bool save)
                                                        JoinedPatterns(dialog.filters)});
     dialog.filter_index = allKinds ? d.filterIndex + 1 : d.filterIndex;
     dialog.default_extension = d.defaultExtension;
-    dialog.initial_folder = DocumentStartFolder(d.kind);
+    dialog.initial_folder = save ? DocumentSaveStartFolder(d.kind) : DocumentStartFolder(d.kind);
     dialog.file_name = d.fileName;
     dialog.flags = plat::file_path_must_exist | (save ? 0u : plat::file_must_exist);
     const bool chosen = save ? plat::save_file_dialog(dialog) : plat::open_file_dialog(dialog);

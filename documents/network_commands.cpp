@@ -9,6 +9,7 @@
 #include "documents/document_names.h"
 #include "documents/documents_settings.h"
 #include "documents/netbank_manage.h"
+#include "documents/recent_documents.h"
 #include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_ops.h"
@@ -31,6 +32,7 @@
 #include "files/text_network_file.h"
 #include "gui/kag_parameter.h"
 #include "gui/shell_globals.h"
+#include "platform/services/atomic_file.h"
 #include "views/control_records.h"
 #include "views/training_graph.h"
 
@@ -195,6 +197,7 @@ int NetbankLoadFile()
         return 0;
     }
     if (!loaded) return 0;
+    NoteOpenedDocument(gNetworkFilePath);
     ShowLoadedSet();
     gNetbankReplaceNo = gCurrentNetbank->current;
     ShowInfoMsg(43);
@@ -304,8 +307,8 @@ int SaveNetworkFile(const std::string& name, bool nameOnFailure)
             return 0;
         }
         if (NetbankWriteFile(*gCurrentNetbank, name, gNetbankWorkFile) == 0) {
-            if (nameOnFailure) ShowErrorMsg(kMsgSetFileNotWritten, {name});
-            else ShowErrorMsg(144);
+            if (nameOnFailure) ShowErrorMsg(kMsgSetFileNotWritten, {name, plat::save_fault()});
+            else ShowFileNotWritten(name);
             return 0;
         }
         if (name != gNetbankFileName) {
@@ -323,6 +326,7 @@ int SaveNetworkFile(const std::string& name, bool nameOnFailure)
         gNetworkFileType = 0;
         if (!saved) return 0;
     }
+    NoteSavedDocument(name);
     ShowInfoMsg(211);
     return 1;
 }

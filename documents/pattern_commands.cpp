@@ -9,6 +9,7 @@
 #include "documents/document_names.h"
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
+#include "documents/recent_documents.h"
 #include "documents/window_captions.h"
 #include "engine/cases/bind_patterns.h"
 #include "engine/cases/pattern_count_fields.h"
@@ -68,7 +69,7 @@ bool ReadOnlyFile(const std::string& name)
 int WriteBinary(const PatternSet& set, const std::string& name)
 {
     if (PatWriteBinary(&set, name)) return 1;
-    ShowErrorMsg(144);
+    ShowFileNotWritten(name);
     return 0;
 }
 int WriteText(const PatternSet& set, const std::string&) { return PatWriteText(&set); }
@@ -255,6 +256,7 @@ int PatLoadByExtension()
         return 0;
     }
     gCurrentPatternSet = std::move(set);
+    NoteOpenedDocument(gPatternFilePath);
     const std::string path = IsDelimited(gPatternFilePath) ? OfferDataFileBeside(gPatternFilePath) : gPatternFilePath;
     gPatternFilePath = path;
     SetPatternBaseName(path);
@@ -292,6 +294,7 @@ int PatSaveByExtension(const std::string& name)
         return 0;
     }
     gPatternFileName = name;
+    NoteSavedDocument(name);
     ForgetImportUnlessFrom(gPatternFileName);
     SetPatternBaseName(name);
     SetPatternWindowCaption(gPatternBaseName);

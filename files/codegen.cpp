@@ -27,7 +27,6 @@ namespace {
 // Shown when a simple recurrent network is to be written.
 constexpr int kMsgRecurrentRefused = 138;
 // The file cannot be written; an old one is unchanged.
-constexpr int kMsgCannotWrite = 144;
 
 std::string Int(int value) { return std::to_string(value); }
 
@@ -246,7 +245,7 @@ int Generate()
     MergeNetwork(out, *net, slots);
     if (out.Failed()) file.mark_failed();
     if (!file.commit()) {
-        ShowErrorMsg(kMsgCannotWrite);
+        ShowFileNotWritten(gCodegenFileName);
         return 0;
     }
     return 1;

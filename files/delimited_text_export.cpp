@@ -116,7 +116,7 @@ int PatExportTextFile(char separator)
     if (!set) return 0;
     plat::AtomicFileStream out;
     if (!out.open(gPatternFilePath)) {
-        ShowErrorMsg(144);
+        ShowFileNotWritten(gPatternFilePath);
         return 0;
     }
     std::FILE* const saved = gOutputFile;
@@ -137,7 +137,7 @@ int PatExportTextFile(char separator)
         return 0;
     }
     if (!out.commit()) {
-        ShowErrorMsg(144);
+        ShowFileNotWritten(gPatternFilePath);
         return 0;
     }
     return 1;

@@ -15,3 +15,10 @@ void SetDocumentHomeFolder(const std::string& folder);
 std::string DocumentStartFolder(DocumentKind kind);
 // Keeps the folder of the chosen file as the kind's folder in the settings store.
 void RememberDocumentFolder(DocumentKind kind, const std::string& chosenFile);
+// The folder a save dialog of that kind starts in: the one above when files
+// may be written there, else the folder a file was last written to, else
+// the user's home (a file opened from a read-only folder, such as the
+// installed examples, is saved elsewhere).
+std::string DocumentSaveStartFolder(DocumentKind kind);
+// Keeps the folder of a file just written, for the save dialogs to fall back on.
+void RememberWrittenFolder(const std::string& writtenFile);

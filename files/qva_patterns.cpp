@@ -1,9 +1,11 @@
 #include "files/qva_patterns.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -17,6 +19,7 @@
 #include "engine/core/report.h"
 #include "engine/core/temp_files.h"
 #include "files/pattern_file_path.h"
+#include "platform/services/atomic_file.h"
 #include "platform/services/regular_file.h"
 #include "platform/services/text_utf8.h"
 #include "platform/statpkg/qva_data_file.h"
@@ -26,6 +29,9 @@ int gQvaLabelsRenumbered = 0;
 std::string gQvaImportedPath;
 
 namespace {
+
+// The data file cannot be made (its name and the system's reason).
+constexpr int kMsgDataFileNotCreated = 217;
 
 constexpr int kMaxInputLabels = 30;
 constexpr std::size_t kShortNameLength = 8;
@@ -401,7 +407,7 @@ int QvaExportPatterns()
         if (gQvaLabelsRenumbered && gBadNomDisplay && !gEngineHooks.askLongNames(2024)) return 0;
     }
     if (set->variables + 1 > INT16_MAX) {
-        ShowErrorMsg(217);
+        ShowErrorMsg(kMsgDataFileNotCreated, {gPatternFilePath, std::strerror(EFBIG)});
         return 0;
     }
     // The format holds 8 bytes of a value text: the user decides, before
@@ -416,7 +422,7 @@ int QvaExportPatterns()
         QvaCreateStreamedFile(static_cast<std::int16_t>(set->variables + 1), set->cases, gPatternFilePath);
     if (!h) {
         if (QvaLastOutOfMemory()) ReportOutOfMemory();
-        else ShowErrorMsg(217);
+        else ShowErrorMsg(kMsgDataFileNotCreated, {gPatternFilePath, plat::save_fault()});
         return 0;
     }
     try {
@@ -429,7 +435,7 @@ int QvaExportPatterns()
     }
     if (!QvaCloseFile(h)) {
         if (QvaLastOutOfMemory()) ReportOutOfMemory();
-        else ShowErrorMsg(144);
+        else ShowFileNotWritten(gPatternFilePath);
         return 0;
     }
     return 1;

@@ -224,6 +224,6 @@ int SaveTextFile(const std::string& path, const std::function<void()>& write)
         gOutputFile = saved;
         ok = out.commit();
     }
-    if (!ok) ShowErrorMsg(144);
+    if (!ok) ShowFileNotWritten(path);
     return ok;
 }

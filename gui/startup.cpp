@@ -51,6 +51,7 @@
 #include "gui/window_list.h"
 #include "gui/window_positions.h"
 #include "platform/dialogs/help_window.h"
+#include "platform/fonts.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/memory_report.h"
@@ -411,6 +412,17 @@ int StartUpSteps(const std::vector<std::string>& words)
         }
     }
     KagPrepareFaultTexts();
+    // Without a font every window would be an empty box: the start ends,
+    // saying why on standard error as well as in its (textless) box.
+    if (!plat::fonts_readable()) {
+        const std::string text = "Cannot read the font files in the folder of " + plat::font_files().front() +
+                                 ", and fontconfig offers no font in their place; program aborting.";
+        std::fprintf(stderr, "sorvex: %s\n", text.c_str());
+        std::fflush(stderr);
+        StartupError(text.c_str());
+        RemoveTempFiles();
+        return kExitNoFonts;
+    }
     // Without the program's own lists the engine's still give the boxes their captions.
     if (gStartupSteps.loadTexts) gStartupSteps.loadTexts();
     else LoadEngineOptionLists();

@@ -15,6 +15,7 @@ enum KagExitCode : int {
     kExitNoScreen = 5,
     kExitNoLayoutFile = 6,  // a GUI-definition file that cannot be read
     kExitDisplayLost = 7,   // the desktop's display went away while the program ran
+    kExitNoFonts = 8,       // no font file can be read, neither the program's nor one fontconfig offers
 };
 
 // The two work files made at start-up ("BNT" and "BND" in the temporary folder).

@@ -14,6 +14,7 @@
 #include "gui/gui_settings.h"
 #include "platform/display_scale.h"
 #include "platform/services/atomic_file.h"
+#include "platform/services/paths.h"
 #include "platform/services/registry.h"
 #include "platform/services/regular_file.h"
 #include "platform/window.h"
@@ -188,10 +189,8 @@ std::string UserConfigFolder()
 {
     const std::string store = plat::registry_store_path();
     if (store.empty()) return {};
-    const fs::path folder = fs::path(store).parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return ec ? std::string() : folder.string();
+    const std::string folder = fs::path(store).parent_path().string();
+    return plat::make_private_folders(folder) ? folder : std::string();
 }
 
 }  // namespace

@@ -1,22 +1,66 @@
-// Fonts from the fixed font files of fonts-liberation2 at 96 dots per inch, so
-// that every machine measures text alike. No font configuration is consulted.
+// Fonts from the fixed font files of the build's font folder at 96 dots per
+// inch, so that every machine measures text alike. Only when such a file
+// cannot be read is fontconfig asked for the font it offers in its place
+// (text that measures a little otherwise is better than none).
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/detail/objects.h"
+#include "platform/fonts.h"
+#include "platform/services/environment.h"
+#include "platform/services/programs.h"
 #include "platform/services/text_utf8.h"
 
 namespace plat::detail {
 
 namespace {
 
-const char* font_dir() { return "/usr/share/fonts/truetype/liberation2/"; }
+std::string font_dir()
+{
+    const std::string given = env_value("SORVEX_FONT_DIR");
+    return given.empty() ? std::string(SORVEX_FONT_DIR) : given;
+}
+
+// Sans regular, sans bold, mono regular, mono bold.
+const char* const kFontNames[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"};
+// What fontconfig is asked for in their place.
+const char* const kFontPatterns[4] = {"Liberation Sans:style=Regular", "Liberation Sans:style=Bold",
+                                      "Liberation Mono:style=Regular", "Liberation Mono:style=Bold"};
+
+// The file fc-match names for the pattern (run as an argument vector, its
+// answer read through a pipe); empty when there is none.
+std::string fontconfig_file(const char* pattern)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    ProgramStart how;
+    how.output_fd = ends[1];
+    pid_t pid = 0;
+    const bool started = start_program({"fc-match", "--format=%{file}", pattern}, how, &pid);
+    ::close(ends[1]);
+    std::string file;
+    if (started) {
+        char buffer[512];
+        ssize_t got;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0) file.append(buffer, std::size_t(got));
+        int status = -1;
+        if (!wait_program(pid, status) || status != 0) file.clear();
+    }
+    ::close(ends[0]);
+    return file;
+}
 
 struct LoadedFace {
     FT_Face ft = nullptr;
@@ -36,13 +80,17 @@ LoadedFace* face(bool mono, bool bold)
         library = nullptr;
         return nullptr;
     }
-    static const char* names[4] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"};
-    std::string path = std::string(font_dir()) + names[i];
+    const std::string path = font_dir() + "/" + kFontNames[i];
     if (FT_New_Face(library, path.c_str(), 0, &faces[i].ft) != 0) {
-        std::fprintf(stderr, "Sorvex: cannot read the font file %s\n", path.c_str());
         faces[i].ft = nullptr;
-        return nullptr;
+        const std::string other = fontconfig_file(kFontPatterns[i]);
+        if (other.empty() || FT_New_Face(library, other.c_str(), 0, &faces[i].ft) != 0) {
+            faces[i].ft = nullptr;
+            std::fprintf(stderr, "Sorvex: cannot read the font file %s, and fontconfig offers none in its place\n",
+                         path.c_str());
+            return nullptr;
+        }
+        std::fprintf(stderr, "Sorvex: cannot read the font file %s; using %s\n", path.c_str(), other.c_str());
     }
     faces[i].cairo = cairo_ft_font_face_create_for_ft_face(faces[i].ft, 0);
     return &faces[i];
@@ -107,3 +155,16 @@ cairo_scaled_font_t* make_scaled_font(const FontSpec& spec, TextMetrics& m)
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+std::vector<std::string> font_files()
+{
+    std::vector<std::string> files;
+    for (const char* name : detail::kFontNames) files.push_back(detail::font_dir() + "/" + name);
+    return files;
+}
+
+bool fonts_readable() { return detail::face(false, false) != nullptr; }
+
+}  // namespace plat

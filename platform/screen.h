@@ -61,6 +61,7 @@ struct DesktopWindow {
     std::string title;
     std::vector<Size> icon_sizes;  // the sizes of the icon it was given
     Size size;  // its client area: the picture the screen shows
+    Rect outer;  // where it was opened, its decorations included (absolute; empty: centred)
     bool shown = false;
     bool minimised = false, maximised = false;
     int presents = 0;  // pictures shown so far
@@ -119,6 +120,11 @@ public:
 protected:
     double scale_ = 1.0;
 };
+
+// Where a desktop window opens with that outer size at a place given
+// relative to the usable area: as large as asked but never larger than the
+// usable area, and moved as little as needed to lie within it.
+Rect frame_placement(Point where, Size outer, const Rect& usable);
 
 // Opens the screen chosen by SORVEX_SCREEN. On failure writes why to standard
 // error (plainly, e.g. that no display is available) and answers 0.

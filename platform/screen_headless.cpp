@@ -49,10 +49,12 @@ public:
     }
 
     Rect usable_area() const override { return {0, 0, usable_.width, usable_.height}; }
-    void open_frame(Point, Size client, Size, const std::string& title) override
+    void open_frame(Point where, Size client, Size outer, const std::string& title) override
     {
         window_.title = title;
         size_ = client;
+        if (where.x != use_default && where.y != use_default)
+            window_.outer = frame_placement(where, outer, usable_area());
     }
     void set_title(const std::string& title) override { window_.title = title; }
     void set_icon(const std::vector<IconPicture>& pictures) override

@@ -347,12 +347,10 @@ public:
             SDL_SetWindowPosition(window_, u.left + std::max(0, (u.width() - client.width) / 2),
                                   u.top + std::max(0, (u.height() - client.height) / 2));
         } else {
-            int x = std::clamp(u.left + where.x, u.left, std::max(u.left, u.right - outer.width));
-            int y = std::clamp(u.top + where.y, u.top, std::max(u.top, u.bottom - outer.height));
-            SDL_SetWindowPosition(window_, x, y);
             // The window manager's decorations are known once it has framed
             // the window: then the frame is put where and as large as asked.
-            wanted_ = {x, y, x + outer.width, y + outer.height};
+            wanted_ = frame_placement(where, outer, u);
+            SDL_SetWindowPosition(window_, wanted_.left, wanted_.top);
             placing_ = true;
         }
     }

@@ -140,9 +140,14 @@ Window create_window(const WindowSpec& spec)
             // the main frame: on a desktop screen it is the window the user sees
             st.frame = rec->id;
             if (st.screen && st.screen->frame_fills_screen()) {
-                // its client area keeps the size asked for; the decorations are the desktop's
-                Size s = desktop_size_for(rec->style, rec->ex_style, {rec->rect.width(), rec->rect.height()});
-                st.screen->open_frame({spec.x, spec.y}, s, {rec->rect.width(), rec->rect.height()}, spec.text);
+                // its client area keeps the size asked for; the decorations are
+                // the desktop's. Neither is larger than the usable area (a
+                // size kept at another scale or on a larger screen).
+                const Rect usable = st.screen->usable_area();
+                const Size outer{std::min(rec->rect.width(), usable.width()),
+                                 std::min(rec->rect.height(), usable.height())};
+                Size s = desktop_size_for(rec->style, rec->ex_style, outer);
+                st.screen->open_frame({spec.x, spec.y}, s, outer, spec.text);
                 rec->desktop = true;
                 rec->rect = {0, 0, s.width, s.height};
             } else if (st.screen) {

@@ -80,6 +80,18 @@ Insets desktop_decorations(std::uint32_t style, std::uint32_t ex_style)
     return frame_insets(style & decoration_styles, ex_style & decoration_ex_styles);
 }
 
+}  // namespace detail
+
+Rect frame_placement(Point where, Size outer, const Rect& usable)
+{
+    const int width = std::min(outer.width, usable.width()), height = std::min(outer.height, usable.height());
+    const int x = std::clamp(usable.left + where.x, usable.left, std::max(usable.left, usable.right - width));
+    const int y = std::clamp(usable.top + where.y, usable.top, std::max(usable.top, usable.bottom - height));
+    return {x, y, x + width, y + height};
+}
+
+namespace detail {
+
 Size desktop_size_for(std::uint32_t style, std::uint32_t ex_style, Size window)
 {
     Insets d = desktop_decorations(style, ex_style);

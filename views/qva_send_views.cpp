@@ -1,7 +1,9 @@
 #include "views/qva_send_views.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "engine/cases/pattern_set.h"
@@ -13,6 +15,7 @@
 #include "engine/network/network.h"
 #include "engine/network/unit_names.h"
 #include "files/qva_handover.h"
+#include "platform/services/temp_files.h"
 #include "views/chart_models.h"
 #include "views/graph_model.h"
 #include "views/matrix_model.h"
@@ -59,7 +62,7 @@ int WriteTextFile(const std::string& path, const std::function<void()>& write)
 {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
-        ShowErrorMsg(144);
+        ShowFileNotWritten(path, std::strerror(errno));
         return 0;
     }
     std::FILE* previous = gOutputFile;
@@ -67,8 +70,9 @@ int WriteTextFile(const std::string& path, const std::function<void()>& write)
     write();
     gOutputFile = previous;
     const bool failed = std::ferror(file) != 0;
+    const int writeError = failed ? errno : 0;
     if (std::fclose(file) != 0 || failed) {
-        ShowErrorMsg(144);
+        ShowFileNotWritten(path, std::strerror(failed ? writeError : errno));
         return 0;
     }
     return 1;
@@ -132,9 +136,19 @@ struct Sender {
 bool HandOverFile(std::string& path)
 {
     if (!MakeTempFileName(path, "txt") || !QuotablePath(path)) {
+        // No such file could be made in the temporary folder, or its name
+        // cannot be quoted in a macro.
+        // The temporary folder's fault reads "FOLDER: REASON".
+        const std::string& fault = plat::temp_file_fault();
+        const std::size_t colon = fault.rfind(": ");
+        const bool folderFault = path.empty() && colon != std::string::npos;
+        const std::string named = path.empty() ? (folderFault ? fault.substr(0, colon) : fault) : path;
+        const std::string reason = folderFault     ? fault.substr(colon + 2)
+                                   : path.empty() ? std::string(std::strerror(EIO))
+                                                  : std::string(std::strerror(EINVAL));
         if (!path.empty()) std::remove(path.c_str());
         path.clear();
-        ShowErrorMsg(144);
+        ShowFileNotWritten(named, reason);
         return false;
     }
     QvaRememberHandOverFile(path);

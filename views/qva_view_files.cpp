@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -36,11 +38,13 @@ std::string Cut(const std::string& text, std::size_t length) { return std::strin
 // shows message 144.
 class DataFileWriter {
 public:
-    DataFileWriter(const std::string& path, long long variables, long long cases)
+    DataFileWriter(const std::string& path, long long variables, long long cases) : path_(path)
     {
-        if (variables >= 1 && variables <= INT16_MAX && cases >= 0 && cases <= INT32_MAX)
+        const bool fits = variables >= 1 && variables <= INT16_MAX && cases >= 0 && cases <= INT32_MAX;
+        if (fits)
             handle_ = QvaCreateFile(static_cast<std::int16_t>(variables), static_cast<std::int32_t>(cases), path);
-        if (!handle_) ShowErrorMsg(144);
+        // A shape the file cannot hold is a file too large for its format.
+        if (!handle_) fits ? ShowFileNotWritten(path_) : ShowFileNotWritten(path_, std::strerror(EFBIG));
     }
     ~DataFileWriter()
     {
@@ -66,11 +70,12 @@ public:
         const QvaHandle h = handle_;
         handle_ = 0;
         if (QvaCloseFile(h)) return 1;
-        ShowErrorMsg(144);
+        ShowFileNotWritten(path_);
         return 0;
     }
 
 private:
+    std::string path_;
     QvaHandle handle_ = 0;
 };
 

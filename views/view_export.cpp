@@ -86,7 +86,7 @@ std::string WithCrLf(const std::string& text)
 int SaveText(const std::string& path, const std::string& text)
 {
     if (path.empty() || !plat::write_file_atomically(path, WithCrLf(text), 0644)) {
-        ShowErrorMsg(144);
+        ShowFileNotWritten(path);
         return 0;
     }
     ShowInfoMsg(43);

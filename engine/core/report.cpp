@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/hooks.h"
+#include "platform/services/atomic_file.h"
 
 int gInteractive = 1;
 int gSuppressErrorBoxes = 0;
@@ -63,6 +64,9 @@ void ShowNumbered(void (*show)(const char*), int number, std::initializer_list<M
 
 void ShowInfoMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowInfoMessage, number, args); }
 void ShowErrorMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowErrorMessage, number, args); }
+
+void ShowFileNotWritten(const std::string& path) { ShowFileNotWritten(path, plat::save_fault()); }
+void ShowFileNotWritten(const std::string& path, const std::string& reason) { ShowErrorMsg(144, {path, reason}); }
 void ShowWarningMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowWarningMessage, number, args); }
 void ShowFatalMsg(int number, std::initializer_list<MsgArg> args) { ShowNumbered(ShowFatalMessage, number, args); }
 void ShowInformationBoxMsg(int number, std::initializer_list<MsgArg> args)

@@ -4,6 +4,7 @@
 // stay silent while gInteractive is 0, and every error marks the running
 // command as failed through gErrorOccurred.
 #include <initializer_list>
+#include <string>
 
 #include "engine/core/message_format.h"
 #include "engine/core/message_sink.h"
@@ -36,6 +37,12 @@ void ShowErrorMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowWarningMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowFatalMsg(int number, std::initializer_list<MsgArg> args = {});
 void ShowInformationBoxMsg(int number, std::initializer_list<MsgArg> args = {});
+
+// Message 144 as an error for a file that cannot be written, with its name
+// and the system's reason: by default why the last save through the
+// platform's atomic stream failed.
+void ShowFileNotWritten(const std::string& path);
+void ShowFileNotWritten(const std::string& path, const std::string& reason);
 
 // Shows message 20 as a fatal box: the report of running out of memory.
 void ReportOutOfMemory();

@@ -11,6 +11,7 @@
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/detail/extensions.h"
+#include "platform/display_scale.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal.h"
 #include "platform/dialogs/navigation.h"
@@ -214,7 +215,10 @@ Result dialog_proc(Window w, unsigned m, WParam wp, LParam lp)
 
 bool run_dialog(FileDialog& d, bool save)
 {
-    constexpr int cw = 420, ch = 274;  // the lowest part (Cancel) ends 8 pixels above the bottom
+    // Laid out in the design's pixels at 96 dots per inch, drawn at the
+    // desktop's scale as every other window is.
+    constexpr int dw = 420, dh = 274;  // the lowest part (Cancel) ends 8 pixels above the bottom
+    const int cw = scaled(dw), ch = scaled(dh);
     std::uint32_t style = style_popup | style_caption | style_system_menu | style_modal_frame;
     Rect wr = adjust_window_rect({0, 0, cw, ch}, style, ex_dialog_frame);
     Rect on = d.owner ? get_window_rect(top_level_of(d.owner))
@@ -243,23 +247,25 @@ bool run_dialog(FileDialog& d, bool save)
     s.folder = fs::weakly_canonical(start, ec);
     if (ec || !fs::is_directory(s.folder, ec)) s.folder = fs::current_path(ec);
     // made in tab order: name, types, list, OK, Cancel
+    // r in the design's pixels
     auto place = [&](Rect r, int id, std::uint32_t ex = 0) {
-        return ControlPlace{dlg, id, r, style_visible | style_tab_stop, ex};
+        const Rect at{scaled(r.left), scaled(r.top), scaled(r.right), scaled(r.bottom)};
+        return ControlPlace{dlg, id, at, style_visible | style_tab_stop, ex};
     };
     static_text::create(place({8, 10, 70, 26}, 0), "Look in:", static_text::Style::no_wrap);
-    static_text::create(place({72, 10, cw - 8, 26}, file_dialog_folder), "", static_text::Style::no_wrap);
+    static_text::create(place({72, 10, dw - 8, 26}, file_dialog_folder), "", static_text::Style::no_wrap);
     static_text::create(place({8, 216, 90, 232}, 0), "File &name:", static_text::Style::no_wrap);
     static_text::create(place({8, 248, 90, 264}, 0), "Files of &type:", static_text::Style::no_wrap);
-    Window name = edit::create(place({96, 212, cw - 96, 234}, file_dialog_name, ex_client_edge),
+    Window name = edit::create(place({96, 212, dw - 96, 234}, file_dialog_name, ex_client_edge),
                                edit::Style::auto_hscroll, fs::path(d.file_name).filename().string());
-    ControlPlace types_place = place({96, 244, cw - 96, 244 + 120}, file_dialog_types);
+    ControlPlace types_place = place({96, 244, dw - 96, 244 + 120}, file_dialog_types);
     types_place.window_style |= style_border;
     Window types = combo::create(types_place);
-    ControlPlace list_place = place({8, 32, cw - 8, 204}, file_dialog_list, ex_client_edge);
+    ControlPlace list_place = place({8, 32, dw - 8, 204}, file_dialog_list, ex_client_edge);
     list_place.window_style |= style_vscroll;
     list::create(list_place, list::Style::notify);
-    Window ok_button = button::create(place({cw - 84, 211, cw - 8, 234}, file_dialog_ok), save ? "&Save" : "&Open");
-    button::create(place({cw - 84, 243, cw - 8, ch - 8}, file_dialog_cancel), "Cancel");
+    Window ok_button = button::create(place({dw - 84, 211, dw - 8, 234}, file_dialog_ok), save ? "&Save" : "&Open");
+    button::create(place({dw - 84, 243, dw - 8, dh - 8}, file_dialog_cancel), "Cancel");
     nav::set_default_button(dlg, ok_button);
     for (auto& f : d.filters) combo::add_string(types, f.description);
     if (d.filter_index < 1 || d.filter_index > int(d.filters.size())) d.filter_index = 1;

@@ -3,7 +3,9 @@
 #include "platform/controls/control_kit.h"
 #include "platform/controls/controls.h"
 #include "platform/detail/extensions.h"
+#include "platform/display_scale.h"
 #include "platform/input.h"
+#include "platform/mdi/mdi.h"
 #include "platform/services/help.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -33,6 +35,18 @@ Window text_of(Window w)
     return {};
 }
 
+// The frame's window menu lists the help window while it is open; after it
+// went (posted: while it is destroyed it is still there).
+void relist(Window owner, bool later = false)
+{
+    if (!is_window(owner)) return;
+    for (Window c : child_windows(owner))
+        if (get_class_name(c) == mdi_client_class) {
+            if (later) post_message(c, mdi_message::list_windows);
+            else send_message(c, mdi_message::list_windows);
+        }
+}
+
 void show_topic(const HelpTopic& topic)
 {
     HelpWindow& h = viewer();
@@ -44,7 +58,8 @@ void show_topic(const HelpTopic& topic)
         spec.style = style_overlapped_window | style_popup;
         // beneath whatever window of the program is activated after it
         spec.ex_style = ex_own_turn;
-        spec.x = 60, spec.y = 60, spec.width = 480, spec.height = 360;
+        // at the desktop's scale, as every other window
+        spec.x = scaled(60), spec.y = scaled(60), spec.width = scaled(480), spec.height = scaled(360);
         spec.parent = h.owner;
         h.window = create_window(spec);
         if (!h.window) return;
@@ -59,6 +74,7 @@ void show_topic(const HelpTopic& topic)
     // asked for again while behind the program's windows, it comes to the front
     set_active_window(h.window);
     invalidate(h.window, true);
+    relist(h.owner);
 }
 
 void close_viewer()
@@ -81,7 +97,10 @@ Result help_proc(Window w, unsigned m, WParam wp, LParam lp)
         set_focus(text_of(w));
         return 0;
     case msg::destroy:
-        if (viewer().window == w) viewer().window = {};
+        if (viewer().window == w) {
+            viewer().window = {};
+            relist(viewer().owner, true);
+        }
         return 0;
     default: return default_window_proc(w, m, wp, lp);
     }

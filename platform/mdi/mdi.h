@@ -31,6 +31,11 @@ struct MdiClientInfo {
 
 // How many children the window menu lists before its "more windows" item.
 inline constexpr int mdi_listed_children = 9;
+// After the children the window menu lists the frame's own windows that take
+// their own turn in the stacking order (help): the workspace, once clicked,
+// lies above them, and there they are found again. Their items' ids follow
+// the children's from first_child_id + mdi_beside_offset on.
+inline constexpr int mdi_beside_offset = 500;
 
 // What mdi::create makes: a child of the class with caption, sizing frame and
 // the caption buttons, at a cascading position when none is given.
@@ -60,7 +65,8 @@ enum : unsigned {
     minimise_all,
     restore_all,
     set_window_menu,  // wparam the Menu id
-    is_maximised      // wparam the child: 1 or 0
+    is_maximised,     // wparam the child: 1 or 0
+    list_windows      // the window menu lists again what it lists (a window beside the children came or went)
 };
 enum : WParam { tile_horizontal = 0, tile_vertical = 1 };
 }  // namespace mdi_message

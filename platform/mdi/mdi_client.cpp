@@ -78,6 +78,23 @@ std::vector<std::size_t> listed_children(const Client& c)
     return out;
 }
 
+// The frame's own windows that take their own turn (help), shown, topmost first.
+std::vector<Window> beside_windows()
+{
+    std::vector<Window> out;
+    const std::uint32_t frame = detail::state().frame;
+    for (std::uint32_t id : detail::state().top_levels)
+        if (const auto* r = detail::find(Window{id}); r && frame && r->owner == frame && (r->ex_style & ex_own_turn) &&
+                                                      is_visible(Window{id}))
+            out.push_back(Window{id});
+    return out;
+}
+
+std::string numbered(std::size_t k, const std::string& title)
+{
+    return k < 9 ? "&" + std::to_string(k + 1) + " " + title : std::to_string(k + 1) + " " + title;
+}
+
 void list_children(Client& c)
 {
     if (!is_menu(c.menu)) return;
@@ -96,18 +113,20 @@ void list_children(Client& c)
         break;
     }
     c.listed_separator = false;
-    if (c.children.empty()) return;
+    const std::vector<Window> beside = beside_windows();
+    if (c.children.empty() && beside.empty()) return;
     append_separator(c.menu);
     c.listed_separator = true;
     const std::vector<std::size_t> listed = listed_children(c);
     for (std::size_t k = 0; k < listed.size(); ++k) {
         const std::size_t i = listed[k];
-        std::string title = get_window_text(c.children[i].window);
-        std::string text = k < 9 ? "&" + std::to_string(k + 1) + " " + title : std::to_string(k + 1) + " " + title;
-        append_menu_item(c.menu, c.first_id + int(i), text,
+        append_menu_item(c.menu, c.first_id + int(i), numbered(k, get_window_text(c.children[i].window)),
                          c.children[i].window == c.active ? unsigned(item_checked) : 0u);
     }
     if (listed.size() < c.children.size()) append_menu_item(c.menu, c.more_id, c.more_text);
+    for (std::size_t j = 0; j < beside.size(); ++j)
+        append_menu_item(c.menu, c.first_id + mdi_beside_offset + int(j),
+                         numbered(listed.size() + j, get_window_text(beside[j])));
 }
 
 // Forgets children destroyed behind the client's back, and numbers the rest.
@@ -498,6 +517,7 @@ Result client_messages(Window w, unsigned m, WParam wp, LParam lp)
         list_children(c);
         return 0;
     case mdi_message::is_maximised: return ch && ch->kind == Kind::maximised ? 1 : 0;
+    case mdi_message::list_windows: list_children(c); return 0;
     default: return default_window_proc(w, m, wp, lp);
     }
 }
@@ -522,6 +542,13 @@ Result default_frame_proc(Window frame, Window client, unsigned m, WParam wp, LP
         int k = id - c->first_id;
         if (k >= 0 && k < int(c->children.size())) {
             send_message(client, mdi_message::activate, WParam(c->children[std::size_t(k)].window.id));
+            return 0;
+        }
+        // a window beside the children comes to the front
+        const std::vector<Window> beside = beside_windows();
+        if (int j = k - mdi_beside_offset; j >= 0 && j < int(beside.size())) {
+            show_window(beside[std::size_t(j)], Show::normal);
+            set_active_window(beside[std::size_t(j)]);
             return 0;
         }
     }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,16 +34,28 @@ std::string name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Kept per thread: a save on one thread never reports another's reason.
+thread_local std::string g_save_fault;
+
+// Keeps the reason of a failed step; false, as the step's answer.
+bool fail(int error)
+{
+    g_save_fault = std::strerror(error ? error : EIO);
+    return false;
+}
+
 // Whether a new file can take the place of `name` in the folder. Only a
 // regular file is ever replaced: a save through a link to a device, a pipe
 // or a socket would otherwise put a file in its place (root may write /dev).
 bool can_replace(int folder, const std::string& name)
 {
     struct stat info {};
-    if (::fstatat(folder, name.c_str(), &info, 0) == 0 &&
-        (!S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, 0) != 0))
-        return false;
-    return ::faccessat(folder, ".", W_OK | X_OK, 0) == 0;
+    if (::fstatat(folder, name.c_str(), &info, 0) == 0) {
+        if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+        if (!S_ISREG(info.st_mode)) return fail(EINVAL);
+        if (::faccessat(folder, name.c_str(), W_OK, 0) != 0) return fail(errno);
+    }
+    return ::faccessat(folder, ".", W_OK | X_OK, 0) == 0 || fail(errno);
 }
 
 // The permissions of the file being replaced, or those a new file gets.
@@ -115,14 +128,14 @@ bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode
     // A save through a symbolic link replaces the file it leads to.
     const std::string path = save_target(destination);
     folder_fd_ = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) return false;
+    if (folder_fd_ < 0) return fail(errno);
     // The file is made relative to its folder, which would save a target
     // whose own path is too long to be opened by it again: such a file could
     // never be read back, so it is refused like any path that cannot be saved.
     const long limit = ::fpathconf(folder_fd_, _PC_PATH_MAX);  // counts the closing NUL
     if (limit > 0 && path.size() + 1 > static_cast<std::size_t>(limit)) {
         close_folder();
-        return false;
+        return fail(ENAMETOOLONG);
     }
     name_ = name_of(path);
     if (!can_replace(folder_fd_, name_)) {
@@ -133,6 +146,7 @@ bool AtomicFileStream::open(const std::string& destination, mode_t new_file_mode
     const int fd = make_unique_file(folder_fd_, temp_name_);
     file_ = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
     if (!file_) {
+        fail(errno);
         if (fd >= 0) {
             ::close(fd);
             ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
@@ -150,17 +164,20 @@ bool AtomicFileStream::commit()
 {
     if (!file_) return false;
     const int fd = ::fileno(file_);
-    bool ok = !failed_ && std::ferror(file_) == 0 && std::fflush(file_) == 0;
+    // A write that failed left its reason in errno; the writer's own failure
+    // (out of memory) has none: an input/output error.
+    if (failed_ || std::ferror(file_)) fail(errno);
+    bool ok = !failed_ && std::ferror(file_) == 0 && (std::fflush(file_) == 0 || fail(errno));
     if (ok) static_cast<void>(::fchmod(fd, mode_for(folder_fd_, name_, new_file_mode_)));
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (::fsync(fd) == 0 || fail(errno));
     // A session's working file stays locked under its new content: the copy
     // of the descriptor keeps the lock taken when the partial file was made.
     const int keep = is_temp_file_name(path_) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     // Closed before the rename, as the close may report a failed write. The
     // file is then no longer held, but it was changed just now: no sweep takes it.
-    ok = std::fclose(file_) == 0 && ok;
+    ok = (std::fclose(file_) == 0 || fail(errno)) && ok;
     file_ = nullptr;
-    ok = ok && ::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) == 0;
+    ok = ok && (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) == 0 || fail(errno));
     if (ok) ::fsync(folder_fd_);  // makes the rename durable; the data is safe whatever this gives
     else ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
     if (keep >= 0 && ok) hold_replaced_temp_file(path_, keep);
@@ -169,6 +186,8 @@ bool AtomicFileStream::commit()
     failed_ = false;
     return ok;
 }
+
+const std::string& save_fault() { return g_save_fault; }
 
 void AtomicFileStream::discard()
 {

@@ -67,6 +67,11 @@ private:
     bool failed_ = false;
 };
 
+// Why the last save through the stream above failed: the system's text for
+// the error of the step that failed (the folder could not be opened, the
+// file could not be replaced or made, a write, the flush or the rename).
+const std::string& save_fault();
+
 // Replaces the file at path by contents through the stream above.
 bool write_file_atomically(const std::string& path, std::string_view contents, mode_t new_file_mode = 0600);
 

@@ -27,9 +27,17 @@ struct Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
 };
 
-bool PrivateFolder(const std::string& folder)
+// made: whether this call made the folder (it was not there).
+bool PrivateFolder(const std::string& folder, bool make = true, bool* made = nullptr)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (made) *made = false;
+    if (make) {
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            if (made) *made = true;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
@@ -72,16 +80,8 @@ bool OwnSocket(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
-std::string WindowPath(std::string_view class_name)
-{
-    std::string folder;
-    if (!PlainName(class_name) || !peer_window_folder(folder)) return {};
-    return folder + "/" + std::string(class_name);
-}
-
-}  // namespace
-
-bool peer_window_folder(std::string& folder)
+// The folder's name, found as peer_window_folder says.
+bool FolderName(std::string& folder)
 {
     folder = env_value("SORVEX_PEER_DIR");
     if (folder.empty()) {
@@ -94,12 +94,25 @@ bool peer_window_folder(std::string& folder)
             folder = temp + "/sorvex-windows-" + std::to_string(::getuid());
         }
     }
-    return PrivateFolder(folder);
+    return true;
 }
+
+// A window's socket in the folder; a look for a window (make false) makes no
+// folder, so that a program that only looked leaves nothing behind.
+std::string WindowPath(std::string_view class_name, bool make, bool* made = nullptr)
+{
+    std::string folder;
+    if (!PlainName(class_name) || !FolderName(folder) || !PrivateFolder(folder, make, made)) return {};
+    return folder + "/" + std::string(class_name);
+}
+
+}  // namespace
+
+bool peer_window_folder(std::string& folder) { return FolderName(folder) && PrivateFolder(folder); }
 
 PeerWindow find_peer_window(std::string_view class_name)
 {
-    const std::string path = WindowPath(class_name);
+    const std::string path = WindowPath(class_name, false);
     if (path.empty() || !OwnSocket(path)) return {};
     Descriptor probe(Connect(path));
     if (probe.fd < 0) return {};
@@ -123,13 +136,17 @@ PeerWindowHost::~PeerWindowHost()
     if (socket_ >= 0) {
         ::close(socket_);
         ::unlink(address_.c_str());
+        // The folder this window made goes with it, unless another window
+        // lies there by now (removing a folder that is not empty fails).
+        if (made_folder_) ::rmdir(address_.substr(0, address_.rfind('/')).c_str());
     }
 }
 
 bool PeerWindowHost::open(std::string_view class_name)
 {
     if (socket_ >= 0) return false;
-    const std::string path = WindowPath(class_name);
+    bool made = false;
+    const std::string path = WindowPath(class_name, true, &made);
     sockaddr_un address;
     if (path.empty() || !SocketAddress(path, address)) return false;
     if (find_peer_window(class_name)) return false;
@@ -143,6 +160,7 @@ bool PeerWindowHost::open(std::string_view class_name)
     }
     socket_ = fd;
     address_ = path;
+    made_folder_ = made;
     return true;
 }
 

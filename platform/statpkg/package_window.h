@@ -31,7 +31,8 @@ struct PeerWindow {
     explicit operator bool() const { return !address.empty(); }
 };
 
-// The running window of that class, if a program of this user has one open.
+// The running window of that class, if a program of this user has one open
+// (the folder is not made for a look).
 PeerWindow find_peer_window(std::string_view class_name);
 
 // Posts the message with its block to the window and returns without
@@ -40,7 +41,8 @@ PeerWindow find_peer_window(std::string_view class_name);
 bool post_peer_message(const PeerWindow& window, std::uint32_t message, std::string_view block);
 
 // The receiving side: opens a window of the class, hands out the messages
-// posted to it, and closes it (removing its name) when it goes.
+// posted to it, and closes it (removing its name, and the folder when it
+// made it and nothing else lies there) when it goes.
 class PeerWindowHost {
 public:
     PeerWindowHost() = default;
@@ -60,6 +62,7 @@ public:
 private:
     int socket_ = -1;
     std::string address_;
+    bool made_folder_ = false;  // the folder was made for this window: it goes when the window does
 };
 
 }  // namespace plat

@@ -137,6 +137,8 @@ std::string ReadDrawingHead(const std::string& line, Drawing& out)
     words >> word >> out.name >> out.canvas >> out.themeName;
     if (!words || out.name.empty() || out.themeName.empty() || out.canvas < 1 || out.canvas > 4096)
         return "a drawing needs a name, a canvas size from 1 to 4096 and a name in the icon theme";
+    if (std::string context; words >> context) out.context = context;
+    if (out.context != "apps" && out.context != "mimetypes") return "a drawing's context is apps or mimetypes";
     return {};
 }
 
@@ -187,15 +189,17 @@ std::string ReadDrawingShape(const std::string& line, Drawing& out)
 std::string WriteDrawing(const std::string& folder, const Drawing& d)
 {
     namespace fs = std::filesystem;
-    if (std::string failed = WritePng(folder + "/" + d.name + ".png", d, kWindowIconSize); !failed.empty())
-        return failed;
+    if (d.context == "apps")
+        if (std::string failed = WritePng(folder + "/" + d.name + ".png", d, kWindowIconSize); !failed.empty())
+            return failed;
     std::error_code ec;
     for (int size : kThemeSizes) {
-        const std::string dir = folder + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        const std::string dir =
+            folder + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/" + d.context;
         fs::create_directories(dir, ec);
         if (std::string failed = WritePng(dir + "/" + d.themeName + ".png", d, size); !failed.empty()) return failed;
     }
-    const std::string scalable = folder + "/hicolor/scalable/apps";
+    const std::string scalable = folder + "/hicolor/scalable/" + d.context;
     fs::create_directories(scalable, ec);
     return WriteSvg(scalable + "/" + d.themeName + ".svg", d);
 }

@@ -19,9 +19,13 @@
 #include "files/text_network_file.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/input.h"
+#include "platform/services/environment.h"
+#include "platform/services/recent_files.h"
 #include "platform/services/registry.h"
 #include "platform/testing.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/net_builder.h"
 #include "tests/support/test_workbench.h"
 
@@ -150,6 +154,47 @@ TEST_F(DialogFolders, EachKindStartsWhereItWasLastUsedAndOpenDialogsShowEveryKin
 
 // A new user's first start asks for a pattern set in the program folder,
 // where the samples lie, and shows them.
+// A pattern set opened from a read-only folder (the installed examples) is
+// saved elsewhere: Save As starts in the user's home, and after a file was
+// written somewhere, there. Each file opened or written joins the desktop's
+// recently used files.
+TEST_F(DialogFolders, SaveAsLeavesAReadOnlyFolderForTheLastWrittenOrHome)
+{
+    const fs::path examples = folder / "examples", home = plat::env_value("HOME");
+    fs::create_directories(examples);
+    fs::copy_file(folder / "iris.pat", examples / "iris.pat");
+    fs::permissions(examples, fs::perms::owner_read | fs::perms::owner_exec);
+    pt::answer_modal([&](plat::Window dlg) { TypeAndEnter(dlg, (examples / "iris.pat").string()); });
+    Run(kOpenPatterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+
+    Seen first, second;
+    pt::answer_modal([&](plat::Window dlg) {
+        first = Look(dlg);
+        TypeAndEnter(dlg, (folder / "data" / "mine.pat").string());
+    });
+    // The network set is not saved with it.
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
+    Run(kSavePatterns);
+    ASSERT_TRUE(fs::is_regular_file(folder / "data" / "mine.pat"));
+    // The kind's folder is the read-only one again, as the user opens from there.
+    pt::answer_modal([&](plat::Window dlg) { TypeAndEnter(dlg, (examples / "iris.pat").string()); });
+    Run(kOpenPatterns);
+    pt::answer_modal([&](plat::Window dlg) {
+        second = Look(dlg);
+        Cancel(dlg);
+    });
+    Run(kSavePatterns);
+    fs::permissions(examples, fs::perms::owner_all);
+    EXPECT_EQ(first.folder, Canonical(home)) << "nothing written yet: the home";
+    EXPECT_EQ(second.folder, Canonical(folder / "data")) << "where a file was last written";
+
+    const std::string recent = iotest::ReadFile(plat::recent_files_path());
+    for (const fs::path& used : {examples / "iris.pat", folder / "data" / "mine.pat"})
+        EXPECT_NE(recent.find("href=\"file://" + used.string() + "\""), std::string::npos) << used << recent;
+    EXPECT_NE(recent.find("text/x-sorvex-patterns"), std::string::npos) << recent;
+}
+
 TEST_F(DialogFolders, TheStartUpDialogListsTheSamplePatternSets)
 {
     ShutdownApplication();

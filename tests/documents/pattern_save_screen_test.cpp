@@ -4,6 +4,8 @@
 // box says which file it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +114,36 @@ TEST_P(PatternSave, EachFileIsSavedOrNamedAndKeepsItsMark)
     ASSERT_EQ(boxes.size(), named.size());
     for (std::size_t i = 0; i < named.size(); ++i)
         EXPECT_NE(boxes[i].find(named[i].filename().string()), std::string::npos) << boxes[i];
+    // The set's box gives the system's reason too: a folder is in the way.
+    if (!c.setWritable) {
+        EXPECT_NE(boxes[0].find(std::strerror(EISDIR)), std::string::npos) << boxes[0];
+    }
+}
+
+// Every writer's failure names the file and the system's reason: here a
+// folder stands where the file would go.
+TEST_F(PatternSave, EachWritersFailureNamesTheFileAndTheReason)
+{
+    const fs::path patterns = folder / "iris.pat";
+    fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", patterns);
+    OpenPatternThroughDialog(patterns);
+    ASSERT_TRUE(gCurrentPatternSet);
+    for (const char* name : {"blocked.pat", "blocked.bdf", "blocked.csv"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = folder / "in use" / name;
+        fs::create_directories(target / "inside");
+        std::vector<std::string> boxes;
+        pt::answer_modal([&boxes](plat::Window box) {
+            boxes.push_back(pt::message_box_text(box));
+            pt::click(pt::message_box_button(box, plat::answer_ok), {5, 5});
+        });
+        EXPECT_EQ(PatSaveByExtension(target.string()), 0);
+        DriveWorkbench();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(target.string()), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(std::strerror(EISDIR)), std::string::npos) << boxes[0];
+        EXPECT_TRUE(fs::is_directory(target / "inside")) << "what was there stays";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WritableOrNot, PatternSave,

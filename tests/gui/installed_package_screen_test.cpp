@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "platform/program_version.h"
 #include "tests/support/xvfb_child.h"
 
@@ -49,6 +50,22 @@ Said Shell(const std::string& command)
 }
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// A scratch folder removed however the test ends.
+struct ScratchFolderOf {
+    fs::path path;
+    ~ScratchFolderOf()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
 
 // The package, made once for the whole test program in a scratch folder (the
 // test program's own temporary folder, removed when it ends); its contents
@@ -101,12 +118,40 @@ void HoldsTheProgramItsFolderAndTheDesktopsFilesUnderUsr(const Package& package)
           "share/icons/hicolor/16x16/apps/sorvex.png", "share/icons/hicolor/48x48/apps/sorvex.png",
           "share/icons/hicolor/256x256/apps/sorvex.png", "share/icons/hicolor/scalable/apps/sorvex.svg"})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
+    // Each file type the package declares has its own icon in the desktop's
+    // theme, by the name the type gives.
+    std::ifstream types(usr / "share/mime/packages/sorvex.xml");
+    std::stringstream declared;
+    declared << types.rdbuf();
+    int typesFound = 0;
+    for (std::size_t at = 0; (at = declared.str().find("<mime-type type=\"", at)) != std::string::npos; ++typesFound) {
+        at += 17;
+        std::string icon = declared.str().substr(at, declared.str().find('"', at) - at);
+        icon[icon.find('/')] = '-';
+        for (const std::string size : {"16x16", "32x32", "48x48", "256x256"})
+            EXPECT_TRUE(fs::is_regular_file(usr / "share/icons/hicolor" / size / "mimetypes" / (icon + ".png")))
+                << size << " " << icon;
+        EXPECT_TRUE(fs::is_regular_file(usr / "share/icons/hicolor/scalable/mimetypes" / (icon + ".svg"))) << icon;
+    }
+    EXPECT_EQ(typesFound, 4);
     // Nothing the program would write lies in its folder.
     EXPECT_FALSE(fs::exists(usr / "lib/sorvex/QNN.POS"));
     // The dependencies come from the libraries the program links.
     const Said depends = Shell("dpkg-deb -f " + Quoted(package.deb) + " Depends");
     for (const char* library : {"libc6", "libsdl2-2.0-0", "libcairo2", "libx11-6"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << depends.text;
+    // and name every package whose files it reads or runs beside them: the
+    // packages that hold its font files and fontconfig's fc-match, as this
+    // machine's package manager knows them.
+    std::vector<std::string> read = plat::font_files();
+    read.push_back(Trimmed(Shell("command -v fc-match").text));
+    for (const std::string& file : read) {
+        const Said owner = Shell("dpkg -S " + Quoted(fs::canonical(file)));
+        ASSERT_EQ(owner.code, 0) << file << ": " << owner.text;
+        const std::string package = owner.text.substr(0, owner.text.find(':'));
+        EXPECT_NE((", " + depends.text).find(", " + package), std::string::npos) << package << " for " << file
+                                                                                  << " in " << depends.text;
+    }
     EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(package.deb) + " Version").text, std::string(kProgramVersion) + "\n");
     // The installed program says the same version, wherever it is started from.
     EXPECT_EQ(Shell("cd / && " + Quoted(usr / "bin/sorvex") + " --version").text,
@@ -118,7 +163,19 @@ void DesktopFilesAndManualPassTheirValidators(const Package& package)
     const fs::path share = package.root / "usr/share";
     const Said entry = Shell("desktop-file-validate " + Quoted(share / "applications/sorvex.desktop"));
     EXPECT_EQ(entry.code, 0);
-    EXPECT_EQ(entry.text, "");
+    // It says nothing but the hint that an entry of two main categories may
+    // be listed twice: menus that show only one of them need the other.
+    std::istringstream said(entry.text);
+    for (std::string line; std::getline(said, line);)
+        EXPECT_NE(line.find("hint: value \"Education;Science;ArtificialIntelligence;\" for key \"Categories\""
+                            " in group \"Desktop Entry\" contains more than one main category"),
+                  std::string::npos)
+            << line;
+    // The desktop's menus file the program under Education as well as Science
+    // (a menu of the main categories only has no place for Science alone).
+    const Said categories = Shell("sed -n 's/^Categories=//p' " + Quoted(share / "applications/sorvex.desktop"));
+    for (const char* category : {"Education;", "Science;"})
+        EXPECT_NE(categories.text.find(category), std::string::npos) << categories.text;
     const Said metainfo =
         Shell("appstreamcli validate --no-net " + Quoted(share / "metainfo/invalid.sorvex.workbench.metainfo.xml"));
     EXPECT_EQ(metainfo.code, 0) << metainfo.text;
@@ -148,6 +205,28 @@ TEST(DebianPackage, IsCleanUnderLintianAndHoldsTheProgramAndTheDesktopsFiles)
         SCOPED_TRACE("validators");
         DesktopFilesAndManualPassTheirValidators(package);
     }
+}
+
+// The package's own build (make deb) makes what the package installs and no
+// test or benchmark: a build folder configured as the Makefile configures it
+// holds the program's targets and none of the others.
+TEST(DebianPackage, ItsBuildMakesOnlyWhatThePackageInstalls)
+{
+    for (const char* tool : {"cmake", "ninja", "make"})
+        if (!xvfb_child::installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";
+    const fs::path source = SORVEX_SOURCE_DIR;
+    const Said planned = Shell("make -n -C " + Quoted(source) + " deb DEB_BUILD=build-deb-planned");
+    EXPECT_NE(planned.text.find("-B build-deb-planned"), std::string::npos) << planned.text;
+    EXPECT_NE(planned.text.find("-DSORVEX_TESTS=OFF -DSORVEX_BENCH=OFF"), std::string::npos) << planned.text;
+    EXPECT_NE(planned.text.find("cd build-deb-planned && cpack -G DEB"), std::string::npos) << planned.text;
+    const ScratchFolderOf folder{fs::temp_directory_path() / ("sorvex-deb-build-" + std::to_string(getpid()))};
+    const Said configured = Shell("cmake -S " + Quoted(source) + " -B " + Quoted(folder.path) +
+                                  " -G Ninja -DSORVEX_TESTS=OFF -DSORVEX_BENCH=OFF");
+    ASSERT_EQ(configured.code, 0) << configured.text;
+    const std::string targets = Shell("ninja -C " + Quoted(folder.path) + " -t targets all").text;
+    for (const char* made : {"bin/sorvex:", "bin/statpkg/qva_fil:", "bin/qnn.msg:"})
+        EXPECT_NE(targets.find(made), std::string::npos) << made;
+    for (const char* left : {"bin/tests_", "bin/bench_"}) EXPECT_EQ(targets.find(left), std::string::npos) << left;
 }
 
 // ---- the installed program on a desktop --------------------------------------
@@ -198,11 +277,6 @@ private:
 
 bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-std::string Trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 // The workbench's frame once the window manager shows it: its window id, or "".
 std::string FrameWindow()

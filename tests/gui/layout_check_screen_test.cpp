@@ -41,6 +41,7 @@
 #include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dc.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/display_scale.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -422,6 +423,45 @@ TEST_F(LayoutCheck, EveryWindowShowsItsControlsWholeApartAndInsideTheFrame)
         KagCloseWindow(w);
         DriveWorkbench();
     }
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;
+}
+
+// The file dialogs and the help window are laid out at the scale as every
+// other window is: their controls whole and apart, the help's text in lines
+// as long as at 96 dots per inch.
+TEST_F(LayoutCheck, TheFileDialogsAndTheHelpWindowAreLaidOutAtTheScale)
+{
+    const fs::path pictures = fs::path(SORVEX_PROGRAM_DIR).parent_path() / "test-artifacts" / "layout";
+    fs::create_directories(pictures);
+    const plat::Rect screen = plat::get_window_rect(gMainWindow);
+    std::vector<std::string> faults;
+    for (const char* command : {"&File/O&pen Pattern Set...", "&File/Save Pattern Set A&s..."}) {
+        SCOPED_TRACE(command);
+        const std::string name = std::string(command).find("Save") != std::string::npos ? "Save dialog" : "Open dialog";
+        bool seen = false;
+        pt::answer_modal([&](plat::Window dlg) {
+            seen = true;
+            const std::vector<std::string> found = WindowCheck(name, dlg, {}).Run(screen);
+            faults.insert(faults.end(), found.begin(), found.end());
+            EXPECT_EQ(pt::save_window_png(dlg, (pictures / FileNameOf(name)).string()), 1);
+            pt::click(plat::dialog_item(dlg, plat::file_dialog_cancel), {5, 5});
+        });
+        ASSERT_TRUE(ChooseMenuItem(command));
+        EXPECT_TRUE(seen);
+    }
+    ASSERT_TRUE(ChooseMenuItem("&Help/&Contents"));
+    const plat::Window help = pt::help_window();
+    ASSERT_TRUE(plat::is_window(help));
+    // Its text fills it; what counts is how long its lines are.
+    const int line = TextWidth(std::string(60, 'n'));
+    if (plat::get_client_rect(help).width() < line)
+        faults.push_back("Help: " + std::to_string(plat::get_client_rect(help).width()) +
+                         " pixels wide, less than a line of 60 letters (" + std::to_string(line) + ")");
+    EXPECT_EQ(pt::save_window_png(help, (pictures / FileNameOf("Help")).string()), 1);
+    plat::destroy_window(help);
+    DriveWorkbench();
     std::string list;
     for (const std::string& f : faults) list += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " offenders:\n" << list;

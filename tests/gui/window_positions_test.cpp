@@ -289,6 +289,8 @@ TEST_F(WindowPositions, UnwritableProgramFolderUsesTheUserConfigurationFolder)
     EXPECT_EQ(fs::path(gDefaultPositionFile), dir / "missing program folder" / "QNNDEF.POS");
     EXPECT_EQ(SaveWindowPositions(0), 1);
     EXPECT_TRUE(fs::exists(dir / "config" / "QNN.POS"));
+    // The folder keeps the user's paths: made for the user alone.
+    EXPECT_EQ(fs::status(dir / "config").permissions() & fs::perms::all, fs::perms::owner_all);
     if (old) setenv("SORVEX_REGISTRY", saved.c_str(), 1);
     else unsetenv("SORVEX_REGISTRY");
 }

@@ -12,10 +12,12 @@
 
 #include "gui/kag_parameter.h"
 #include "gui/mdi_calls.h"
+#include "gui/menu_tree.h"
 #include "gui/startup.h"
 #include "gui/window_list.h"
 #include "platform/input.h"
 #include "platform/mdi/mdi.h"
+#include "platform/menus/menu.h"
 #include "platform/metrics.h"
 #include "platform/scrollbar.h"
 #include "platform/testing.h"
@@ -85,6 +87,84 @@ TEST_F(WindowStacking, AWindowOpenedOrClickedAfterHelpLiesAboveItAndTakesTheKeys
         EXPECT_TRUE(HasKeys(w));
         KagCloseWindow(w);
         DriveWorkbench();
+    }
+}
+
+// The Window menu's item naming the window's title; its id, or -1.
+int WindowMenuItemOf(plat::Window w)
+{
+    const std::string title = plat::get_window_text(w);
+    for (int i = 0; i < plat::menu_item_count(gWindowMenu); ++i) {
+        plat::MenuItem item;
+        if (plat::get_menu_item(gWindowMenu, i, item) && !item.separator && !item.popup &&
+            item.text.find(title) != std::string::npos)
+            return item.id;
+    }
+    return -1;
+}
+
+// A point of the MDI client's empty workspace, on the screen.
+bool EmptyWorkspace(plat::Point& at)
+{
+    const plat::Rect r = plat::get_window_rect(gMdiClient);
+    for (int y = r.bottom - 8; y > r.top; y -= 16)
+        for (int x = r.right - 8; x > r.left; x -= 16)
+            if (plat::window_from_point({x, y}) == gMdiClient) return at = {x, y}, true;
+    return false;
+}
+
+// Help open, then what the user does in the workspace: help is still there,
+// seen or named in the Window menu, whose item brings it to the front.
+TEST_F(WindowStacking, HelpStaysReachableFromTheWindowMenuWhateverTheWorkspaceDoes)
+{
+    struct Action {
+        const char* name;
+        void (*run)();
+    };
+    const Action actions[] = {
+        {"click the client",
+         [] {
+             plat::Point at;
+             ASSERT_TRUE(EmptyWorkspace(at));
+             pt::click(gMdiClient, plat::screen_to_client(gMdiClient, at));
+         }},
+        {"activate a child",
+         [] {
+             ASSERT_TRUE(ChooseMenuItem("&Patterns/Case &Editor..."));
+             ASSERT_TRUE(ChooseMenuItem("&Help/&Contents"));
+             plat::mdi::activate(gMdiClient, KagWindowHandleByName("&Patterns/Case &Editor..."));
+         }},
+        {"open a child", [] { ASSERT_TRUE(ChooseMenuItem("&Train/&Quick Propagation...")); }},
+        {"Minimise All", [] { ASSERT_TRUE(ChooseMenuItem("&Window/&Minimise All")); }},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(ChooseMenuItem("&Help/&Contents"));
+        const plat::Window help = pt::help_window();
+        ASSERT_TRUE(plat::is_window(help));
+        a.run();
+        DriveWorkbench();
+        ASSERT_EQ(pt::help_window(), help) << "help is gone";
+        const int item = WindowMenuItemOf(help);
+        const bool seen = SeenAt(help, Centre(plat::get_window_rect(help)));
+        EXPECT_GE(item, 0) << "help is not named in the Window menu";
+        if (item < 0) continue;
+        plat::post_message(gMainWindow, plat::msg::command, plat::make_param(unsigned(item), 0), 0);
+        DriveWorkbench();
+        EXPECT_TRUE(SeenAt(help, Centre(plat::get_window_rect(help)))) << (seen ? "seen before" : "hidden before");
+        EXPECT_EQ(plat::active_window(), help);
+    }
+    // Closed, it leaves the menu.
+    const plat::Window help = pt::help_window();
+    const std::string title = plat::get_window_text(help);
+    plat::send_message(help, plat::msg::close);
+    DriveWorkbench();
+    EXPECT_FALSE(pt::help_window());
+    for (int i = 0; i < plat::menu_item_count(gWindowMenu); ++i) {
+        plat::MenuItem it;
+        if (plat::get_menu_item(gWindowMenu, i, it)) {
+            EXPECT_EQ(it.text.find(title), std::string::npos) << it.text;
+        }
     }
 }
 

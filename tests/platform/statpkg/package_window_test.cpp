@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/statpkg/macro_check.h"
 #include "platform/statpkg/package_window.h"
 #include "tests/support/io_test_support.h"
@@ -52,6 +54,26 @@ TEST_F(PackageWindow, ClosedWindowIsGoneAndItsNameTakenOver)
     EXPECT_FALSE(plat::find_peer_window("Frame"));
     plat::PeerWindowHost again;
     EXPECT_TRUE(again.open("Frame"));
+}
+
+// Neither a look for the package's window nor the window itself leaves its
+// folder behind: the folder goes with the window that made it, and stays
+// while another window lies there.
+TEST_F(PackageWindow, NoEmptyFolderIsLeftBehind)
+{
+    EXPECT_FALSE(plat::find_peer_window("Frame"));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "a look made the folder";
+    {
+        plat::PeerWindowHost host;
+        ASSERT_TRUE(host.open("Frame"));
+        {
+            plat::PeerWindowHost other;
+            ASSERT_TRUE(other.open("Other"));
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder)) << "the folder went while a window lay there";
+        EXPECT_TRUE(plat::find_peer_window("Frame"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the window left its folder";
 }
 
 TEST_F(PackageWindow, FolderOthersMayEnterIsRefused)
