@@ -19,6 +19,7 @@
 #include "documents/network_commands.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
+#include "documents/pattern_matrix_model.h"
 #include "engine/core/engine_settings.h"
 #include "files/files_settings.h"
 #include "files/netbank_index.h"

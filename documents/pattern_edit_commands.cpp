@@ -377,16 +377,3 @@ int PatMenuShowCaseNames(const MatrixMenu&)
     NotifyChanged(EngineChange::Cases);
     return 0;
 }
-
-void PatternEditMenusInstall()
-{
-    // In the order of the item texts of the two header menus.
-    int (*const column[])(const MatrixMenu&) = {PatMenuSetInput,       PatMenuSetOutput,     PatMenuSetUnused,
-                                                PatMenuSetInputOutput, PatMenuSortAscending, PatMenuSortDescending,
-                                                PatMenuEditNominal};
-    int (*const row[])(const MatrixMenu&) = {PatMenuCasesTrain, PatMenuCasesVerify, PatMenuCasesTest,
-                                             PatMenuCasesIgnore, PatMenuShowCaseNames};
-    for (std::size_t i = 0; i < std::size(column) && i < gPatternColumnMenu.size(); ++i)
-        gPatternColumnMenu[i].action = column[i];
-    for (std::size_t i = 0; i < std::size(row) && i < gPatternRowMenu.size(); ++i) gPatternRowMenu[i].action = row[i];
-}

@@ -37,11 +37,8 @@ int OnPatternNoTraining(KaParameter* row);
 int OnPatternNoVerification(KaParameter* row);
 int OnPatternNoTest(KaParameter* row);
 
-// Header menu items of the pattern matrix, over the header selection.
-// Install puts them into the two header menus, in the order of their texts
-// (column: input, output, input and output, unused, sort up, sort down; the
-// nominal-value editor's item is its own); the matrix calls it when it is made.
-void PatternEditMenusInstall();
+// Header menu items of the pattern matrix, over the header selection; the
+// matrix model puts them into its header menus (PatternEditMenusInstall).
 int PatMenuSetInput(const MatrixMenu& items);
 int PatMenuSetOutput(const MatrixMenu& items);
 int PatMenuSetUnused(const MatrixMenu& items);

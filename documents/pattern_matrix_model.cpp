@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "documents/case_var_editors.h"
 #include "documents/document_views.h"
+#include "documents/nominal_editor.h"
 #include "documents/pattern_commands.h"
 #include "documents/pattern_edit_commands.h"
 #include "engine/cases/pattern_count_fields.h"
@@ -355,3 +357,32 @@ void PatRefreshPatternMatrix(int columns)
 MatrixModel gPatternMatrixModel = PatternMatrixModel();
 MatrixMenu gPatternColumnMenu(7);
 MatrixMenu gPatternRowMenu(5);
+
+namespace {
+
+// The role items of the column menu change the set's variables: after them
+// the set's change notice, as after the variable editor's role buttons, so
+// the editor's fields follow the set.
+template <int (*roleItem)(const MatrixMenu&)>
+int AfterRoleItem(const MatrixMenu& items)
+{
+    const int result = roleItem(items);
+    NotifyPatternSetChanged(nullptr);
+    return result;
+}
+
+}  // namespace
+
+void PatternEditMenusInstall()
+{
+    // In the order of the item texts of the two header menus.
+    int (*const column[])(const MatrixMenu&) = {AfterRoleItem<PatMenuSetInput>,  AfterRoleItem<PatMenuSetOutput>,
+                                                AfterRoleItem<PatMenuSetUnused>, AfterRoleItem<PatMenuSetInputOutput>,
+                                                PatMenuSortAscending,            PatMenuSortDescending,
+                                                PatMenuEditNominal};
+    int (*const row[])(const MatrixMenu&) = {PatMenuCasesTrain, PatMenuCasesVerify, PatMenuCasesTest,
+                                             PatMenuCasesIgnore, PatMenuShowCaseNames};
+    for (std::size_t i = 0; i < std::size(column) && i < gPatternColumnMenu.size(); ++i)
+        gPatternColumnMenu[i].action = column[i];
+    for (std::size_t i = 0; i < std::size(row) && i < gPatternRowMenu.size(); ++i) gPatternRowMenu[i].action = row[i];
+}

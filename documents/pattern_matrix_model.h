@@ -58,3 +58,8 @@ int PatCountNameMismatches();
 
 // The model record with its callbacks bound.
 MatrixModel PatternMatrixModel();
+
+// Puts the header menu items (pattern_edit_commands.h, and the nominal-value
+// editor's own) into the two header menus, in the order of their texts; the
+// role items are followed by the set's change notice.
+void PatternEditMenusInstall();
