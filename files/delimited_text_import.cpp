@@ -68,11 +68,6 @@ long long FileBytes(std::FILE* file)
     return end < 0 ? 0 : end;
 }
 
-struct ProgressScope {
-    ProgressScope() { ProgressStart(0); }
-    ~ProgressScope() { ProgressEnd(); }
-};
-
 // The number a whole cell spells (blanks around it allowed), or false.
 bool CellNumber(const std::string& cell, double& value)
 {
