@@ -169,6 +169,39 @@ TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
     }
 }
 
+// A window too large for the client (an 800 by 600 frame) still opens offset
+// from the one before, reaching past the client's edges with the scroll
+// bars shown, so that it never lies exactly over the last one and hides
+// its caption.
+TEST(WindowStackingSmallFrame, AWindowThatCannotFitOpensOffsetFromTheLastOne)
+{
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-stacking-small-", folder, true, {800, 600}), 0);
+    OpenIrisWithPerceptron(folder, 4);
+    const int step = plat::system_metric(plat::Metric::caption_height) +
+                     plat::system_metric(plat::Metric::sizing_frame_width);
+    for (plat::Window open : plat::mdi::children(gMdiClient)) KagCloseWindow(open);
+    DriveWorkbench();
+    ASSERT_TRUE(ChooseMenuItem("&Statistics/&ROC Curve..."));
+    const plat::Window roc = KagWindowHandleByName("&Statistics/&ROC Curve...");
+    ASSERT_TRUE(ChooseMenuItem("&Run/&Data Set..."));
+    const plat::Window run = KagWindowHandleByName("&Run/&Data Set...");
+    ASSERT_TRUE(plat::is_window(roc) && plat::is_window(run));
+    const plat::Rect client = plat::get_client_rect(gMdiClient);
+    const plat::Rect r = InClient(roc), d = InClient(run);
+    ASSERT_TRUE(d.width() > client.width() || d.height() > client.height() ||
+                d.left + d.width() > client.width() || d.top + d.height() > client.height())
+        << "Run Data Set does not fit beside ROC Curve in this frame";
+    EXPECT_EQ(d.left, r.left + step);
+    EXPECT_EQ(d.top, r.top + step);
+    // ROC Curve's caption shows above Run Data Set's.
+    const plat::Rect rocOnScreen = plat::get_window_rect(roc);
+    EXPECT_TRUE(SeenAt(roc, {rocOnScreen.left + 40, rocOnScreen.top + step / 2}));
+    EXPECT_TRUE(plat::scroll_bar_shown(gMdiClient, plat::Bar::vertical) ||
+                plat::scroll_bar_shown(gMdiClient, plat::Bar::horizontal));
+    StopTestWorkbench(folder);
+}
+
 // A window dragged by its caption partly beyond the client's right and
 // bottom edges: both scroll bars show, clicks in their troughs bring the
 // window wholly into view, and once all lies inside again the bars go.
