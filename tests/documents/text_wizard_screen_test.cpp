@@ -70,6 +70,19 @@ protected:
     {
         pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_cancel), {5, 5}); });
     }
+    // A delimited file written, opened and read through the import window
+    // with the choices guessed.
+    static void ImportThroughWindow(const fs::path& file, const char* text)
+    {
+        std::ofstream(file) << text;
+        gPatternFilePath = file.string();
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        DriveWorkbench();
+        DeclineDataFile();
+        pt::click(Shown("import_wiz_run")->control, {5, 5});
+        DriveWorkbench();
+        ASSERT_TRUE(gCurrentPatternSet);
+    }
     fs::path folder;
 };
 
@@ -254,15 +267,8 @@ TEST_F(TextWizardScreen, ThePreviewShowsEveryTextWholeInAColumnFittedToIt)
 
 TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
 {
-    const fs::path file = folder / "people.csv";
-    std::ofstream(file) << "x,y\n1,2\n3,4\n";
-    gPatternFilePath = file.string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
-    DeclineDataFile();
-    pt::click(Shown("import_wiz_run")->control, {5, 5});
-    DriveWorkbench();
-    ASSERT_TRUE(gCurrentPatternSet);
+    ImportThroughWindow(folder / "people.csv", "x,y\n1,2\n3,4\n");
+    if (HasFatalFailure()) return;
 
     // Saved as another delimited name: the export window chooses the layout.
     const fs::path out = folder / "out.csv";
@@ -299,15 +305,8 @@ TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
 // to its own file: OK in the import window reads a.csv.
 TEST_F(TextWizardScreen, EachWizardActsOnTheFileItWasOpenedFor)
 {
-    const fs::path start = folder / "start.csv";
-    std::ofstream(start) << "x,y\n1,2\n3,4\n";
-    gPatternFilePath = start.string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
-    DeclineDataFile();
-    pt::click(Shown("import_wiz_run")->control, {5, 5});
-    DriveWorkbench();
-    ASSERT_TRUE(gCurrentPatternSet);
+    ImportThroughWindow(folder / "start.csv", "x,y\n1,2\n3,4\n");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(gPatternsModified, 0);
 
     const fs::path x = folder / "x.csv";
