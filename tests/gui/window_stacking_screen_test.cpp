@@ -118,8 +118,9 @@ bool Inside(const plat::Rect& inner, const plat::Rect& outer)
 
 // Windows opened one after another with no place of their own each lie
 // wholly in the client, each offset from the one before (back at the corner
-// when the offset would take it out); one whose stored place lies partly
-// beyond the client's edges opens wholly inside it.
+// when the offset would take it out, unless the one before lies there or
+// the new one cannot fit at all); one whose stored place lies partly beyond
+// the client's edges opens wholly inside it.
 TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
 {
     const plat::Rect client = plat::get_client_rect(gMdiClient);
@@ -143,10 +144,11 @@ TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
         if (opened > 0) {
             const plat::Point next{last.left + step, last.top + step};
             const bool fits = next.x + r.width() <= client.width() && next.y + r.height() <= client.height();
-            if (fits) {
+            const bool fitsAtCorner = r.width() <= client.width() && r.height() <= client.height();
+            if (fits || !fitsAtCorner || (last.left == 0 && last.top == 0)) {
                 EXPECT_EQ(r.left, next.x);
                 EXPECT_EQ(r.top, next.y);
-                ++offsets;
+                offsets += fits;
             } else {
                 EXPECT_EQ(r.left, 0);
                 EXPECT_EQ(r.top, 0);
