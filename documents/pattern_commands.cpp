@@ -38,6 +38,7 @@ std::string gPatternFileName;
 int gPatternsModified = 0;
 int gPatternOpenFilterIndex = -1;
 int gPatternSaveFilterIndex = 1;
+TextWizardFiles gTextWizardFiles;
 
 namespace {
 
@@ -359,6 +360,7 @@ int OpenPatternFileCommand()
     gImportWizDelim.value = SeparatorChoice(gTextSeparator);
     if (KagFirstRecordOfWindow(kImportWizard)) {
         if (!ImportWizBuildPreview()) return 0;
+        gTextWizardFiles.import = gPatternFilePath;
         KagOpenWindowByName(kImportWizard);
         return 1;
     }
@@ -389,6 +391,7 @@ int SavePatternAsCommand()
     if (IsDelimited(path)) {
         const std::string ext = GetFileExtensionUpper(path);
         gTextSeparator = ext == "CSV" ? ',' : ext == "PRN" ? ' ' : '\t';
+        gTextWizardFiles.exported = path;
         if (OpenWizardWindow(kExportWizard)) return 1;
     }
     return PatSaveByExtension(path);

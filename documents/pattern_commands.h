@@ -19,6 +19,14 @@ extern int gPatternsModified;
 // 0-based filter positions chosen last in the open and the save dialog.
 extern int gPatternOpenFilterIndex;
 extern int gPatternSaveFilterIndex;
+// The files the import and the export window were opened for: both wait as
+// ordinary windows while other commands name other files in
+// gPatternFilePath, and each acts on its own file.
+struct TextWizardFiles {
+    std::string import;
+    std::string exported;
+};
+extern TextWizardFiles gTextWizardFiles;
 
 // Reader and writer of one file type. A writer writes the current set to
 // gPatternFilePath; the name is passed for the writers that take it.

@@ -78,21 +78,31 @@ MatrixModel ImportWizMatrixModel()
 
 MatrixModel gImportWizMatrixModel = ImportWizMatrixModel();
 
-int OnImportWizDelim(KaParameter* parameter)
+namespace {
+
+// The file and the separator the import window reads with: its own, though
+// other commands (a save, another open) set the shared ones meanwhile.
+void TakeImportWindowChoices()
 {
     const int choice = gImportWizDelim.value;
     gTextSeparator = kSeparators[choice >= 0 && choice < 4 ? choice : 0];
-    return OnImportWizOptions(parameter);
+    if (!gTextWizardFiles.import.empty()) gPatternFilePath = gTextWizardFiles.import;
 }
+
+}  // namespace
+
+int OnImportWizDelim(KaParameter* parameter) { return OnImportWizOptions(parameter); }
 
 int OnImportWizOptions(KaParameter*)
 {
+    TakeImportWindowChoices();
     if (ImportWizBuildPreview()) RedrawPreview();
     return 0;
 }
 
 int OnImportWizRun(KaParameter*)
 {
+    TakeImportWindowChoices();
     if (!PatternFileReadable()) return 0;
     PatLoadByExtension();
     KagCloseCommand();
@@ -101,7 +111,7 @@ int OnImportWizRun(KaParameter*)
 
 int OnExportWizRun(KaParameter*)
 {
-    PatSaveByExtension(gPatternFilePath);
+    PatSaveByExtension(gTextWizardFiles.exported.empty() ? gPatternFilePath : gTextWizardFiles.exported);
     KagCloseCommand();
     return 0;
 }

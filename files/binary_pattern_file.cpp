@@ -17,8 +17,7 @@ constexpr std::int32_t kPatternVersion = 30;
 // Shows the share of the cases done, only when the percentage moves.
 class CaseProgress {
 public:
-    explicit CaseProgress(int cases) : cases_(cases) { ProgressStart(0); }
-    ~CaseProgress() { ProgressEnd(); }
+    explicit CaseProgress(int cases) : cases_(cases) {}
     void Done(int c)
     {
         const int percent = static_cast<int>(100LL * (c + 1) / cases_);
@@ -26,6 +25,7 @@ public:
     }
 
 private:
+    ProgressScope scope_;
     int cases_;
     int shown_ = -1;
 };
@@ -159,13 +159,24 @@ int PatWriteBinary(const PatternSet* set, const std::string& fileName)
     return BinClose();
 }
 
+namespace {
+
+// Closes the file read on every way out, also when the report of a failure
+// runs out of memory itself, so that the next read finds its slot free.
+struct ReadFileCloser {
+    ~ReadFileCloser() { BinDiscard(); }
+};
+
+}  // namespace
+
 int PatReadBinary(PatternSet& set)
 {
-    ProgressStart(0);
+    const ProgressScope progress;
     int ok = 0;
     if (!BinOpenRead(gPatternFilePath)) {
         ShowErrorMsg(143);
     } else {
+        const ReadFileCloser closer;
         try {
             ok = ReadSet(set);
         } catch (const BinDamaged&) {
@@ -173,9 +184,7 @@ int PatReadBinary(PatternSet& set)
         } catch (const std::bad_alloc&) {
             ReportOutOfMemory();
         }
-        BinClose();
     }
-    ProgressEnd();
     if (!ok) set = PatternSet{};
     return ok;
 }

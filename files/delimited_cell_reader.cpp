@@ -1,6 +1,7 @@
 #include "files/delimited_cell_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/line_bound.h"
 
@@ -9,7 +10,9 @@ void DelimitedCellReader::Rewind()
     std::rewind(file_);
     pos_ = end_ = 0;
     consumed_ = 0;
+    rawBytes_ = 0;
     eof_ = failed_ = lineTooLong_ = tooManyCells_ = false;
+    finding_ = {};
     unsigned char sample[kEncodingSampleBytes];
     const std::size_t n = std::fread(sample, 1, sizeof sample, file_);
     if (n < sizeof sample) {
@@ -18,13 +21,16 @@ void DelimitedCellReader::Rewind()
     }
     const EncodingGuess guess = GuessTextEncoding(sample, n);
     encoding_ = guess.encoding;
+    markBytes_ = guess.markBytes;
     if (encoding_ == TextEncoding::NotText) {
+        finding_ = guess.finding;
         eof_ = true;
         return;
     }
     if (encoding_ == TextEncoding::Utf8) {
         end_ = n - guess.markBytes;
         std::copy(sample + guess.markBytes, sample + n, buffer_.begin());
+        CheckDecoded();
         return;
     }
     decoder_ = Utf16Decoder(encoding_ == TextEncoding::Utf16Be);
@@ -33,15 +39,40 @@ void DelimitedCellReader::Rewind()
     ReadDecoded(guess.markBytes, n);
 }
 
+void DelimitedCellReader::CheckDecoded()
+{
+    const char* nul = static_cast<const char*>(std::memchr(buffer_.data(), 0, end_));
+    if (nul) {
+        if (encoding_ == TextEncoding::Utf8)
+            finding_ = {NotTextReason::NulByte,
+                        static_cast<long long>(markBytes_) + consumed_ + (nul - buffer_.data())};
+        else
+            finding_ = {NotTextReason::NulCharacter,
+                        static_cast<long long>(markBytes_) + 2 * decoder_.FirstNulUnit()};
+        end_ = static_cast<std::size_t>(nul - buffer_.data());
+        eof_ = true;
+    }
+}
+
 void DelimitedCellReader::ReadDecoded(std::size_t rawStart, std::size_t rawEnd)
 {
+    rawBytes_ += static_cast<long long>(rawEnd);
     for (;;) {
         end_ = decoder_.Decode(raw_.data() + rawStart, rawEnd - rawStart, buffer_.data());
-        if (eof_) end_ += decoder_.Finish(buffer_.data() + end_);
+        CheckDecoded();
+        if (eof_ && !NotText()) {
+            // Each unit has two bytes: one left over means one was lost.
+            if (decoder_.OddByteLeft()) {
+                finding_ = {NotTextReason::OddUtf16Length, rawBytes_};
+                return;
+            }
+            end_ += decoder_.Finish(buffer_.data() + end_);
+        }
         if (end_ > 0 || eof_) return;
         // A piece too short to hold a whole unit: read on.
         rawStart = 0;
         rawEnd = std::fread(raw_.data(), 1, raw_.size(), file_);
+        rawBytes_ += static_cast<long long>(rawEnd);
         if (rawEnd < raw_.size()) {
             eof_ = true;
             if (std::ferror(file_)) failed_ = true;
@@ -68,6 +99,7 @@ void DelimitedCellReader::Fill()
         eof_ = true;
         if (std::ferror(file_)) failed_ = true;
     }
+    CheckDecoded();
 }
 
 int DelimitedCellReader::Peek()

@@ -24,9 +24,11 @@ public:
     // telling its encoding from its first bytes: UTF-16 is read as the
     // UTF-8 it decodes to.
     void Rewind();
-    // True when the file is not text (NUL bytes that are not UTF-16): no
-    // line is read from it.
-    bool NotText() const { return encoding_ == TextEncoding::NotText; }
+    // True when the file is not text the import reads (a NUL byte or
+    // character, UTF-32, UTF-16 of an odd length): no line is read from it
+    // when its first bytes show it, none after the place where it shows.
+    bool NotText() const { return finding_.reason != NotTextReason::None; }
+    const NotTextFinding& Finding() const { return finding_; }
     // Reads the next line that holds anything into `cells` (the strings are
     // reused, so their memory is kept from line to line); `count` gets its
     // number of cells. Returns false at the end of the file.
@@ -46,6 +48,9 @@ private:
     // the raw buffer on (the bytes before it were read already).
     void ReadDecoded(std::size_t rawStart, std::size_t rawEnd);
     void ReadQuoted(std::string& cell);
+    // Ends the text at a NUL in what was just read (or at a UTF-16 file's
+    // odd last byte), noting what was found.
+    void CheckDecoded();
     // Whether the line begun at lineStart_ has passed the bound (and marks it).
     bool PastLineBound();
 
@@ -55,6 +60,9 @@ private:
     long long lineStart_ = 0;
     static constexpr std::size_t kRawBytes = 1 << 16;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    std::size_t markBytes_ = 0;
+    long long rawBytes_ = 0;  // bytes read from a UTF-16 file so far
+    NotTextFinding finding_;
     Utf16Decoder decoder_;
     std::vector<unsigned char> raw_;  // UTF-16 files only
     std::vector<char> buffer_ = std::vector<char>(Utf16Decoder::MostDecodedBytes(kRawBytes));

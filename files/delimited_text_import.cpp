@@ -68,11 +68,6 @@ long long FileBytes(std::FILE* file)
     return end < 0 ? 0 : end;
 }
 
-struct ProgressScope {
-    ProgressScope() { ProgressStart(0); }
-    ~ProgressScope() { ProgressEnd(); }
-};
-
 // The number a whole cell spells (blanks around it allowed), or false.
 bool CellNumber(const std::string& cell, double& value)
 {
@@ -244,16 +239,18 @@ int ReadFile(PatternSet& set, char separator, std::FILE* file, long long fileByt
 
     // First pass: the shape.
     reader.Rewind();
-    if (reader.NotText()) {
-        ShowErrorMsg(kMsgNotText);
-        return 0;
-    }
     int lines = 0, columns = 0;
     bool ragged = false;
     while (reader.ReadLine(cells, count)) {
         if (lines > 0 && count != columns) ragged = true;
         columns = std::max(columns, count);
         ++lines;
+    }
+    // The whole file is looked at before anything is made of it: damage far
+    // into it (a zeroed tail, a lost byte) refuses it as a whole.
+    if (reader.NotText()) {
+        ShowNotText(reader.Finding());
+        return 0;
     }
     if (reader.Failed()) {
         ShowErrorMsg(143);

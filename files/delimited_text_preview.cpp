@@ -69,19 +69,20 @@ int BuildImportPreview(const std::string& path, char separator, ImportPreview& p
     }
     DelimitedCellReader reader(file, separator, kMostImportedCellsPerLine);
     reader.Rewind();
-    if (reader.NotText()) {
-        std::fclose(file);
-        ShowErrorMsg(kMsgNotText);
-        return 0;
-    }
     std::vector<std::string> line;
     int count = 0;
-    for (int l = 0; l < kPreviewLines && reader.ReadLine(line, count); ++l) {
+    for (int l = 0; l < kPreviewLines && !reader.NotText() && reader.ReadLine(line, count); ++l) {
         if (l == 0) preview.header.assign(line.begin(), line.begin() + std::min<std::size_t>(count, line.size()));
         for (int c = 0; c < kPreviewCells && c < count; ++c)
             preview.cells[static_cast<std::size_t>(l * kPreviewCells + c)] = line[c].substr(0, kPreviewCellLength);
     }
     std::fclose(file);
+    // What the preview read shows the file is not text: it is refused here
+    // already (the import looks at the whole file).
+    if (reader.NotText()) {
+        ShowNotText(reader.Finding());
+        return 0;
+    }
     return 1;
 }
 

@@ -56,11 +56,6 @@ struct OpenDataFile {
     }
 };
 
-struct ProgressScope {
-    ProgressScope() { ProgressStart(0); }
-    ~ProgressScope() { ProgressEnd(); }
-};
-
 int ReadFailed(const char* what)
 {
     ShowErrorMsg(183, {what});

@@ -1,22 +1,51 @@
 #include "files/text_encoding.h"
 
+#include <cstring>
 #include <vector>
+
+#include "engine/core/message_format.h"
+#include "engine/core/report.h"
 
 EncodingGuess GuessTextEncoding(const unsigned char* bytes, std::size_t n)
 {
-    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return {TextEncoding::Utf8, 3};
-    if (n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return {TextEncoding::Utf16Le, 2};
-    if (n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return {TextEncoding::Utf16Be, 2};
+    // UTF-32's marks first: its little-endian one begins as UTF-16's does.
+    if (n >= 4 && bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0)
+        return {TextEncoding::NotText, 0, {NotTextReason::Utf32Le, 0}};
+    if (n >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+        return {TextEncoding::NotText, 0, {NotTextReason::Utf32Be, 0}};
+    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return {TextEncoding::Utf8, 3, {}};
+    if (n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return {TextEncoding::Utf16Le, 2, {}};
+    if (n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return {TextEncoding::Utf16Be, 2, {}};
     if (n > kEncodingSampleBytes) n = kEncodingSampleBytes;
-    bool anyNul = false, oddAllNul = n >= 2, evenAnyText = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bytes[i] == 0) anyNul = true;
-        if (i % 2 == 1 && bytes[i] != 0) oddAllNul = false;
-        if (i % 2 == 0 && bytes[i] != 0) evenAnyText = true;
+    const unsigned char* firstNul = static_cast<const unsigned char*>(std::memchr(bytes, 0, n));
+    if (!firstNul) return {TextEncoding::Utf8, 0, {}};
+    // Units with one zero byte, by the side it is on; units of two zero
+    // bytes (U+0000) are found when the file is decoded.
+    std::size_t evenZero = 0, oddZero = 0;
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+        if (bytes[i] == 0 && bytes[i + 1] != 0) ++evenZero;
+        if (bytes[i] != 0 && bytes[i + 1] == 0) ++oddZero;
     }
-    if (oddAllNul && evenAnyText) return {TextEncoding::Utf16Le, 0};
-    if (anyNul) return {TextEncoding::NotText, 0};
-    return {TextEncoding::Utf8, 0};
+    const std::size_t units = n / 2;
+    auto holds = [units](std::size_t text, std::size_t other) { return text * 8 >= units && other * 8 <= text; };
+    if (holds(oddZero, evenZero)) return {TextEncoding::Utf16Le, 0, {}};
+    if (holds(evenZero, oddZero)) return {TextEncoding::Utf16Be, 0, {}};
+    return {TextEncoding::NotText, 0, {NotTextReason::NulByte, firstNul - bytes}};
+}
+
+void ShowNotText(const NotTextFinding& finding)
+{
+    const long at = static_cast<long>(finding.at);
+    std::string found;
+    switch (finding.reason) {
+    case NotTextReason::NulCharacter: found = MsgFormat(4422, {at}); break;
+    case NotTextReason::Utf32Le: found = MsgText(4423); break;
+    case NotTextReason::Utf32Be: found = MsgText(4424); break;
+    case NotTextReason::OddUtf16Length: found = MsgFormat(4425, {at}); break;
+    case NotTextReason::None:
+    case NotTextReason::NulByte: found = MsgFormat(4421, {at}); break;
+    }
+    ShowErrorMsg(kMsgNotText, {found});
 }
 
 namespace {
@@ -51,6 +80,8 @@ constexpr unsigned kReplacement = 0xFFFD;
 
 std::size_t Utf16Decoder::Unit(unsigned unit, char* out)
 {
+    if (unit == 0 && firstNulUnit_ < 0) firstNulUnit_ = units_;
+    ++units_;
     std::size_t written = 0;
     if (highHalf_ != 0) {
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
@@ -98,14 +129,31 @@ std::string DecodedTextSample(std::FILE* file, TextEncoding& encoding)
 {
     unsigned char bytes[kEncodingSampleBytes];
     std::rewind(file);
-    const std::size_t n = std::fread(bytes, 1, sizeof bytes, file);
+    std::size_t n = std::fread(bytes, 1, sizeof bytes, file);
     const EncodingGuess guess = GuessTextEncoding(bytes, n);
     encoding = guess.encoding;
     if (guess.encoding == TextEncoding::NotText) return {};
-    if (guess.encoding == TextEncoding::Utf8)
-        return std::string(reinterpret_cast<const char*>(bytes) + guess.markBytes, n - guess.markBytes);
+    std::string text;
+    if (guess.encoding == TextEncoding::Utf8) {
+        text.assign(reinterpret_cast<const char*>(bytes) + guess.markBytes, n - guess.markBytes);
+        // The bytes the mark took, so the sample is as long as the twin's.
+        if (n == sizeof bytes) n = std::fread(bytes, 1, guess.markBytes, file);
+        else n = 0;
+        text.append(reinterpret_cast<const char*>(bytes), n);
+        return text;
+    }
+    // A UTF-16 character of the sample takes two or four bytes, its UTF-8
+    // form one to four: the raw bytes are decoded until the text holds as
+    // many bytes as the UTF-8 twin's sample.
     Utf16Decoder decoder(guess.encoding == TextEncoding::Utf16Be);
-    std::vector<char> text(Utf16Decoder::MostDecodedBytes(n));
-    const std::size_t written = decoder.Decode(bytes + guess.markBytes, n - guess.markBytes, text.data());
-    return std::string(text.data(), written);
+    std::vector<char> decoded(Utf16Decoder::MostDecodedBytes(sizeof bytes));
+    std::size_t from = guess.markBytes;
+    for (;;) {
+        text.append(decoded.data(), decoder.Decode(bytes + from, n - from, decoded.data()));
+        if (text.size() >= kEncodingSampleBytes || n < sizeof bytes) break;
+        from = 0;
+        n = std::fread(bytes, 1, sizeof bytes, file);
+    }
+    if (text.size() > kEncodingSampleBytes) text.resize(kEncodingSampleBytes);
+    return text;
 }

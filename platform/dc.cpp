@@ -64,6 +64,21 @@ bool resolve(const DcRecord& dc, Target& t)
     return !t.clip.empty();
 }
 
+// A cairo context destroyed on every way out: an allocation that fails
+// while it draws (the clip's rectangles, a text) would otherwise leave it,
+// and the window's picture it holds, for ever.
+class Context {
+public:
+    explicit Context(cairo_surface_t* surface) : cr_(cairo_create(surface)) {}
+    ~Context() { cairo_destroy(cr_); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    cairo_t* get() const { return cr_; }
+
+private:
+    cairo_t* cr_;
+};
+
 // Fills rectangles given in context coordinates with one colour, clipped.
 void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
 {
@@ -73,7 +88,8 @@ void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
     }
     Target t;
     if (rects.empty() || !resolve(dc, t)) return;
-    cairo_t* cr = cairo_create(t.surface);
+    const Context crContext(t.surface);
+    cairo_t* cr = crContext.get();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (const Rect& r : t.clip.rects()) cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     cairo_clip(cr);
@@ -81,7 +97,6 @@ void fill_rects(const DcRecord& dc, const std::vector<Rect>& rects, Colour c)
         if (!r.empty()) cairo_rectangle(cr, r.left + t.origin.x, r.top + t.origin.y, r.width(), r.height());
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
     cairo_fill(cr);
-    cairo_destroy(cr);
     mark_screen_dirty();
 }
 
@@ -577,7 +592,8 @@ void paint_icon(Dc dc, Point p, Icon icon, double scale)
     auto it = objects().icons.find(icon.id);
     Target t;
     if (!r || it == objects().icons.end() || !resolve(*r, t)) return;
-    cairo_t* cr = cairo_create(t.surface);
+    const Context crContext(t.surface);
+    cairo_t* cr = crContext.get();
     for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     if (scale == 1.0) {
@@ -589,7 +605,6 @@ void paint_icon(Dc dc, Point p, Icon icon, double scale)
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     }
     cairo_paint(cr);
-    cairo_destroy(cr);
     mark_screen_dirty();
 }
 
@@ -662,7 +677,8 @@ void text_out(Dc dc, Point p, const std::string& text)
         kept_texts().texts.push_back({Window{r->window}, {x, top, x + w, top + f->metrics.height}, text});
     Target t;
     if (!resolve(*r, t)) return;
-    cairo_t* cr = cairo_create(t.surface);
+    const Context crContext(t.surface);
+    cairo_t* cr = crContext.get();
     for (const Rect& c : t.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_scaled_font(cr, f->scaled);
@@ -670,7 +686,6 @@ void text_out(Dc dc, Point p, const std::string& text)
     cairo_set_source_rgb(cr, red_of(c) / 255.0, green_of(c) / 255.0, blue_of(c) / 255.0);
     cairo_move_to(cr, x + t.origin.x, top + f->metrics.ascent + t.origin.y);
     cairo_show_text(cr, utf8_from_bytes(text).c_str());
-    cairo_destroy(cr);
     mark_screen_dirty();
 }
 
@@ -823,18 +838,18 @@ int bit_blt(Dc dest, int x, int y, int width, int height, Dc source, int source_
     if (!d || !s || width <= 0 || height <= 0 || !resolve(*d, td) || !resolve(*s, ts)) return 0;
     // take a copy first: source and destination may be one surface
     Surface copy(Size{width, height});
-    cairo_t* cc = cairo_create(copy.s);
+    const Context ccContext(copy.s);
+    cairo_t* cc = ccContext.get();
     cairo_set_source_surface(cc, ts.surface, -(source_x + ts.origin.x), -(source_y + ts.origin.y));
     cairo_paint(cc);
-    cairo_destroy(cc);
-    cairo_t* cr = cairo_create(td.surface);
+    const Context crContext(td.surface);
+    cairo_t* cr = crContext.get();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (const Rect& c : td.clip.rects()) cairo_rectangle(cr, c.left, c.top, c.width(), c.height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, copy.s, x + td.origin.x, y + td.origin.y);
     cairo_rectangle(cr, x + td.origin.x, y + td.origin.y, width, height);
     cairo_fill(cr);
-    cairo_destroy(cr);
     mark_screen_dirty();
     return 1;
 }

@@ -97,13 +97,24 @@ void ProgressEnd()
 {
     gProgressShown = 0;
     if (!gInteractive) return;
-    gEngineHooks.progressClear();
     // Only a running clock has a start: ended again, or never started, the
     // readout keeps the last operation's time (0:00:00 when there was none).
     if (gTimeReadoutMode == 2) gTimeReadoutSeconds = static_cast<int>((KagTickCount() - gProgressStartTicks) / 1000u);
     ForgetProgressClock();
     gTimeReadoutMode = 1;
+    // The state is ended before anything is painted, so that a paint that
+    // fails leaves no operation running.
+    gEngineHooks.progressClear();
     UpdateTimeReadout(1);
+}
+
+void ProgressEndQuietly() noexcept
+{
+    try {
+        ProgressEnd();
+    } catch (...) {
+        // The paint found memory short: the state is ended all the same.
+    }
 }
 
 void ProgressSkipWait(std::uint32_t since)

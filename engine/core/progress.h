@@ -34,6 +34,20 @@ void ProgressStart(int seconds);
 void ProgressUpdate(int percent);
 // Ends the display; the readout keeps the elapsed whole seconds.
 void ProgressEnd();
+// Ends it where nothing may throw: in a destructor, on the way out of an
+// operation that ran out of memory (whose paint may fail too). The display's
+// state is ended whatever its paint did; the next paint makes good a failed one.
+void ProgressEndQuietly() noexcept;
+
+// Shows the progress of what runs in its scope, and ends it on every way
+// out of the scope, without throwing.
+class ProgressScope {
+public:
+    ProgressScope() { ProgressStart(0); }
+    ~ProgressScope() { ProgressEndQuietly(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+};
 // Clears the display and the readout.
 void ProgressReset();
 // The time from `since` (a tick count) to now went on waiting for the user's

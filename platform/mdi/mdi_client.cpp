@@ -376,7 +376,10 @@ void on_scroll(Window client, Client& c, bool vertical, unsigned code, int thumb
 
 // Where a new child of that size goes: the place asked for, moved as little as
 // it takes to lie wholly in the client; by default offset from the child made
-// last, back at the corner when that would leave the client.
+// last, back at the corner when that would leave the client and the child
+// fits there. One that cannot fit keeps the offset and reaches past the
+// client's edges (the scroll bars show), rather than lie over the last one
+// at the corner and hide its caption.
 Point new_child_place(Window client, Client& c, const MdiCreate& mc, int w, int h)
 {
     Rect a = get_client_rect(client);
@@ -390,7 +393,9 @@ Point new_child_place(Window client, Client& c, const MdiCreate& mc, int w, int 
         Rect last = rect_in_client(it->window);
         int x = last.left + step, y = last.top + step;
         if (x >= 0 && y >= 0 && x + w <= a.width() && y + h <= a.height()) return {x, y};
-        return {0, 0};
+        const bool fitsAtCorner = w <= a.width() && h <= a.height();
+        if (fitsAtCorner && (last.left != 0 || last.top != 0)) return {0, 0};
+        return {std::max(x, 0), std::max(y, 0)};
     }
     return {0, 0};
 }

@@ -1,7 +1,6 @@
 #include "design/and_designer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/network/net_construction.h"
 #include "engine/network/net_design.h"
 #include "engine/network/weight_init.h"
+#include "engine/core/hooks.h"
 #include "engine/training/backprop.h"
 #include "tests/support/design_fixture.h"
 
@@ -176,19 +176,42 @@ TEST_F(AutoDesigner, ASingleNominalOutputUsesTheProbabilisticCandidate)
     EXPECT_EQ(gCurrentNetwork->type, kNetProbabilistic);
 }
 
+// The epochs the training driver reports while it lives.
+struct EpochCounter {
+    static inline long epochs = 0;
+    const EngineHooks hooks = gEngineHooks;
+    static inline void (*shown)(const EpochReport&) = nullptr;
+    EpochCounter()
+    {
+        epochs = 0;
+        shown = hooks.epochReport;
+        gEngineHooks.epochReport = [](const EpochReport& report) {
+            if (report.event == EpochEvent::Epoch) ++epochs;
+            shown(report);
+        };
+    }
+    ~EpochCounter() { gEngineHooks = hooks; }
+};
+
+// The perceptron gets as much training as the designer spent, counted in
+// epochs rather than in time, so that a loaded machine compares the same.
 TEST_F(AutoDesigner, OnDiabetesFindsANetworkNoWorseThanAHandBuiltPerceptron)
 {
     Load("diabetes");
     gInteractive = 1;
     gAndIterations = 4;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(AndRun(nullptr), 1);
-    const auto spent = std::chrono::steady_clock::now() - start;
+    long spent = 0;
+    {
+        const EpochCounter counter;
+        ASSERT_EQ(AndRun(nullptr), 1);
+        spent = EpochCounter::epochs;
+    }
+    ASSERT_GT(spent, 0);
     ASSERT_TRUE(gCurrentNetwork);
     RunAllStatistics();
     const double designed = gVerificationError;
 
-    // A 10-10-1 perceptron trained by back propagation for as long.
+    // A 10-10-1 perceptron trained by back propagation for twice as many epochs.
     gCurrentNetwork.reset();
     TrnBestRelease();
     DesignSetLayersForTest();
@@ -199,11 +222,12 @@ TEST_F(AutoDesigner, OnDiabetesFindsANetworkNoWorseThanAHandBuiltPerceptron)
     gEpochs = 20;
     gStopErrorWindow = 0;
     gBestRemember = 0;
+    const EpochCounter counter;
     do {
         ASSERT_EQ(OnBackpropTrain(nullptr), 1);
-    } while (std::chrono::steady_clock::now() - start < 2 * spent);
+    } while (EpochCounter::epochs < 2 * spent);
     RunAllStatistics();
-    EXPECT_LE(designed, gVerificationError);
+    EXPECT_LE(designed, gVerificationError) << spent << " epochs spent by the designer";
 }
 
 }  // namespace

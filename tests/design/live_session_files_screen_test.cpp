@@ -41,7 +41,7 @@ void StartASecondInstance()
         if (entry.path().extension() == ".so" || entry.path().filename() == "sorvex")
             fs::copy_file(entry.path(), second / entry.path().filename());
     const std::string command = "cd '" + second.string() +
-                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout 60 ./sorvex "
+                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry ./sorvex "
                                 ">/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

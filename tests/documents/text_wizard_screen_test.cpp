@@ -12,6 +12,7 @@
 #include "files/delimited_text.h"
 #include "files/document_texts.h"
 #include "files/pattern_file_path.h"
+#include "gui/window_list.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input.h"
@@ -25,6 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace view_test;
+
+std::string iotest_read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class TextWizardScreen : public testing::Test {
 protected:
@@ -60,6 +69,19 @@ protected:
     static void DeclineDataFile()
     {
         pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_cancel), {5, 5}); });
+    }
+    // A delimited file written, opened and read through the import window
+    // with the choices guessed.
+    static void ImportThroughWindow(const fs::path& file, const char* text)
+    {
+        std::ofstream(file) << text;
+        gPatternFilePath = file.string();
+        ASSERT_EQ(OpenPatternFileCommand(), 1);
+        DriveWorkbench();
+        DeclineDataFile();
+        pt::click(Shown("import_wiz_run")->control, {5, 5});
+        DriveWorkbench();
+        ASSERT_TRUE(gCurrentPatternSet);
     }
     fs::path folder;
 };
@@ -245,15 +267,8 @@ TEST_F(TextWizardScreen, ThePreviewShowsEveryTextWholeInAColumnFittedToIt)
 
 TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
 {
-    const fs::path file = folder / "people.csv";
-    std::ofstream(file) << "x,y\n1,2\n3,4\n";
-    gPatternFilePath = file.string();
-    ASSERT_EQ(OpenPatternFileCommand(), 1);
-    DriveWorkbench();
-    DeclineDataFile();
-    pt::click(Shown("import_wiz_run")->control, {5, 5});
-    DriveWorkbench();
-    ASSERT_TRUE(gCurrentPatternSet);
+    ImportThroughWindow(folder / "people.csv", "x,y\n1,2\n3,4\n");
+    if (HasFatalFailure()) return;
 
     // Saved as another delimited name: the export window chooses the layout.
     const fs::path out = folder / "out.csv";
@@ -280,6 +295,69 @@ TEST_F(TextWizardScreen, TheExportWindowWritesTheChosenLayout)
     EXPECT_NE(written.find("TRAIN,1,2"), std::string::npos) << written;
     EXPECT_EQ(gPatternFileName, out.string());
     EXPECT_EQ(Shown("export_wiz_run"), nullptr) << "OK closes the wizard";
+}
+
+// Both wizards wait as ordinary windows while the user goes on with other
+// commands, which name other pattern files: each acts on the file it was
+// opened for. The export window opened for x.csv, then c.csv opened (its
+// import window shows): OK in the export window writes x.csv and leaves
+// c.csv as it was. The import window opened on a.csv, then the set saved
+// to its own file: OK in the import window reads a.csv.
+TEST_F(TextWizardScreen, EachWizardActsOnTheFileItWasOpenedFor)
+{
+    ImportThroughWindow(folder / "start.csv", "x,y\n1,2\n3,4\n");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(gPatternsModified, 0);
+
+    const fs::path x = folder / "x.csv";
+    const fs::path c = folder / "c.csv";
+    const std::string cBytes = "p,q,r\n5,6,7\n8,9,10\n";
+    std::ofstream(c) << cBytes;
+    gPatternFilePath = x.string();
+    pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
+    ASSERT_EQ(SavePatternAsCommand(), 1);
+    DriveWorkbench();
+    ASSERT_TRUE(Shown("export_wiz_run"));
+    gPatternFilePath = c.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    ASSERT_TRUE(Shown("import_wiz_run")) << "c.csv waits in the import window";
+    // The export window brought to the front again, and its OK.
+    KagOpenWindowByName(":Export Wizard");
+    DriveWorkbench();
+    pt::click(Shown("export_wiz_run")->control, {5, 5});
+    DriveWorkbench();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    EXPECT_EQ(Shown("export_wiz_run"), nullptr) << "OK closes the export window";
+    EXPECT_EQ(iotest_read(c), cBytes) << "c.csv is left as it was";
+    EXPECT_TRUE(fs::exists(x)) << "x.csv is written";
+    const std::string written = iotest_read(x);
+    EXPECT_EQ(written.substr(0, written.find_first_of("\r\n")), "X,Y");
+    EXPECT_EQ(gPatternFileName, x.string());
+    KagCloseWindow(KagWindowHandleByName(":Import Wizard"));
+    DriveWorkbench();
+
+    // The set now has a file of its own. The import window on a.csv,
+    // then Save Pattern Set, then OK.
+    const fs::path a = folder / "a.csv";
+    std::ofstream(a) << "a1,a2,a3\n1,2,3\n4,5,6\n7,8,9\n";
+    gPatternFilePath = a.string();
+    ASSERT_EQ(OpenPatternFileCommand(), 1);
+    DriveWorkbench();
+    ASSERT_TRUE(Shown("import_wiz_run"));
+    OnFileSavePattern(nullptr);
+    DriveWorkbench();
+    ASSERT_EQ(gPatternFilePath, gPatternFileName) << "the save named the set's own file";
+    KagOpenWindowByName(":Import Wizard");
+    DriveWorkbench();
+    DeclineDataFile();
+    pt::click(Shown("import_wiz_run")->control, {5, 5});
+    DriveWorkbench();
+    EXPECT_EQ(pt::modal_answers_left(), 0);
+    ASSERT_TRUE(gCurrentPatternSet);
+    EXPECT_EQ(gCurrentPatternSet->names, (std::vector<std::string>{"A1", "A2", "A3"}));
+    EXPECT_EQ(gCurrentPatternSet->cases, 3);
+    EXPECT_EQ(gPatternFileName, a.string());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -608,44 +609,186 @@ std::string UnicodeTable()
     return text;
 }
 
+// A table whose first kilobyte already holds Greek, Cyrillic and CJK
+// letters (characters above U+00FF), in its names and its cells.
+std::string NonLatinTable()
+{
+    std::string text = "\xCE\xB8\xCE\xB5\xCF\x81\xCE\xBC,\xD0\xB3\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB4,\xE5\x80\xA4\n";
+    const char* towns[] = {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "\xE6\x9D\xB1\xE4\xBA\xAC",
+                           "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"};
+    for (int r = 0; r < 400; ++r)
+        text += std::to_string(r % 23) + "." + std::to_string(r % 7) + "," + towns[r % 3] + "," +
+                std::to_string(r * 13 % 101) + "\n";
+    return text;
+}
+
+// A wide table as a data tool writes it with its index column: 30 measures
+// whose names hold blanks, then the class, with five-digit numbers; its
+// first kilobyte holds more blanks than commas until its first data lines.
+std::string WideMeasuresTable()
+{
+    const char* measures[] = {"radius", "texture", "perimeter", "area", "smoothness", "compactness", "concavity",
+                              "concave points", "symmetry", "fractal dimension"};
+    std::string text;
+    for (const char* measure : measures) text += std::string(",mean ") + measure;
+    for (const char* measure : measures) text += std::string(",") + measure + " error";
+    for (const char* measure : measures) text += std::string(",worst ") + measure;
+    text += ",target\n";
+    for (int r = 0; r < 569; ++r) {
+        text += std::to_string(r);
+        for (int c = 0; c < 30; ++c) {
+            const std::string fraction = std::to_string(10000 + (r * 7919 + c * 104729) % 10000);
+            text += "," + std::to_string((r * 31 + c * 17) % 997) + "." + fraction.substr(1);
+        }
+        text += std::string(",") + (r % 3 ? "1" : "0") + "\n";
+    }
+    return text;
+}
+
+// The UTF-32 form of an ASCII text, with its byte-order mark.
+std::string Utf32Of(const std::string& ascii, bool bigEndian)
+{
+    std::string out = bigEndian ? std::string("\0\0\xFE\xFF", 4) : std::string("\xFF\xFE\0\0", 4);
+    for (char c : ascii) out += bigEndian ? std::string{'\0', '\0', '\0', c} : std::string{c, '\0', '\0', '\0'};
+    return out;
+}
+
+// Each table in every encoding the import reads: the separator it guesses,
+// the set it reads and the preview it shows are those of the UTF-8 twin.
 TEST(DelimitedImport, UnicodeTextFilesReadAsTheirUtf8Twins)
 {
-    const std::string utf8 = UnicodeTable();
-    ScratchFolder folder;
-    WriteFile(folder / "utf8.csv", utf8);
-    const Import twin = ImportText(folder / "utf8.csv", ',');
-    ASSERT_EQ(twin.result, 1);
-    ASSERT_EQ(twin.set.cases, 9000);
-    ImportPreview twinPreview;
-    ASSERT_EQ(BuildImportPreview(folder / "utf8.csv", ',', twinPreview), 1);
-
     const struct {
         const char* name;
-        std::string bytes;
-    } forms[] = {
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
-        {"UTF-16 LE with its mark", Utf16Of(utf8, false, true)},
-        {"UTF-16 LE without a mark", Utf16Of(utf8, false, false)},
-        {"UTF-16 BE with its mark", Utf16Of(utf8, true, true)},
+        std::string utf8;
+    } tables[] = {
+        {"Latin first kilobyte", UnicodeTable()},
+        {"letters above U+00FF from the start", NonLatinTable()},
+        {"wide table with blanks in its names", WideMeasuresTable()},
     };
-    for (const auto& form : forms) {
-        SCOPED_TRACE(form.name);
-        WriteFile(folder / "in.txt", form.bytes);
-        EXPECT_EQ(GuessTextSeparator(folder / "in.txt"), ',');
-        const Import in = ImportText(folder / "in.txt", ',');
-        ASSERT_EQ(in.result, 1);
-        EXPECT_EQ(Reports(in), Reports(twin));
-        EXPECT_EQ(in.set.names, twin.set.names);
-        ASSERT_EQ(in.set.cases, twin.set.cases);
-        ASSERT_EQ(in.set.variables, twin.set.variables);
-        EXPECT_EQ(in.set.nominalLists, twin.set.nominalLists);
-        for (int v = 0; v < twin.set.variables; ++v) EXPECT_EQ(Column(in.set, v), Column(twin.set, v)) << v;
-        ImportPreview preview;
-        ASSERT_EQ(BuildImportPreview(folder / "in.txt", ',', preview), 1);
-        EXPECT_EQ(preview.cells, twinPreview.cells);
+    ScratchFolder folder;
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.name);
+        const std::string& utf8 = table.utf8;
+        WriteFile(folder / "utf8.csv", utf8);
+        ASSERT_EQ(GuessTextSeparator(folder / "utf8.csv"), ',');
+        const Import twin = ImportText(folder / "utf8.csv", ',');
+        ASSERT_EQ(twin.result, 1);
+        ImportPreview twinPreview;
+        ASSERT_EQ(BuildImportPreview(folder / "utf8.csv", ',', twinPreview), 1);
+
+        const struct {
+            const char* name;
+            std::string bytes;
+        } forms[] = {
+            {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+            {"UTF-16 LE with its mark", Utf16Of(utf8, false, true)},
+            {"UTF-16 LE without a mark", Utf16Of(utf8, false, false)},
+            {"UTF-16 BE with its mark", Utf16Of(utf8, true, true)},
+            {"UTF-16 BE without a mark", Utf16Of(utf8, true, false)},
+        };
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.name);
+            WriteFile(folder / "in.txt", form.bytes);
+            EXPECT_EQ(GuessTextSeparator(folder / "in.txt"), ',');
+            const Import in = ImportText(folder / "in.txt", ',');
+            EXPECT_EQ(in.result, 1) << ::testing::PrintToString(Reports(in));
+            EXPECT_EQ(Reports(in), Reports(twin));
+            EXPECT_EQ(in.set.names, twin.set.names);
+            EXPECT_EQ(in.set.nominalLists, twin.set.nominalLists);
+            if (in.set.cases == twin.set.cases && in.set.variables == twin.set.variables) {
+                for (int v = 0; v < twin.set.variables; ++v) EXPECT_EQ(Column(in.set, v), Column(twin.set, v)) << v;
+            } else {
+                ADD_FAILURE() << in.set.cases << " cases of " << in.set.variables << " variables read, "
+                              << twin.set.cases << " of " << twin.set.variables << " in the twin";
+            }
+            ImportPreview preview;
+            EXPECT_EQ(BuildImportPreview(folder / "in.txt", ',', preview), 1);
+            EXPECT_EQ(preview.cells, twinPreview.cells);
+            EXPECT_EQ(preview.header, twinPreview.header);
+        }
     }
-    EXPECT_EQ(twin.set.nominalLists[0],
-              (std::vector<std::string>{"Lyon", "Clef \xF0\x9D\x84\x9E", "K\xC3\xB6ln \xE2\x82\xAC"}));
+    EXPECT_EQ(ImportText(folder / "utf8.csv", ',').set.variables, 32);
+}
+
+// A file the import does not read is refused with one message that says
+// what was found there, by the import and by the preview alike.
+TEST(DelimitedImport, Utf32IsRefusedByName)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    ScratchFolder folder;
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        WriteFile(folder / "in.csv", Utf32Of("x,y\n1,2\n3,4\n", bigEndian));
+        SinkRecorder sink;
+        gTextImportChoices = {};
+        gPatternFilePath = folder / "in.csv";
+        PatternSet set;
+        EXPECT_EQ(PatImportTextFile(set, ','), 0);
+        EXPECT_EQ(set.cases, 0);
+        ImportPreview preview;
+        EXPECT_EQ(BuildImportPreview(folder / "in.csv", ',', preview), 0);
+        ASSERT_EQ(sink.Numbers(), (std::vector<int>{4420, 4420})) << "the import's, then the preview's";
+        for (const ShownMessage& shown : sink.shown) {
+            EXPECT_NE(shown.text.find("UTF-32"), std::string::npos) << shown.text;
+            EXPECT_NE(shown.text.find(bigEndian ? "00 00 FE FF" : "FF FE 00 00"), std::string::npos) << shown.text;
+        }
+    }
+}
+
+// Damage past the first kilobyte: a logger that crashed, a download cut
+// short, a byte lost. The file is refused, and the message says where the
+// damage was found, rather than a part of the cases read as a success.
+TEST(DelimitedImport, DamageAnywhereInTheFileIsRefusedAndSaysWhereItIs)
+{
+    ASSERT_EQ(MsgLoadFileFrom(SourceFile("resources/qnn.msg")), 1);
+    std::string table;
+    {
+        const std::string iris = ReadFile(DataFile("iris.csv"));
+        std::size_t at = 0;
+        for (int line = 0; line < 121; ++line) at = iris.find('\n', at) + 1;
+        table = iris.substr(0, at);
+    }
+    ASSERT_GT(table.size(), 3000u);
+    std::string zeroedTail = table;
+    std::fill(zeroedTail.end() - 1024, zeroedTail.end(), '\0');
+    std::string randomTail = table;
+    std::mt19937 random(72);
+    for (int i = 0; i < 4096; ++i) randomTail.push_back(static_cast<char>(random() & 0xFF));
+    const std::size_t firstRandomNul = randomTail.find('\0');
+    ASSERT_NE(firstRandomNul, std::string::npos);
+    std::string lostByte = Utf16Of(table, false, true);
+    lostByte.erase(1001, 1);
+    std::string utf16Zeroed = Utf16Of(table, false, true);
+    std::fill(utf16Zeroed.end() - 1024, utf16Zeroed.end(), '\0');
+    std::string bigEndianZeroed = Utf16Of(table, true, false);
+    std::fill(bigEndianZeroed.end() - 1024, bigEndianZeroed.end(), '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string named;  // what the message says of the place found
+    } damaged[] = {
+        {"its last kilobyte zeroed", zeroedTail, std::to_string(table.size() - 1024)},
+        {"ASCII then 4 KB of random bytes", randomTail, std::to_string(firstRandomNul)},
+        {"UTF-16 with one byte lost at 1,001", lostByte, std::to_string(lostByte.size())},
+        {"UTF-16 with its last kilobyte zeroed", utf16Zeroed, std::to_string(utf16Zeroed.size() - 1024)},
+        {"unmarked UTF-16 BE with its last kilobyte zeroed", bigEndianZeroed,
+         std::to_string(bigEndianZeroed.size() - 1024)},
+    };
+    ScratchFolder folder;
+    for (const auto& file : damaged) {
+        SCOPED_TRACE(file.what);
+        WriteFile(folder / "in.csv", file.bytes);
+        SinkRecorder sink;
+        gTextImportChoices = {};
+        gPatternFilePath = folder / "in.csv";
+        PatternSet set;
+        const int result = PatImportTextFile(set, ',');
+        EXPECT_EQ(result, 0) << set.cases << " of 120 cases read";
+        EXPECT_EQ(sink.Numbers(), (std::vector<int>{4420}));
+        if (!sink.shown.empty()) {
+            EXPECT_NE(sink.shown.front().text.find(file.named), std::string::npos) << sink.shown.front().text;
+        }
+    }
 }
 
 TEST(DelimitedImport, FilesWithNulBytesThatAreNotUtf16AreRefusedAsNotText)

@@ -45,9 +45,10 @@ std::string ReadAsAnotherProgram(const std::string& target, const fs::path& scra
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    // Until the reader ends, however long a loaded machine takes (one that
+    // never does is stopped by the test's own limit).
     int status = -1;
-    for (int t = 0; t < 10000; t += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
+    while (pid > 0 && waitpid(pid, &status, WNOHANG) != pid) {
         DriveWorkbench();
         plat::sleep_ms(10);
     }

@@ -198,8 +198,9 @@ bool Inside(const plat::Rect& inner, const plat::Rect& outer)
 
 // Windows opened one after another with no place of their own each lie
 // wholly in the client, each offset from the one before (back at the corner
-// when the offset would take it out); one whose stored place lies partly
-// beyond the client's edges opens wholly inside it.
+// when the offset would take it out, unless the one before lies there or
+// the new one cannot fit at all); one whose stored place lies partly beyond
+// the client's edges opens wholly inside it.
 TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
 {
     const plat::Rect client = plat::get_client_rect(gMdiClient);
@@ -223,10 +224,11 @@ TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
         if (opened > 0) {
             const plat::Point next{last.left + step, last.top + step};
             const bool fits = next.x + r.width() <= client.width() && next.y + r.height() <= client.height();
-            if (fits) {
+            const bool fitsAtCorner = r.width() <= client.width() && r.height() <= client.height();
+            if (fits || !fitsAtCorner || (last.left == 0 && last.top == 0)) {
                 EXPECT_EQ(r.left, next.x);
                 EXPECT_EQ(r.top, next.y);
-                ++offsets;
+                offsets += fits;
             } else {
                 EXPECT_EQ(r.left, 0);
                 EXPECT_EQ(r.top, 0);
@@ -247,6 +249,39 @@ TEST_F(WindowStacking, NewWindowsOpenWhollyVisibleEachOffsetFromTheLast)
         ASSERT_TRUE(plat::is_window(w));
         EXPECT_TRUE(Inside(InClient(w), client)) << stored.x << "," << stored.y;
     }
+}
+
+// A window too large for the client (an 800 by 600 frame) still opens offset
+// from the one before, reaching past the client's edges with the scroll
+// bars shown, so that it never lies exactly over the last one and hides
+// its caption.
+TEST(WindowStackingSmallFrame, AWindowThatCannotFitOpensOffsetFromTheLastOne)
+{
+    fs::path folder;
+    ASSERT_EQ(StartTestWorkbench("sorvex-stacking-small-", folder, true, {800, 600}), 0);
+    OpenIrisWithPerceptron(folder, 4);
+    const int step = plat::system_metric(plat::Metric::caption_height) +
+                     plat::system_metric(plat::Metric::sizing_frame_width);
+    for (plat::Window open : plat::mdi::children(gMdiClient)) KagCloseWindow(open);
+    DriveWorkbench();
+    ASSERT_TRUE(ChooseMenuItem("&Statistics/&ROC Curve..."));
+    const plat::Window roc = KagWindowHandleByName("&Statistics/&ROC Curve...");
+    ASSERT_TRUE(ChooseMenuItem("&Run/&Data Set..."));
+    const plat::Window run = KagWindowHandleByName("&Run/&Data Set...");
+    ASSERT_TRUE(plat::is_window(roc) && plat::is_window(run));
+    const plat::Rect client = plat::get_client_rect(gMdiClient);
+    const plat::Rect r = InClient(roc), d = InClient(run);
+    ASSERT_TRUE(d.width() > client.width() || d.height() > client.height() ||
+                d.left + d.width() > client.width() || d.top + d.height() > client.height())
+        << "Run Data Set does not fit beside ROC Curve in this frame";
+    EXPECT_EQ(d.left, r.left + step);
+    EXPECT_EQ(d.top, r.top + step);
+    // ROC Curve's caption shows above Run Data Set's.
+    const plat::Rect rocOnScreen = plat::get_window_rect(roc);
+    EXPECT_TRUE(SeenAt(roc, {rocOnScreen.left + 40, rocOnScreen.top + step / 2}));
+    EXPECT_TRUE(plat::scroll_bar_shown(gMdiClient, plat::Bar::vertical) ||
+                plat::scroll_bar_shown(gMdiClient, plat::Bar::horizontal));
+    StopTestWorkbench(folder);
 }
 
 // A window dragged by its caption partly beyond the client's right and

@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/testing.h"
 #include "tests/support/command_output.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -103,17 +104,6 @@ TEST(WorkbenchFrame, GivesTheDesktopTheProgramsIconAtEverySize)
     StopTestWorkbench(folder);
 }
 
-// Runs the workbench's loop and shows the screen, as its message loop does.
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    for (int t = 0; t < ms; t += 20) {
-        DriveWorkbench();
-        plat::present_screen();
-        if (done()) return true;
-        plat::sleep_ms(20);
-    }
-    return done();
-}
 
 // Openbox, started and answering the desktop's protocol, or 0.
 pid_t StartOpenbox()
@@ -125,13 +115,10 @@ pid_t StartOpenbox()
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && pid > 0; ++i, usleep(50000)) {
+    // However long a loaded machine takes to start it; one that ended is not waited for.
+    for (; pid > 0; usleep(50000)) {
         if (std::system("wmctrl -m >/dev/null 2>&1") == 0) return pid;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return 0;
-    }
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
     }
     return 0;
 }

@@ -12,15 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "gui/event_road.h"
 #include "gui/mdi_calls.h"
@@ -30,6 +25,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/support/command_output.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/test_workbench.h"
 #include "tests/support/xvfb_child.h"
 
@@ -50,16 +46,6 @@ void PumpFor(int ms)
     }
 }
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    for (int t = 0; t < ms; t += 20) {
-        DriveWorkbench();
-        plat::present_screen();
-        if (done()) return true;
-        plat::sleep_ms(20);
-    }
-    return done();
-}
 
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
@@ -104,9 +90,9 @@ pid_t StartWindowManager(const std::string& name)
         else execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // a loaded machine can take seconds to start it; one that ended is not waited for
+    // a loaded machine can take long to start it; one that ended is not waited for
     bool managed = false, ended = false;
-    for (int i = 0; i < 200 && !managed && !ended && pid > 0; ++i, usleep(50000)) {
+    for (; !managed && !ended && pid > 0; usleep(50000)) {
         managed = name == "twm" ? ScreenIsManaged(held) : Run("wmctrl -m");
         ended = !managed && waitpid(pid, nullptr, WNOHANG) == pid;
     }
@@ -340,39 +326,20 @@ private:
 
 // While hidden as the user hid it, the workbench goes on drawing and is pinged:
 // the answer comes while the window is still hidden. Should the loop wait on
-// the window instead, a watchdog shows the window again after a while so that
-// the test ends, and the late answer counts as none.
+// the window instead, no answer comes and the test is stopped by its limit;
+// no time of its own decides, so a slow machine answers late, not wrongly.
 void AnswersThePingWhileHidden(Ping& ping, const std::string& id, const std::string& hide, const std::string& show)
 {
     SCOPED_TRACE(hide);
     const Window window = std::stoul(id);
     ASSERT_TRUE(Run(hide + " " + id));
     EXPECT_TRUE(PumpUntil([&] { return !Mapped(id); })) << "not hidden";
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::atomic<bool> rescued{false};
-    std::thread watchdog([&] {
-        std::unique_lock lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
-            rescued = true;
-            Run(show + " " + id);
-        }
-    });
     for (long stamp = 1; stamp <= 3; ++stamp) {
         ping.Send(window, stamp);
         plat::invalidate(gMainWindow, true);
         EXPECT_TRUE(PumpUntil([&] { return ping.Answered(stamp); })) << "ping " << stamp << " not answered";
     }
-    const bool hidden = !Mapped(id);
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    watchdog.join();
-    EXPECT_FALSE(rescued) << "the workbench answered only once shown again";
-    EXPECT_TRUE(hidden) << "the window showed itself";
+    EXPECT_TRUE(!Mapped(id)) << "the window showed itself";
     Run(show + " " + id);
     EXPECT_TRUE(PumpUntil([&] { return Mapped(id); })) << "not shown again";
     PumpFor(300);

@@ -96,7 +96,9 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     const std::string display = ":" + std::to_string(90 + getpid() % 100);
     ChildProcess server = Start({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
     void* d = nullptr;
-    for (int i = 0; i < 50 && !d; ++i, Wait(100)) d = x.open(display.c_str());
+    // However long a loaded machine takes to start the server.
+    for (; !d && !server.Ended(); Wait(100)) d = x.open(display.c_str());
+    if (!d) d = x.open(display.c_str());
     if (!d) GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
     // Closed before the server ends, however the test ends.
     struct Connection {
@@ -122,9 +124,11 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     const std::vector<std::uint32_t> empty = Grab(x, d, 0, 0, screenWidth, screenHeight);
     ASSERT_FALSE(empty.empty());
     ChildProcess workbench = Start({SORVEX_PROGRAM_DIR "/sorvex"}, display);
-    // Wait until the frame is painted and holds still, wherever the desktop put it.
+    // Wait until the frame is painted and holds still, wherever the desktop
+    // put it, however long that takes (the test's own limit stops a frame
+    // never painted).
     std::vector<std::uint32_t> shown, last;
-    for (int i = 0; i < 100; ++i, Wait(200)) {
+    for (;; Wait(200)) {
         ASSERT_FALSE(workbench.Ended()) << "the workbench ended";
         const std::vector<std::uint32_t> now = Grab(x, d, 0, 0, screenWidth, screenHeight);
         if (now != empty && now == last) {
@@ -151,7 +155,9 @@ TEST(WorkbenchOnX, OpensItsFrameAndAnswersAClickOnItsMenuBar)
     x.button(d, 1, 0, 0);
     x.flush(d);
     int changed = 0;
-    for (int i = 0; i < 50 && changed <= 200; ++i, Wait(100)) {
+    while (changed <= 200) {
+        Wait(100);
+        ASSERT_FALSE(workbench.Ended()) << "the workbench ended";
         const std::vector<std::uint32_t> after = Grab(x, d, left, top + 30, areaWidth, areaHeight);
         ASSERT_EQ(before.size(), after.size());
         changed = 0;

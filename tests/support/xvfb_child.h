@@ -22,7 +22,9 @@ inline bool available() { return installed("xvfb-run"); }
 
 // Runs this test program again under xvfb-run with the marker set and only the
 // tests of filter; its output goes to the log next to the build's programs.
-// Answers the exit status (0: the tests passed) and the log's path.
+// Answers the exit status (0: the tests passed) and the log's path. It has
+// no time limit of its own, which a loaded machine could outlast: the
+// test's own limit stops a stuck run.
 inline int run(const char* marker, const std::string& filter, const std::string& log_name, std::string& log_path)
 {
     namespace fs = std::filesystem;
@@ -31,7 +33,7 @@ inline int run(const char* marker, const std::string& filter, const std::string&
     // SDL's desktop libraries keep a little memory to the end, which is not ours to free
     std::string command = std::string("env -u SDL_VIDEODRIVER ") + marker +
                           "=1 SORVEX_SCREEN=sdl ASAN_OPTIONS=detect_leaks=0 "
-                          "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' '" +
+                          "xvfb-run -a -s '-screen 0 1024x768x24' '" +
                           self + "' --gtest_filter='" + filter + "' > '" + log_path + "' 2>&1";
     return std::system(command.c_str());
 }

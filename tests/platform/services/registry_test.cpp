@@ -197,26 +197,54 @@ TEST_F(RegistryTest, ReadingSettingsReadsTheStoreOnlyAfterItChanged)
 }
 
 // Two programs writing at once each read, change and replace the store in
-// turn: no setting of either is lost.
+// turn: no setting of either is lost. However slow the machine, which may
+// keep either waiting for the other past the bound of one write: a third
+// program holds the store at the start until each writer has had a write
+// given up for it, and the settings given up are written later.
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting)
 {
     constexpr int kEach = 300;
+    ASSERT_TRUE(plat::registry_write_string(kClasses, "Software\\Sorvex\\ColorUnits", "on"));
+    const int holder = ::open(store.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int givenUp[2];
+    ASSERT_EQ(::pipe(givenUp), 0);
     pid_t writers[2] = {};
     for (int w = 0; w < 2; ++w) {
         writers[w] = ::fork();
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
-            int failed = 0;
-            for (int i = 0; i < kEach; ++i)
-                failed += !plat::registry_write_string(
+            ::close(holder);  // the lock stays with the parent's open store
+            ::close(givenUp[0]);
+            bool told = false;
+            for (int i = 0; i < kEach; ++i) {
+                const bool written = plat::registry_write_string(
                     kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" + std::to_string(i), std::to_string(i));
-            ::_exit(failed == 0 ? 0 : 1);
+                if (!written && !told) told = ::write(givenUp[1], "x", 1) == 1;
+            }
+            // What is still kept goes out once the store is free, however
+            // long the other writer holds it.
+            while (!plat::registry_write_pending(plat::kRegistryWriteWaitMs).empty()) {
+            }
+            ::_exit(told ? 0 : 2);
         }
     }
+    ::close(givenUp[1]);
+    char mark[2];
+    std::size_t heard = 0;
+    while (heard < sizeof mark) {
+        const ssize_t n = ::read(givenUp[0], mark + heard, sizeof mark - heard);
+        if (n <= 0) break;
+        heard += static_cast<std::size_t>(n);
+    }
+    ::close(givenUp[0]);
+    EXPECT_EQ(heard, sizeof mark) << "each writer had a write given up while the store was held";
+    ::close(holder);
     for (const pid_t writer : writers) {
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write reported success";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     int found = 0;
     for (int w = 0; w < 2; ++w)
@@ -224,6 +252,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoSetting)
             found += plat::registry_read_string(kUser, "Software\\Sorvex\\W" + std::to_string(w) + "\\" +
                                                            std::to_string(i)) == std::to_string(i);
     EXPECT_EQ(found, 2 * kEach);
+    EXPECT_EQ(plat::registry_read_string(kClasses, "Software\\Sorvex\\ColorUnits"), "on");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"registry"});
 }
 
