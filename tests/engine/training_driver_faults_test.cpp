@@ -162,14 +162,16 @@ TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
 // library's work buffer (which it would retry for ever), batch training on
 // the library's products still runs its epochs on the engine's own loops,
 // and a decomposition refuses with message 20. In a fresh test program (no
-// earlier product has mapped the buffer), with a limit on its processor
-// time only so that a run that spins ends; the verdict is the epochs run.
+// earlier product has mapped the buffer) whose library starts no threads of
+// its own (each maps a buffer of its own as it starts, which would race
+// with the limit), with a limit on its processor time only so that a run
+// that spins ends; the verdict is the epochs run.
 TEST_F(TrainingTest, UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses)
 {
     if (std::getenv("SORVEX_TIGHT_SPACE_CHILD") == nullptr) {
         ChildProcess child = StartThisTestProgram(
             "TrainingTest.UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses",
-            {"SORVEX_TIGHT_SPACE_CHILD=1"});
+            {"SORVEX_TIGHT_SPACE_CHILD=1", "OPENBLAS_NUM_THREADS=1"});
         const int status = child.Wait();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0);
