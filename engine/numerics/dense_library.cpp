@@ -27,8 +27,7 @@ const ProductKernels kLibraryKernels{DenseProducts::kLibrary, "library", nullptr
 #if SORVEX_WIDE_PRODUCTS
 const ProductKernels kAvx512Kernels{DenseProducts::kAvx512Tiles, "AVX-512 tiles", WideMultiply, WideAddUpperGram,
                                     WideQrApply};
-const ProductKernels kAvx2Kernels{DenseProducts::kAvx2Tiles, "AVX2 tiles", Avx2Multiply, Avx2AddUpperGram,
-                                  Avx2QrApply};
+const ProductKernels kAvx2Kernels{DenseProducts::kAvx2Tiles, "AVX2 tiles", Avx2Multiply, Avx2AddUpperGram, Avx2QrApply};
 #endif
 
 // The kernels of `path` where this build and processor (and its system)
@@ -45,10 +44,8 @@ const ProductKernels* KernelsOf(DenseProducts path)
     case DenseProducts::kAvx2Tiles:
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &kAvx2Kernels : nullptr;
 #endif
-    case DenseProducts::kLibrary:
-        return &kLibraryKernels;
-    default:
-        return nullptr;
+    case DenseProducts::kLibrary: return &kLibraryKernels;
+    default: return nullptr;
     }
 }
 
@@ -77,8 +74,8 @@ constexpr std::size_t kLibraryBuffer = (std::size_t(32) << 22) + (std::size_t(4)
 
 bool LibraryBufferFits()
 {
-    void* probe = mmap(nullptr, kLibraryBuffer, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+    void* probe =
+        mmap(nullptr, kLibraryBuffer, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (probe == MAP_FAILED) return false;
     munmap(probe, kLibraryBuffer);
     return true;

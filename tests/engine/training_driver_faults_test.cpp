@@ -168,6 +168,9 @@ TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
 // that spins ends; the verdict is the epochs run.
 TEST_F(TrainingTest, UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps its own memory as it goes, beyond a limit this tight";
+#endif
     if (std::getenv("SORVEX_TIGHT_SPACE_CHILD") == nullptr) {
         ChildProcess child = StartThisTestProgram(
             "TrainingTest.UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses",

@@ -17,10 +17,7 @@ constexpr int kMr = 4;   // rows of a tile: the broadcast values of A
 constexpr int kNr = 12;  // columns of a tile: three vectors of B
 
 // The lanes of a vector of four that hold one of the first `count` values.
-__m256i FirstLanes(int count)
-{
-    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_set_epi64x(3, 2, 1, 0));
-}
+__m256i FirstLanes(int count) { return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_set_epi64x(3, 2, 1, 0)); }
 
 // Stores at out + q * stride (q = 0..3) the columns p..p+3 of the 4 rows
 // that start at r[0..3]: a 4 x 4 transposition in registers.
@@ -112,8 +109,8 @@ void Tile(int depth, const double* a, const double* b, double alpha, bool add, d
             // itself, so that a product of -0 stays -0 as the plain formula
             // gives it.
             if (left >= 4) {
-                const __m256d value = add ? _mm256_fmadd_pd(scale, sum, _mm256_loadu_pd(ci + 4 * v))
-                                          : _mm256_mul_pd(scale, sum);
+                const __m256d value =
+                    add ? _mm256_fmadd_pd(scale, sum, _mm256_loadu_pd(ci + 4 * v)) : _mm256_mul_pd(scale, sum);
                 _mm256_storeu_pd(ci + 4 * v, value);
             } else {
                 const __m256i lanes = FirstLanes(left);
@@ -127,18 +124,16 @@ void Tile(int depth, const double* a, const double* b, double alpha, bool add, d
 
 struct Avx2Tiles {
     static constexpr int kMr = ::kMr, kNr = ::kNr;
-    static void PackA(const double* x, int ld, bool alongLines, int first, int width, int from, int depth,
-                      double* out)
+    static void PackA(const double* x, int ld, bool alongLines, int first, int width, int from, int depth, double* out)
     {
         PackPanels<kMr>(x, ld, alongLines, first, width, from, depth, out);
     }
-    static void PackB(const double* x, int ld, bool alongLines, int first, int width, int from, int depth,
-                      double* out)
+    static void PackB(const double* x, int ld, bool alongLines, int first, int width, int from, int depth, double* out)
     {
         PackPanels<kNr>(x, ld, alongLines, first, width, from, depth, out);
     }
-    static void Tile(int depth, const double* a, const double* b, double alpha, bool add, double* c, int ldc,
-                     int rows, int cols)
+    static void Tile(int depth, const double* a, const double* b, double alpha, bool add, double* c, int ldc, int rows,
+                     int cols)
     {
         if (cols > 8) ::Tile<3>(depth, a, b, alpha, add, c, ldc, rows, cols);
         else if (cols > 4) ::Tile<2>(depth, a, b, alpha, add, c, ldc, rows, cols);
