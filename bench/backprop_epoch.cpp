@@ -18,6 +18,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
+#include "bench/product_path.h"
 #include "bench/view_host.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/pattern_cache.h"
@@ -399,6 +400,7 @@ BENCHMARK(BM_FannRun);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     // Every comparison of this program is on one core.
     SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;

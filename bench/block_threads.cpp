@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/product_path.h"
 #include "engine/cases/block_threads.h"
 #include "engine/numerics/dense_library.h"
 
@@ -84,6 +85,7 @@ std::string Name(const char* load, int tasks, int threads, int k)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     SetBlockThreadCount(1);
     const int cores = BlockThreadDefault();
     std::vector<int> ks;

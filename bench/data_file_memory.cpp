@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/product_path.h"
 #include "engine/cases/pattern_set.h"
 #include "files/binary_pattern_file.h"
 #include "files/pattern_file_path.h"
@@ -98,6 +99,7 @@ bool Measure(const std::function<void()>& setUp, const std::function<int()>& ste
 
 int main()
 {
+    bench::PrintProductPath();
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/sorvex-bench-XXXXXX";
     if (!::mkdtemp(folder.data())) return 1;

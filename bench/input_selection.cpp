@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/product_path.h"
 
 #include "design/design_services.h"
 #include "design/ga_genome.h"
@@ -194,6 +195,7 @@ void CompareWithSklearn(const bench::BestTimeReporter& times)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     // Every comparison of this program is on one core.
     SetBlockThreadCount(1);
     MsgLoadFileFrom(SORVEX_SOURCE_DIR "/resources/qnn.msg");

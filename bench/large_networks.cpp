@@ -22,6 +22,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
+#include "bench/product_path.h"
 #include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_block.h"
@@ -302,6 +303,7 @@ BENCHMARK(BM_FannRun784)->Repetitions(bench::Runs(2));
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     // The comparisons on one core run there; the all-cores benchmarks say so.
     SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;

@@ -22,6 +22,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/epoch_setup.h"
+#include "bench/product_path.h"
 #include "bench/run_all_pass.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/case_pipeline.h"
@@ -173,6 +174,7 @@ std::map<std::string, double> RuntimeFigures(int inputs, int hidden, int outputs
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     char folder[] = "/tmp/sorvex-bench-onnx-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     gScratch = folder;

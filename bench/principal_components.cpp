@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/product_path.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/core/random.h"
@@ -209,6 +210,7 @@ void CompareWithNumpy(const std::map<std::string, double>& seconds)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     // Every comparison of this program is on one core.
     SetBlockThreadCount(1);
     bench::BestTimeReporter reporter;

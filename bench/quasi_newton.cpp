@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/product_path.h"
 #include "engine/cases/block_threads.h"
 #include "engine/cases/pattern_cache.h"
 #include "engine/cases/pattern_set.h"
@@ -256,6 +257,7 @@ void RunSet(const std::string& folder, const DataSet& d, int epochs, int seeds)
 
 int main(int argc, char** argv)
 {
+    bench::PrintProductPath();
     gInteractive = 0;
     gSuppressErrorBoxes = 1;
     // The comparisons of this program are on one core.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/product_path.h"
 #include "engine/cases/block_threads.h"
 #include "engine/core/memory.h"
 #include "engine/core/random.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv)
 {
     gInteractive = 0;
     benchmark::Initialize(&argc, argv);
+    bench::PrintProductPath();
     RegisterThreadComparisons();
     // The comparisons on one core run there; the all-cores benchmarks say so.
     SetBlockThreadCount(1);

@@ -19,6 +19,7 @@
 
 #include "analysis/analysis_services.h"
 #include "app/application.h"
+#include "bench/product_path.h"
 #include "documents/new_network_commit.h"
 #include "documents/pattern_commands.h"
 #include "engine/cases/pattern_set.h"
@@ -151,6 +152,7 @@ bool RunChild(bool sdl, Figures& out)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child") return TimeOneRun();
+    bench::PrintProductPath();
     if (std::getenv("SORVEX_BENCH_SMOKE")) {
         Figures f;
         if (RunChild(false, f)) return 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/product_path.h"
 #include "gui/window_positions.h"
 
 namespace {
@@ -48,6 +49,7 @@ double SecondsPerEntry(int entries)
 
 int main()
 {
+    bench::PrintProductPath();
     // A smoke run (SORVEX_BENCH_SMOKE): one small file, nothing timed.
     if (std::getenv("SORVEX_BENCH_SMOKE")) {
         SecondsPerEntry(100);

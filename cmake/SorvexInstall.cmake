@@ -17,7 +17,7 @@ install(TARGETS sorvex RUNTIME DESTINATION bin)
 set_target_properties(sorvex PROPERTIES INSTALL_RPATH "$ORIGIN/../${SORVEX_INSTALL_FOLDER}/lib")
 if(TARGET sorvex_wide_products)
   # A shared object is read, not run.
-  install(TARGETS sorvex_wide_products LIBRARY DESTINATION ${SORVEX_INSTALL_FOLDER}/lib
+  install(TARGETS sorvex_wide_products sorvex_avx2_products LIBRARY DESTINATION ${SORVEX_INSTALL_FOLDER}/lib
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 install(TARGETS qva_fil qva_win RUNTIME DESTINATION ${SORVEX_INSTALL_FOLDER}/statpkg)

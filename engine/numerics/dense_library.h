@@ -6,8 +6,26 @@
 //
 // Call DenseLibraryReady() before the first routine: it holds the library to
 // one thread, so that every sum is taken in the same order on every run and
-// the engine's results are the same from run to run.
-void DenseLibraryReady();
+// the engine's results are the same from run to run. It returns false when
+// the work buffer the library maps at its first call cannot be had (a tight
+// limit on the address space), where the library would retry for ever:
+// then call no routine of it (the products run on the engine's own loops,
+// the decompositions refuse with message 20).
+bool DenseLibraryReady();
+
+// The kernels the products (DenseMultiply, DenseAddUpperGram, DenseQrApply)
+// run on: the widest this build and processor have, "AVX-512 tiles" or
+// "AVX2 tiles" (see wide/), else the "library". Every path gives each
+// element the sum of its products in index order within each block, so the
+// results depend on the values and the shapes only.
+enum class DenseProducts { kAvx512Tiles, kAvx2Tiles, kLibrary };
+DenseProducts DenseProductPath();
+const char* DenseProductPathName();
+// For tests and benchmarks comparing the paths, between passes: the
+// products run on `path` from now on; false (nothing changed) where this
+// build or processor lacks it. DenseUseWidestProducts() goes back.
+bool DenseUseProducts(DenseProducts path);
+void DenseUseWidestProducts();
 
 extern "C" {
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
@@ -57,7 +75,7 @@ void DenseAddUpperGram(int d, int k, const double* rows, double* a);
 // The QR factorisation of the column-major h x n matrix a (h >= n) in place,
 // R on and above the diagonal of its top n rows (Q never formed), and Q^T
 // applied to the column-major h x count matrix c; tau holds n values, work
-// DenseQrWork(h, n, count). On the AVX-512 kernels where the processor has
+// DenseQrWork(h, n, count). On the tiles' kernels where the processor has
 // them, else on the library; either way the result depends on the values
 // and on h, n and count only, given buffers that start on a 64-byte
 // boundary. Safe on several threads at once. Throws std::bad_alloc.

@@ -41,7 +41,10 @@ double Pythag(double a, double b)
 int SvdDecompose(double** a, int m, int n, double* w, double** v)
 {
     if (m <= 0 || n <= 0) return 1;
-    DenseLibraryReady();
+    if (!DenseLibraryReady()) {
+        ShowFatalMsg(20);
+        return 0;
+    }
     // The phases of Golub and Reinsch on the library's routines: the
     // bidiagonal form A = Q B P^T, then P^T and Q formed from their
     // reflections, then B diagonalised by QR sweeps whose rotations go into
@@ -248,7 +251,10 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
         std::fill(x, x + static_cast<std::size_t>(count) * std::max(n, 0), 0.0);
         return 1;
     }
-    DenseLibraryReady();
+    if (!DenseLibraryReady()) {
+        ShowFatalMsg(20);
+        return 0;
+    }
     // The problem the singular values solve: a tall matrix is first reduced
     // to its triangle, otherwise A itself in column-major order; the
     // right-hand sides as the columns of a block of max(rows, n) rows, whose
@@ -392,7 +398,10 @@ int EigenDecomposeByLapack(double** a, int n, double* d)
     std::vector<double> m(static_cast<std::size_t>(n) * n), work;
     std::vector<int> iwork;
     for (int i = 0; i < n; ++i) std::copy(a[i], a[i] + n, m.data() + static_cast<std::size_t>(i) * n);
-    DenseLibraryReady();
+    if (!DenseLibraryReady()) {
+        ShowFatalMsg(20);
+        return 0;
+    }
     const char vectors = 'V', lower = 'L';
     int lwork = -1, liwork = -1, info = 0, isize = 0;
     double size = 0.0;
@@ -453,7 +462,10 @@ int LuSolve(double** a, int n, double* b)
         if (big == 0.0) return 0;
         scale[i] = 1.0 / big;
     }
-    DenseLibraryReady();
+    if (!DenseLibraryReady()) {
+        ShowFatalMsg(20);
+        return 0;
+    }
     // Every row scaled to a largest entry of about 1: plain partial pivoting
     // on the scaled rows picks the pivots that implicit pivoting picks on the
     // rows as given. Column-major: entry (i, j) at i + j n.

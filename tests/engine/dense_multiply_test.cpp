@@ -1,12 +1,15 @@
 // The matrix product of the blocked passes, on whichever kernels this
-// processor runs it (AVX-512 ones where it has them, else the library's):
-// every stored layout, edge shapes, strided results, and the two betas the
-// passes use, against the plain sum within its rounding bound.
+// processor runs it (AVX-512 tiles where it has them, else AVX2 tiles, else
+// the library's), and on each tile set the processor has: every stored
+// layout, edge shapes, strided results, and the two betas the passes use,
+// against the plain sum within its rounding bound.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/numerics/dense_library.h"
@@ -17,14 +20,18 @@ struct Shape {
     int m, n, k;
 };
 
-// Vector and small shapes, which the AVX-512 kernels hand to Eigen; then
-// large ones with part-filled tiles at every edge (of 21, 12 and 5
-// columns, of 1 row, and a shared dimension that is no multiple of 8); the
-// last spans two blocks of rows, of columns and of the shared dimension.
-const Shape kShapes[] = {{1, 1, 1},   {1, 7, 3},    {5, 1, 9},      {3, 4, 0},     {17, 13, 29},
-                         {64, 33, 8}, {40, 45, 20}, {256, 300, 37}, {97, 389, 259}};
+// Vector and small shapes, which the tiles hand to Eigen; then large ones
+// with part-filled tiles at every edge (of 21, 12, 5 and 3 columns, of 1,
+// 2 and 3 rows, and a shared dimension that is no multiple of 8), tall and
+// wide ones; the last spans two blocks of rows, of columns and of the
+// shared dimension.
+const Shape kShapes[] = {{1, 1, 1},      {1, 7, 3},     {5, 1, 9},     {3, 4, 0},      {17, 13, 29},
+                         {64, 33, 8},    {40, 45, 20},  {18, 19, 17},  {613, 23, 41},  {22, 611, 43},
+                         {256, 300, 37}, {97, 389, 259}};
 
-TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum)
+// Every shape, layout, alpha and beta against the plain sum on the path the
+// products run on now.
+void ExpectEveryLayoutAndBetaMatchesThePlainSum()
 {
     std::mt19937 gen(3);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -68,6 +75,65 @@ TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum)
                     }
                 }
 }
+
+TEST(DenseMultiply, EveryLayoutAndBetaMatchesThePlainSum) { ExpectEveryLayoutAndBetaMatchesThePlainSum(); }
+
+// Each tile set, where the processor has it, chosen in place of the widest.
+class TileSet : public testing::TestWithParam<DenseProducts> {
+protected:
+    void SetUp() override
+    {
+        if (!DenseUseProducts(GetParam()))
+            GTEST_SKIP() << "this processor (or build) lacks the instructions of " << Name();
+    }
+    void TearDown() override { DenseUseWidestProducts(); }
+    const char* Name() const { return GetParam() == DenseProducts::kAvx512Tiles ? "AVX-512 tiles" : "AVX2 tiles"; }
+};
+
+TEST_P(TileSet, EveryShapeLayoutAndBetaMatchesThePlainSum)
+{
+    ASSERT_STREQ(DenseProductPathName(), Name());
+    ExpectEveryLayoutAndBetaMatchesThePlainSum();
+}
+
+// The bits depend on the values and the shapes only: the same product from
+// buffers that lie elsewhere (off the cache line) and on another thread,
+// and the same as the other tile set gives (both take the same blocks of
+// the shared dimension), here against the bits of the first set run.
+TEST_P(TileSet, GivesTheSameBitsWhereverTheBuffersLieAndOnAnyThread)
+{
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const int m = 130, n = 301, k = 517;
+    std::vector<double> a(static_cast<std::size_t>(m) * k + 1), b(static_cast<std::size_t>(n) * k + 1);
+    for (double& x : a) x = u(gen);
+    for (double& x : b) x = u(gen);
+    const auto product = [&](int shift) {
+        // The operands copied one double on, the result one double on.
+        std::vector<double> as(a.size() + 1), bs(b.size() + 1), c(static_cast<std::size_t>(m) * n + 1, 0.0);
+        std::copy(a.begin(), a.end(), as.begin() + shift);
+        std::copy(b.begin(), b.end(), bs.begin() + shift);
+        DenseMultiply(false, true, m, n, k, 1.0, as.data() + shift, k, bs.data() + shift, k, 0.0, c.data() + shift,
+                      n);
+        DenseMultiply(true, false, m, n, k, -0.5, as.data() + shift, m, bs.data() + shift, n, 1.0, c.data() + shift,
+                      n);
+        return std::vector<double>(c.begin() + shift, c.begin() + shift + static_cast<long>(m) * n);
+    };
+    const std::vector<double> here = product(0);
+    std::vector<double> shifted, elsewhere;
+    std::thread([&] { elsewhere = product(0); }).join();
+    shifted = product(1);
+    EXPECT_EQ(std::memcmp(here.data(), shifted.data(), here.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(here.data(), elsewhere.data(), here.size() * sizeof(double)), 0);
+    static std::vector<double> firstSet;
+    if (firstSet.empty()) firstSet = here;
+    else EXPECT_EQ(std::memcmp(here.data(), firstSet.data(), here.size() * sizeof(double)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, TileSet, testing::Values(DenseProducts::kAvx512Tiles, DenseProducts::kAvx2Tiles),
+                         [](const testing::TestParamInfo<DenseProducts>& info) {
+                             return info.param == DenseProducts::kAvx512Tiles ? "Avx512" : "Avx2";
+                         });
 
 TEST(DenseMultiply, AnEmptyResultWritesNothing)
 {

@@ -1,15 +1,26 @@
 // The training driver against networks that change under it, arithmetic
-// that overflows, results reset between runs and epoch counts near the
-// limits of an int.
+// that overflows, results reset between runs, epoch counts near the
+// limits of an int, and an address space too tight for the dense library.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/cases/block_threads.h"
 #include "engine/network/net_construction.h"
+#include "engine/numerics/dense_library.h"
+#include "engine/numerics/linear_algebra.h"
 #include "engine/training/backprop.h"
+#include "engine/training/batch_trainers.h"
 #include "engine/training/train_arrays.h"
+#include "tests/support/child_process.h"
 #include "tests/support/design_support.h"
 #include "tests/support/training_fixture.h"
 
@@ -145,6 +156,60 @@ TEST_F(TrainingTest, EpochTargetAndProgressHoldForLargeEpochCounts)
     EXPECT_EQ(gProgressShown, 50);
     ProgressEnd();
     PatCacheFree();
+}
+
+// Under a limit on the address space that leaves no room for the dense
+// library's work buffer (which it would retry for ever), batch training on
+// the library's products still runs its epochs on the engine's own loops,
+// and a decomposition refuses with message 20. In a fresh test program (no
+// earlier product has mapped the buffer) whose library starts no threads of
+// its own (each maps a buffer of its own as it starts, which would race
+// with the limit), with a limit on its processor time only so that a run
+// that spins ends; the verdict is the epochs run.
+TEST_F(TrainingTest, UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps its own memory as it goes, beyond a limit this tight";
+#endif
+    if (std::getenv("SORVEX_TIGHT_SPACE_CHILD") == nullptr) {
+        ChildProcess child = StartThisTestProgram(
+            "TrainingTest.UnderATightAddressSpaceTrainingRunsItsEpochsAndTheLibraryRefuses",
+            {"SORVEX_TIGHT_SPACE_CHILD=1", "OPENBLAS_NUM_THREADS=1"});
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return;
+    }
+    const rlimit cpu{120, 120};
+    ASSERT_EQ(setrlimit(RLIMIT_CPU, &cpu), 0);
+    SetBlockThreadCount(1);
+    ASSERT_TRUE(DenseUseProducts(DenseProducts::kLibrary));
+    std::vector<std::vector<double>> rows(64, std::vector<double>(40));
+    SeedRandomFrom(9);
+    for (auto& row : rows)
+        for (double& x : row) x = RandomUniform();
+    gCurrentPatternSet = MakeSet(20, rows);
+    gCurrentNetwork = MakeMlp({20, 24, 20}, 5);
+    gEpochs = 3;
+    // What the program holds now, and 48 MB more: far less than the buffer.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    ASSERT_GT(pages, 0);
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (48u << 20);
+    const rlimit space{limit, limit};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &space), 0);
+    ASSERT_EQ(OnQuickpropTrain(nullptr), 1);
+    EXPECT_EQ(gEpochCount, 3);
+    EXPECT_TRUE(std::isfinite(gTrainRmsError));
+    const std::vector<int> trained = Messages();
+    EXPECT_EQ(std::count(trained.begin(), trained.end(), 20), 0);
+    std::vector<double> m = {2, 0, 0, 1}, w(2), v = {0, 0, 0, 0};
+    double* ma[] = {m.data(), m.data() + 2};
+    double* va[] = {v.data(), v.data() + 2};
+    EXPECT_EQ(SvdDecompose(ma, 2, 2, w.data(), va), 0);
+    const std::vector<int> after = Messages();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), 20);
 }
 
 }  // namespace

@@ -1,38 +1,18 @@
-// The matrix product on AVX-512 tiles: op(A) and op(B) are copied in
-// blocks into panels laid out in the order the inner kernel reads them, and
-// the kernel keeps an 8 x 24 tile of C in 24 registers while it runs down
-// the shared dimension. The blocks are sized for this processor family's
-// caches: a block of A's row panels stays in the second-level cache, and
-// each 24-column panel of B in the first-level one while every row panel
-// of the block passes it. Products with a dimension under kSmallest (a
-// layer of a few units, a single output, a few inputs) go to Eigen's
-// kernels instead: its matrix-vector and small-product paths beat a tile
-// that would be mostly padding, and the copying into panels.
-//
-// Every element of C is the sum of its products in index order within each
-// block of kKc, the blocks' sums added to C in turn: the result depends on
-// the values and the shapes only, never on where the buffers lie or on
-// which thread calls.
+// The matrix product on AVX-512 tiles (see blocked_multiply.h): the kernel
+// keeps an 8 x 24 tile of C in 24 registers while it runs down the shared
+// dimension. The blocks are sized for this processor family's caches.
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
 
-#include <Eigen/Core>
-
-#include "engine/numerics/aligned_doubles.h"
+#include "engine/numerics/wide/blocked_multiply.h"
 #include "engine/numerics/wide/wide_products.h"
 
 namespace {
 
-constexpr int kSmallest = 16;  // the least m, n and k that the tiles take
-
-constexpr int kMr = 8;    // rows of a tile: the broadcast values of A
-constexpr int kNr = 24;   // columns of a tile: three vectors of B
-constexpr int kKc = 256;  // the shared dimension taken at once
-constexpr int kMc = 96;   // rows of A packed at once
-constexpr int kNc = 384;  // columns of B packed at once
+constexpr int kMr = 8;   // rows of a tile: the broadcast values of A
+constexpr int kNr = 24;  // columns of a tile: three vectors of B
 
 // Stores at out + q * stride (q = 0..7) the columns p..p+7 of the 8 rows
 // that start at r[0..7]: an 8 x 8 transposition in registers.
@@ -134,76 +114,31 @@ void Tile(int depth, const double* a, const double* b, double alpha, bool add, d
     }
 }
 
-int SmallMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda,
-                  const double* b, int ldb, double beta, double* c, int ldc)
-{
-    using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-    using Stride = Eigen::OuterStride<>;
-    using Operand = Eigen::Map<const RowMajor, 0, Stride>;
-    Eigen::Map<RowMajor, 0, Stride> out(c, m, n, Stride(ldc));
-    const auto with = [](bool transposed, int rows, int cols, const double* x, int ld, auto&& f) {
-        if (transposed) f(Operand(x, cols, rows, Stride(ld)).transpose());
-        else f(Operand(x, rows, cols, Stride(ld)));
-    };
-    // Eigen takes its work space before it adds any product to C (which a
-    // beta of 0 has only cleared).
-    try {
-        with(transA, m, k, a, lda, [&](const auto& opA) {
-            with(transB, k, n, b, ldb, [&](const auto& opB) {
-                if (beta == 0.0) out.noalias() = alpha * opA * opB;
-                else out.noalias() += alpha * opA * opB;
-            });
-        });
-    } catch (const std::bad_alloc&) {
-        return 0;
+struct Avx512Tiles {
+    static constexpr int kMr = ::kMr, kNr = ::kNr;
+    static void PackA(const double* x, int ld, bool alongLines, int first, int width, int from, int depth,
+                      double* out)
+    {
+        PackPanels<kMr>(x, ld, alongLines, first, width, from, depth, out);
     }
-    return 1;
-}
+    static void PackB(const double* x, int ld, bool alongLines, int first, int width, int from, int depth,
+                      double* out)
+    {
+        PackPanels<kNr>(x, ld, alongLines, first, width, from, depth, out);
+    }
+    static void Tile(int depth, const double* a, const double* b, double alpha, bool add, double* c, int ldc,
+                     int rows, int cols)
+    {
+        if (cols > 16) ::Tile<3>(depth, a, b, alpha, add, c, ldc, rows, cols);
+        else if (cols > 8) ::Tile<2>(depth, a, b, alpha, add, c, ldc, rows, cols);
+        else ::Tile<1>(depth, a, b, alpha, add, c, ldc, rows, cols);
+    }
+};
 
 }  // namespace
 
 int WideMultiply(bool transA, bool transB, int m, int n, int k, double alpha, const double* a, int lda, const double* b,
                  int ldb, double beta, double* c, int ldc)
 {
-    if (m < kSmallest || n < kSmallest || k < kSmallest)
-        return SmallMultiply(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
-    // Each thread keeps its panels from call to call: the blocked passes
-    // call once per block of cases.
-    // (On 64-byte boundaries: the kernel loads B's panels aligned.)
-    thread_local AlignedDoubles aPanels, bPanels;
-    try {
-        aPanels.resize(std::size_t(kMc + kMr) * kKc);
-        bPanels.resize(std::size_t(kNc + kNr) * kKc);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    double* ap = aPanels.data();
-    double* bp = bPanels.data();
-    for (int jc = 0; jc < n; jc += kNc) {
-        const int nc = std::min(kNc, n - jc);
-        for (int pc = 0; pc < k; pc += kKc) {
-            const int kc = std::min(kKc, k - pc);
-            const bool add = beta != 0.0 || pc > 0;
-            // B's columns run along its stored rows when it is stored
-            // transposed; A's rows do when it is not.
-            PackPanels<kNr>(b, ldb, transB, jc, nc, pc, kc, bp);
-            for (int ic = 0; ic < m; ic += kMc) {
-                const int mc = std::min(kMc, m - ic);
-                PackPanels<kMr>(a, lda, !transA, ic, mc, pc, kc, ap);
-                for (int jr = 0; jr < nc; jr += kNr) {
-                    const int cols = std::min(kNr, nc - jr);
-                    const double* bPanel = bp + std::size_t(jr) * kc;
-                    for (int ir = 0; ir < mc; ir += kMr) {
-                        const int rows = std::min(kMr, mc - ir);
-                        const double* aPanel = ap + std::size_t(ir) * kc;
-                        double* tile = c + std::size_t(ic + ir) * ldc + jc + jr;
-                        if (cols > 16) Tile<3>(kc, aPanel, bPanel, alpha, add, tile, ldc, rows, cols);
-                        else if (cols > 8) Tile<2>(kc, aPanel, bPanel, alpha, add, tile, ldc, rows, cols);
-                        else Tile<1>(kc, aPanel, bPanel, alpha, add, tile, ldc, rows, cols);
-                    }
-                }
-            }
-        }
-    }
-    return 1;
+    return BlockedMultiply<Avx512Tiles>(transA, transB, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
 }

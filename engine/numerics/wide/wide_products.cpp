@@ -5,7 +5,7 @@
 #include <Eigen/Core>
 #include <Eigen/QR>
 
-int WideAddUpperGram(int d, int k, const double* rows, double* a)
+int SORVEX_TILE_SET(AddUpperGram)(int d, int k, const double* rows, double* a)
 {
     // The rows are the columns of a column-major d x k matrix V, and the
     // upper triangle of the row-major matrix is the lower one column-major.
@@ -21,7 +21,7 @@ int WideAddUpperGram(int d, int k, const double* rows, double* a)
     return 1;
 }
 
-int WideQrApply(int h, int n, int count, double* a, double* c)
+int SORVEX_TILE_SET(QrApply)(int h, int n, int count, double* a, double* c)
 {
     using ColumnMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor>;
     Eigen::Map<ColumnMajor> am(a, h, n), cm(c, h, count);
