@@ -72,11 +72,29 @@ struct GraphColumnStep {
     GraphRows below, above;
 };
 
+// The y values of a series in blocks of 64 points, taken in as points come:
+// the least and greatest of each block (values that are not numbers left
+// out, and counted), and whether x never falls and is always a number. A
+// new geometry then finds where each column's run begins and ends by
+// halving, and the rows a run covers from its blocks.
+struct GraphPointBlocks {
+    int counted = 0;
+    bool ordered = true;
+    std::vector<double> yMin, yMax;
+    std::vector<int> notNumbers;
+};
+// Takes in the points added since the blocks last counted; false when the
+// blocks cannot be kept (no memory).
+bool GraphCountBlocks(GraphPointBlocks& blocks, const double* x, const double* y, int count);
+
 // Summarises the first count points for the geometry (not shown yet).
 // False, and the summary left not valid, when they fall into more runs than a summary
 // keeps for the plot's width (the series then is drawn point by point).
 bool GraphSummarise(GraphColumnSummary& summary, const GraphPlotGeometry& g, const double* x, const double* y,
                     int count);
+// The same from blocks counted over the count points, whose x is ordered.
+bool GraphSummariseByBlocks(GraphColumnSummary& summary, const GraphPlotGeometry& g, const double* x, const double* y,
+                            int count, const GraphPointBlocks& blocks);
 // Takes the point (x, y) that follows the summary's last point into it;
 // false (and not valid) when the summary cannot take it.
 bool GraphSummaryAdd(GraphColumnSummary& summary, double x, double y, GraphColumnStep& step);

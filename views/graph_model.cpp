@@ -67,6 +67,7 @@ void MergePairs(GraphSeries& s)
     s.pointsPerValue *= 2;
     // The points changed: their range and their drawing are measured anew.
     s.range = {};
+    s.blocks = {};
     s.drawn.valid = false;
 }
 

@@ -34,14 +34,15 @@ struct GraphSeries {
     int appendOnly = 0;
     // Kept of an appendOnly series: the smallest and largest x and y of its
     // first `counted` points, leaving out values that are not numbers (the
-    // data range reads its first point itself), and its runs of points by
-    // the pixel columns of the open graph.
+    // data range reads its first point itself), its y values by blocks, and
+    // its runs of points by the pixel columns of the open graph.
     struct Range {
         int counted = 0;
         double xMin = std::numeric_limits<double>::infinity(), xMax = -std::numeric_limits<double>::infinity();
         double yMin = std::numeric_limits<double>::infinity(), yMax = -std::numeric_limits<double>::infinity();
     };
     mutable Range range;
+    mutable GraphPointBlocks blocks;
     mutable GraphColumnSummary drawn;
 };
 

@@ -313,6 +313,10 @@ bool Summarised(GraphColumnSummary& summary, const GraphSeries& s, const GraphPl
         }
         return true;
     }
+    // A series only added to, whose x never falls, finds its columns' runs
+    // from its blocks of points.
+    if (s.appendOnly && GraphCountBlocks(s.blocks, s.x.data(), s.y.data(), s.count) && s.blocks.ordered)
+        return GraphSummariseByBlocks(summary, g, s.x.data(), s.y.data(), s.count, s.blocks);
     return GraphSummarise(summary, g, s.x.data(), s.y.data(), s.count);
 }
 

@@ -251,19 +251,36 @@ TEST_F(Graph, ManyPointsDrawThePolylineThroughEveryPointWithLinesByTheColumn)
 {
     Open();
     constexpr int kPoints = 30000;
-    Line("Training", LongRun(kPoints));
+    // Filled as the training graph's series are, and as a series that may change.
+    Line("Training", LongRun(kPoints))->appendOnly = 1;
     std::vector<std::pair<double, double>> verify;
     for (const auto& [x, y] : LongRun(kPoints)) verify.push_back({x, y * 0.9 + 0.05});
     Line("Verification", verify);
     model.autoscale = 0;
-    model.xScale = double(kPoints) / (view->plotWidth - 5);
-    model.yScale = 1.0 / view->plotHeight;
+    // The whole run, a part of it a few points to a column, and the run
+    // panned down so that much of it lies above the plot.
+    struct Scales {
+        double x, y, yOrigin;
+    };
+    const Scales scales[] = {{double(kPoints) / (view->plotWidth - 5), 1.0 / view->plotHeight, 0.0},
+                             {7.0, 0.8 / view->plotHeight, 0.0},
+                             {40.0, 0.5 / view->plotHeight, 0.1}};
+    for (const Scales& sc : scales) {
+        SCOPED_TRACE(sc.x);
+        model.xScale = sc.x;
+        model.yScale = sc.y;
+        GraphRefresh(record);
+        view->yOrigin = sc.yOrigin;
+        GraphRedrawPlot(record);
+        const plat::Rect client = plat::get_client_rect(view->plot);
+        const std::vector<plat::Colour> shown = Pixels(view->plot);
+        EXPECT_EQ(shown, PolylinePicture(model, *view, {client.width(), client.height()}));
+        EXPECT_GT(Count(view->plot, LineColour(0)), 400);
+        EXPECT_GT(Count(view->plot, LineColour(1)), 400);
+    }
+    model.xScale = scales[0].x;
+    model.yScale = scales[0].y;
     GraphRefresh(record);
-    const plat::Rect client = plat::get_client_rect(view->plot);
-    const std::vector<plat::Colour> shown = Pixels(view->plot);
-    EXPECT_EQ(shown, PolylinePicture(model, *view, {client.width(), client.height()}));
-    EXPECT_GT(Count(view->plot, LineColour(0)), 400);
-    EXPECT_GT(Count(view->plot, LineColour(1)), 400);
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("sorvex-graph-columns-" + std::to_string(getpid()) + ".emf");
