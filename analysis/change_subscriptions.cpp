@@ -3,6 +3,7 @@
 #include "analysis/analysis_services.h"
 #include "analysis/analysis_views.h"
 #include "analysis/roc_curve.h"
+#include "analysis/run_one.h"
 #include "analysis/sensitivity.h"
 #include "analysis/topo_map.h"
 #include "engine/cases/run_results.h"
@@ -34,11 +35,12 @@ void FollowVariables()
     RespUpdateAxisInputs();
 }
 
-// What a pass over the cases measured (the test error, the ROC curve)
-// belongs to the network and the data it ran on.
+// What a pass over the cases measured (the test error, the ROC curve) and
+// the error of a single case belong to the network and the data they ran on.
 void ForgetRunFigures()
 {
     ForgetFigure(gTestError);
+    ForgetFigure(gRunoneError);
     RocForgetCurve();
 }
 

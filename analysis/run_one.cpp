@@ -12,6 +12,7 @@
 #include "analysis/run_results.h"
 #include "analysis/view_refresh.h"
 #include "engine/cases/case_pipeline.h"
+#include "engine/core/figure_marks.h"
 #include "engine/core/report.h"
 #include "engine/network/net_pattern_match.h"
 #include "engine/network/unit_names.h"
@@ -192,6 +193,7 @@ int RunOneCase(KaParameter*)
         gRunoneError = 0.0;
         RunInto(net, gRunoneInputs.data(), RunoneKind(), gRunoneOutputs, nullptr);
     }
+    FigureMeasured(gRunoneError);
     RefreshMatrixNamed("runone_inputs_matrix");
     RefreshMatrixNamed("runone_outputs_matrix");
     RefreshActivationViews();

@@ -322,6 +322,8 @@ void DrawEndPaint(plat::Window w)
     gDrawDc = {};
 }
 
+plat::Rect DrawPaintArea() { return gPaint.area; }
+
 void DrawGetDc(plat::Window w)
 {
     if (!gDrawInPaint) gDrawDc = plat::get_dc(w);

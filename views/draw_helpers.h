@@ -39,6 +39,8 @@ void CreateSignedPalette();
 // Bracketing.
 void DrawBeginPaint(plat::Window w);
 void DrawEndPaint(plat::Window w);
+// The bounds, in client coordinates, of what the paint begun last repaints.
+plat::Rect DrawPaintArea();
 void DrawGetDc(plat::Window w);
 void DrawReleaseDc(plat::Window w);
 

@@ -65,6 +65,10 @@ void MergePairs(GraphSeries& s)
     }
     s.count = static_cast<int>(half);
     s.pointsPerValue *= 2;
+    // The points changed: their range and their drawing are measured anew.
+    s.range = {};
+    s.blocks = {};
+    s.drawn.valid = false;
 }
 
 // The point a bounded series stores next: false while it still waits for
@@ -142,24 +146,58 @@ void GraphClearSeries(KagParameter* control)
     if (gGraphSeriesNotices.cleared) gGraphSeriesNotices.cleared(control);
 }
 
+namespace {
+
+// The smaller (larger) of the two as a pass from the first point keeps it:
+// a value that is not a number never replaces one, and of equal values the
+// earlier stays.
+void Lower(double& kept, double v) { kept = std::min(kept, v); }
+void Higher(double& kept, double v) { kept = std::max(kept, v); }
+
+// An appendOnly series' range takes in the points added since it was last read.
+const GraphSeries::Range& CountedRange(const GraphSeries& s)
+{
+    GraphSeries::Range& r = s.range;
+    if (r.counted > s.count) r = {};
+    for (; r.counted < s.count; ++r.counted) {
+        const std::size_t i = static_cast<std::size_t>(r.counted);
+        Lower(r.xMin, s.x[i]);
+        Higher(r.xMax, s.x[i]);
+        Lower(r.yMin, s.y[i]);
+        Higher(r.yMax, s.y[i]);
+    }
+    return r;
+}
+
+}  // namespace
+
 void GraphGetDataRange(const GraphModel* model, double* xMin, double* xMax, double* yMin, double* yMax)
 {
     bool any = false;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     if (model) {
         for (const auto& s : model->series) {
+            if (s->count <= 0) continue;
+            // The first point of all starts the range, whatever it holds.
+            if (!any) {
+                x0 = x1 = s->x[0];
+                y0 = y1 = s->y[0];
+                any = true;
+            }
+            if (s->appendOnly) {
+                const GraphSeries::Range& r = CountedRange(*s);
+                Lower(x0, r.xMin);
+                Higher(x1, r.xMax);
+                Lower(y0, r.yMin);
+                Higher(y1, r.yMax);
+                continue;
+            }
             for (int i = 0; i < s->count; ++i) {
-                const double x = s->x[static_cast<std::size_t>(i)], y = s->y[static_cast<std::size_t>(i)];
-                if (!any) {
-                    x0 = x1 = x;
-                    y0 = y1 = y;
-                    any = true;
-                    continue;
-                }
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+                const std::size_t k = static_cast<std::size_t>(i);
+                Lower(x0, s->x[k]);
+                Higher(x1, s->x[k]);
+                Lower(y0, s->y[k]);
+                Higher(y1, s->y[k]);
             }
         }
     }

@@ -2,9 +2,12 @@
 // Line graphs: the static model of each graph and its named point series.
 // The owner of the data fills the series point by point; a graph without an
 // open window keeps its series and shows them when it is opened.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "views/graph_columns.h"
 
 struct KagParameter;
 struct GraphModel;
@@ -24,6 +27,23 @@ struct GraphSeries {
     long long pointsPerValue = 1;
     long long pendingCount = 0;
     double pendingX = 0.0, pendingY = 0.0;
+    // 1: the owner changes the points only by adding them (GraphAddPoint,
+    // with the merging of a bounded series), as the training graph's series
+    // are filled, so that what was measured and drawn of the points so far
+    // is kept and only the new points are taken in.
+    int appendOnly = 0;
+    // Kept of an appendOnly series: the smallest and largest x and y of its
+    // first `counted` points, leaving out values that are not numbers (the
+    // data range reads its first point itself), its y values by blocks, and
+    // its runs of points by the pixel columns of the open graph.
+    struct Range {
+        int counted = 0;
+        double xMin = std::numeric_limits<double>::infinity(), xMax = -std::numeric_limits<double>::infinity();
+        double yMin = std::numeric_limits<double>::infinity(), yMax = -std::numeric_limits<double>::infinity();
+    };
+    mutable Range range;
+    mutable GraphPointBlocks blocks;
+    mutable GraphColumnSummary drawn;
 };
 
 struct GraphModel {

@@ -6,6 +6,7 @@
 #include "platform/dc.h"
 #include "platform/display_scale.h"
 #include "platform/scrollbar.h"
+#include "platform/window.h"
 #include "views/draw_helpers.h"
 #include "views/shell_window.h"
 #include "views/view_export.h"
@@ -113,18 +114,49 @@ void FitAxis(int fromZero, double min, double max, int pixels, double& scale, do
 
 bool ScalingOn(const GraphModel* m, const GraphView* v) { return m && v && m->autoscale == 1 && !v->hold; }
 
-// Only the new segment is drawn; the window clips what lies outside.
+// Where the points of the graph fall now.
+GraphPlotGeometry GeometryOf(const GraphModel* m, const GraphView* v)
+{
+    return {v->xOrigin, m->xScale, v->yOrigin, m->yScale, v->plotWidth, v->plotHeight};
+}
+
+// A vertical line over rows of a column (y upward); rows beyond the plot's
+// margin cannot show and are left out.
+void DrawRows(KagParameter* control, int column, GraphRows rows, int colour)
+{
+    const GraphView* v = GraphViewOf(control);
+    constexpr int kMargin = 16;
+    rows.low = std::max(rows.low, -kMargin);
+    rows.high = std::min(rows.high, v->plotHeight + kMargin);
+    if (!rows.empty()) GraphDrawSegment(control, column, rows.low, column, rows.high + 1, colour);
+}
+
+// Only what the new point adds is drawn: the segment to it, or, when it
+// falls into the column of the point before, the rows of that column it
+// newly covers. The window clips what lies outside.
 void DrawAddedPoint(KagParameter* control, const GraphSeries* series, double x, double y)
 {
     const GraphModel* m = GraphModelOf(control);
     const GraphView* v = GraphViewOf(control);
-    if (m && v && series->count > 0 && m->xScale > 0 && m->yScale > 0) {
-        const std::size_t last = static_cast<std::size_t>(series->count - 1);
-        const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
-        const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
-        if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
-            GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
+    if (!m || !v || series->count <= 0 || !(m->xScale > 0) || !(m->yScale > 0)) return;
+    const std::size_t last = static_cast<std::size_t>(series->count - 1);
+    const GraphPlotGeometry g = GeometryOf(m, v);
+    GraphColumnSummary& drawn = series->drawn;
+    const bool summarised = series->appendOnly && drawn.valid && drawn.geometry == g && drawn.points == series->count;
+    const bool shown = summarised && drawn.shown;
+    GraphColumnStep step;
+    if (summarised && GraphSummaryAdd(drawn, x, y, step) && shown && !step.leads) {
+        // A column at or beyond the right edge shows nothing, as a segment there.
+        if (GraphPointColumn(g, x) < v->plotWidth) {
+            DrawRows(control, step.column, step.below, series->colour);
+            DrawRows(control, step.column, step.above, series->colour);
+        }
+        return;
     }
+    const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
+    const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
+    if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
+        GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
 }
 
 // The model's axis labels, which the statistics package also gets.
@@ -228,59 +260,91 @@ void GraphDrawSegment(KagParameter* control, int x1, int y1, int x2, int y2, int
     DrawSeriesLine(v->plot, x1 + gPictureOffsetX, h - y1, x2 + gPictureOffsetX, h - y2, colour);
 }
 
+void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1, double y1, int colour)
+{
+    const GraphModel* m = GraphModelOf(control);
+    const GraphView* v = GraphViewOf(control);
+    if (!m || !v) return;
+    GraphPixelLine line;
+    if (GraphSegmentPixels(GeometryOf(m, v), x0, y0, x1, y1, line))
+        GraphDrawSegment(control, line.x0, line.y0, line.x1, line.y1, colour);
+}
+
 namespace {
 
-// Cuts a segment to the box; false when none of it lies inside.
-bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right, double bottom)
+// The polyline through the points, segment by segment.
+void DrawEverySegment(KagParameter* control, const GraphSeries& s, const GraphPlotGeometry& g)
 {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return false;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(s.count); ++i) {
+        const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
+        if (GraphSegmentShown(a, b, g.height))
+            GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b, s.colour);
     }
-    const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
-    x1 = x0 + t1 * dx;
-    y1 = y0 + t1 * dy;
-    x0 = ax;
-    y0 = ay;
-    return true;
+}
+
+// The same pixels from the runs of points by columns: the segment into each
+// run, and the rows it covers.
+void DrawRuns(KagParameter* control, const GraphSeries& s, const GraphColumnSummary& summary)
+{
+    const GraphPlotGeometry& g = summary.geometry;
+    for (std::size_t k = 0; k < summary.runs.size(); ++k) {
+        const GraphColumnRun& run = summary.runs[k];
+        if (k > 0) {
+            const std::size_t i = static_cast<std::size_t>(run.first);
+            const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
+            if (GraphSegmentShown(a, b, g.height))
+                GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b,
+                                     s.colour);
+        }
+        DrawRows(control, run.column, run.rows, s.colour);
+    }
+}
+
+// Brings the summary to the series' points at the geometry: the points added
+// since are taken in, or all of them anew. False when the series does not
+// go by columns (it is drawn segment by segment).
+bool Summarised(GraphColumnSummary& summary, const GraphSeries& s, const GraphPlotGeometry& g)
+{
+    if (summary.valid && summary.geometry == g && summary.points <= s.count) {
+        GraphColumnStep step;
+        for (int i = summary.points; i < s.count; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (!GraphSummaryAdd(summary, s.x[k], s.y[k], step)) return false;
+        }
+        return true;
+    }
+    // A series only added to, whose x never falls, finds its columns' runs
+    // from its blocks of points.
+    if (s.appendOnly && GraphCountBlocks(s.blocks, s.x.data(), s.y.data(), s.count) && s.blocks.ordered)
+        return GraphSummariseByBlocks(summary, g, s.x.data(), s.y.data(), s.count, s.blocks);
+    return GraphSummarise(summary, g, s.x.data(), s.y.data(), s.count);
 }
 
 }  // namespace
-
-void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1, double y1, int colour)
-{
-    const GraphView* v = GraphViewOf(control);
-    if (!v) return;
-    constexpr double kNear = 32768;
-    const bool near = std::fabs(x0) < kNear && std::fabs(x1) < kNear && std::fabs(y0) < kNear && std::fabs(y1) < kNear;
-    // A point far outside is moved along its segment to a margin around the
-    // plot first, so that no line is drawn across millions of pixels.
-    if (!near && !ClipToBox(x0, y0, x1, y1, -16.0, -16.0, v->plotWidth + 16.0, v->plotHeight + 16.0)) return;
-    GraphDrawSegment(control, ClampPixel(x0), ClampPixel(y0), ClampPixel(x1), ClampPixel(y1), colour);
-}
 
 void GraphDrawSeries(KagParameter* control, const GraphSeries* s)
 {
     GraphModel* m = GraphModelOf(control);
     GraphView* v = GraphViewOf(control);
     if (!Drawable(m, v) || !s || s->count <= 0) return;
-    // x is truncated first, as a new point's segment is (GraphAddPoint).
-    auto px = [&](std::size_t i) { return std::trunc((s->x[i] - v->xOrigin) / m->xScale); };
-    auto py = [&](std::size_t i) { return (s->y[i] - v->yOrigin) / m->yScale; };
-    for (std::size_t i = 1; i < static_cast<std::size_t>(s->count); ++i) {
-        const double a = py(i - 1), b = py(i);
-        if (a < v->plotHeight || b < v->plotHeight) GraphDrawPlotSegment(control, px(i - 1), a, px(i), b, s->colour);
+    const GraphPlotGeometry g = GeometryOf(m, v);
+    // A series only added to keeps its summary from one painting to the
+    // next; a picture, or a series whose points may change, summarises its
+    // points for the one drawing.
+    const bool kept = s->appendOnly && !gPictureMode;
+    GraphColumnSummary once;
+    GraphColumnSummary& summary = kept ? s->drawn : once;
+    const bool unchanged = summary.valid && summary.geometry == g && summary.points == s->count;
+    const bool wasShown = unchanged && summary.shown;
+    if (!Summarised(summary, *s, g)) {
+        DrawEverySegment(control, *s, g);
+        return;
     }
+    DrawRuns(control, *s, summary);
+    if (!kept) return;
+    // The plot shows the summary when this painting covered the whole plot,
+    // or when it only drew again what was shown already.
+    summary.shown = wasShown || DrawPaintArea() == plat::get_client_rect(v->plot);
 }
 
 void GraphDrawAllSeries(KagParameter* control)

@@ -42,9 +42,12 @@ void AddTrainingSeries(bool verify)
     }
     gTrainSeries = GraphAddSeries(&gTrainingGraph, 0, trainName.c_str(), 64);
     gVerifySeries = verify ? GraphAddSeries(&gTrainingGraph, 0, verifyName.c_str(), 64) : nullptr;
-    // A run of any length keeps its curves within a few megabytes.
-    GraphBoundSeries(gTrainSeries, kTrainingSeriesPointLimit);
-    GraphBoundSeries(gVerifySeries, kTrainingSeriesPointLimit);
+    // A run of any length keeps its curves within a few megabytes; they take
+    // points only as the epochs add them, so a graph takes in only the new.
+    for (GraphSeries* s : {gTrainSeries, gVerifySeries}) {
+        GraphBoundSeries(s, kTrainingSeriesPointLimit);
+        if (s) s->appendOnly = 1;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "analysis/roc_curve.h"
+#include "analysis/analysis_views.h"
+#include "analysis/run_one.h"
 #include "engine/cases/run_results.h"
 #include "engine/training/training_params.h"
 #include "gui/status_bar.h"
@@ -42,15 +44,38 @@ void WriteTwoSpecies(const fs::path& file)
 constexpr const char* kTrainingWindow = "&Statistics/&Training Graph...";
 constexpr const char* kRocWindow = "&Statistics/&ROC Curve...";
 constexpr const char* kSensitivityWindow = "&Statistics/&Sensitivity...";
+constexpr const char* kSingleCaseWindow = "&Run/&Single Case...";
+constexpr const char* kOneOffWindow = "&Run/&One-off Case...";
+constexpr const char* kDataSetWindow = "&Run/&Data Set...";
+
+// The values a matrix shows: the texts of its cells that are not empty and
+// not "?" (a missing value).
+std::vector<std::string> ValuesShown(const char* matrix)
+{
+    std::vector<std::string> values;
+    KagParameter* record = KagFindParameter(matrix);
+    MatrixModel* model = record ? MatrixModelOf(record) : nullptr;
+    if (!model) return values;
+    for (int i = 0; i < model->rows * model->columns; ++i) {
+        std::string text;
+        MatrixCellText(model, i, text);
+        if (!text.empty() && text != "?") values.push_back(text);
+    }
+    return values;
+}
 
 // One window that measures a network: where it opens, the command run to
-// measure network A there (its window, its button), and the figures it shows.
+// measure network A there (its window, its button), the figures it shows
+// and the matrices that show what the run gave.
 struct FiguresCase {
     const char* name;
     const char* window;
     const char* measureWindow;
     const char* measureButton;
     std::vector<const char*> fields;
+    std::vector<const char*> matrices = {};
+    // What the window is set to before A is measured (null: nothing).
+    void (*prepare)() = nullptr;
 };
 
 class NetworkFigures : public WorkbenchTest {
@@ -89,10 +114,12 @@ protected:
         KagRefreshAllControls();
         Press("backprop_train", "&Train/&Back Propagation...");
     }
-    // Network B from the New Network dialog, the trained A not kept.
-    static void BuildNetworkB()
+    // Network B from the New Network dialog, the trained A not kept (a
+    // network as it was made is replaced without a question).
+    static void BuildNetworkB(bool replacesTrained = true)
     {
-        pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
+        if (replacesTrained)
+            pt::answer_modal([](plat::Window box) { pt::click(pt::message_box_button(box, plat::answer_no), {5, 5}); });
         Press("newnet_commit", "&File/New Ne&twork...");
         EXPECT_EQ(pt::modal_answers_left(), 0) << "the trained network was changed: Create asks first";
     }
@@ -108,11 +135,28 @@ TEST_F(NetworkFigures, AWindowShowsNoFigureOfTheNetworkBefore)
          {"training_error", "verification_error", "test_error"}},
         {"ROC curve", kRocWindow, kRocWindow, "roc_update", {"roc_area", "roc_threshold"}},
         {"sensitivity", kSensitivityWindow, kSensitivityWindow, "sensitivity_update", {"sensitivity_tbase", "sensitivity_vbase"}},
+        {"single case",
+         kSingleCaseWindow,
+         kSingleCaseWindow,
+         "runone_run",
+         {"runone_error"},
+         {"runone_inputs_matrix", "runone_outputs_matrix"}},
+        // The output units' activations: numbers, where the decoded class of
+        // a barely trained network may be unknown.
+        {"one-off case",
+         kOneOffWindow,
+         kOneOffWindow,
+         "oneoff_test",
+         {},
+         {"oneoff_outputs_matrix"},
+         [] { gOneoffOutputsShown.value = 1; }},
+        {"data set", kDataSetWindow, kDataSetWindow, "runall_run", {}, {"runall_results_matrix"}},
     };
     for (const FiguresCase& c : cases) {
         SCOPED_TRACE(c.name);
         TrainNetworkA();
         if (HasFatalFailure()) return;
+        if (c.prepare) c.prepare();
         Press(c.measureButton, c.measureWindow);
         ASSERT_TRUE(ChooseMenuItem(c.window));
         for (const char* field : c.fields) {
@@ -120,14 +164,19 @@ TEST_F(NetworkFigures, AWindowShowsNoFigureOfTheNetworkBefore)
             EXPECT_FALSE(text.empty()) << field << ": network A's figure is shown";
             EXPECT_NE(text, "0") << field;
         }
+        for (const char* matrix : c.matrices) EXPECT_FALSE(ValuesShown(matrix).empty()) << matrix << ": A's run is shown";
         if (c.window == kRocWindow) {
             ASSERT_TRUE(gRocSeries);
             EXPECT_GT(gRocSeries->count, 2) << "A's curve is drawn";
         }
 
+        // Two networks after A, as a user trying designs makes them.
         BuildNetworkB();
+        BuildNetworkB(false);
         ASSERT_TRUE(ChooseMenuItem(c.window));
         for (const char* field : c.fields) EXPECT_EQ(FieldText(field, c.window), "") << field << " after B was built";
+        for (const char* matrix : c.matrices)
+            EXPECT_TRUE(ValuesShown(matrix).empty()) << matrix << " after B was built: " << ValuesShown(matrix).front();
         if (c.window == kRocWindow) {
             EXPECT_TRUE(!gRocSeries || gRocSeries->count == 0) << "no curve of A";
         }

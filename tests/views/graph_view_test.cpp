@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
+#include "tests/support/metafile_readers.h"
 #include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
 #include "views/graph_view.h"
 #include "views/shell_window.h"
+#include "views/view_export.h"
 
 namespace {
 
@@ -184,6 +190,136 @@ TEST_F(Graph, AnAddedPointDrawsWhatAFullRepaintDraws)
     const std::vector<plat::Colour> full = Pixels(view->plot);
     EXPECT_EQ(incremental, full);
     EXPECT_GT(Count(view->plot, LineColour(0)), 100);
+}
+
+// A long noisy run with excursions: above the plot's top (where segments
+// wholly above are left out), below its bottom, and flat stretches.
+std::vector<std::pair<double, double>> LongRun(int points)
+{
+    std::vector<std::pair<double, double>> run;
+    unsigned noise = 2024;
+    for (int i = 0; i < points; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double jitter = ((noise >> 16) % 1000) / 1000.0 - 0.5;
+        double y = 0.15 + 0.6 * std::exp(-i / 4000.0) + 0.08 * jitter;
+        if (i % 2500 < 40) y = 1.3 + 0.3 * jitter;         // above the top
+        if (i % 3100 < 25) y = -0.4 + 0.2 * jitter;        // below the bottom
+        if (i % 1700 < 300) y = 0.3 + (i % 7 == 0) * 0.01;  // nearly flat
+        run.push_back({double(i), y});
+    }
+    return run;
+}
+
+// The plot's picture of the series as the polyline through every point:
+// each point at (trunc((x - x origin) / x scale), trunc((y - y origin) / y
+// scale)) upward from the plot's bottom, segments wholly above the plot left
+// out, each line without its end point, in a window of the plot's size.
+std::vector<plat::Colour> PolylinePicture(const GraphModel& m, const GraphView& v, plat::Size size)
+{
+    const plat::Bitmap bitmap = plat::create_bitmap(size.width, size.height);
+    const plat::Dc dc = plat::create_memory_dc();
+    const plat::Bitmap old = plat::select_bitmap(dc, bitmap);
+    plat::fill_rect(dc, {0, 0, size.width, size.height}, plat::stock_brush(plat::StockObject::white));
+    for (const auto& s : m.series) {
+        const plat::Pen pen = plat::create_pen(plat::PenStyle::solid, 1, LineColour(s->colour));
+        const plat::Pen was = plat::select_pen(dc, pen);
+        for (int i = 1; i < s->count; ++i) {
+            const double a = (s->y[std::size_t(i - 1)] - v.yOrigin) / m.yScale;
+            const double b = (s->y[std::size_t(i)] - v.yOrigin) / m.yScale;
+            if (!(a < v.plotHeight || b < v.plotHeight)) continue;
+            const int x0 = int((s->x[std::size_t(i - 1)] - v.xOrigin) / m.xScale);
+            const int x1 = int((s->x[std::size_t(i)] - v.xOrigin) / m.xScale);
+            plat::move_to(dc, {x0, v.plotHeight - int(a)});
+            plat::line_to(dc, {x1, v.plotHeight - int(b)});
+        }
+        plat::select_pen(dc, was);
+        plat::delete_object(pen);
+    }
+    std::vector<plat::Colour> pixels;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) pixels.push_back(plat::bitmap_pixel(bitmap, x, y) & 0xffffffu);
+    plat::select_bitmap(dc, old);
+    plat::delete_dc(dc);
+    plat::delete_object(bitmap);
+    return pixels;
+}
+
+// Tens of thousands of points in a plot a few hundred pixels wide: the
+// screen shows, pixel for pixel, the polyline through every one of them,
+// and a picture of the graph holds a few lines a column, not one a point.
+TEST_F(Graph, ManyPointsDrawThePolylineThroughEveryPointWithLinesByTheColumn)
+{
+    Open();
+    constexpr int kPoints = 30000;
+    // Filled as the training graph's series are, and as a series that may change.
+    Line("Training", LongRun(kPoints))->appendOnly = 1;
+    std::vector<std::pair<double, double>> verify;
+    for (const auto& [x, y] : LongRun(kPoints)) verify.push_back({x, y * 0.9 + 0.05});
+    Line("Verification", verify);
+    model.autoscale = 0;
+    // The whole run, a part of it a few points to a column, and the run
+    // panned down so that much of it lies above the plot.
+    struct Scales {
+        double x, y, yOrigin;
+    };
+    const Scales scales[] = {{double(kPoints) / (view->plotWidth - 5), 1.0 / view->plotHeight, 0.0},
+                             {7.0, 0.8 / view->plotHeight, 0.0},
+                             {40.0, 0.5 / view->plotHeight, 0.1}};
+    for (const Scales& sc : scales) {
+        SCOPED_TRACE(sc.x);
+        model.xScale = sc.x;
+        model.yScale = sc.y;
+        GraphRefresh(record);
+        view->yOrigin = sc.yOrigin;
+        GraphRedrawPlot(record);
+        const plat::Rect client = plat::get_client_rect(view->plot);
+        const std::vector<plat::Colour> shown = Pixels(view->plot);
+        EXPECT_EQ(shown, PolylinePicture(model, *view, {client.width(), client.height()}));
+        EXPECT_GT(Count(view->plot, LineColour(0)), 400);
+        EXPECT_GT(Count(view->plot, LineColour(1)), 400);
+    }
+    model.xScale = scales[0].x;
+    model.yScale = scales[0].y;
+    GraphRefresh(record);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("sorvex-graph-columns-" + std::to_string(getpid()) + ".emf");
+    ASSERT_EQ(GraphSaveMetafile(record, file.string(), 1), 1);
+    const metafile_test::EmfPicture picture = metafile_test::ReadEmf(metafile_test::ReadBytes(file.string()));
+    std::filesystem::remove(file);
+    ASSERT_EQ(picture.error, "");
+    EXPECT_LT(picture.lines, 2 * 3 * view->plotWidth + 200) << "at most a few lines a column of each series";
+    EXPECT_GT(picture.lines, view->plotWidth) << "the curves are in the picture";
+}
+
+// A series filled as the training graph's are, point by point while the
+// graph is open, many points to a column: what the added points drew is
+// what a full repaint draws, which is the polyline through every point.
+TEST_F(Graph, PointsAddedOneByOneManyToAColumnDrawWhatAFullRepaintDraws)
+{
+    Open();
+    constexpr int kPoints = 12000;
+    GraphSeries* s = Line("Training", {{0, 0.5}});
+    s->appendOnly = 1;
+    model.autoscale = 0;
+    model.xScale = double(kPoints) / (view->plotWidth - 5);
+    model.yScale = 1.0 / view->plotHeight;
+    GraphRefresh(record);
+    pt::run_until_idle();
+    const std::vector<std::pair<double, double>> run = LongRun(kPoints);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        double y = run[i].second;
+        if (i == 5000) y = 1e15;  // far above and below: cut at the plot's margin
+        if (i == 7000) y = -1e15;
+        GraphAddPoint(record, s, run[i].first, y);
+    }
+    const std::vector<plat::Colour> incremental = Pixels(view->plot);
+    plat::invalidate(view->plot, true);
+    const std::vector<plat::Colour> full = Pixels(view->plot);
+    EXPECT_EQ(incremental, full);
+    EXPECT_GT(Count(view->plot, LineColour(0)), 400);
+    // The graph kept its columns all along: the points drew only what they added.
+    EXPECT_TRUE(s->drawn.valid && s->drawn.shown && s->drawn.points == s->count);
 }
 
 // Every name in the key is drawn whole, with room to spare before the
