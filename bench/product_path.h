@@ -3,6 +3,8 @@
 // its figures are read against the processor they were measured on: the
 // kernels the engine's products ran on and the processor's name.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -22,8 +24,18 @@ inline std::string ProcessorName()
     return "unknown";
 }
 
+// SORVEX_BENCH_PRODUCTS=avx2 (or library) holds the products to a narrower
+// path than the processor's widest, so that a processor with AVX-512 can
+// give the figures of one without it (the peers' library is held there by
+// its own OPENBLAS_CORETYPE=Haswell). Called before the first product.
 inline void PrintProductPath()
 {
+    if (const char* asked = std::getenv("SORVEX_BENCH_PRODUCTS")) {
+        const bool held = std::strcmp(asked, "avx2") == 0     ? DenseUseProducts(DenseProducts::kAvx2Tiles)
+                          : std::strcmp(asked, "library") == 0 ? DenseUseProducts(DenseProducts::kLibrary)
+                                                               : false;
+        if (!held) std::fprintf(stderr, "SORVEX_BENCH_PRODUCTS=%s: no such path here; the widest runs\n", asked);
+    }
     std::printf("product path: %s\nprocessor: %s\n", DenseProductPathName(), ProcessorName().c_str());
     std::fflush(stdout);
 }
