@@ -124,8 +124,9 @@ TEST_F(NetworkSetRecovery, ASessionKilledWithThreeNetworksIsRecoveredAtTheNextSt
     const fs::path ready = temp / "ready";
     ChildProcess killed = StartSession("AddsThreeNetworksAndWaits", ready);
     ASSERT_TRUE(killed.started());
-    // It says when its three networks are in the set; it ends only by a fault.
-    for (int i = 0; i < 1200 && !fs::exists(ready) && !killed.Ended(); ++i)
+    // It says when its three networks are in the set, however long a loaded
+    // machine takes; it ends only by a fault.
+    for (const HangCap cap; !fs::exists(ready) && !killed.Ended() && !cap.Reached();)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(ready)) << Log("AddsThreeNetworksAndWaits");
     const int status = killed.KillAndWait(SIGKILL);

@@ -127,7 +127,8 @@ protected:
             const std::string display = ":" + std::to_string(number);
             server = ChildProcess({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
             const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int i = 0; i < 200 && !fs::exists(socket) && !server.Ended(); ++i) Wait(50);
+            // However long a loaded machine takes to start it; one that ended is not waited for.
+            for (const HangCap cap; !fs::exists(socket) && !server.Ended() && !cap.Reached();) Wait(50);
             if (!fs::exists(socket)) {
                 skipped = true;
                 return false;
@@ -138,8 +139,8 @@ protected:
         }
         ChildProcess session =
             StartThisTestProgram("NetworkSetSessionEndChild.AddsThreeNetworksAndRuns", variables, (temp / "session.log").string());
-        // It says when its networks are in the set.
-        for (int i = 0; i < 2400 && !fs::exists(ready) && !session.Ended(); ++i) Wait(50);
+        // It says when its networks are in the set, however long a loaded machine takes.
+        for (const HangCap cap; !fs::exists(ready) && !session.Ended() && !cap.Reached();) Wait(50);
         EXPECT_TRUE(fs::exists(ready)) << Log();
         if (!fs::exists(ready)) return false;
         int status = 0;

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -86,7 +87,8 @@ TEST(DisplayLost, TheWorkbenchEndsAndRemovesItsWorkingFilesWhenItsXServerGoes)
     const std::string display = ":" + std::to_string(number);
     ChildProcess server({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 200 && !fs::exists(socket) && !server.Ended(); ++i) Wait(50);
+    // However long a loaded machine takes to start it; one that ended is not waited for.
+    for (const HangCap cap; !fs::exists(socket) && !server.Ended() && !cap.Reached();) Wait(50);
     if (!fs::exists(socket)) GTEST_SKIP() << "Xvfb did not start: the workbench is not started on an X server";
 
     const fs::path ready = temp / "ready";
@@ -97,12 +99,19 @@ TEST(DisplayLost, TheWorkbenchEndsAndRemovesItsWorkingFilesWhenItsXServerGoes)
          "ASAN_OPTIONS=detect_leaks=0", std::string(kChildTemp) + "=" + temp.string(),
          std::string(kChildReady) + "=" + ready.string()},
         log.string());
-    for (int i = 0; i < 1200 && !fs::exists(ready) && !session.Ended(); ++i) Wait(50);
+    // The file is made before its two lines are in it: the session is ready
+    // once both are, however long a loaded machine takes to get there.
+    const auto told = [&ready] {
+        std::ifstream in(ready);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        return std::count(text.begin(), text.end(), '\n') == 2;
+    };
+    for (const HangCap cap; !told() && !session.Ended() && !cap.Reached();) Wait(50);
     auto said = [&log] {
         std::ifstream in(log);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    ASSERT_TRUE(fs::exists(ready)) << "the run did not start:\n" << said();
+    ASSERT_TRUE(told()) << "the run did not start:\n" << said();
     std::string workFile, designerFile;
     {
         std::ifstream in(ready);
@@ -116,8 +125,9 @@ TEST(DisplayLost, TheWorkbenchEndsAndRemovesItsWorkingFilesWhenItsXServerGoes)
     server.KillAndWait(SIGKILL);
     int status = 0;
     bool ended = false;
-    // A program stuck on its dead connection is still there long after this.
-    for (int i = 0; i < 200 && !ended; ++i) {
+    // However long a loaded machine takes to end it; a program stuck on its
+    // dead connection is still there when the cap is reached.
+    for (const HangCap cap; !ended && !cap.Reached();) {
         ended = session.Ended(&status);
         if (!ended) Wait(50);
     }

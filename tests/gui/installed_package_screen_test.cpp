@@ -22,6 +22,7 @@
 
 #include "platform/fonts.h"
 #include "platform/program_version.h"
+#include "tests/support/hang_cap.h"
 #include "tests/support/xvfb_child.h"
 
 namespace {
@@ -260,10 +261,10 @@ public:
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    // Waits for the end (at most tries tenths of a second); true when it ended.
-    bool Ended(int tries = 300)
+    // Waits for the end, however long a loaded machine takes; false when it hangs.
+    bool Ended()
     {
-        for (int i = 0; i < tries && !ended_; ++i) {
+        for (const HangCap cap; !ended_ && !cap.Reached();) {
             if (waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
             else usleep(100000);
         }
@@ -278,10 +279,11 @@ private:
 bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 
-// The workbench's frame once the window manager shows it: its window id, or "".
+// The workbench's frame once the window manager shows it, however long a
+// loaded machine takes: its window id, or "" when it never comes.
 std::string FrameWindow()
 {
-    for (int i = 0; i < 300; ++i, usleep(100000)) {
+    for (const HangCap cap; !cap.Reached(); usleep(100000)) {
         const std::string id = Trimmed(Shell("xdotool search --onlyvisible --classname sorvex 2>/dev/null | head -1").text);
         if (!id.empty()) return id;
     }
@@ -308,7 +310,10 @@ pid_t StartOpenbox()
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && !Quiet("wmctrl -m"); ++i) usleep(50000);
+    // However long a loaded machine takes to start it; one that ended is not waited for.
+    siginfo_t ended{};
+    for (const HangCap cap; pid > 0 && !Quiet("wmctrl -m") && !cap.Reached(); usleep(50000))
+        if (waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) break;
     return pid;
 }
 
@@ -361,7 +366,7 @@ void InstalledProgramOnTheDesktop()
         const std::string id = FrameWindow();
         ASSERT_FALSE(id.empty()) << Shell("cat " + Quoted(elsewhere / "said.txt")).text;
         std::string title;
-        for (int i = 0; i < 100 && title.find("iris") == std::string::npos; ++i, usleep(100000))
+        for (const HangCap cap; title.find("iris") == std::string::npos && !cap.Reached(); usleep(100000))
             title = Property(id, "WM_NAME");
         EXPECT_NE(title.find("iris"), std::string::npos) << title;
         EXPECT_NE(Property(id, "WM_CLASS").find("\"sorvex\""), std::string::npos) << Property(id, "WM_CLASS");
@@ -375,7 +380,9 @@ void InstalledProgramOnTheDesktop()
         // read-only program folder): a name typed there alone is found there.
         std::ofstream(home / "start.pat") << std::ifstream(scratch / "data/iris.pat").rdbuf();
         ASSERT_TRUE(Quiet("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+f p"));
-        for (int i = 0; i < 100 && title.find("start") == std::string::npos; ++i, usleep(100000)) {
+        // Typed again every two seconds, should the box not have been there yet.
+        const HangCap opened;
+        for (int i = 0; title.find("start") == std::string::npos && !opened.Reached(); ++i, usleep(100000)) {
             if (i % 20 == 0) Quiet("xdotool type --delay 20 start.pat && xdotool key Return");
             title = Property(id, "WM_NAME");
         }
@@ -383,14 +390,16 @@ void InstalledProgramOnTheDesktop()
         // The user moves the frame (smaller, so that it fits the screen where it is
         // put), keeps the places (Options > Settings...,
         // Save places now), then ends with File > Exit.
-        ASSERT_TRUE(Quiet("wmctrl -i -r " + id + " -e 0,100,80,760,560"));
+        // Where it was before the move, read first: the move may be done by
+        // the time the command returns.
         const std::string before = Place(id);
-        for (int i = 0; i < 50 && Place(id) == before; ++i) usleep(100000);
+        ASSERT_TRUE(Quiet("wmctrl -i -r " + id + " -e 0,100,80,760,560"));
+        for (const HangCap cap; Place(id) == before && !cap.Reached();) usleep(100000);
         left = Place(id);
         const fs::path kept = home / ".config/sorvex/QNN.POS";
         ASSERT_FALSE(fs::exists(kept));
         ASSERT_TRUE(Quiet("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+o s"));
-        for (int i = 0; i < 100 && !fs::exists(kept); ++i) {
+        for (const HangCap cap; !fs::exists(kept) && !cap.Reached();) {
             Quiet("xdotool key --clearmodifiers alt+v");
             for (int j = 0; j < 10 && !fs::exists(kept); ++j) usleep(100000);
         }
@@ -414,11 +423,11 @@ void InstalledProgramOnTheDesktop()
         const std::string id = FrameWindow();
         ASSERT_FALSE(id.empty());
         std::string title;
-        for (int i = 0; i < 100 && title.find("flowers") == std::string::npos; ++i, usleep(100000))
+        for (const HangCap cap; title.find("flowers") == std::string::npos && !cap.Reached(); usleep(100000))
             title = Property(id, "WM_NAME");
         EXPECT_NE(title.find("flowers"), std::string::npos) << title;
         std::string place;
-        for (int i = 0; i < 50 && (place = Place(id)) != left; ++i) usleep(100000);
+        for (const HangCap cap; (place = Place(id)) != left && !cap.Reached();) usleep(100000);
         EXPECT_EQ(place, left) << "the frame comes back where it was left; the user's folder holds "
                                << Shell("cat " + Quoted(home / ".config/sorvex/QNN.POS")).text;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/program_folder.h"
+#include "files/netbank_file.h"
 #include "gui/event_road.h"
 #include "gui/help_calls.h"
 #include "gui/menu_tree.h"
@@ -24,9 +26,11 @@
 #include "gui/window_positions.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/message.h"
+#include "platform/services/stale_files.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/alloc_probe.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -67,15 +71,40 @@ fs::path ProgramCopy(const char* name, bool data)
     return folder;
 }
 
-// Runs the copy headless with a settings store of its own; SIGTERM after
-// five seconds, SIGKILL twenty seconds later. The exit status of the shell.
+// Runs the copy headless with a settings store and a temporary folder of its
+// own. A start that is refused ends by itself; one that goes through is
+// ended by SIGTERM once it has written its first document, the empty network
+// set in its working file, however long a loaded machine takes to get there
+// (a hang fails, saying so). The wait status of the program.
 int RunProgramCopy(const fs::path& folder, const std::string& before = "")
 {
-    const std::string command = "cd '" + folder.string() +
-                                "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout --preserve-status "
-                                "-k 20 5 " +
-                                before + "./sorvex >/dev/null 2>said.txt";
-    return std::system(command.c_str());
+    const fs::path temp = folder / "tmp";
+    fs::create_directories(temp);
+    ChildProcess program({"/bin/sh", "-c",
+                          "cd '" + folder.string() +
+                              "' && exec env SORVEX_SCREEN=headless SORVEX_REGISTRY=registry TMPDIR='" + temp.string() +
+                              "' " + before + "./sorvex >/dev/null 2>said.txt"});
+    const auto started = [&temp] {
+        for (const auto& entry : fs::directory_iterator(temp)) {
+            std::error_code gone;
+            const auto size = fs::file_size(entry.path(), gone);
+            if (plat::is_made_name(entry.path().filename().string(), kNetbankWorkFilePrefix) && !gone && size > 0)
+                return true;
+        }
+        return false;
+    };
+    int status = -1;
+    if (!WaitUntil([&] { return program.Ended(&status) || started(); })) {
+        ADD_FAILURE() << "the program neither ended nor started in " << kHangSeconds << " s";
+        return -1;
+    }
+    if (!program.started()) return status;
+    ::kill(program.pid(), SIGTERM);
+    if (!WaitUntil([&] { return program.Ended(&status); })) {
+        ADD_FAILURE() << "the program did not end in " << kHangSeconds << " s after SIGTERM";
+        return -1;
+    }
+    return status;
 }
 
 std::string SaidBy(const fs::path& folder)
@@ -282,12 +311,8 @@ TEST(StartupFiles, TheRealProgramEndsWithANonZeroCodeWhenItsGuiDefinitionIsAPipe
             entry.path().filename() == "qnn.msg" || entry.path().filename() == "QNNDEF.POS")
             fs::copy_file(entry.path(), folder / entry.path().filename());
     PutInPlace(folder / "qnn.lay", Stand::fifo);
-    // Without a reader the pipe would hold the program for ever; the timeout
-    // turns a hang into a failure.
-    const std::string command =
-        "cd '" + folder.string() +
-        "' && SORVEX_SCREEN=headless SORVEX_REGISTRY=registry timeout 60 ./sorvex >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
+    // Without a reader the pipe would hold the program for ever: a hang fails, saying so.
+    const int status = RunProgramCopy(folder);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kExitNoLayoutFile);
     fs::remove_all(folder);

@@ -141,10 +141,26 @@ Layout FrameLayout()
             client.width() - mdi.width()};
 }
 
-// The frame fills the desktop window and its parts lie as they did at start.
+// Whether the workbench has heard the size the window manager gave its window:
+// the frame is as wide as the desktop window.
+bool HeardTheSize() { return plat::get_client_rect(gMainWindow).width() == pt::desktop_window().size.width; }
+
+// Whether the frame fills the desktop window and its parts lie as they did at start.
+bool LaidOut(const Layout& atStart)
+{
+    const Layout now = FrameLayout();
+    return !plat::is_minimised(gMainWindow) && HeardTheSize() && now.barBelow == atStart.barBelow &&
+           now.barWidthShort == atStart.barWidthShort && now.mdiAboveBar == atStart.mdiAboveBar &&
+           now.mdiWidthShort == atStart.mdiWidthShort && EmptyShare() < 0.1;
+}
+
+// The frame fills the desktop window and its parts lie as they did at start,
+// once the workbench has heard all the window manager did, however long a
+// loaded machine takes.
 void ExpectLaidOut(const char* when, const Layout& atStart)
 {
     SCOPED_TRACE(when);
+    PumpUntil([&] { return LaidOut(atStart); });
     EXPECT_FALSE(plat::is_minimised(gMainWindow));
     EXPECT_EQ(plat::get_client_rect(gMainWindow).width(), pt::desktop_window().size.width);
     const Layout now = FrameLayout();
@@ -195,7 +211,7 @@ void UnderTheWindowManager()
     fs::path folder;
     std::string id;
     ASSERT_NO_FATAL_FAILURE(StartFrameUnder("openbox", wm, folder, id));
-    PumpFor(300);
+    PumpUntil([] { return HeardTheSize() && FrameLayout().barBelow == 0 && EmptyShare() < 0.1; });
     const Layout atStart = FrameLayout();
     EXPECT_EQ(atStart.barBelow, 0);
     EXPECT_LT(EmptyShare(), 0.1);
@@ -206,28 +222,24 @@ void UnderTheWindowManager()
     int presents = pt::desktop_window().presents;
     ASSERT_TRUE(Run("wmctrl -i -a " + id));
     EXPECT_TRUE(PumpUntil([] { return !plat::is_minimised(gMainWindow); })) << "the frame stayed iconified";
-    PumpFor(300);
+    PumpUntil([&] { return pt::desktop_window().presents > presents; });
     EXPECT_GT(pt::desktop_window().presents, presents);
     ExpectLaidOut("restored from the icon", atStart);
 
     ASSERT_TRUE(Run("wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz"));
     EXPECT_TRUE(PumpUntil([&] { return pt::desktop_window().size.width > start.width; })) << "not maximised";
-    PumpFor(300);
     ExpectLaidOut("maximised", atStart);
     ASSERT_TRUE(Run("xdotool windowminimize " + id));
     PumpUntil([] { return plat::is_minimised(gMainWindow); });
     ASSERT_TRUE(Run("wmctrl -i -a " + id));
     EXPECT_TRUE(PumpUntil([] { return !plat::is_minimised(gMainWindow); })) << "the maximised frame stayed iconified";
-    PumpFor(300);
     ExpectLaidOut("maximised, restored from the icon", atStart);
     ASSERT_TRUE(Run("wmctrl -i -r " + id + " -b remove,maximized_vert,maximized_horz"));
     EXPECT_TRUE(PumpUntil([&] { return pt::desktop_window().size == start; })) << "not restored to its size";
-    PumpFor(300);
     ExpectLaidOut("restored", atStart);
 
     ASSERT_TRUE(Run("xdotool windowsize " + id + " 700 520"));
     EXPECT_TRUE(PumpUntil([] { return pt::desktop_window().size == plat::Size{700, 520}; })) << "not resized";
-    PumpFor(300);
     ExpectLaidOut("resized", atStart);
 
     StopTestWorkbench(folder);
@@ -249,7 +261,7 @@ void StaysIconifiedUntilRestored(const std::string& name)
     std::string id;
     ASSERT_NO_FATAL_FAILURE(StartFrameUnder(name, wm, folder, id));
     ASSERT_TRUE(PumpUntil([&] { return WmState(id) == "Normal"; })) << "not managed: " << WmState(id);
-    PumpFor(300);
+    PumpUntil(HeardTheSize);
     const Layout atStart = FrameLayout();
 
     ASSERT_TRUE(Run("xdotool windowminimize " + id));
@@ -266,7 +278,7 @@ void StaysIconifiedUntilRestored(const std::string& name)
 
     ASSERT_TRUE(Run(RestoreCommand(name, id)));
     EXPECT_TRUE(PumpUntil([] { return !plat::is_minimised(gMainWindow); })) << "the frame stayed iconified";
-    PumpFor(300);
+    PumpUntil([&] { return WmState(id) == "Normal" && Mapped(id); });
     EXPECT_EQ(WmState(id), "Normal");
     EXPECT_TRUE(Mapped(id));
     ExpectLaidOut("restored from the icon", atStart);
@@ -492,18 +504,27 @@ void OneStartFromTheFolder()
     ASSERT_EQ(KagStartUp(""), 0);
     ASSERT_EQ(std::string(plat::screen_name()), "sdl");
     ASSERT_TRUE(PumpUntil([] { return pt::desktop_window().shown && pt::desktop_window().presents > 0; }));
-    PumpFor(1500);
-    std::string id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-    plat::Rect shown;
-    EXPECT_TRUE(!id.empty() && ManagedFrameRect(id, shown)) << "the frame's window was not found";
     // with no window manager nothing draws decorations: the window is the
     // frame less the layer's own decorations, at the kept place
+    const auto expectedNow = [] {
+        const plat::Rect client = plat::get_window_rect(gMainWindow);
+        return ScreenIsManaged() ? kKeptFrame
+                                 : plat::Rect{kKeptFrame.left, kKeptFrame.top, kKeptFrame.left + client.width(),
+                                              kKeptFrame.top + client.height()};
+    };
+    // Until the window manager has framed and placed the window and the
+    // workbench has put it right, however long a loaded machine takes.
+    std::string id;
+    plat::Rect shown;
+    const auto found = [&] {
+        id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return !id.empty() && ManagedFrameRect(id, shown);
+    };
+    PumpUntil([&] { return found() && shown == expectedNow(); });
+    EXPECT_TRUE(found()) << "the frame's window was not found";
     const plat::Rect client = plat::get_window_rect(gMainWindow);
-    const plat::Rect expected = ScreenIsManaged()
-                                    ? kKeptFrame
-                                    : plat::Rect{kKeptFrame.left, kKeptFrame.top, kKeptFrame.left + client.width(),
-                                                 kKeptFrame.top + client.height()};
+    const plat::Rect expected = expectedNow();
     EXPECT_LT(client.width(), kKeptFrame.width());
     EXPECT_EQ(shown, expected) << "the window manager shows the frame at " << shown.left << "," << shown.top << " "
                                << shown.width() << "x" << shown.height();

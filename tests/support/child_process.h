@@ -2,7 +2,8 @@
 // A process a test starts, owned by an object: however the test ends (a
 // failed assertion returns early, an exception), the destructor kills what
 // is still running and waits for it, so that nothing a test started outlives
-// its test program.
+// its test program. What a test waits for from its child (its word, its
+// end) it waits for under a HangCap.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/hang_cap.h"
 
 class ChildProcess {
 public:
