@@ -59,10 +59,11 @@ inline void AddThreeIrisNetworksToTheSet(const std::filesystem::path& folder)
 }
 
 // A test whose workbench keeps its working files in `temp`, a folder of the
-// test's own, while its program folder lies outside it. TMPDIR is the run's
-// again between starts and at the end, when the folder goes. With a child
-// marker the test runs only in the test program, not in the sessions it
-// starts of itself (which have that variable set).
+// test's own. Its program folder is made in the run's temporary folder,
+// outside `temp`; TMPDIR then names `temp` for the start, and the run's
+// folder again at the end, when `temp` goes. With a child marker the test
+// runs only in the test program, not in the sessions it starts of itself
+// (which have that variable set).
 class NetworkSetSessionTest : public ::testing::Test {
 protected:
     NetworkSetSessionTest(const char* tempStem, const char* programStem, const char* childMarker = nullptr)
@@ -75,7 +76,7 @@ protected:
         if (InSession()) GTEST_SKIP() << "runs in the test program, not in its sessions";
         const char* tmp = std::getenv("TMPDIR");
         oldTmp = tmp ? tmp : "";
-        temp = std::filesystem::temp_directory_path() / (tempStem_ + std::to_string(getpid()));
+        temp = std::filesystem::temp_directory_path() / (std::string(tempStem_) + std::to_string(getpid()));
         std::filesystem::remove_all(temp);
         std::filesystem::create_directories(temp);
     }
@@ -112,7 +113,7 @@ protected:
     bool started = false;
 
 private:
-    std::string tempStem_;
+    const char* tempStem_;
     const char* programStem_;
     const char* childMarker_;
 };
