@@ -21,8 +21,7 @@
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/netbank_index.h"
-#include "gui/kag_parameter.h"
-#include "platform/dialogs/message_box.h"
+#include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -50,35 +49,9 @@ struct Kept {
     std::int64_t index = 0;
 };
 
-class DamagedWorkFile : public testing::Test {
+class DamagedWorkFile : public NetworkSetSessionTest {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        oldTmp = tmp ? tmp : "";
-        temp = fs::temp_directory_path() / ("sorvex-damaged-work-" + std::to_string(getpid()));
-        fs::remove_all(temp);
-        fs::create_directories(temp);
-    }
-    void TearDown() override
-    {
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        if (started) StopTestWorkbench(folder);
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(temp, ec);
-    }
-    void Start(const std::function<void(plat::Window)>& answer = {})
-    {
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-        PrepareTestProgramFolder("sorvex-damaged-work-program-", folder);
-        setenv("TMPDIR", temp.c_str(), 1);
-        pt::reset({1024, 768});
-        if (answer) pt::answer_modal(answer);
-        ASSERT_EQ(KagStartUp(""), 0);
-        DriveWorkbench();
-        started = true;
-    }
+    DamagedWorkFile() : NetworkSetSessionTest("sorvex-damaged-work-", "sorvex-damaged-work-program-") {}
     void Stop()
     {
         gPatternsModified = gNetbankModified = gNetworkModified = 0;
@@ -89,15 +62,7 @@ protected:
     void MakeThree(Kept& kept)
     {
         Start();
-        OpenIrisWithPerceptron(folder, 3);
-        ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
-        for (int i = 0; i < 3; ++i) {
-            KagParameter* add = KagFindParameter("netbank_addnet");
-            ASSERT_TRUE(add && plat::is_window(add->control));
-            pt::click(add->control, {5, 5});
-            DriveWorkbench();
-        }
-        ASSERT_EQ(gCurrentNetbank->count, 3);
+        ASSERT_NO_FATAL_FAILURE(AddThreeIrisNetworksToTheSet(folder));
         kept.bytes = Read(gNetbankWorkFile);
         for (int i = 0; i < 3; ++i) {
             kept.starts[i] = gCurrentNetbank->startOffset[i];
@@ -108,9 +73,6 @@ protected:
         fs::remove_all(temp);
         fs::create_directories(temp);
     }
-    std::string oldTmp;
-    fs::path temp, folder;
-    bool started = false;
 };
 
 TEST_F(DamagedWorkFile, TheWholeRecordsAreOfferedAndSavedAsOffered)
@@ -148,10 +110,7 @@ TEST_F(DamagedWorkFile, TheWholeRecordsAreOfferedAndSavedAsOffered)
         const fs::path left = temp / ("BNTdmg" + std::to_string(100 + round++));
         Write(left, damaged);
         std::vector<std::string> offers;
-        Start([&offers](plat::Window box) {
-            offers.push_back(pt::message_box_text(box));
-            pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
-        });
+        Start(&offers);
         ASSERT_EQ(offers.size(), 1u) << "nothing was offered";
         ASSERT_TRUE(gCurrentNetbank);
         ASSERT_EQ(gCurrentNetbank->count, c.offered) << offers[0];
@@ -188,10 +147,7 @@ TEST_F(DamagedWorkFile, ARecoveredSetStaysWhenAFileIsNamedOnTheCommandLine)
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", given / "iris.pat");
     gGivenFiles = {(given / "iris.pat").string()};
     std::vector<std::string> boxes;
-    Start([&boxes](plat::Window box) {
-        boxes.push_back(pt::message_box_text(box));
-        pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
-    });
+    Start(&boxes);
     gGivenFiles.clear();
     ASSERT_EQ(boxes.size(), 1u) << "more than the recovery was asked: " << (boxes.empty() ? "" : boxes.back());
     EXPECT_EQ(boxes[0].find("\\r\\n"), std::string::npos) << "the line breaks show as text: " << boxes[0];

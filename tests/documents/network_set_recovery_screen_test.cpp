@@ -16,13 +16,11 @@
 #include "documents/netbank_manage.h"
 #include "documents/network_commands.h"
 #include "files/netbank_file.h"
-#include "files/netbank_work_file.h"
 #include "files/netbank_index.h"
-#include "gui/kag_parameter.h"
-#include "platform/dialogs/message_box.h"
-#include "platform/services/stale_files.h"
+#include "files/netbank_work_file.h"
 #include "platform/window.h"
 #include "tests/support/child_process.h"
+#include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -36,23 +34,6 @@ constexpr const char* kChildReady = "SORVEX_RECOVERY_READY";
 
 bool InChild() { return std::getenv(kChildMarker) != nullptr; }
 
-void Click(const char* name)
-{
-    KagParameter* record = KagFindParameter(name);
-    ASSERT_TRUE(record && plat::is_window(record->control)) << name << " is not shown";
-    pt::click(record->control, {5, 5});
-    DriveWorkbench();
-}
-
-// The working files of sessions in the folder.
-std::vector<fs::path> WorkFilesIn(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (plat::is_made_name(entry.path().filename().string(), kNetbankWorkFilePrefix)) files.push_back(entry.path());
-    return files;
-}
-
 // The sessions the tests below start and kill.
 TEST(NetworkSetRecoveryChild, AddsThreeNetworksAndWaits)
 {
@@ -60,10 +41,7 @@ TEST(NetworkSetRecoveryChild, AddsThreeNetworksAndWaits)
     setenv("TMPDIR", std::getenv(kChildTemp), 1);
     fs::path folder;
     ASSERT_EQ(StartTestWorkbench("sorvex-recovery-child-", folder), 0);
-    OpenIrisWithPerceptron(folder, 3);
-    ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
-    for (int i = 0; i < 3; ++i) Click("netbank_addnet");
-    ASSERT_EQ(gCurrentNetbank->count, 3);
+    ASSERT_NO_FATAL_FAILURE(AddThreeIrisNetworksToTheSet(folder));
     std::ofstream(std::getenv(kChildReady)) << "ready\n";
     for (;;) pause();  // until killed
 }
@@ -81,26 +59,9 @@ TEST(NetworkSetRecoveryChild, StartsBesideALiveSession)
     StopTestWorkbench(folder);
 }
 
-class NetworkSetRecovery : public testing::Test {
+class NetworkSetRecovery : public NetworkSetSessionTest {
 protected:
-    void SetUp() override
-    {
-        if (InChild()) GTEST_SKIP() << "runs in the test program, not in its sessions";
-        const char* tmp = std::getenv("TMPDIR");
-        oldTmp = tmp ? tmp : "";
-        temp = fs::temp_directory_path() / ("sorvex-recovery-temp-" + std::to_string(getpid()));
-        fs::remove_all(temp);
-        fs::create_directories(temp);
-    }
-    void TearDown() override
-    {
-        if (InChild()) return;
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        if (started) StopTestWorkbench(folder);
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(temp, ec);
-    }
+    NetworkSetRecovery() : NetworkSetSessionTest("sorvex-recovery-temp-", "sorvex-recovery-program-", kChildMarker) {}
     // A session of this test program in the shared temporary folder.
     ChildProcess StartSession(const char* test, const fs::path& ready = {})
     {
@@ -114,9 +75,6 @@ protected:
         std::ifstream in(temp / (std::string(test) + ".log"));
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string oldTmp;
-    fs::path temp, folder;
-    bool started = false;
 };
 
 TEST_F(NetworkSetRecovery, ASessionKilledWithThreeNetworksIsRecoveredAtTheNextStart)
@@ -138,17 +96,8 @@ TEST_F(NetworkSetRecovery, ASessionKilledWithThreeNetworksIsRecoveredAtTheNextSt
     EXPECT_EQ(kept->count, 3);
 
     // The next start offers it and recovers every network.
-    PrepareTestProgramFolder("sorvex-recovery-program-", folder);
-    setenv("TMPDIR", temp.c_str(), 1);
-    pt::reset({1024, 768});
     std::vector<std::string> offers;
-    pt::answer_modal([&offers](plat::Window box) {
-        offers.push_back(pt::message_box_text(box));
-        pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
-    });
-    ASSERT_EQ(KagStartUp(""), 0);
-    started = true;
-    DriveWorkbench();
+    ASSERT_NO_FATAL_FAILURE(Start(&offers));
     ASSERT_EQ(offers.size(), 1u) << "no recovery was offered";
     EXPECT_NE(offers[0].find(left.string()), std::string::npos) << offers[0];
     EXPECT_EQ(pt::modal_loops_abandoned(), 0);

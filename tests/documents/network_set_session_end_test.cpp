@@ -22,16 +22,13 @@
 #include "files/netbank_index.h"
 #include "files/netbank_work_file.h"
 #include "gui/event_road.h"
-#include "gui/kag_parameter.h"
-#include "platform/dialogs/message_box.h"
-#include "platform/services/stale_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace pt = plat::testing;
 
 constexpr const char* kChildMarker = "SORVEX_SESSION_END_CHILD";
 constexpr const char* kChildTemp = "SORVEX_SESSION_END_TMP";
@@ -41,14 +38,6 @@ constexpr const char* kChildSaves = "SORVEX_SESSION_END_SAVES";
 bool InChild() { return std::getenv(kChildMarker) != nullptr; }
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-std::vector<fs::path> WorkFilesIn(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (plat::is_made_name(entry.path().filename().string(), kNetbankWorkFilePrefix)) files.push_back(entry.path());
-    return files;
-}
 
 // The session the test ends: three networks added to the set, the set saved
 // when asked, then the workbench's own loop until the end comes.
@@ -60,15 +49,7 @@ TEST(NetworkSetSessionEndChild, AddsThreeNetworksAndRuns)
     fs::path folder;
     ASSERT_EQ(StartTestWorkbench("sorvex-session-end-child-", folder, headless), 0);
     KagWatchSessionEnd();
-    OpenIrisWithPerceptron(folder, 3);
-    ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
-    for (int i = 0; i < 3; ++i) {
-        KagParameter* add = KagFindParameter("netbank_addnet");
-        ASSERT_TRUE(add && plat::is_window(add->control));
-        pt::click(add->control, {5, 5});
-        DriveWorkbench();
-    }
-    ASSERT_EQ(gCurrentNetbank->count, 3);
+    ASSERT_NO_FATAL_FAILURE(AddThreeIrisNetworksToTheSet(folder));
     if (std::string(std::getenv(kChildSaves)) == "1") {
         AnswerFileDialog(folder / "kept.bnt");
         ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
@@ -81,25 +62,11 @@ TEST(NetworkSetSessionEndChild, AddsThreeNetworksAndRuns)
 
 enum class End { kSignal, kXServerGone };
 
-class NetworkSetSessionEnd : public testing::Test {
+class NetworkSetSessionEnd : public NetworkSetSessionTest {
 protected:
-    void SetUp() override
+    NetworkSetSessionEnd()
+        : NetworkSetSessionTest("sorvex-session-end-temp-", "sorvex-session-end-program-", kChildMarker)
     {
-        if (InChild()) GTEST_SKIP() << "runs in the test program, not in its sessions";
-        const char* tmp = std::getenv("TMPDIR");
-        oldTmp = tmp ? tmp : "";
-        temp = fs::temp_directory_path() / ("sorvex-session-end-temp-" + std::to_string(getpid()));
-        fs::remove_all(temp);
-        fs::create_directories(temp);
-    }
-    void TearDown() override
-    {
-        if (InChild()) return;
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        if (started) StopTestWorkbench(folder);
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(temp, ec);
     }
     std::string Log() const
     {
@@ -154,9 +121,6 @@ protected:
         }
         return true;
     }
-    std::string oldTmp;
-    fs::path temp, folder;
-    bool started = false;
 };
 
 TEST_F(NetworkSetSessionEnd, AnUnsavedSetIsOfferedAtTheNextStartAndASavedOneLeavesNothing)
@@ -177,17 +141,8 @@ TEST_F(NetworkSetSessionEnd, AnUnsavedSetIsOfferedAtTheNextStartAndASavedOneLeav
         ASSERT_EQ(left.size(), 1u) << "the unsaved set's working file is gone";
         EXPECT_EQ(NetbankWorkFileHoldsNetworks(left[0].string()), 1);
 
-        PrepareTestProgramFolder("sorvex-session-end-program-", folder);
-        setenv("TMPDIR", temp.c_str(), 1);
-        pt::reset({1024, 768});
         std::vector<std::string> offers;
-        pt::answer_modal([&offers](plat::Window box) {
-            offers.push_back(pt::message_box_text(box));
-            pt::click(pt::message_box_button(box, plat::answer_yes), {5, 5});
-        });
-        ASSERT_EQ(KagStartUp(""), 0);
-        started = true;
-        DriveWorkbench();
+        ASSERT_NO_FATAL_FAILURE(Start(&offers));
         ASSERT_EQ(offers.size(), 1u) << "no recovery was offered";
         EXPECT_NE(offers[0].find(" 3 networks"), std::string::npos) << offers[0];
         ASSERT_TRUE(gCurrentNetbank);

@@ -18,25 +18,15 @@
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/netbank_index.h"
-#include "gui/kag_parameter.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/window.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-// Answers the next box with the answer and keeps its text.
-void AnswerBox(std::vector<std::string>& texts, int answer = plat::answer_ok)
-{
-    pt::answer_modal([&texts, answer](plat::Window box) {
-        texts.push_back(pt::message_box_text(box));
-        pt::click(pt::message_box_button(box, answer), {5, 5});
-    });
-}
 
 std::string Joined(const std::vector<std::string>& texts)
 {
@@ -45,61 +35,45 @@ std::string Joined(const std::vector<std::string>& texts)
     return all;
 }
 
-class NetworkSetWorkFile : public testing::Test {
+// The tests fill the temporary folder the workbench is given, or take it
+// away; its program folder lies outside it.
+class NetworkSetWorkFile : public NetworkSetSessionTest {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        oldTmp = tmp ? tmp : "";
-        temp = fs::temp_directory_path() / ("sorvex-work-folder-" + std::to_string(getpid()));
-        fs::remove_all(temp);
-        fs::create_directories(temp);
-    }
+    NetworkSetWorkFile() : NetworkSetSessionTest("sorvex-work-folder-", "sorvex-work-file-") {}
     void TearDown() override
     {
-        gPatternsModified = gNetbankModified = gNetworkModified = 0;
-        if (started) StopTestWorkbench(folder);
-        setenv("TMPDIR", oldTmp.c_str(), 1);
+        NetworkSetSessionTest::TearDown();
         std::error_code ec;
-        if (!away.empty() && fs::exists(away)) fs::rename(away, temp, ec);
-        fs::remove_all(temp, ec);
+        if (!away.empty()) fs::remove_all(away, ec);
         fs::remove_all(folder, ec);
     }
-    // The program folder lies outside the temporary folder the workbench is
-    // given, which the tests fill or take away.
-    void Prepare()
+    // Starts the workbench while the temporary folder takes no byte; the box
+    // that says so is answered and its text kept.
+    void StartInAFullFolder(std::vector<std::string>& boxes)
     {
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-        PrepareTestProgramFolder("sorvex-work-file-", folder);
-        setenv("TMPDIR", temp.c_str(), 1);
-        pt::reset({1024, 768});
-    }
-    void Start()
-    {
+        // The program's own files are in place before the folder fills.
         Prepare();
-        ASSERT_EQ(KagStartUp(""), 0);
-        DriveWorkbench();
+        AnswerBox(boxes);
+        const int code = WithFileLimit(0, [] {
+            const int result = KagStartUp("");
+            DriveWorkbench();
+            return result;
+        });
+        ASSERT_EQ(code, 0);
         started = true;
-    }
-    static void Click(const char* name)
-    {
-        KagParameter* record = KagFindParameter(name);
-        ASSERT_TRUE(record && plat::is_window(record->control)) << name << " is not shown";
-        pt::click(record->control, {5, 5});
-        DriveWorkbench();
     }
     // Adds the current network from the set's window.
     static void AddToTheSet()
     {
         ASSERT_TRUE(ChooseMenuItem("&Train/Network &Set..."));
-        Click("netbank_addnet");
+        ClickParameter("netbank_addnet");
     }
     // A new network of three inputs from the New Network window.
     static void BuildANetwork()
     {
         ASSERT_TRUE(ChooseMenuItem("&File/New Ne&twork..."));
         TypeIntoField("newnet_inputs", "3");
-        Click("newnet_commit");
+        ClickParameter("newnet_commit");
         ASSERT_TRUE(gCurrentNetwork);
     }
     // Saves the set through the Save As dialog under the name.
@@ -108,9 +82,7 @@ protected:
         AnswerFileDialog(file);
         ASSERT_TRUE(ChooseMenuItem("&File/Save Network &As..."));
     }
-    std::string oldTmp;
-    fs::path temp, away, folder;
-    bool started = false;
+    fs::path away;
 };
 
 // Each command that starts an empty set, run while the temporary folder
@@ -139,7 +111,7 @@ TEST_F(NetworkSetWorkFile, EveryEmptySetTakesNetworksAgainOnceTheFolderHasRoom)
          [](const fs::path&, std::vector<std::string>& boxes) {
              ASSERT_TRUE(ChooseMenuItem("&File/Ne&w Pattern Set..."));
              AnswerBox(boxes);
-             Click("pattern_create");
+             ClickParameter("pattern_create");
          }},
     };
     for (const Way& way : ways) {
@@ -181,17 +153,8 @@ TEST_F(NetworkSetWorkFile, EveryEmptySetTakesNetworksAgainOnceTheFolderHasRoom)
 // the folder has room again.
 TEST_F(NetworkSetWorkFile, AStartInAFullFolderLeavesASetThatTakesNetworksLater)
 {
-    // The program's own files are in place before the folder fills.
-    Prepare();
     std::vector<std::string> boxes;
-    AnswerBox(boxes);
-    const int code = WithFileLimit(0, [] {
-        const int result = KagStartUp("");
-        DriveWorkbench();
-        return result;
-    });
-    ASSERT_EQ(code, 0);
-    started = true;
+    ASSERT_NO_FATAL_FAILURE(StartInAFullFolder(boxes));
     EXPECT_NE(Joined(boxes).find(temp.string()), std::string::npos) << "the box names no folder:\n" << Joined(boxes);
     BuildANetwork();
     AddToTheSet();
@@ -222,16 +185,8 @@ void ExpectEveryEntryReadsBack(const fs::path& saved, int count)
 // the first add: each network added then lies behind the file's header.
 TEST_F(NetworkSetWorkFile, NetworksAddedAfterAStartInAFullFolderAllReadBack)
 {
-    Prepare();
     std::vector<std::string> boxes;
-    AnswerBox(boxes);
-    const int code = WithFileLimit(0, [] {
-        const int result = KagStartUp("");
-        DriveWorkbench();
-        return result;
-    });
-    ASSERT_EQ(code, 0);
-    started = true;
+    ASSERT_NO_FATAL_FAILURE(StartInAFullFolder(boxes));
     ASSERT_EQ(boxes.size(), 1u) << "the full folder was not told";
     BuildANetwork();
     AddToTheSet();

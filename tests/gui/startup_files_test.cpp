@@ -31,6 +31,7 @@
 #include "platform/window.h"
 #include "tests/support/alloc_probe.h"
 #include "tests/support/child_process.h"
+#include "tests/support/procedure_window.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -165,15 +166,9 @@ TEST(StartupFiles, ACommandThatRunsOutOfMemoryEndsWithMessage20AndTheProgramGoes
 {
     fs::path folder;
     ASSERT_EQ(StartTestWorkbench("sorvex-startup-command-memory-", folder), 0);
-    plat::WindowClass greedy;
-    greedy.name = "GreedyTestWindow";
-    greedy.procedure = Greedy;
-    ASSERT_TRUE(plat::register_class(greedy));
-    plat::WindowSpec spec;
-    spec.class_name = greedy.name;
-    spec.style = plat::style_overlapped_window;
-    const plat::Window w = plat::create_window(spec);
-    ASSERT_TRUE(w);
+    const char* const greedy = "GreedyTestWindow";
+    plat::Window w;
+    ASSERT_NO_FATAL_FAILURE(MakeProcedureWindow(greedy, Greedy, w));
     std::vector<std::string> shown;
     AnswerBoxes(shown);
     plat::post_message(w, plat::msg::user, 0, 0);
@@ -182,7 +177,7 @@ TEST(StartupFiles, ACommandThatRunsOutOfMemoryEndsWithMessage20AndTheProgramGoes
     EXPECT_EQ(shown[0].rfind(kOutOfMemory, 0), 0u) << shown[0];
     EXPECT_TRUE(plat::is_window(gMainWindow));
     plat::destroy_window(w);
-    plat::unregister_class(greedy.name);
+    plat::unregister_class(greedy);
     StopTestWorkbench(folder);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/services/dde.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/procedure_window.h"
 #include "tests/support/test_workbench.h"
 #include "views/graph_model.h"
 
@@ -140,15 +141,9 @@ TEST(StartupSteps, AReportOfMemoryThatFailsWhileItIsUpEndsTheProgram)
     const char* text = MsgText(20);
     ASSERT_TRUE(text);
     const std::string said = text;
-    plat::WindowClass greedy;
-    greedy.name = "GreedyAgainTestWindow";
-    greedy.procedure = GreedyAgain;
-    ASSERT_TRUE(plat::register_class(greedy));
-    plat::WindowSpec spec;
-    spec.class_name = greedy.name;
-    spec.style = plat::style_overlapped_window;
-    const plat::Window w = plat::create_window(spec);
-    ASSERT_TRUE(w);
+    const char* const greedy = "GreedyAgainTestWindow";
+    plat::Window w;
+    ASSERT_NO_FATAL_FAILURE(MakeProcedureWindow(greedy, GreedyAgain, w));
     EXPECT_EXIT(
         {
             plat::post_message(w, plat::msg::user, 0, 0);
@@ -157,7 +152,7 @@ TEST(StartupSteps, AReportOfMemoryThatFailsWhileItIsUpEndsTheProgram)
         },
         ::testing::ExitedWithCode(1), "sorvex: " + said.substr(0, 20));
     plat::destroy_window(w);
-    plat::unregister_class(greedy.name);
+    plat::unregister_class(greedy);
     StopTestWorkbench(folder);
 }
 
