@@ -26,8 +26,9 @@ inline std::string ProcessorName()
 
 // SORVEX_BENCH_PRODUCTS=avx2 (or library) holds the products to a narrower
 // path than the processor's widest, so that a processor with AVX-512 can
-// give the figures of one without it (the peers' library is held there by
-// its own OPENBLAS_CORETYPE=Haswell). Called before the first product.
+// give the figures of one without it (the peers are then held to AVX2 too;
+// the engine's own use of the library is held by OPENBLAS_CORETYPE=Haswell,
+// which the library reads as it loads). Called before the first product.
 inline void PrintProductPath()
 {
     if (const char* asked = std::getenv("SORVEX_BENCH_PRODUCTS")) {
