@@ -46,6 +46,7 @@
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "tests/platform/scaled_layer.h"
 #include "tests/support/sine_network.h"
 #include "tests/support/test_workbench.h"
 #include "views/bar_chart.h"
@@ -61,27 +62,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-// One picture of the screen read at a window's client points: a loop over
-// many pixels composes the screen once, not once a pixel (at a scale of 2
-// that was most of the check's time).
-class ClientPicture {
-public:
-    explicit ClientPicture(plat::Window w) : origin_(plat::client_to_screen(w, {0, 0})), pixels_(plat::screen_pixels(size_))
-    {
-    }
-    plat::Colour operator()(plat::Point client) const
-    {
-        const int x = client.x + origin_.x, y = client.y + origin_.y;
-        if (x < 0 || y < 0 || x >= size_.width || y >= size_.height) return 0xffffffff;
-        return pixels_[std::size_t(y) * std::size_t(size_.width) + std::size_t(x)];
-    }
-
-private:
-    plat::Point origin_;
-    plat::Size size_;
-    std::vector<std::uint32_t> pixels_;
-};
 
 // The names of the windows the records are placed in, in the order the
 // definition gives them; menu commands and the tool strip open none.
@@ -314,10 +294,10 @@ private:
         if (!v || v->plotHeight <= 0) return;
         const plat::Rect plot = InParent(v->plot);
         const int right = plat::get_client_rect(frame).width() - 3;
-        const ClientPicture picture(frame);
+        const layer_test::ScreenShot picture;
         for (int y = plot.top; y < plot.bottom; ++y)
             for (int x = plot.right + 1; x < right; ++x)
-                if (Ink(picture({x, y}))) {
+                if (Ink(picture.at(frame, {x, y}))) {
                     Fault(std::string(record->binding->name) + " draws a tick mark at " + std::to_string(x) + "," +
                           std::to_string(y) + ", right of its plot");
                     return;
@@ -513,9 +493,9 @@ TEST_F(LayoutCheck, RadioButtonsDrawTheirRoundMarkWhole)
         ASSERT_LT(H, plat::scaled(17)) << "a radio button is lower than the mark's place above its text";
         // The mark's outline: its top and bottom rows grey in the middle, white inside.
         int top = -1, bottom = -1;
-        const ClientPicture picture(b);
+        const layer_test::ScreenShot picture;
         for (int y = 0; y < H; ++y)
-            if (picture({column, y}) == kMarkGrey) {
+            if (picture.at(b, {column, y}) == kMarkGrey) {
                 if (top < 0) top = y;
                 bottom = y;
             }
@@ -536,11 +516,11 @@ TEST_F(LayoutCheck, ALongLabelBreaksAtBlanksIntoTheLinesItsHeightHolds)
     const plat::Rect r = plat::get_client_rect(label);
     ASSERT_GT(TextWidth(plat::get_window_text(label)), r.width());
     // Black text in the first line's band and in the second's, below it.
-    const ClientPicture picture(label);
+    const layer_test::ScreenShot picture;
     auto inked = [&](int from, int to) {
         for (int y = from; y < to; ++y)
             for (int x = 0; x < r.width(); ++x)
-                if (Ink(picture({x, y}))) return true;
+                if (Ink(picture.at(label, {x, y}))) return true;
         return false;
     };
     EXPECT_TRUE(inked(0, gLineHeight));
@@ -578,9 +558,9 @@ TEST_F(LayoutCheck, MatrixColumnNamesAreDrawnInTheirHeaders)
     // "sepal_length" is drawn in the header's row, above the grid
     const int from = gMatrixCellWidth + 3, to = 2 * gMatrixCellWidth - 3;
     bool inked = false;
-    const ClientPicture picture(view->frame);
+    const layer_test::ScreenShot picture;
     for (int y = 1; y < gMatrixCellHeight; ++y)
-        for (int x = from; x < to && !inked; ++x) inked = Ink(picture({x, y}));
+        for (int x = from; x < to && !inked; ++x) inked = Ink(picture.at(view->frame, {x, y}));
     EXPECT_TRUE(inked) << "the column's name is drawn";
 }
 
