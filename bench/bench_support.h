@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/numerics/dense_library.h"
 #include "platform/services/programs.h"
 
 namespace bench {
@@ -80,16 +81,13 @@ inline bool HasWideKernels()
 // the widest kernels, and on one thread or on every core. A kernel choice
 // already in the environment is overridden on processors with AVX-512:
 // machines set it to the library's fallback, which is not the peer at its
-// best. Where the engine's products are held to the AVX2 tiles
-// (SORVEX_BENCH_PRODUCTS=avx2), the peers are held to AVX2 as well, so that
+// best. Where the engine's products are held to the AVX2 tiles on such a
+// processor (SORVEX_BENCH_PRODUCTS=avx2), the peers are held to AVX2 as well, so that
 // the figures are those of a processor without AVX-512.
 inline void PreparePeerEnvironment(bool allCores)
 {
-    const char* held = std::getenv("SORVEX_BENCH_PRODUCTS");
-    if (held && std::string(held) == "avx2")
-        setenv("OPENBLAS_CORETYPE", "Haswell", 1);
-    else if (HasWideKernels())
-        setenv("OPENBLAS_CORETYPE", "SkylakeX", 1);
+    if (HasWideKernels())
+        setenv("OPENBLAS_CORETYPE", DenseProductPath() == DenseProducts::kAvx2Tiles ? "Haswell" : "SkylakeX", 1);
     setenv("SORVEX_PEER_THREADS", allCores ? "all" : "1", 1);
 }
 
