@@ -28,6 +28,15 @@ bool Work(std::vector<double>& v, int n)
     }
 }
 
+// The dense library, ready for its routines; false after message 20 when
+// its work buffer cannot be had.
+bool LibraryReady()
+{
+    if (DenseLibraryReady()) return true;
+    ShowFatalMsg(20);
+    return false;
+}
+
 }  // namespace
 
 double Pythag(double a, double b)
@@ -41,10 +50,7 @@ double Pythag(double a, double b)
 int SvdDecompose(double** a, int m, int n, double* w, double** v)
 {
     if (m <= 0 || n <= 0) return 1;
-    if (!DenseLibraryReady()) {
-        ShowFatalMsg(20);
-        return 0;
-    }
+    if (!LibraryReady()) return 0;
     // The phases of Golub and Reinsch on the library's routines: the
     // bidiagonal form A = Q B P^T, then P^T and Q formed from their
     // reflections, then B diagonalised by QR sweeps whose rotations go into
@@ -251,10 +257,7 @@ int SvdLeastSquares(double** a, int m, int n, const double* b, int count, double
         std::fill(x, x + static_cast<std::size_t>(count) * std::max(n, 0), 0.0);
         return 1;
     }
-    if (!DenseLibraryReady()) {
-        ShowFatalMsg(20);
-        return 0;
-    }
+    if (!LibraryReady()) return 0;
     // The problem the singular values solve: a tall matrix is first reduced
     // to its triangle, otherwise A itself in column-major order; the
     // right-hand sides as the columns of a block of max(rows, n) rows, whose
@@ -398,10 +401,7 @@ int EigenDecomposeByLapack(double** a, int n, double* d)
     std::vector<double> m(static_cast<std::size_t>(n) * n), work;
     std::vector<int> iwork;
     for (int i = 0; i < n; ++i) std::copy(a[i], a[i] + n, m.data() + static_cast<std::size_t>(i) * n);
-    if (!DenseLibraryReady()) {
-        ShowFatalMsg(20);
-        return 0;
-    }
+    if (!LibraryReady()) return 0;
     const char vectors = 'V', lower = 'L';
     int lwork = -1, liwork = -1, info = 0, isize = 0;
     double size = 0.0;
@@ -462,10 +462,7 @@ int LuSolve(double** a, int n, double* b)
         if (big == 0.0) return 0;
         scale[i] = 1.0 / big;
     }
-    if (!DenseLibraryReady()) {
-        ShowFatalMsg(20);
-        return 0;
-    }
+    if (!LibraryReady()) return 0;
     // Every row scaled to a largest entry of about 1: plain partial pivoting
     // on the scaled rows picks the pivots that implicit pivoting picks on the
     // rows as given. Column-major: entry (i, j) at i + j n.

@@ -124,13 +124,10 @@ void Tile(int depth, const double* a, const double* b, double alpha, bool add, d
 
 struct Avx2Tiles {
     static constexpr int kMr = ::kMr, kNr = ::kNr;
-    static void PackA(const double* x, int ld, bool alongLines, int first, int width, int from, int depth, double* out)
+    template <int Lanes>
+    static void Pack(const double* x, int ld, bool alongLines, int first, int width, int from, int depth, double* out)
     {
-        PackPanels<kMr>(x, ld, alongLines, first, width, from, depth, out);
-    }
-    static void PackB(const double* x, int ld, bool alongLines, int first, int width, int from, int depth, double* out)
-    {
-        PackPanels<kNr>(x, ld, alongLines, first, width, from, depth, out);
+        PackPanels<Lanes>(x, ld, alongLines, first, width, from, depth, out);
     }
     static void Tile(int depth, const double* a, const double* b, double alpha, bool add, double* c, int ldc, int rows,
                      int cols)

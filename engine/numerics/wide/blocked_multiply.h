@@ -13,8 +13,9 @@
 // which thread calls. Both sets take the same blocks of the shared
 // dimension, so they give the same bits.
 //
-// Tiles names the set: its tile's kMr rows and kNr columns, PackA and
-// PackB (PackPanels of kMr and kNr lines) and Tile (one tile of C).
+// Tiles names the set: its tile's kMr rows and kNr columns, Pack (the
+// set's PackPanels, of kMr lines for A and kNr for B) and Tile (one tile
+// of C).
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -56,10 +57,10 @@ int BlockedMultiply(bool transA, bool transB, int m, int n, int k, double alpha,
             const bool add = beta != 0.0 || pc > 0;
             // B's columns run along its stored rows when it is stored
             // transposed; A's rows do when it is not.
-            Tiles::PackB(b, ldb, transB, jc, nc, pc, kc, bp);
+            Tiles::template Pack<kNr>(b, ldb, transB, jc, nc, pc, kc, bp);
             for (int ic = 0; ic < m; ic += kMc) {
                 const int mc = std::min(kMc, m - ic);
-                Tiles::PackA(a, lda, !transA, ic, mc, pc, kc, ap);
+                Tiles::template Pack<kMr>(a, lda, !transA, ic, mc, pc, kc, ap);
                 for (int jr = 0; jr < nc; jr += kNr) {
                     const int cols = std::min(kNr, nc - jr);
                     const double* bPanel = bp + std::size_t(jr) * kc;
