@@ -272,14 +272,18 @@ void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1
 
 namespace {
 
+// The segment from point i - 1 to point i, unless it lies wholly above the plot.
+void DrawSegmentInto(KagParameter* control, const GraphSeries& s, const GraphPlotGeometry& g, std::size_t i)
+{
+    const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
+    if (GraphSegmentShown(a, b, g.height))
+        GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b, s.colour);
+}
+
 // The polyline through the points, segment by segment.
 void DrawEverySegment(KagParameter* control, const GraphSeries& s, const GraphPlotGeometry& g)
 {
-    for (std::size_t i = 1; i < static_cast<std::size_t>(s.count); ++i) {
-        const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
-        if (GraphSegmentShown(a, b, g.height))
-            GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b, s.colour);
-    }
+    for (std::size_t i = 1; i < static_cast<std::size_t>(s.count); ++i) DrawSegmentInto(control, s, g, i);
 }
 
 // The same pixels from the runs of points by columns: the segment into each
@@ -289,13 +293,7 @@ void DrawRuns(KagParameter* control, const GraphSeries& s, const GraphColumnSumm
     const GraphPlotGeometry& g = summary.geometry;
     for (std::size_t k = 0; k < summary.runs.size(); ++k) {
         const GraphColumnRun& run = summary.runs[k];
-        if (k > 0) {
-            const std::size_t i = static_cast<std::size_t>(run.first);
-            const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
-            if (GraphSegmentShown(a, b, g.height))
-                GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b,
-                                     s.colour);
-        }
+        if (k > 0) DrawSegmentInto(control, s, g, static_cast<std::size_t>(run.first));
         DrawRows(control, run.column, run.rows, s.colour);
     }
 }
