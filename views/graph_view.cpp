@@ -153,10 +153,10 @@ void DrawAddedPoint(KagParameter* control, const GraphSeries* series, double x, 
         }
         return;
     }
-    const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
-    const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
-    if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
-        GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
+    const double px0 = GraphPointColumn(g, series->x[last]), px1 = GraphPointColumn(g, x);
+    const double py0 = GraphPointHeight(g, series->y[last]), py1 = GraphPointHeight(g, y);
+    if (GraphSegmentShown(py0, py1, g.height) && (px0 < g.width || px1 < g.width))
+        GraphDrawPlotSegment(control, px0, py0, px1, py1, series->colour);
 }
 
 // The model's axis labels, which the statistics package also gets.
