@@ -138,7 +138,8 @@ bool GraphSegmentPixels(const GraphPlotGeometry& g, double x0, double y0, double
     }
     // A point far outside is moved along its segment to a margin around the
     // plot first, so that no line is drawn across millions of pixels.
-    if (!ClipToBox(x0, y0, x1, y1, -16.0, -16.0, g.width + 16.0, g.height + 16.0)) return false;
+    constexpr double m = kGraphPlotMargin;
+    if (!ClipToBox(x0, y0, x1, y1, -m, -m, g.width + m, g.height + m)) return false;
     line = {ClampPixel(x0), ClampPixel(y0), ClampPixel(x1), ClampPixel(y1)};
     return true;
 }

@@ -125,9 +125,8 @@ GraphPlotGeometry GeometryOf(const GraphModel* m, const GraphView* v)
 void DrawRows(KagParameter* control, int column, GraphRows rows, int colour)
 {
     const GraphView* v = GraphViewOf(control);
-    constexpr int kMargin = 16;
-    rows.low = std::max(rows.low, -kMargin);
-    rows.high = std::min(rows.high, v->plotHeight + kMargin);
+    rows.low = std::max(rows.low, -kGraphPlotMargin);
+    rows.high = std::min(rows.high, v->plotHeight + kGraphPlotMargin);
     if (!rows.empty()) GraphDrawSegment(control, column, rows.low, column, rows.high + 1, colour);
 }
 
