@@ -20,12 +20,11 @@ CanvasView gNetDisplayView;
 namespace {
 
 // The diagram's lengths: the design's pixels at the desktop's scale.
-int Px(int designPixels) { return plat::scaled(designPixels); }
-int TitleHeight() { return Px(20); }
-int PinTick() { return Px(8); }
-int PinReach() { return Px(16); }
-int PinRadius() { return Px(4); }
-int DotRadius() { return Px(2); }
+int TitleHeight() { return plat::scaled(20); }
+int PinTick() { return plat::scaled(8); }
+int PinReach() { return plat::scaled(16); }
+int PinRadius() { return plat::scaled(4); }
+int DotRadius() { return plat::scaled(2); }
 
 int Width(const Layer& layer) { return std::max(layer.width, 1); }
 int GridRows(const Layer& layer) { return (layer.units + Width(layer) - 1) / Width(layer); }
@@ -88,7 +87,7 @@ NetDisplayLayout NetDisplayPlace(const Network& net, int W, int canvasHeight)
     NetDisplayLayout d;
     const int H = canvasHeight - TitleHeight();
     const int L = net.LayerCount();
-    if (L < 1 || H < Px(30) || W < Px(50)) return d;
+    if (L < 1 || H < plat::scaled(30) || W < plat::scaled(50)) return d;
     d.drawn = true;
 
     int sumW = 0, mostGrid = 0;
@@ -97,18 +96,18 @@ NetDisplayLayout NetDisplayPlace(const Network& net, int W, int canvasHeight)
         d.gridRows.push_back(GridRows(layer));
         mostGrid = std::max(mostGrid, d.gridRows.back());
     }
-    const int F = std::max((H - Px(40)) / Px(18), 1);
+    const int F = std::max((H - plat::scaled(40)) / plat::scaled(18), 1);
     d.mostRows = F;
-    int sh = mostGrid <= 1 ? Px(10) : (H - Px(40)) / ((mostGrid - 1) * 3);
-    sh = std::clamp(sh, Px(6), Px(10));
+    int sh = mostGrid <= 1 ? plat::scaled(10) : (H - plat::scaled(40)) / ((mostGrid - 1) * 3);
+    sh = std::clamp(sh, plat::scaled(6), plat::scaled(10));
     const int across = (L - 1) * 2 + sumW;
-    int sw = across == 0 ? 1 : (W - Px(40)) / (across * 3);
-    sw = std::max(sw, Px(6));
+    int sw = across == 0 ? 1 : (W - plat::scaled(40)) / (across * 3);
+    sw = std::max(sw, plat::scaled(6));
     const int s = std::min(sh, sw), p = 3 * s;
     d.half = s;
     d.pitch = p;
-    int g = L == 1 ? Px(30) : (W - Px(40) - across * p) / (L - 1);
-    g = std::clamp(g, Px(30), Px(150));
+    int g = L == 1 ? plat::scaled(30) : (W - plat::scaled(40) - across * p) / (L - 1);
+    g = std::clamp(g, plat::scaled(30), plat::scaled(150));
     d.total = (sumW - L) * p + (L - 1) * g;
 
     int x = (W - d.total) / 2;

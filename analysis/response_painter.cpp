@@ -39,14 +39,11 @@ std::string AxisTitle(char axis, int position)
     return std::string(1, axis) + " (" + (name.empty() ? std::to_string(position) : name) + ")";
 }
 
-// The painter's lengths are the design's pixels at the desktop's scale.
-int Px(int designPixels) { return plat::scaled(designPixels); }
-
 // The colour key at the canvas's right: its bar's width, and the room
 // around the bar and its numbers.
-int KeyBar() { return Px(14); }
-int KeyInset() { return Px(6); }
-int KeyTextGap() { return Px(4); }
+int KeyBar() { return plat::scaled(14); }
+int KeyInset() { return plat::scaled(6); }
+int KeyTextGap() { return plat::scaled(4); }
 
 // The key's width: its bar and its widest number, whole at any font size.
 int HeightKeyWidth(double zmin, double zmax)
@@ -61,13 +58,14 @@ int HeightKeyWidth(double zmin, double zmax)
 // heights they stand for at the ends and in the middle.
 void DrawHeightKey(plat::Window w, int width, int height, double zmin, double zmax)
 {
-    const int bands = 11, band = std::clamp((height - Px(60)) / bands, Px(4), Px(14));
+    const int bands = 11, band = std::clamp((height - plat::scaled(60)) / bands, plat::scaled(4), plat::scaled(14));
     const int left = width - HeightKeyWidth(zmin, zmax) + KeyInset(), top = (height - band * bands) / 2;
     for (int k = 0; k < bands; ++k) {
         const int y = top + (bands - 1 - k) * band;
         DrawRampPolygon(w, left, y, left + KeyBar(), y, left + KeyBar(), y + band, left, y + band, k);
     }
-    DrawHollowBox(w, {left - Px(1), top - Px(1), left + KeyBar() + Px(1), top + band * bands + Px(1)});
+    DrawHollowBox(w, {left - plat::scaled(1), top - plat::scaled(1), left + KeyBar() + plat::scaled(1),
+                      top + band * bands + plat::scaled(1)});
     const int x = left + KeyBar() + KeyTextGap(), line = DrawSmallTextSize("0").height;
     DrawSmallText(w, x, top, Number(zmax).c_str(), plat::align_left, plat::align_top);
     DrawSmallText(w, x, top + band * bands / 2 - line / 2, Number((zmin + zmax) / 2).c_str(), plat::align_left,
@@ -127,11 +125,11 @@ ResponseProjection ResponseProject(int w, int h, double azimuth, double elevatio
                 vmax = first ? v : std::max(vmax, v);
                 first = false;
             }
-    const int across = w - Px(100), down = h - Px(40);
+    const int across = w - plat::scaled(100), down = h - plat::scaled(40);
     const double ps = umax <= umin + 0.01 ? 1.0 : across / (umax - umin);
     const double qs = vmax <= vmin + 0.01 ? 1.0 : down / (vmax - vmin);
-    p.ox = Px(50);
-    p.oy = Px(20);
+    p.ox = plat::scaled(50);
+    p.oy = plat::scaled(20);
     if (qs <= ps) {
         p.ox += across * (ps - qs) * 0.5 / ps;
         p.scale = qs;
@@ -146,13 +144,13 @@ ResponseProjection ResponseProject(int w, int h, double azimuth, double elevatio
 
 namespace {
 
-int TickLength() { return Px(4); }
+int TickLength() { return plat::scaled(4); }
 // Pixels between a tick's end and its text, and the step a text moves by
 // along its direction while it would lie on a text placed before it.
-int TextGap() { return Px(3); }
-int TextStep() { return Px(3); }
+int TextGap() { return plat::scaled(3); }
+int TextStep() { return plat::scaled(3); }
 // Pixels the box and its texts keep clear of the pane's edges.
-int PaneMargin() { return Px(4); }
+int PaneMargin() { return plat::scaled(4); }
 
 struct Direction {
     double dx = 0.0, dy = 1.0;
@@ -229,7 +227,7 @@ private:
     // Closer to an earlier text than a blank's width: two numbers would read as one.
     bool Crowded(const plat::Rect& r) const
     {
-        const int apart = Px(4);
+        const int apart = plat::scaled(4);
         for (const ResponseEdgeText& t : texts_)
             if (r.left < t.box.right + apart && t.box.left < r.right + apart && r.top < t.box.bottom + apart &&
                 t.box.top < r.bottom + apart)
@@ -350,7 +348,7 @@ int PaintResponseSurface(KaParameter*)
     const plat::Window window = CanvasWindow(record);
     if (!window || !view || !ResponseSurfaceHeld()) return 0;
     const int W = CanvasViewWidth(record), H = CanvasViewHeight(record);
-    if (W < Px(130) || H < Px(70)) return 0;
+    if (W < plat::scaled(130) || H < plat::scaled(70)) return 0;
     const double az = 180 - view->xScroll, el = view->yScroll;
     const int R = gResponseSurfaceRows, C = gResponseSurfaceColumns;
     const double xmin = gResponseSurfaceXmin, xmax = gResponseSurfaceXmax;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Positions within this many pixels of the plot's corner are drawn as they
+// are; one farther out is brought to the plot's margin first.
+constexpr double kNear = 32768;
+
 // Cuts a segment to the box; false when none of it lies inside.
 bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right, double bottom)
 {
@@ -47,6 +51,16 @@ GraphRows RowsOf(const GraphPixelLine& line)
 // column; a series that goes back and forth over the plot many times, or
 // whose points lie far apart beyond its edges, is drawn point by point.
 std::size_t RunLimit(const GraphPlotGeometry& g) { return 4 * static_cast<std::size_t>(std::max(g.width, 1)) + 64; }
+
+// Empties the summary for a new summarising at the geometry.
+void Begin(GraphColumnSummary& summary, const GraphPlotGeometry& g)
+{
+    summary.valid = true;
+    summary.shown = false;
+    summary.geometry = g;
+    summary.points = 0;
+    summary.runs.clear();
+}
 
 bool Forget(GraphColumnSummary& summary)
 {
@@ -116,7 +130,6 @@ double GraphPointHeight(const GraphPlotGeometry& g, double y) { return (y - g.yO
 
 bool GraphSegmentPixels(const GraphPlotGeometry& g, double x0, double y0, double x1, double y1, GraphPixelLine& line)
 {
-    constexpr double kNear = 32768;
     const bool near = std::fabs(x0) < kNear && std::fabs(x1) < kNear && std::fabs(y0) < kNear && std::fabs(y1) < kNear;
     // Near the plot a pixel is the position truncated, as ClampPixel makes it.
     if (near) {
@@ -125,7 +138,8 @@ bool GraphSegmentPixels(const GraphPlotGeometry& g, double x0, double y0, double
     }
     // A point far outside is moved along its segment to a margin around the
     // plot first, so that no line is drawn across millions of pixels.
-    if (!near && !ClipToBox(x0, y0, x1, y1, -16.0, -16.0, g.width + 16.0, g.height + 16.0)) return false;
+    constexpr double m = kGraphPlotMargin;
+    if (!ClipToBox(x0, y0, x1, y1, -m, -m, g.width + m, g.height + m)) return false;
     line = {ClampPixel(x0), ClampPixel(y0), ClampPixel(x1), ClampPixel(y1)};
     return true;
 }
@@ -133,11 +147,7 @@ bool GraphSegmentPixels(const GraphPlotGeometry& g, double x0, double y0, double
 bool GraphSummarise(GraphColumnSummary& summary, const GraphPlotGeometry& g, const double* x, const double* y,
                     int count)
 {
-    summary.valid = true;
-    summary.shown = false;
-    summary.geometry = g;
-    summary.points = 0;
-    summary.runs.clear();
+    Begin(summary, g);
     GraphColumnStep step;
     for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(count, 0)); ++k)
         if (!Take(summary, x[k], y[k], step)) return false;
@@ -210,7 +220,6 @@ int LastOtherRow(const GraphPlotGeometry& g, const GraphPointBlocks& b, const do
 bool RunRowsFromBlocks(const GraphPlotGeometry& g, const GraphPointBlocks& b, const double* y, double column,
                        GraphColumnRun& run)
 {
-    constexpr double kNear = 32768;
     const Span all = SpanOf(b, y, run.first, run.last);
     const double low = GraphPointHeight(g, all.low), high = GraphPointHeight(g, all.high);
     if (all.notNumbers || !(high < g.height) || !(std::fabs(low) < kNear) || !(std::fabs(high) < kNear) ||
@@ -261,11 +270,7 @@ bool GraphCountBlocks(GraphPointBlocks& blocks, const double* x, const double* y
 bool GraphSummariseByBlocks(GraphColumnSummary& summary, const GraphPlotGeometry& g, const double* x, const double* y,
                             int count, const GraphPointBlocks& blocks)
 {
-    summary.valid = true;
-    summary.shown = false;
-    summary.geometry = g;
-    summary.points = 0;
-    summary.runs.clear();
+    Begin(summary, g);
     int i = 0;
     while (i < count) {
         // x never falls, so neither does the column: the run ends where the

@@ -22,8 +22,12 @@ struct GraphPlotGeometry {
 double GraphPointColumn(const GraphPlotGeometry& g, double x);
 double GraphPointHeight(const GraphPlotGeometry& g, double y);
 
+// The margin round the plot, in pixels, that a line far outside is cut to:
+// beyond it nothing drawn can show.
+inline constexpr int kGraphPlotMargin = 16;
+
 // The pixel ends (y upward) of the line the plot draws between two real
-// plot positions: a point far outside is first brought to a margin round
+// plot positions: a point far outside is first brought to the margin round
 // the plot along its segment. False when nothing of the line is drawn.
 struct GraphPixelLine {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -125,9 +125,8 @@ GraphPlotGeometry GeometryOf(const GraphModel* m, const GraphView* v)
 void DrawRows(KagParameter* control, int column, GraphRows rows, int colour)
 {
     const GraphView* v = GraphViewOf(control);
-    constexpr int kMargin = 16;
-    rows.low = std::max(rows.low, -kMargin);
-    rows.high = std::min(rows.high, v->plotHeight + kMargin);
+    rows.low = std::max(rows.low, -kGraphPlotMargin);
+    rows.high = std::min(rows.high, v->plotHeight + kGraphPlotMargin);
     if (!rows.empty()) GraphDrawSegment(control, column, rows.low, column, rows.high + 1, colour);
 }
 
@@ -153,10 +152,10 @@ void DrawAddedPoint(KagParameter* control, const GraphSeries* series, double x, 
         }
         return;
     }
-    const double px0 = (series->x[last] - v->xOrigin) / m->xScale, px1 = (x - v->xOrigin) / m->xScale;
-    const double py0 = (series->y[last] - v->yOrigin) / m->yScale, py1 = (y - v->yOrigin) / m->yScale;
-    if ((py0 < v->plotHeight || py1 < v->plotHeight) && (px0 < v->plotWidth || px1 < v->plotWidth))
-        GraphDrawPlotSegment(control, std::trunc(px0), py0, std::trunc(px1), py1, series->colour);
+    const double px0 = GraphPointColumn(g, series->x[last]), px1 = GraphPointColumn(g, x);
+    const double py0 = GraphPointHeight(g, series->y[last]), py1 = GraphPointHeight(g, y);
+    if (GraphSegmentShown(py0, py1, g.height) && (px0 < g.width || px1 < g.width))
+        GraphDrawPlotSegment(control, px0, py0, px1, py1, series->colour);
 }
 
 // The model's axis labels, which the statistics package also gets.
@@ -272,14 +271,18 @@ void GraphDrawPlotSegment(KagParameter* control, double x0, double y0, double x1
 
 namespace {
 
+// The segment from point i - 1 to point i, unless it lies wholly above the plot.
+void DrawSegmentInto(KagParameter* control, const GraphSeries& s, const GraphPlotGeometry& g, std::size_t i)
+{
+    const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
+    if (GraphSegmentShown(a, b, g.height))
+        GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b, s.colour);
+}
+
 // The polyline through the points, segment by segment.
 void DrawEverySegment(KagParameter* control, const GraphSeries& s, const GraphPlotGeometry& g)
 {
-    for (std::size_t i = 1; i < static_cast<std::size_t>(s.count); ++i) {
-        const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
-        if (GraphSegmentShown(a, b, g.height))
-            GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b, s.colour);
-    }
+    for (std::size_t i = 1; i < static_cast<std::size_t>(s.count); ++i) DrawSegmentInto(control, s, g, i);
 }
 
 // The same pixels from the runs of points by columns: the segment into each
@@ -289,13 +292,7 @@ void DrawRuns(KagParameter* control, const GraphSeries& s, const GraphColumnSumm
     const GraphPlotGeometry& g = summary.geometry;
     for (std::size_t k = 0; k < summary.runs.size(); ++k) {
         const GraphColumnRun& run = summary.runs[k];
-        if (k > 0) {
-            const std::size_t i = static_cast<std::size_t>(run.first);
-            const double a = GraphPointHeight(g, s.y[i - 1]), b = GraphPointHeight(g, s.y[i]);
-            if (GraphSegmentShown(a, b, g.height))
-                GraphDrawPlotSegment(control, GraphPointColumn(g, s.x[i - 1]), a, GraphPointColumn(g, s.x[i]), b,
-                                     s.colour);
-        }
+        if (k > 0) DrawSegmentInto(control, s, g, static_cast<std::size_t>(run.first));
         DrawRows(control, run.column, run.rows, s.colour);
     }
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "platform/dc.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/metafile_readers.h"
 #include "tests/support/view_fixture.h"
 #include "views/graph_model.h"
@@ -282,11 +280,10 @@ TEST_F(Graph, ManyPointsDrawThePolylineThroughEveryPointWithLinesByTheColumn)
     model.yScale = scales[0].y;
     GraphRefresh(record);
 
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("sorvex-graph-columns-" + std::to_string(getpid()) + ".emf");
-    ASSERT_EQ(GraphSaveMetafile(record, file.string(), 1), 1);
-    const metafile_test::EmfPicture picture = metafile_test::ReadEmf(metafile_test::ReadBytes(file.string()));
-    std::filesystem::remove(file);
+    const iotest::ScratchFolder scratch;
+    const std::string file = scratch / "graph.emf";
+    ASSERT_EQ(GraphSaveMetafile(record, file, 1), 1);
+    const metafile_test::EmfPicture picture = metafile_test::ReadEmf(metafile_test::ReadBytes(file));
     ASSERT_EQ(picture.error, "");
     EXPECT_LT(picture.lines, 2 * 3 * view->plotWidth + 200) << "at most a few lines a column of each series";
     EXPECT_GT(picture.lines, view->plotWidth) << "the curves are in the picture";

@@ -18,6 +18,7 @@
 #include "platform/statpkg/macro_check.h"
 #include "platform/statpkg/qva_data_file.h"
 #include "platform/testing.h"
+#include "tests/support/hang_cap.h"
 #include "tests/support/io_test_support.h"
 #include "tests/support/sink_recorder.h"
 #include "views/chart_models.h"
@@ -128,12 +129,10 @@ struct SendViews : ::testing::Test {
     }
     std::string Record() const { return iotest::ReadFile(scratch / "windows/YbxFrame.received"); }
     // Waits until the receiving program has recorded the text, however long
-    // a loaded machine takes (one that never does is stopped by the test's
-    // own limit).
+    // a loaded machine takes; false only when it never does (the HangCap).
     bool Recorded(const std::string& text) const
     {
-        while (Record().find(text) == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return true;
+        return WaitUntil([&] { return Record().find(text) != std::string::npos; });
     }
     void ClosePackage()
     {
