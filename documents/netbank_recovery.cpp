@@ -27,26 +27,13 @@ constexpr int kMsgRecoverCaption = 4401;
 constexpr int kMsgRecoverQuestion = 4402;
 constexpr int kMsgRecovered = 4403;
 
-// Keeps the reports of a probe to itself: a damaged record of a left-over
-// file is no error of this session.
-class QuietProbe {
-public:
-    QuietProbe() : saved_(gInteractive) { gInteractive = 0; }
-    ~QuietProbe() { gInteractive = saved_; }
-    QuietProbe(const QuietProbe&) = delete;
-    QuietProbe& operator=(const QuietProbe&) = delete;
-
-private:
-    int saved_;
-};
-
 // Drops the entries whose records do not read back whole from the file, and
 // those whose record begins inside another's (a damaged offset): each kept
 // entry ends where its record does, so that a save copies that record whole
 // and nothing of its neighbour.
 void KeepWholeEntries(NetbankIndex& set, const std::string& fileName)
 {
-    QuietProbe quiet;
+    const NetbankQuietReads quiet;
     if (!BinOpenRead(fileName)) {
         set.count = set.current = 0;
         return;
