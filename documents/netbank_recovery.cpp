@@ -56,13 +56,8 @@ void KeepWholeEntries(NetbankIndex& set, const std::string& fileName)
         else covered = set.endOffset[i];
     }
     std::sort(dropped.begin(), dropped.end());
-    // The set is not the current one yet: what the deletes note about the
-    // current set stays as it was.
-    const int modified = gNetbankModified, replaceNo = gNetbankReplaceNo, fromSet = gNetworkFromNetbank;
-    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) NetbankDeleteRange(set, *i, *i);
-    gNetbankModified = modified;
-    gNetbankReplaceNo = replaceNo;
-    gNetworkFromNetbank = fromSet;
+    // The set is not the current one yet: the current set's notes stay.
+    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) NetbankEraseEntries(set, *i, *i);
 }
 
 std::string ChangedAt(long long seconds)
