@@ -359,9 +359,9 @@ int CommitCurrentNetwork(const char* caption)
     return NetbankAddCurrent(caption);
 }
 
-void NetbankDeleteRange(NetbankIndex& set, int first, int last)
+int NetbankEraseEntries(NetbankIndex& set, int first, int last)
 {
-    if (first > last || set.count == 0) return;
+    if (first > last || set.count == 0) return -1;
     first = std::clamp(first, 0, set.count - 1);
     last = std::clamp(last, 0, set.count - 1);
     const int removed = last - first + 1;
@@ -378,12 +378,19 @@ void NetbankDeleteRange(NetbankIndex& set, int first, int last)
     set.count -= removed;
     if (set.current >= 1 && current >= first && current <= last) {
         set.current = set.count > 0 ? 1 : 0;
-        gNetbankReplaceNo = set.current;
-        gNetworkFromNetbank = 0;
-    } else if (current > last) {
-        set.current -= removed;
-        gNetbankReplaceNo = set.current;
+        return 1;
     }
+    if (current > last) set.current -= removed;
+    return 0;
+}
+
+void NetbankDeleteRange(NetbankIndex& set, int first, int last)
+{
+    const int before = set.current;
+    const int erased = NetbankEraseEntries(set, first, last);
+    if (erased < 0) return;
+    if (erased == 1 || set.current != before) gNetbankReplaceNo = set.current;
+    if (erased == 1) gNetworkFromNetbank = 0;
     gNetbankModified = 1;
 }
 

@@ -65,6 +65,11 @@ int NetbankAppendCurrent(NetbankIndex& set, const std::string& workFile);
 // Deletes entries first .. last (0-based, clamped); their records stay in
 // the working file unused.
 void NetbankDeleteRange(NetbankIndex& set, int first, int last);
+// The same on the set alone, for a set that is not the current one yet: the
+// current set's notes (changed, the entry a replace overwrites, the network
+// from the set) stay. -1 when nothing was deleted, 1 when the set's current
+// entry was, else 0.
+int NetbankEraseEntries(NetbankIndex& set, int first, int last);
 // Makes entry n (1-based, clamped) the current network, asking first about
 // a changed current network. 1, or 0 when cancelled or the record cannot be
 // read (the current network then stays).

@@ -27,26 +27,13 @@ constexpr int kMsgRecoverCaption = 4401;
 constexpr int kMsgRecoverQuestion = 4402;
 constexpr int kMsgRecovered = 4403;
 
-// Keeps the reports of a probe to itself: a damaged record of a left-over
-// file is no error of this session.
-class QuietProbe {
-public:
-    QuietProbe() : saved_(gInteractive) { gInteractive = 0; }
-    ~QuietProbe() { gInteractive = saved_; }
-    QuietProbe(const QuietProbe&) = delete;
-    QuietProbe& operator=(const QuietProbe&) = delete;
-
-private:
-    int saved_;
-};
-
 // Drops the entries whose records do not read back whole from the file, and
 // those whose record begins inside another's (a damaged offset): each kept
 // entry ends where its record does, so that a save copies that record whole
 // and nothing of its neighbour.
 void KeepWholeEntries(NetbankIndex& set, const std::string& fileName)
 {
-    QuietProbe quiet;
+    const NetbankQuietReads quiet;
     if (!BinOpenRead(fileName)) {
         set.count = set.current = 0;
         return;
@@ -69,13 +56,8 @@ void KeepWholeEntries(NetbankIndex& set, const std::string& fileName)
         else covered = set.endOffset[i];
     }
     std::sort(dropped.begin(), dropped.end());
-    // The set is not the current one yet: what the deletes note about the
-    // current set stays as it was.
-    const int modified = gNetbankModified, replaceNo = gNetbankReplaceNo, fromSet = gNetworkFromNetbank;
-    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) NetbankDeleteRange(set, *i, *i);
-    gNetbankModified = modified;
-    gNetbankReplaceNo = replaceNo;
-    gNetworkFromNetbank = fromSet;
+    // The set is not the current one yet: the current set's notes stay.
+    for (auto i = dropped.rbegin(); i != dropped.rend(); ++i) NetbankEraseEntries(set, *i, *i);
 }
 
 std::string ChangedAt(long long seconds)

@@ -10,20 +10,10 @@
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 
+NetbankQuietReads::NetbankQuietReads() : saved_(gInteractive) { gInteractive = 0; }
+NetbankQuietReads::~NetbankQuietReads() { gInteractive = saved_; }
+
 namespace {
-
-// A damaged record of a left-over file is no error of this session: its
-// reports stay unshown.
-class QuietReads {
-public:
-    QuietReads() : saved_(gInteractive) { gInteractive = 0; }
-    ~QuietReads() { gInteractive = saved_; }
-    QuietReads(const QuietReads&) = delete;
-    QuietReads& operator=(const QuietReads&) = delete;
-
-private:
-    int saved_;
-};
 
 struct FoundRecord {
     std::int64_t start = 0, end = 0;
@@ -122,7 +112,7 @@ std::unique_ptr<NetbankIndex> Rebuild(const Scan& scan)
 
 std::unique_ptr<NetbankIndex> NetbankReadWorkFile(const std::string& fileName)
 {
-    QuietReads quiet;
+    const NetbankQuietReads quiet;
     if (!BinOpenRead(fileName)) return nullptr;
     BinBlock header;
     std::int32_t indexOffset = 0;

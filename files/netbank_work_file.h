@@ -9,6 +9,19 @@
 
 #include "files/netbank_index.h"
 
+// While one lives, the reports of reads stay unshown: a damaged record of
+// a left-over file is no error of this session.
+class NetbankQuietReads {
+public:
+    NetbankQuietReads();
+    ~NetbankQuietReads();
+    NetbankQuietReads(const NetbankQuietReads&) = delete;
+    NetbankQuietReads& operator=(const NetbankQuietReads&) = delete;
+
+private:
+    int saved_;
+};
+
 // Reads the index of a working file another session left: its records may
 // lie in any order. When the index cannot be read, the entries are those of
 // every whole record, in file order, each with its exact byte range and the

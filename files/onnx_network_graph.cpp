@@ -73,10 +73,10 @@ private:
     {
         return pieces.size() == 1 ? pieces[0] : g_.Op("Concat", pieces, {{"axis", axis}});
     }
-    // 1 where every element of a boolean row is true.
-    std::string AllOfRow(const std::string& b)
+    // 1 where every element of a boolean tensor along `axis` is true (kept as a dimension of 1).
+    std::string AllAlong(const std::string& b, std::int64_t axis)
     {
-        const std::string least = g_.Op("ReduceMin", {ToDouble(b)}, {OnnxInts("axes", {1}), {"keepdims", 1}});
+        const std::string least = g_.Op("ReduceMin", {ToDouble(b)}, {OnnxInts("axes", {axis}), {"keepdims", 1}});
         return Bin("Greater", least, S(0.0));
     }
 
@@ -258,7 +258,7 @@ private:
             }
             units.push_back(r);
         }
-        return units.size() == 1 ? units[0] : g_.Op("Concat", units, {{"axis", 1}});
+        return Join(units, 1);
     }
 
     // A column of zeros as tall as the batch, whatever the values.
@@ -353,6 +353,8 @@ private:
 
     int UnitCount() const { return net_.layers.back().units; }
 
+    static bool AnyTrue(const std::vector<bool>& b) { return std::find(b.begin(), b.end(), true) != b.end(); }
+
     static std::vector<std::int64_t> Positions(const std::vector<int>& columns)
     {
         return std::vector<std::int64_t>(columns.begin(), columns.end());
@@ -378,16 +380,14 @@ private:
             }
         }
         std::string y = g_.Op("Reshape", {Pick(units, columns, UnitCount()), g_.Ints({0, count, widest}, {3})});
-        if (std::find(filler.begin(), filler.end(), true) != filler.end())
-            y = Where(g_.Bools(filler, {count, widest}), S(confidence ? -INFINITY : INFINITY), y);
+        if (AnyTrue(filler)) y = Where(g_.Bools(filler, {count, widest}), S(confidence ? -INFINITY : INFINITY), y);
         const std::string w = g_.Op(confidence ? "ArgMax" : "ArgMin", {y}, {{"axis", 2}, {"keepdims", 1}});
         const std::string best = g_.Op("GatherElements", {y, w}, {{"axis", 2}});
         const std::string taken = Bin(confidence ? "GreaterOrEqual" : "LessOrEqual", best, S(io_.accept));
         const std::string othersClear =
             g_.Op("Or", {Bin("Equal", w, UnitIndices(widest)),
                          Bin(confidence ? "LessOrEqual" : "GreaterOrEqual", y, S(io_.reject))});
-        const std::string least = g_.Op("ReduceMin", {ToDouble(othersClear)}, {OnnxInts("axes", {2}), {"keepdims", 1}});
-        const std::string accepted = g_.Op("And", {taken, Bin("Greater", least, S(0.0))});
+        const std::string accepted = g_.Op("And", {taken, AllAlong(othersClear, 2)});
         const std::string cls = Where(accepted, Bin("Add", ToDouble(w), S(1.0)), S(kNaN));  // [N, outputs, 1]
         return g_.Op("Reshape", {cls, g_.Ints({0, count}, {2})});
     }
@@ -494,12 +494,11 @@ private:
             nominal.push_back(io_.NominalCount(v) > 0);
         }
         const std::int64_t n = static_cast<std::int64_t>(outputs.size());
-        const auto any = [](const std::vector<bool>& b) { return std::find(b.begin(), b.end(), true) != b.end(); };
         const std::string shifts = g_.Doubles(shift, {n});
         std::string x = Bin("Div", Bin("Sub", y, shifts), g_.Doubles(scale, {n}));
         // A scale of 0 maps every value onto the shift; decode to it.
-        if (any(flat)) x = Where(g_.Bools(flat, {n}), shifts, x);
-        if (!any(nominal)) return x;
+        if (AnyTrue(flat)) x = Where(g_.Bools(flat, {n}), shifts, x);
+        if (!AnyTrue(nominal)) return x;
         // A nominal variable takes the whole number within the tolerance.
         const double tol = (io_.accept >= 0.0 && io_.accept <= 0.5) ? io_.accept : 0.5;
         std::vector<double> highest(count);

@@ -24,18 +24,13 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/window.h"
 #include "tests/support/diabetes_network.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace pt = plat::testing;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ExportReplace : public testing::Test {
 protected:
@@ -124,10 +119,10 @@ TEST_F(ExportReplace, AsksBeforeReplacingAFileAndKeepsItOnNo)
             }
             ASSERT_TRUE(fs::exists(target));
             if (c.exists && c.answer != plat::answer_ok) {
-                EXPECT_EQ(ReadAll(target), old) << "the old file is kept";
+                EXPECT_EQ(iotest::ReadFile(target.string()), old) << "the old file is kept";
                 EXPECT_EQ(entries(), before) << "and nothing else is written";
             } else {
-                EXPECT_NE(ReadAll(target), old) << "the file is written";
+                EXPECT_NE(iotest::ReadFile(target.string()), old) << "the file is written";
             }
         }
     }

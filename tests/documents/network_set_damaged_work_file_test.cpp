@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "files/binary_network_record.h"
 #include "files/netbank_file.h"
 #include "files/netbank_index.h"
+#include "tests/support/io_test_support.h"
 #include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
@@ -30,14 +29,6 @@ namespace fs = std::filesystem;
 namespace pt = plat::testing;
 
 using Bytes = std::string;
-
-Bytes Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const fs::path& file, const Bytes& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 void PutWord(Bytes& bytes, std::int64_t at, std::int32_t value) { std::memcpy(&bytes[std::size_t(at)], &value, 4); }
 
@@ -63,7 +54,7 @@ protected:
     {
         Start();
         ASSERT_NO_FATAL_FAILURE(AddThreeIrisNetworksToTheSet(folder));
-        kept.bytes = Read(gNetbankWorkFile);
+        kept.bytes = iotest::ReadFile(gNetbankWorkFile);
         for (int i = 0; i < 3; ++i) {
             kept.starts[i] = gCurrentNetbank->startOffset[i];
             kept.ends[i] = gCurrentNetbank->endOffset[i];
@@ -108,7 +99,7 @@ TEST_F(DamagedWorkFile, TheWholeRecordsAreOfferedAndSavedAsOffered)
         Bytes damaged = kept.bytes;
         c.damage(damaged);
         const fs::path left = temp / ("BNTdmg" + std::to_string(100 + round++));
-        Write(left, damaged);
+        iotest::WriteFile(left.string(), damaged);
         std::vector<std::string> offers;
         Start(&offers);
         ASSERT_EQ(offers.size(), 1u) << "nothing was offered";
@@ -141,7 +132,7 @@ TEST_F(DamagedWorkFile, ARecoveredSetStaysWhenAFileIsNamedOnTheCommandLine)
     Kept kept;
     MakeThree(kept);
     if (HasFatalFailure()) return;
-    Write(temp / "BNTleft01", kept.bytes);
+    iotest::WriteFile((temp / "BNTleft01").string(), kept.bytes);
     const fs::path given = temp / "given";
     fs::create_directories(given);
     fs::copy_file(fs::path(SORVEX_SOURCE_DIR) / "examples/iris.pat", given / "iris.pat");

@@ -9,12 +9,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "documents/netbank_manage.h"
@@ -23,6 +21,7 @@
 #include "files/netbank_work_file.h"
 #include "gui/event_road.h"
 #include "tests/support/child_process.h"
+#include "tests/support/hang_cap.h"
 #include "tests/support/network_set_sessions.h"
 #include "tests/support/test_workbench.h"
 
@@ -36,8 +35,6 @@ constexpr const char* kChildReady = "SORVEX_SESSION_END_READY";
 constexpr const char* kChildSaves = "SORVEX_SESSION_END_SAVES";
 
 bool InChild() { return std::getenv(kChildMarker) != nullptr; }
-
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The session the test ends: three networks added to the set, the set saved
 // when asked, then the workbench's own loop until the end comes.
@@ -95,7 +92,7 @@ protected:
             server = ChildProcess({"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
             const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
             // However long a loaded machine takes to start it; one that ended is not waited for.
-            for (const HangCap cap; !fs::exists(socket) && !server.Ended() && !cap.Reached();) Wait(50);
+            WaitUntil([&] { return fs::exists(socket) || server.Ended(); });
             if (!fs::exists(socket)) {
                 skipped = true;
                 return false;
@@ -107,7 +104,7 @@ protected:
         ChildProcess session =
             StartThisTestProgram("NetworkSetSessionEndChild.AddsThreeNetworksAndRuns", variables, (temp / "session.log").string());
         // It says when its networks are in the set, however long a loaded machine takes.
-        for (const HangCap cap; !fs::exists(ready) && !session.Ended() && !cap.Reached();) Wait(50);
+        WaitUntil([&] { return fs::exists(ready) || session.Ended(); });
         EXPECT_TRUE(fs::exists(ready)) << Log();
         if (!fs::exists(ready)) return false;
         int status = 0;
