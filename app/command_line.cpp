@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/core/hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_folder.h"
+#include "engine/core/string_helpers.h"
 #include "platform/program_version.h"
 #include "platform/services/paths.h"
 #include "platform/services/program_location.h"
@@ -19,13 +21,7 @@ constexpr int kMsgConfigWithoutFile = 4347;
 
 bool IsOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // A desktop may hand a file over as a URI of this machine, "file:///path" or
 // "file://localhost/path", its special characters escaped as %XX: the path.
@@ -39,13 +35,11 @@ std::string PathOfFileUri(std::string_view word)
     if (rest.empty() || rest.front() != '/') return std::string(word);
     std::string path;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        const int high = rest[i] == '%' && i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
-        if (low < 0) {
+        if (rest[i] != '%' || i + 2 >= rest.size() || !IsHexDigit(rest[i + 1]) || !IsHexDigit(rest[i + 2])) {
             path += rest[i];
             continue;
         }
-        path += static_cast<char>(high * 16 + low);
+        path += static_cast<char>(HexDigitValue(rest[i + 1]) * 16 + HexDigitValue(rest[i + 2]));
         i += 2;
     }
     return path;

@@ -395,13 +395,8 @@ public:
     ~ShownMessageCount()
     {
         if (--gCommitDepth > 0) return;
-        gEngineHooks.status = gHooksOutsideCommit.status;
-        gEngineHooks.errorBox = gHooksOutsideCommit.errorBox;
-        gEngineHooks.warningBox = gHooksOutsideCommit.warningBox;
-        gEngineHooks.stopBox = gHooksOutsideCommit.stopBox;
-        gEngineHooks.informationBox = gHooksOutsideCommit.informationBox;
-        gEngineHooks.askYesNoCancel = gHooksOutsideCommit.askYesNoCancel;
-        gEngineHooks.askOkCancel = gHooksOutsideCommit.askOkCancel;
+        // the setting's handlers change no hook for good, so the whole table goes back
+        gEngineHooks = gHooksOutsideCommit;
     }
     ShownMessageCount(const ShownMessageCount&) = delete;
     ShownMessageCount& operator=(const ShownMessageCount&) = delete;

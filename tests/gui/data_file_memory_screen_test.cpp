@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/alloc_probe.h"
+#include "tests/support/procedure_window.h"
 #include "tests/support/test_workbench.h"
 
 namespace {
@@ -88,17 +89,7 @@ struct KeptBoxes {
 // The opening window, gone with the workbench however the test ends.
 struct OpenerWindow {
     plat::Window window;
-    OpenerWindow()
-    {
-        plat::WindowClass opener;
-        opener.name = kOpenerClass;
-        opener.procedure = Opener;
-        plat::register_class(opener);
-        plat::WindowSpec spec;
-        spec.class_name = kOpenerClass;
-        spec.style = plat::style_overlapped_window;
-        window = plat::create_window(spec);
-    }
+    OpenerWindow() { MakeProcedureWindow(kOpenerClass, Opener, window); }
     ~OpenerWindow()
     {
         plat::destroy_window(window);

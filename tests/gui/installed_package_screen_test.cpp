@@ -58,11 +58,14 @@ std::string Trimmed(std::string s)
     return s;
 }
 
-// A scratch folder removed however the test ends.
-struct ScratchFolderOf {
+bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The test's folder, writable again and removed however the test ends.
+struct ScratchFolder {
     fs::path path;
-    ~ScratchFolderOf()
+    ~ScratchFolder()
     {
+        Quiet("chmod -R u+w " + Quoted(path));
         std::error_code ec;
         fs::remove_all(path, ec);
     }
@@ -220,7 +223,7 @@ TEST(DebianPackage, ItsBuildMakesOnlyWhatThePackageInstalls)
     EXPECT_NE(planned.text.find("-B build-deb-planned"), std::string::npos) << planned.text;
     EXPECT_NE(planned.text.find("-DSORVEX_TESTS=OFF -DSORVEX_BENCH=OFF"), std::string::npos) << planned.text;
     EXPECT_NE(planned.text.find("cd build-deb-planned && cpack -G DEB"), std::string::npos) << planned.text;
-    const ScratchFolderOf folder{fs::temp_directory_path() / ("sorvex-deb-build-" + std::to_string(getpid()))};
+    const ScratchFolder folder{fs::temp_directory_path() / ("sorvex-deb-build-" + std::to_string(getpid()))};
     const Said configured = Shell("cmake -S " + Quoted(source) + " -B " + Quoted(folder.path) +
                                   " -G Ninja -DSORVEX_TESTS=OFF -DSORVEX_BENCH=OFF");
     ASSERT_EQ(configured.code, 0) << configured.text;
@@ -276,9 +279,6 @@ private:
     bool ended_ = false;
 };
 
-bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-
 // The workbench's frame once the window manager shows it, however long a
 // loaded machine takes: its window id, or "" when it never comes.
 std::string FrameWindow()
@@ -323,17 +323,6 @@ struct Openbox {
     {
         kill(-pid, SIGTERM);
         waitpid(pid, nullptr, 0);
-    }
-};
-
-// The test's folder, writable again and removed however the test ends.
-struct ScratchFolder {
-    fs::path path;
-    ~ScratchFolder()
-    {
-        Quiet("chmod -R u+w " + Quoted(path));
-        std::error_code ec;
-        fs::remove_all(path, ec);
     }
 };
 
