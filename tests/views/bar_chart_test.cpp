@@ -127,7 +127,8 @@ TEST_F(BarChart, BarsAndIndexLabelsAsDrawn)
 TEST_F(BarChart, NoBarsRefusesSaveAndSendWithItsOwnMessage)
 {
     BarChartView* v = Open(0, 0.25, 300);
-    static int sent = 0;
+    static int sent;
+    sent = 0;  // a static keeps its count when the test runs again
     gBarChartExports.send = [](KagParameter*) { ++sent; };
     gBarChartExports.save = [](KagParameter*) { ++sent; };
     const std::vector<std::string> texts = BoxTexts(2, [&] {
